@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds Vorimo on a fresh Debian machine (installing what it needs) and starts it.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${VORIMO_BUILD_DIR:-$root/build/app}"
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORIMO_BUILD_TESTS=OFF -DVORIMO_BUILD_BENCH=OFF
+cmake --build "$build" --parallel "$(nproc)" --target vorimo
+exec "$build/src/vorimo" "$@"

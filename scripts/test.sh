@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds Vorimo and runs every test on a fresh Debian machine: installs the dependencies,
+# configures, builds (warnings as errors), checks the formatting and runs CTest.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${VORIMO_BUILD_DIR:-$root/build/test}"
+
+bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/check-format.sh"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORIMO_WARNINGS_AS_ERRORS=ON
+cmake --build "$build" --parallel "$(nproc)"
+
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace vorimo::money {
+
+// Amounts are doubles in the group's currency. These are the only roundings money takes;
+// none of them rounds half to even.
+
+// Two amounts are the same when they differ by less than half a cent.
+inline constexpr double kTolerance = 0.005;
+
+// Half away from zero to whole units: 2.5 -> 3, -2.5 -> -3.
+double roundToUnits(double amount);
+// Half away from zero to cents, on the amount as stored (1.005 is 1.00499... and gives 1.0).
+double roundToCents(double amount);
+// Up to the next multiple of step (step > 0); an exact multiple stays.
+double roundUpToMultiple(double amount, double step);
+bool same(double a, double b);
+
+} // namespace vorimo::money
