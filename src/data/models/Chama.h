@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/utils/Json.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vorimo {
+
+// The group header.
+struct Chama {
+    std::optional<QString> name{};
+    QString currency = QStringLiteral("KES");
+    std::optional<QString> telephone{};
+
+    static Chama fromJson(const Json& object);
+};
+
+} // namespace vorimo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/utils/Json.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace vorimo {
+
+struct Fine {
+    double amount = 0.0;
+    double outstanding = 0.0; // the part still unpaid
+    std::optional<QDateTime> date{};
+    std::optional<QString> reason{};
+
+    static Fine fromJson(const Json& object);
+};
+
+} // namespace vorimo

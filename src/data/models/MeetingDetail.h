@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/utils/Json.h"
+#include "data/models/AttendanceRow.h"
+#include "data/models/GroupDocument.h"
+#include "data/models/Meeting.h"
+
+#include <QList>
+
+namespace vorimo {
+
+// A meeting with its attendance register and the documents filed with it.
+struct MeetingDetail {
+    Meeting meeting{};
+    QList<AttendanceRow> attendance{};
+    QList<GroupDocument> documents{};
+
+    static MeetingDetail fromJson(const Json& object);
+};
+
+} // namespace vorimo

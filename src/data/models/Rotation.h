@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/utils/Json.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vorimo {
+
+// One member's place in the merry-go-round cycle.
+struct RotationMember {
+    qint64 memberId = 0;
+    QString memberName{};
+    qint64 turns = 0; // payouts received
+    bool isOwed = false;
+
+    static RotationMember fromJson(const Json& object);
+};
+
+struct Rotation {
+    qint64 cycle = 1;
+    QList<RotationMember> members{};
+    QStringList owed{}; // names of the members still owed a turn
+
+    static Rotation fromJson(const Json& object);
+};
+
+} // namespace vorimo
