@@ -13,7 +13,15 @@ namespace vorimo {
 // A failure of the HTTP layer before it becomes an ApiException: its kind and, when the server
 // answered, the status and the decoded body (a JSON object, a JSON string for a text body, or null).
 struct TransportError {
-    enum class Kind { ConnectTimeout, SendTimeout, ReceiveTimeout, Cancelled, ConnectionError, BadResponse, Unknown };
+    enum class Kind {
+        ConnectTimeout,
+        SendTimeout,
+        ReceiveTimeout,
+        Cancelled,
+        ConnectionError,
+        BadResponse,
+        Unknown
+    };
     Kind kind = Kind::Unknown;
     bool hasResponse = false;
     std::optional<int> status;
@@ -23,7 +31,8 @@ struct TransportError {
 // A transport error thrown as it is (before a caller turns it into an ApiException).
 class TransportFailure : public std::exception {
 public:
-    explicit TransportFailure(TransportError error) : m_error(std::move(error)) {}
+    explicit TransportFailure(TransportError error)
+        : m_error(std::move(error)) {}
     const TransportError& error() const noexcept { return m_error; }
     const char* what() const noexcept override { return "transport failure"; }
 
@@ -34,23 +43,20 @@ private:
 // The one error type of everything a user may be told. The message is a finished sentence.
 class ApiException : public std::exception {
 public:
-    struct Fields {
-        std::optional<int> statusCode;
-        bool unauthorized = false;
-        bool network = false;
-        std::optional<QString> code;
-        std::optional<Json> data; // an object when present
-    };
+    explicit ApiException(QString message, std::optional<int> statusCode = std::nullopt);
 
-    explicit ApiException(QString message, Fields fields = {});
-    ApiException(QString message, int statusCode) : ApiException(std::move(message), Fields{statusCode}) {}
+    // Copies with one more field set (instances are immutable).
+    ApiException withUnauthorized() const;
+    ApiException withNetwork() const;
+    ApiException withCode(QString code) const;
+    ApiException withData(Json data) const;
 
     const QString& message() const noexcept { return m_message; }
-    std::optional<int> statusCode() const noexcept { return m_fields.statusCode; }
-    bool unauthorized() const noexcept { return m_fields.unauthorized; }
-    bool network() const noexcept { return m_fields.network; }
-    const std::optional<QString>& code() const noexcept { return m_fields.code; }
-    const std::optional<Json>& data() const noexcept { return m_fields.data; }
+    std::optional<int> statusCode() const noexcept { return m_statusCode; }
+    bool unauthorized() const noexcept { return m_unauthorized; }
+    bool network() const noexcept { return m_network; }
+    const std::optional<QString>& code() const noexcept { return m_code; }
+    const std::optional<Json>& data() const noexcept { return m_data; } // an object when present
 
     const char* what() const noexcept override { return m_utf8.c_str(); }
 
@@ -67,7 +73,11 @@ public:
 
 private:
     QString m_message;
-    Fields m_fields;
+    std::optional<int> m_statusCode;
+    bool m_unauthorized = false;
+    bool m_network = false;
+    std::optional<QString> m_code;
+    std::optional<Json> m_data;
     std::string m_utf8;
 };
 

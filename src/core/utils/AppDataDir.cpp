@@ -16,6 +16,8 @@ QString path() {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
-void setOverride(const QString& path) { overridden() = path; }
+void setOverride(const QString& path) {
+    overridden() = path;
+}
 
 } // namespace vorimo::AppDataDir

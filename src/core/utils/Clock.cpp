@@ -9,7 +9,9 @@ std::shared_ptr<Clock> Clock::system() {
     return clock;
 }
 
-QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+QDateTime SystemClock::now() const {
+    return QDateTime::currentDateTime();
+}
 
 qint64 SystemClock::monotonicMs() const {
     static const QElapsedTimer started = [] {

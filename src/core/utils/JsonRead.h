@@ -21,7 +21,8 @@ namespace vorimo {
 class JsonRead {
 public:
     // A non-object reads as an empty object. The reader keeps a reference: keep obj alive.
-    explicit JsonRead(const Json& obj) : m_obj(&obj) {}
+    explicit JsonRead(const Json& obj)
+        : m_obj(&obj) {}
 
     const Json* value(std::string_view key) const; // nullptr when absent
 
@@ -40,7 +41,8 @@ public:
 
     // Each object element of the list handed to fromJson, in order; other elements are skipped.
     template <class FromJson>
-    auto list(std::string_view key, FromJson&& fromJson) const -> QList<decltype(fromJson(std::declval<const Json&>()))> {
+    auto list(std::string_view key, FromJson&& fromJson) const
+        -> QList<decltype(fromJson(std::declval<const Json&>()))> {
         QList<decltype(fromJson(std::declval<const Json&>()))> out;
         const Json* v = value(key);
         if (!v || !v->is_array())
@@ -55,8 +57,8 @@ public:
     // The text form: a text unchanged, 12, 12.5, 12.0 for a whole-valued double, true/false,
     // "null", and the compact JSON of lists and objects.
     static QString textForm(const Json& v);
-    static std::optional<qint64> parseInteger(const QString& text);     // decimal or 0x hex, blanks allowed
-    static std::optional<double> parseNumber(const QString& text);      // finite only
+    static std::optional<qint64> parseInteger(const QString& text); // decimal or 0x hex, blanks allowed
+    static std::optional<double> parseNumber(const QString& text);  // finite only
     static std::optional<QDateTime> parseIsoDateTime(const QString& text); // local, to the minute
 
 private:

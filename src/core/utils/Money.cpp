@@ -4,9 +4,13 @@
 
 namespace vorimo::money {
 
-double roundToUnits(double amount) { return std::round(amount); }
+double roundToUnits(double amount) {
+    return std::round(amount);
+}
 
-double roundToCents(double amount) { return std::round(amount * 100.0) / 100.0; }
+double roundToCents(double amount) {
+    return std::round(amount * 100.0) / 100.0;
+}
 
 double roundUpToMultiple(double amount, double step) {
     if (step <= 0)
@@ -19,6 +23,8 @@ double roundUpToMultiple(double amount, double step) {
     return std::ceil(units) * step;
 }
 
-bool same(double a, double b) { return std::fabs(a - b) < kTolerance; }
+bool same(double a, double b) {
+    return std::fabs(a - b) < kTolerance;
+}
 
 } // namespace vorimo::money

@@ -39,7 +39,8 @@ public:
     // Inserts the rows in order, all or none.
     virtual void insertAll(const QString& table, const QList<Row>& rows) = 0;
     // Sets the given columns in every row whose keyColumn equals key (any case); answers the count.
-    virtual int update(const QString& table, const QString& keyColumn, const QString& key, const Row& values) = 0;
+    virtual int update(const QString& table, const QString& keyColumn, const QString& key,
+                       const Row& values) = 0;
     // Deletes every row whose keyColumn equals key (any case); answers the count.
     virtual int remove(const QString& table, const QString& keyColumn, const QString& key) = 0;
     // The value stored under exactly that key, or none.

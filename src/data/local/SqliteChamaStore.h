@@ -21,7 +21,8 @@ public:
     QList<Row> rows(const QString& table) override;
     qint64 insert(const QString& table, const Row& row) override;
     void insertAll(const QString& table, const QList<Row>& rows) override;
-    int update(const QString& table, const QString& keyColumn, const QString& key, const Row& values) override;
+    int update(const QString& table, const QString& keyColumn, const QString& key,
+               const Row& values) override;
     int remove(const QString& table, const QString& keyColumn, const QString& key) override;
     std::optional<QString> meta(const QString& key) override;
     void setMeta(const QString& key, const QString& value) override;

@@ -1,0 +1,298 @@
+#include "data/local/SqliteChamaStore.h"
+
+#include "core/utils/AppDataDir.h"
+#include "data/local/StoreSchema.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace vorimo {
+namespace {
+
+[[noreturn]] void fail(const QSqlError& error, const QString& what) {
+    throw StoreError((what + QStringLiteral(": ") + error.text()).toStdString());
+}
+
+QSqlQuery prepared(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fail(q.lastError(), sql);
+    return q;
+}
+
+void run(QSqlQuery& q) {
+    if (!q.exec())
+        fail(q.lastError(), q.lastQuery());
+}
+
+void exec(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        fail(q.lastError(), sql);
+}
+
+// Flags are written as 1/0; everything else as given. Checks every column against the schema.
+Row toStored(const QString& table, const Row& row, bool dropId) {
+    Row out;
+    const QStringList& flags = StoreSchema::flagColumns(table);
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        if (dropId && it.key() == QLatin1String("id"))
+            continue;
+        StoreSchema::requireColumn(table, it.key());
+        const QVariant& v = it.value();
+        if (flags.contains(it.key()) && v.typeId() == QMetaType::Bool)
+            out.insert(it.key(), v.toBool() ? 1 : 0);
+        else
+            out.insert(it.key(), v);
+    }
+    return out;
+}
+
+bool storedTrue(const QVariant& v) {
+    if (v.isNull())
+        return false;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return v.toLongLong() == 1;
+    case QMetaType::Double:
+        return v.toDouble() == 1.0;
+    default:
+        return false; // text, bytes: not a flag
+    }
+}
+
+QString insertSql(const QString& table, const QStringList& cols) {
+    if (cols.isEmpty())
+        return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(StoreSchema::quoted(table));
+    QStringList names, marks;
+    for (const QString& c : cols) {
+        names << StoreSchema::quoted(c);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(StoreSchema::quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+int userVersion(const QSqlDatabase& db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        fail(q.lastError(), QStringLiteral("PRAGMA user_version"));
+    return q.value(0).toInt();
+}
+
+} // namespace
+
+QString storeFileName(const QString& tenant) {
+    QString name = tenant.toLower();
+    for (QChar& c : name) {
+        const char16_t u = c.unicode();
+        const bool keep = (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '.';
+        if (!keep)
+            c = QLatin1Char('_');
+    }
+    return QStringLiteral("lumeko_") + name + QStringLiteral(".db");
+}
+
+SqliteChamaStore::SqliteChamaStore(QSqlDatabase db, QString tenant)
+    : m_db(std::move(db))
+    , m_tenant(std::move(tenant)) {}
+
+SqliteChamaStore::~SqliteChamaStore() {
+    const QString name = m_db.connectionName();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+QString SqliteChamaStore::path() const {
+    return m_db.databaseName();
+}
+
+QList<Row> SqliteChamaStore::rows(const QString& table) {
+    StoreSchema::requireTable(table);
+    QSqlQuery q =
+        prepared(m_db, QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(StoreSchema::quoted(table)));
+    run(q);
+    const QStringList& flags = StoreSchema::flagColumns(table);
+    const QSqlRecord record = q.record();
+    const int n = record.count();
+    QStringList names;
+    QList<bool> isFlag;
+    for (int i = 0; i < n; ++i) {
+        names << record.fieldName(i);
+        isFlag << flags.contains(names.back());
+    }
+    QList<Row> out;
+    while (q.next()) {
+        Row row;
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = q.value(i);
+            row.insert(names[i], isFlag[i] ? QVariant(storedTrue(v)) : v);
+        }
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+qint64 SqliteChamaStore::insert(const QString& table, const Row& row) {
+    StoreSchema::requireTable(table);
+    const Row stored = toStored(table, row, true);
+    QSqlQuery q = prepared(m_db, insertSql(table, stored.keys()));
+    for (const QVariant& v : stored)
+        q.addBindValue(v);
+    run(q);
+    return q.lastInsertId().toLongLong();
+}
+
+void SqliteChamaStore::insertAll(const QString& table, const QList<Row>& rows) {
+    StoreSchema::requireTable(table);
+    if (rows.isEmpty())
+        return;
+    StoreTransaction tx(*this);
+    // Rows of one batch usually share their columns: prepare once per column set.
+    QStringList preparedCols;
+    std::optional<QSqlQuery> q;
+    for (const Row& row : rows) {
+        const Row stored = toStored(table, row, true);
+        const QStringList cols = stored.keys();
+        if (!q || cols != preparedCols) {
+            q = prepared(m_db, insertSql(table, cols));
+            preparedCols = cols;
+        }
+        for (const QVariant& v : stored)
+            q->addBindValue(v);
+        run(*q);
+    }
+    tx.commit();
+}
+
+int SqliteChamaStore::update(const QString& table, const QString& keyColumn, const QString& key,
+                             const Row& values) {
+    StoreSchema::requireColumn(table, keyColumn);
+    const Row stored = toStored(table, values, false);
+    if (stored.isEmpty())
+        return 0;
+    QStringList sets;
+    for (const QString& c : stored.keys())
+        sets << StoreSchema::quoted(c) + QStringLiteral(" = ?");
+    QSqlQuery q = prepared(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? COLLATE NOCASE")
+                                     .arg(StoreSchema::quoted(table), sets.join(QStringLiteral(", ")),
+                                          StoreSchema::quoted(keyColumn)));
+    for (const QVariant& v : stored)
+        q.addBindValue(v);
+    q.addBindValue(key);
+    run(q);
+    return q.numRowsAffected();
+}
+
+int SqliteChamaStore::remove(const QString& table, const QString& keyColumn, const QString& key) {
+    StoreSchema::requireColumn(table, keyColumn);
+    QSqlQuery q = prepared(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ? COLLATE NOCASE")
+                                     .arg(StoreSchema::quoted(table), StoreSchema::quoted(keyColumn)));
+    q.addBindValue(key);
+    run(q);
+    return q.numRowsAffected();
+}
+
+std::optional<QString> SqliteChamaStore::meta(const QString& key) {
+    QSqlQuery q = prepared(m_db, QStringLiteral("SELECT value FROM meta WHERE key = ? LIMIT 1"));
+    q.addBindValue(key);
+    run(q);
+    if (!q.next() || q.value(0).isNull())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+void SqliteChamaStore::setMeta(const QString& key, const QString& value) {
+    QSqlQuery q = prepared(m_db, QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"));
+    q.addBindValue(key);
+    q.addBindValue(value);
+    run(q);
+}
+
+QVariant SqliteChamaStore::value(const QString& table, const QString& keyColumn, const QString& key,
+                                 const QString& column) {
+    StoreSchema::requireColumn(table, keyColumn);
+    StoreSchema::requireColumn(table, column);
+    QSqlQuery q = prepared(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE NOCASE LIMIT 1")
+                                     .arg(StoreSchema::quoted(column), StoreSchema::quoted(table),
+                                          StoreSchema::quoted(keyColumn)));
+    q.addBindValue(key);
+    run(q);
+    if (!q.next())
+        return {};
+    const QVariant v = q.value(0);
+    if (StoreSchema::flagColumns(table).contains(column))
+        return storedTrue(v);
+    return v;
+}
+
+void SqliteChamaStore::beginTransaction() {
+    exec(m_db, QStringLiteral("SAVEPOINT vorimo_%1").arg(m_depth + 1));
+    ++m_depth;
+}
+
+void SqliteChamaStore::commitTransaction() {
+    exec(m_db, QStringLiteral("RELEASE SAVEPOINT vorimo_%1").arg(m_depth));
+    --m_depth;
+}
+
+void SqliteChamaStore::rollbackTransaction() {
+    const QString name = QStringLiteral("vorimo_%1").arg(m_depth);
+    --m_depth;
+    exec(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+    exec(m_db, QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
+void SqliteChamaStore::createSchema(QSqlDatabase& database) {
+    for (const QString& sql : StoreSchema::createStatements())
+        exec(database, sql);
+}
+
+OpenedStore openSqliteStore(const QString& tenant) {
+    const QString folder = AppDataDir::path();
+    if (!QDir().mkpath(folder))
+        throw StoreError("Cannot create the folder " + folder.toStdString());
+    const QString path = QDir(folder).filePath(storeFileName(tenant));
+
+    // One named connection per open; a counter keeps names unique if a tenant is opened again.
+    static int opened = 0;
+    const QString connection = QStringLiteral("vorimo_store_%1").arg(++opened);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(path);
+    std::shared_ptr<SqliteChamaStore> store(new SqliteChamaStore(db, tenant.toLower()));
+    if (!db.open())
+        fail(db.lastError(), QStringLiteral("Cannot open ") + path);
+    exec(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
+
+    bool created = false;
+    exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        const int version = userVersion(db);
+        if (version == 0) {
+            SqliteChamaStore::createSchema(db);
+            created = true;
+        } else if (version < StoreSchema::kVersion) {
+            for (const QString& sql : StoreSchema::upgradeStatements(version))
+                exec(db, sql);
+        }
+        // A newer file keeps its version: lowering it would have a later release upgrade it twice.
+        if (version < StoreSchema::kVersion)
+            exec(db, QStringLiteral("PRAGMA user_version = %1").arg(StoreSchema::kVersion));
+        exec(db, QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    return {std::move(store), created};
+}
+
+} // namespace vorimo

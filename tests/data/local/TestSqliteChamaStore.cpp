@@ -1,0 +1,405 @@
+#include "data/local/EntityDef.h"
+#include "data/local/SqliteChamaStore.h"
+#include "data/local/StoreSchema.h"
+#include "support/TempDataDir.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace vorimo;
+
+namespace {
+
+QStringList names(const QSqlDatabase& db, const char* type) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral(
+               "SELECT name FROM sqlite_master WHERE type = '%1' AND name NOT LIKE 'sqlite_%' ORDER BY name")
+               .arg(QLatin1String(type)));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QStringList columnsOf(const QSqlDatabase& db, const QString& table) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    QStringList out;
+    while (q.next())
+        out << q.value(1).toString();
+    return out;
+}
+
+int versionOf(const QSqlDatabase& db) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA user_version"));
+    q.next();
+    return q.value(0).toInt();
+}
+
+void execOrFail(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        QFAIL(qPrintable(sql + ": " + q.lastError().text()));
+}
+
+// Writes a file as an older release left it: the version-3 schema less what came later.
+void writeOldFile(const QString& path, int version) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old_file");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        for (const QString& sql : StoreSchema::createStatements())
+            execOrFail(db, sql);
+        execOrFail(db, "DROP TABLE documents");
+        execOrFail(db, "DROP TABLE documentFiles");
+        if (version < 2) {
+            execOrFail(db, "ALTER TABLE payouts DROP COLUMN status");
+            execOrFail(db, "ALTER TABLE loanApplications DROP COLUMN interestRate");
+            execOrFail(db, "ALTER TABLE loanApplications DROP COLUMN reducing");
+        }
+        execOrFail(db, "INSERT INTO members (memberNumber, firstName) VALUES ('M001', 'Achieng')");
+        execOrFail(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("old_file");
+}
+
+Row member(const QString& number, const QString& name = "Wanjiru") {
+    return Row{{"memberNumber", number}, {"firstName", name}};
+}
+
+} // namespace
+
+class TestSqliteChamaStore final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileName_data() {
+        QTest::addColumn<QString>("tenant");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << "demo.chama"
+                               << "lumeko_demo.chama.db";
+        QTest::newRow("upper case") << "Demo.Chama"
+                                    << "lumeko_demo.chama.db";
+        QTest::newRow("space and case") << "Demo Group.Org"
+                                        << "lumeko_demo_group.org.db";
+        QTest::newRow("other characters") << "a/b\\c:d-é"
+                                          << "lumeko_a_b_c_d__.db";
+        QTest::newRow("digits kept") << "group42.ke"
+                                     << "lumeko_group42.ke.db";
+    }
+    void fileName() {
+        QFETCH(QString, tenant);
+        QFETCH(QString, file);
+        QCOMPARE(storeFileName(tenant), file);
+    }
+
+    void tenantsDifferingOutsideTheSetShareAFile() {
+        QCOMPARE(storeFileName("a.b c"), storeFileName("a.b_c"));
+    }
+
+    void newFileHasTheFullSchema() {
+        test::TempDataDir dir;
+        const OpenedStore opened = openSqliteStore("Demo Group.Org");
+        QVERIFY(opened.created);
+        QCOMPARE(opened.store->tenant(), QString("demo group.org"));
+        QCOMPARE(opened.store->path(), dir.filePath("lumeko_demo_group.org.db"));
+        const QSqlDatabase db = opened.store->database();
+        QStringList tables = StoreSchema::tables();
+        tables.sort();
+        QCOMPARE(names(db, "table"), tables);
+        QCOMPARE(tables.size(), 15);
+        QCOMPARE(names(db, "index"),
+                 (QStringList{"ix_contributions_memberNumber", "ix_fines_memberNumber",
+                              "ix_loanApplications_loanCode", "ix_loanApplications_memberNumber",
+                              "ix_loans_memberNumber", "ix_payouts_memberNumber", "ix_repayments_loanCode",
+                              "ix_welfareClaims_memberNumber"}));
+        QCOMPARE(versionOf(db), 3);
+        for (const QString& table : StoreSchema::tables())
+            if (table != "meta")
+                QCOMPARE(columnsOf(db, table), StoreSchema::columns(table));
+        QCOMPARE(columnsOf(db, "loans").last(), QString("updatedAt"));
+    }
+
+    void reopenRunsNoStep() {
+        test::TempDataDir dir;
+        {
+            auto first = openSqliteStore("demo.chama");
+            first.store->insert("members", member("M001"));
+        }
+        const OpenedStore again = openSqliteStore("demo.chama");
+        QVERIFY(!again.created);
+        QCOMPARE(again.store->rows("members").size(), 1);
+        QCOMPARE(versionOf(again.store->database()), 3);
+    }
+
+    void upgradeOlderFiles_data() {
+        QTest::addColumn<int>("version");
+        QTest::newRow("version 1") << 1;
+        QTest::newRow("version 2") << 2;
+    }
+    void upgradeOlderFiles() {
+        QFETCH(int, version);
+        test::TempDataDir dir;
+        writeOldFile(dir.filePath("lumeko_old.ke.db"), version);
+        const OpenedStore opened = openSqliteStore("old.ke");
+        QVERIFY(!opened.created);
+        const QSqlDatabase db = opened.store->database();
+        QCOMPARE(versionOf(db), 3);
+        QVERIFY(columnsOf(db, "payouts").contains("status"));
+        QVERIFY(columnsOf(db, "loanApplications").contains("interestRate"));
+        QVERIFY(columnsOf(db, "loanApplications").contains("reducing"));
+        QCOMPARE(columnsOf(db, "documents"), StoreSchema::columns("documents"));
+        QCOMPARE(columnsOf(db, "documentFiles"), StoreSchema::columns("documentFiles"));
+        QCOMPARE(opened.store->rows("members").size(), 1); // rows stay as they were
+    }
+
+    void newerFileKeepsItsVersion() {
+        test::TempDataDir dir;
+        {
+            auto s = openSqliteStore("next.ke");
+            execOrFail(s.store->database(), "PRAGMA user_version = 4");
+        }
+        const OpenedStore opened = openSqliteStore("next.ke");
+        QVERIFY(!opened.created);
+        QCOMPARE(versionOf(opened.store->database()), 4);
+    }
+
+    void keysAreUniqueWithoutRegardToCase() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("members", member("M001"));
+        QVERIFY_THROWS_EXCEPTION(StoreError, store->insert("members", member("m001")));
+        store->insert("documents", Row{{"code", "DOC-a"}});
+        store->insert("documents", Row{{"code", "DOC-A"}}); // documents differ: case counts
+        QCOMPARE(store->rows("documents").size(), 2);
+        store->insert(
+            "users",
+            Row{{"userName", "Admin"}, {"role", "admin"}, {"passwordSalt", "s"}, {"passwordHash", "h"}});
+        QVERIFY_THROWS_EXCEPTION(StoreError, store->insert("users", Row{{"userName", "ADMIN"},
+                                                                        {"role", "admin"},
+                                                                        {"passwordSalt", "s"},
+                                                                        {"passwordHash", "h"}}));
+    }
+
+    void flags_data() {
+        QTest::addColumn<QVariant>("written");
+        QTest::addColumn<bool>("readBack");
+        QTest::newRow("true") << QVariant(true) << true;
+        QTest::newRow("false") << QVariant(false) << false;
+        QTest::newRow("integer 1") << QVariant(1) << true;
+        QTest::newRow("integer 0") << QVariant(0) << false;
+        QTest::newRow("integer 2") << QVariant(2) << false;
+        QTest::newRow("null") << QVariant() << false;
+        QTest::newRow("text true") << QVariant("true") << false;
+    }
+    void flags() {
+        QFETCH(QVariant, written);
+        QFETCH(bool, readBack);
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("loans", Row{{"code", "L1"}, {"reducing", written}});
+        const Row row = store->rows("loans").first();
+        QCOMPARE(row.value("reducing").typeId(), int(QMetaType::Bool));
+        QCOMPARE(row.value("reducing").toBool(), readBack);
+        QCOMPARE(store->value("loans", "code", "l1", "reducing").toBool(), readBack);
+        // Booleans are stored as integers, and only in flag columns.
+        QSqlQuery q(store->database());
+        q.exec("SELECT typeof(reducing) FROM loans");
+        q.next();
+        if (written.typeId() == QMetaType::Bool)
+            QCOMPARE(q.value(0).toString(), QString("integer"));
+    }
+
+    void rowsUpdateDeleteAndValue() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        QVERIFY(store->rows("members").isEmpty());
+        store->insertAll("members", {});
+        const qint64 first = store->insert("members", member("M001"));
+        const qint64 second = store->insert("members", Row{{"id", 99}, {"memberNumber", "M002"}});
+        QCOMPARE(second, first + 1); // a given id is ignored
+        QCOMPARE(store->update("members", "memberNumber", "m001", Row{{"firstName", "Akinyi"}}), 1);
+        QCOMPARE(store->rows("members").first().value("firstName").toString(), QString("Akinyi"));
+        QCOMPARE(store->update("members", "memberNumber", "M404", Row{{"firstName", "x"}}), 0);
+        QCOMPARE(store->remove("members", "memberNumber", "m002"), 1);
+        QCOMPARE(store->remove("members", "memberNumber", "m002"), 0);
+        QCOMPARE(store->rows("members").size(), 1);
+
+        store->insert("documentFiles", Row{{"code", "DOC-1"}, {"bytes", QByteArray("\x00\x01pdf", 5)}});
+        QCOMPARE(store->value("documentFiles", "code", "doc-1", "bytes").toByteArray(),
+                 QByteArray("\x00\x01pdf", 5));
+        QVERIFY(store->value("documentFiles", "code", "DOC-2", "bytes").isNull());
+    }
+
+    void metaValues() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        QVERIFY(!store->meta("rules").has_value());
+        store->setMeta("rules", "{}");
+        store->setMeta("rules", "{\"a\":1}");
+        QCOMPARE(store->meta("rules").value_or(""), QString("{\"a\":1}"));
+        QVERIFY(!store->meta("Rules").has_value());
+        QSqlQuery q(store->database());
+        q.exec("SELECT COUNT(*) FROM meta");
+        q.next();
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+
+    void namesOutsideTheSchemaAreRefused_data() {
+        QTest::addColumn<int>("operation");
+        for (int i = 0; i < 6; ++i)
+            QTest::newRow(qPrintable(QString::number(i))) << i;
+    }
+    void namesOutsideTheSchemaAreRefused() {
+        QFETCH(int, operation);
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("members", member("M001"));
+        const QString evil = "members; DROP TABLE members; --";
+        switch (operation) {
+        case 0:
+            QVERIFY_THROWS_EXCEPTION(StoreError, store->rows(evil));
+            break;
+        case 1:
+            QVERIFY_THROWS_EXCEPTION(StoreError, store->insert("members", Row{{"x\" TEXT); --", 1}}));
+            break;
+        case 2:
+            QVERIFY_THROWS_EXCEPTION(StoreError, store->update("members", evil, "M001", member("M001")));
+            break;
+        case 3:
+            QVERIFY_THROWS_EXCEPTION(StoreError, store->remove("payments", "code", "x"));
+            break;
+        case 4:
+            QVERIFY_THROWS_EXCEPTION(StoreError, store->value("members", "memberNumber", "M001", "password"));
+            break;
+        case 5:
+            QVERIFY_THROWS_EXCEPTION(StateError, store->renameKey("users", "a", "b"));
+            break;
+        }
+        QCOMPARE(store->rows("members").size(), 1);
+    }
+
+    void insertAllIsAllOrNothing() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        QVERIFY_THROWS_EXCEPTION(
+            StoreError, store->insertAll("members", {member("M001"), member("M002"), member("m001")}));
+        QVERIFY(store->rows("members").isEmpty());
+        store->insertAll("members", {member("M001"), Row{{"memberNumber", "M002"}, {"phone", "0700"}}});
+        QCOMPARE(store->rows("members").size(), 2);
+    }
+
+    void nestedTransactions() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        {
+            StoreTransaction outer(*store);
+            store->insert("members", member("M001"));
+            {
+                StoreTransaction inner(*store);
+                store->insert("members", member("M002"));
+            } // inner rolled back
+            outer.commit();
+        }
+        QCOMPARE(store->rows("members").size(), 1);
+        try {
+            StoreTransaction tx(*store);
+            store->insert("members", member("M003"));
+            throw std::runtime_error("boom");
+        } catch (const std::runtime_error&) {
+        }
+        QCOMPARE(store->rows("members").size(), 1);
+    }
+
+    void renameCascade_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("changed"); // "table.column" that must carry the new key
+        QTest::addColumn<QStringList>("untouched");
+        QTest::newRow("members") << "members"
+                                 << QStringList{"members.memberNumber",       "contributions.memberNumber",
+                                                "loans.memberNumber",         "payouts.memberNumber",
+                                                "fines.memberNumber",         "loanApplications.memberNumber",
+                                                "welfareClaims.memberNumber", "users.memberNumber"}
+                                 << QStringList{"repayments.loanCode", "documents.meetingCode"};
+        QTest::newRow("loans") << "loans"
+                               << QStringList{"loans.code", "repayments.loanCode",
+                                              "loanApplications.loanCode"}
+                               << QStringList{"contributions.memberNumber", "documents.meetingCode"};
+        QTest::newRow("meetings") << "meetings" << QStringList{"meetings.code", "documents.meetingCode"}
+                                  << QStringList{"repayments.loanCode", "loans.memberNumber"};
+        QTest::newRow("contributions") << "contributions" << QStringList{"contributions.code"}
+                                       << QStringList{"contributions.memberNumber", "repayments.loanCode"};
+    }
+    void renameCascade() {
+        QFETCH(QString, table);
+        QFETCH(QStringList, changed);
+        QFETCH(QStringList, untouched);
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        // Every referring column holds "APP-X" in other letter case, so the match must ignore case.
+        const QString oldKey = "APP-X";
+        const QString stored = "app-x";
+        for (const EntityDef& e : entities()) {
+            Row row{{e.keyField(), e.table == table ? stored : e.prefix + "1"}};
+            for (const QString& col : {QStringLiteral("memberNumber"), QStringLiteral("loanCode")})
+                if (e.hasColumn(col) && col != e.keyField())
+                    row.insert(col, stored);
+            store->insert(e.table, row);
+        }
+        store->insert("users", Row{{"userName", "u"},
+                                   {"role", "member"},
+                                   {"memberNumber", stored},
+                                   {"passwordSalt", "s"},
+                                   {"passwordHash", "h"}});
+        store->insert("documents", Row{{"code", "DOC-1"}, {"meetingCode", stored}});
+
+        store->renameKey(table, oldKey, "NEW-1");
+
+        const auto valueAt = [&](const QString& spec) {
+            const QString t = spec.section('.', 0, 0);
+            const QString c = spec.section('.', 1, 1);
+            return store->rows(t).first().value(c).toString();
+        };
+        for (const QString& spec : changed)
+            QCOMPARE(valueAt(spec) + " @" + spec, QString("NEW-1 @") + spec);
+        for (const QString& spec : untouched)
+            QCOMPARE(valueAt(spec) + " @" + spec, stored + " @" + spec);
+    }
+
+    void renameThatFailsChangesNothing() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("members", member("APP-M-1"));
+        store->insert("contributions", Row{{"code", "C1"}, {"memberNumber", "APP-M-1"}});
+        store->insert("fines", Row{{"code", "F1"}, {"memberNumber", "APP-M-1"}});
+        // A step after the first few fails: the fines table refuses the update.
+        execOrFail(store->database(),
+                   "CREATE TRIGGER refuse BEFORE UPDATE ON fines BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        QVERIFY_THROWS_EXCEPTION(StoreError, store->renameKey("members", "APP-M-1", "M010"));
+        QCOMPARE(store->rows("members").first().value("memberNumber").toString(), QString("APP-M-1"));
+        QCOMPARE(store->rows("contributions").first().value("memberNumber").toString(), QString("APP-M-1"));
+    }
+
+    void renameOntoATakenKeyChangesNothing() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insertAll("members", {member("APP-M-1"), member("M010")});
+        store->insert("loans", Row{{"code", "L1"}, {"memberNumber", "APP-M-1"}});
+        QVERIFY_THROWS_EXCEPTION(StoreError, store->renameKey("members", "APP-M-1", "m010"));
+        QCOMPARE(store->rows("loans").first().value("memberNumber").toString(), QString("APP-M-1"));
+    }
+
+    void entityTable() {
+        QCOMPARE(entities().size(), 10);
+        QCOMPARE(entity("members").keyField(), QString("memberNumber"));
+        QCOMPARE(entity("meetings").keyField(), QString("code"));
+        QCOMPARE(entity("payouts").prefix, QString("CH"));
+        QVERIFY_THROWS_EXCEPTION(StateError, entity("payments"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSqliteChamaStore)
+#include "TestSqliteChamaStore.moc"

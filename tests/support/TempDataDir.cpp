@@ -1,0 +1,15 @@
+#include "support/TempDataDir.h"
+
+#include "core/utils/AppDataDir.h"
+
+namespace vorimo::test {
+
+TempDataDir::TempDataDir() {
+    AppDataDir::setOverride(m_dir.path());
+}
+
+TempDataDir::~TempDataDir() {
+    AppDataDir::setOverride({});
+}
+
+} // namespace vorimo::test
