@@ -1,0 +1,17 @@
+#include "data/models/Fine.h"
+
+#include "core/utils/JsonRead.h"
+
+namespace vorimo {
+
+Fine Fine::fromJson(const Json& object) {
+    const JsonRead r(object);
+    return Fine{
+        .amount = r.number("amount"),
+        .outstanding = r.number("outstanding"),
+        .date = r.dateOrNull("date"),
+        .reason = r.strOrNull("reason"),
+    };
+}
+
+} // namespace vorimo

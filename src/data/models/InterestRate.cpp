@@ -1,0 +1,41 @@
+#include "data/models/InterestRate.h"
+
+#include "core/utils/JsonRead.h"
+#include "core/utils/Money.h"
+
+#include <QLocale>
+
+namespace vorimo {
+
+InterestRate InterestRate::fromJson(const Json& object) {
+    const JsonRead r(object);
+    return InterestRate{
+        .id = r.integer("id"),
+        .rate = r.number("rate"),
+        .isReducing = r.flag("isReducing"),
+        .isActive = r.flag("isActive", true),
+        .customName = r.strOrNull("name"),
+    };
+}
+
+Json InterestRate::toJson() const {
+    Json out = Json::object();
+    out["id"] = id;
+    out["rate"] = rate;
+    out["isReducing"] = isReducing;
+    out["isActive"] = isActive;
+    return out;
+}
+
+QString InterestRate::name() const {
+    return customName.value_or(describe(rate, isReducing));
+}
+
+QString InterestRate::describe(double rate, bool isReducing) {
+    // Whole hundredths of a percent first, so 0.0725 shows 7.25 and not 7.249999.
+    const double percent = money::roundToUnits(rate * 10000.0) / 100.0;
+    const QString text = QString::number(percent, 'f', QLocale::FloatingPointShortest);
+    return text + (isReducing ? QStringLiteral("% Reducing Balance") : QStringLiteral("% Initial / Penalty"));
+}
+
+} // namespace vorimo

@@ -1,0 +1,16 @@
+#include "data/models/MeetingDetail.h"
+
+#include "core/utils/JsonRead.h"
+
+namespace vorimo {
+
+MeetingDetail MeetingDetail::fromJson(const Json& object) {
+    const JsonRead r(object);
+    return MeetingDetail{
+        .meeting = Meeting::fromJson(r.obj("meeting")),
+        .attendance = r.list("attendance", AttendanceRow::fromJson),
+        .documents = r.list("documents", GroupDocument::fromJson),
+    };
+}
+
+} // namespace vorimo
