@@ -1,0 +1,132 @@
+#include "support/GroupFixture.h"
+
+#include "data/local/LocalPasswords.h"
+#include "data/local/LocalRoles.h"
+
+namespace vorimo::test {
+namespace {
+
+QString day(const QDate& d) {
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+GroupFixture::GroupFixture(const QString& tenant)
+    : m_store(openSqliteStore(tenant).store)
+    , m_clock(std::make_shared<SettableClock>()) {}
+
+qint64 GroupFixture::login(const QString& userName, const QStringList& roles,
+                           const std::optional<QString>& memberNumber, const QString& password,
+                           const Row& extra) {
+    Row row = LocalPasswords::user(userName, userName, LocalRoles::join(roles), password, memberNumber);
+    return add(QStringLiteral("users"), row, extra);
+}
+
+qint64 GroupFixture::member(const QString& memberNumber, const QString& name, const Row& extra) {
+    const QStringList parts = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    Row row{{QStringLiteral("memberNumber"), memberNumber},
+            {QStringLiteral("status"), QStringLiteral("Active")}};
+    if (!parts.isEmpty())
+        row.insert(QStringLiteral("firstName"), parts.first());
+    if (parts.size() > 2)
+        row.insert(QStringLiteral("middleName"), parts.mid(1, parts.size() - 2).join(QLatin1Char(' ')));
+    if (parts.size() > 1)
+        row.insert(QStringLiteral("surname"), parts.last());
+    return add(QStringLiteral("members"), row, extra);
+}
+
+qint64 GroupFixture::contribution(const QString& memberNumber, int month, double amount,
+                                  const std::optional<QDate>& paidOn, const Row& extra) {
+    Row row{{QStringLiteral("code"), nextCode(QStringLiteral("contributions"), QStringLiteral("C"))},
+            {QStringLiteral("memberNumber"), memberNumber},
+            {QStringLiteral("month"), month},
+            {QStringLiteral("amount"), amount},
+            {QStringLiteral("paidOn"), paidOn ? QVariant(day(*paidOn)) : QVariant()},
+            {QStringLiteral("status"), paidOn ? QStringLiteral("Paid") : QStringLiteral("Pending")}};
+    return add(QStringLiteral("contributions"), row, extra);
+}
+
+qint64 GroupFixture::loan(const QString& code, const QString& memberNumber, double amount, double interest,
+                          const Row& extra) {
+    Row row{{QStringLiteral("code"),
+             code.isEmpty() ? nextCode(QStringLiteral("loans"), QStringLiteral("L")) : code},
+            {QStringLiteral("memberNumber"), memberNumber},
+            {QStringLiteral("amount"), amount},
+            {QStringLiteral("interestRate"), 0.07},
+            {QStringLiteral("interest"), interest},
+            {QStringLiteral("penaltyFine"), 0.0},
+            {QStringLiteral("freshDisbursement"), amount},
+            {QStringLiteral("rolledAmount"), 0.0},
+            {QStringLiteral("dateIssued"), QStringLiteral("2025-05-01")},
+            {QStringLiteral("dueDate"), QStringLiteral("2025-07-01")},
+            {QStringLiteral("status"), QStringLiteral("Active")},
+            {QStringLiteral("reducing"), true}};
+    return add(QStringLiteral("loans"), row, extra);
+}
+
+qint64 GroupFixture::repayment(const QString& loanCode, double amount, const QDate& paidOn,
+                               const Row& extra) {
+    Row row{{QStringLiteral("code"), nextCode(QStringLiteral("repayments"), QStringLiteral("R"))},
+            {QStringLiteral("loanCode"), loanCode},
+            {QStringLiteral("amount"), amount},
+            {QStringLiteral("paidOn"), day(paidOn)}};
+    return add(QStringLiteral("repayments"), row, extra);
+}
+
+qint64 GroupFixture::payout(const QString& memberNumber, double amount, bool scheduled, const Row& extra) {
+    Row row{{QStringLiteral("code"), nextCode(QStringLiteral("payouts"), QStringLiteral("CH"))},
+            {QStringLiteral("memberNumber"), memberNumber},
+            {QStringLiteral("month"), 1},
+            {QStringLiteral("amount"), amount},
+            {QStringLiteral("serviceFee"), 0.0},
+            {QStringLiteral("paidOn"), scheduled ? QVariant() : QVariant(QStringLiteral("2025-01-31"))},
+            {QStringLiteral("status"), scheduled ? QStringLiteral("Scheduled") : QStringLiteral("Paid")}};
+    return add(QStringLiteral("payouts"), row, extra);
+}
+
+qint64 GroupFixture::fine(const QString& memberNumber, double amount, double amountPaid, const Row& extra) {
+    Row row{{QStringLiteral("code"), nextCode(QStringLiteral("fines"), QStringLiteral("F"))},
+            {QStringLiteral("memberNumber"), memberNumber},
+            {QStringLiteral("amount"), amount},
+            {QStringLiteral("amountPaid"), amountPaid},
+            {QStringLiteral("date"), QStringLiteral("2025-03-01")},
+            {QStringLiteral("reason"), QStringLiteral("Late")}};
+    return add(QStringLiteral("fines"), row, extra);
+}
+
+qint64 GroupFixture::param(const QString& kind, const QString& name) {
+    return add(QStringLiteral("params"), {{QStringLiteral("kind"), kind}, {QStringLiteral("name"), name}},
+               {});
+}
+
+void GroupFixture::rates(const QList<Rate>& rates) {
+    Json list = Json::array();
+    for (const Rate& r : rates)
+        list.push_back(
+            {{"id", r.id}, {"rate", r.rate}, {"isReducing", r.isReducing}, {"isActive", r.isActive}});
+    m_store->setMeta(QStringLiteral("rates"), QString::fromStdString(list.dump()));
+}
+
+void GroupFixture::rules(const Json& rules) {
+    m_store->setMeta(QStringLiteral("rules"), QString::fromStdString(rules.dump()));
+}
+
+Row GroupFixture::find(const QString& table, const QString& column, const QString& value) {
+    for (const Row& row : m_store->rows(table))
+        if (row.value(column).toString().compare(value, Qt::CaseInsensitive) == 0)
+            return row;
+    return {};
+}
+
+qint64 GroupFixture::add(const QString& table, Row row, const Row& extra) {
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        row.insert(it.key(), it.value());
+    return m_store->insert(table, row);
+}
+
+QString GroupFixture::nextCode(const QString& table, const QString& prefix) {
+    return prefix + QString::number(++m_codes[table]);
+}
+
+} // namespace vorimo::test

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/utils/Clock.h"
+#include "core/utils/Json.h"
+#include "data/local/ChamaStore.h"
+#include "data/local/SqliteChamaStore.h"
+#include "support/TempDataDir.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace vorimo::test {
+
+// A small group in a fresh SQLite store under a temporary data folder, with a settable clock
+// (15 June 2025, 10:00 unless set). The builders insert rows with sensible defaults and answer
+// the row id; `extra` adds or overrides columns (a null QVariant stores NULL). Codes left empty
+// are made up per table ("C1", "L2", ...).
+class GroupFixture final {
+public:
+    explicit GroupFixture(const QString& tenant = QStringLiteral("fixture.chama"));
+
+    ChamaStore& store() { return *m_store; }
+    std::shared_ptr<ChamaStore> storePtr() const { return m_store; }
+    SqliteChamaStore& sqlite() { return *m_store; }
+    SettableClock& clock() { return *m_clock; }
+    std::shared_ptr<SettableClock> clockPtr() const { return m_clock; }
+    QString tenant() const { return m_store->tenant(); }
+
+    // A local login; roles as names ("admin", "treasurer", ...), the password may be empty.
+    qint64 login(const QString& userName, const QStringList& roles,
+                 const std::optional<QString>& memberNumber = std::nullopt, const QString& password = {},
+                 const Row& extra = {});
+    // A member; name is "First [Middle] Surname" split at blanks.
+    qint64 member(const QString& memberNumber, const QString& name, const Row& extra = {});
+    // A contribution; without paidOn it is pending.
+    qint64 contribution(const QString& memberNumber, int month, double amount,
+                        const std::optional<QDate>& paidOn = std::nullopt, const Row& extra = {});
+    // An active loan with a stored interest; reducing unless extra says otherwise.
+    qint64 loan(const QString& code, const QString& memberNumber, double amount, double interest,
+                const Row& extra = {});
+    qint64 repayment(const QString& loanCode, double amount, const QDate& paidOn = QDate(2025, 6, 1),
+                     const Row& extra = {});
+    // A paid payout unless scheduled.
+    qint64 payout(const QString& memberNumber, double amount, bool scheduled = false, const Row& extra = {});
+    qint64 fine(const QString& memberNumber, double amount, double amountPaid = 0, const Row& extra = {});
+    qint64 param(const QString& kind, const QString& name);
+
+    // Meta "rates" from (id, rate, isReducing, isActive) entries.
+    struct Rate {
+        qint64 id;
+        double rate;
+        bool isReducing;
+        bool isActive = true;
+    };
+    void rates(const QList<Rate>& rates);
+    // Meta "rules" as given.
+    void rules(const Json& rules);
+
+    // The first row of a table whose column equals value (any case), or an empty row.
+    Row find(const QString& table, const QString& column, const QString& value);
+    QList<Row> rows(const QString& table) { return m_store->rows(table); }
+
+private:
+    qint64 add(const QString& table, Row row, const Row& extra);
+    QString nextCode(const QString& table, const QString& prefix);
+
+    TempDataDir m_dir;
+    std::shared_ptr<SqliteChamaStore> m_store;
+    std::shared_ptr<SettableClock> m_clock;
+    QHash<QString, int> m_codes;
+};
+
+} // namespace vorimo::test
