@@ -20,6 +20,8 @@ struct AttendanceRow {
     static AttendanceRow fromJson(const Json& object);
     // The same row with another status; none unmarks it.
     AttendanceRow copyWith(std::optional<QString> newStatus) const;
+
+    bool operator==(const AttendanceRow&) const = default;
 };
 
 } // namespace vorimo

@@ -15,6 +15,8 @@ struct Chama {
     std::optional<QString> telephone{};
 
     static Chama fromJson(const Json& object);
+
+    bool operator==(const Chama&) const = default;
 };
 
 } // namespace vorimo

@@ -17,6 +17,8 @@ struct ChamaPage {
     double fees = 0.0;    // totals.fees
 
     static ChamaPage fromJson(const Json& object);
+
+    bool operator==(const ChamaPage&) const = default;
 };
 
 } // namespace vorimo

@@ -8,6 +8,8 @@ namespace vorimo {
 struct ChartPoint {
     QString label{};
     double value = 0.0;
+
+    bool operator==(const ChartPoint&) const = default;
 };
 
 } // namespace vorimo

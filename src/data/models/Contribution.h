@@ -19,6 +19,8 @@ struct Contribution {
     bool isPending = false;         // status.isPending
 
     static Contribution fromJson(const Json& object);
+
+    bool operator==(const Contribution&) const = default;
 };
 
 } // namespace vorimo

@@ -34,6 +34,8 @@ struct Figures {
     double totalRepaid() const;
     double trueCashAvailable() const;
     QStringList membersOnPenaltyRate() const;
+
+    bool operator==(const Figures&) const = default;
 };
 
 // One month of the cash-flow chart.
@@ -43,6 +45,8 @@ struct CashFlowRow {
     double runningCash = 0.0;
 
     static CashFlowRow fromJson(const Json& object);
+
+    bool operator==(const CashFlowRow&) const = default;
 };
 
 // The officer dashboard.
@@ -54,6 +58,8 @@ struct Dashboard {
     QList<Contribution> recentContributions{};
 
     static Dashboard fromJson(const Json& object);
+
+    bool operator==(const Dashboard&) const = default;
 };
 
 } // namespace vorimo

@@ -16,6 +16,8 @@ struct Fine {
     std::optional<QString> reason{};
 
     static Fine fromJson(const Json& object);
+
+    bool operator==(const Fine&) const = default;
 };
 
 } // namespace vorimo

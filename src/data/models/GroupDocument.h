@@ -28,6 +28,8 @@ struct GroupDocument {
     QStringList tags{};
 
     static GroupDocument fromJson(const Json& object);
+
+    bool operator==(const GroupDocument&) const = default;
 };
 
 } // namespace vorimo

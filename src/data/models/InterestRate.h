@@ -24,6 +24,8 @@ struct InterestRate {
     QString name() const;
     // "7% Reducing Balance", "12.5% Initial / Penalty": the percentage to two decimals.
     static QString describe(double rate, bool isReducing);
+
+    bool operator==(const InterestRate&) const = default;
 };
 
 } // namespace vorimo

@@ -38,6 +38,8 @@ struct Loan {
 
     // The rate as a whole percentage: "7%", and "13%" for 0.125.
     QString ratePercent() const;
+
+    bool operator==(const Loan&) const = default;
 };
 
 } // namespace vorimo

@@ -28,6 +28,8 @@ struct LoanApplication {
     bool isApproved = false;  // status.isApproved
 
     static LoanApplication fromJson(const Json& object);
+
+    bool operator==(const LoanApplication&) const = default;
 };
 
 } // namespace vorimo

@@ -19,6 +19,8 @@ struct MemberOption {
     std::optional<QString> phone{};
 
     static MemberOption fromJson(const Json& object);
+
+    bool operator==(const MemberOption&) const = default;
 };
 
 struct NamedItem {
@@ -26,6 +28,8 @@ struct NamedItem {
     QString name{};
 
     static NamedItem fromJson(const Json& object);
+
+    bool operator==(const NamedItem&) const = default;
 };
 
 // The pick lists of the record sheets.
@@ -38,6 +42,8 @@ struct Lookups {
     std::optional<Rules> rules{}; // only when "rules" is an object
 
     static Lookups fromJson(const Json& object);
+
+    bool operator==(const Lookups&) const = default;
 };
 
 } // namespace vorimo

@@ -33,6 +33,8 @@ struct Me {
     // The display name up to its first blank.
     QString firstName() const;
     bool canImportData() const;
+
+    bool operator==(const Me&) const = default;
 };
 
 } // namespace vorimo

@@ -28,6 +28,8 @@ struct Meeting {
     std::optional<QString> myAttendance{}; // the signed-in member's own attendance word
 
     static Meeting fromJson(const Json& object);
+
+    bool operator==(const Meeting&) const = default;
 };
 
 } // namespace vorimo

@@ -16,6 +16,8 @@ struct MeetingDetail {
     QList<GroupDocument> documents{};
 
     static MeetingDetail fromJson(const Json& object);
+
+    bool operator==(const MeetingDetail&) const = default;
 };
 
 } // namespace vorimo

@@ -19,6 +19,8 @@ struct MemberRoles {
     static MemberRoles fromJson(const Json& object);
     // "Chairperson", "Treasurer", "Secretary", "Administrator" for the roles held, in that order.
     QStringList names() const;
+
+    bool operator==(const MemberRoles&) const = default;
 };
 
 // A member row with the member's figures.
@@ -39,6 +41,8 @@ struct Member {
     std::optional<double> loanLimit{};
 
     static Member fromJson(const Json& object);
+
+    bool operator==(const Member&) const = default;
 };
 
 } // namespace vorimo

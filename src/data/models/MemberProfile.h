@@ -26,6 +26,8 @@ struct MemberProfile {
     QList<LoanApplication> applications{};
 
     static MemberProfile fromJson(const Json& object);
+
+    bool operator==(const MemberProfile&) const = default;
 };
 
 } // namespace vorimo

@@ -19,6 +19,8 @@ struct MySummary {
     std::optional<Rules> rules{};         // only when "rules" is an object
 
     static MySummary fromJson(const Json& object);
+
+    bool operator==(const MySummary&) const = default;
 };
 
 } // namespace vorimo

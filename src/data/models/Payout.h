@@ -24,6 +24,8 @@ struct Payout {
     bool isScheduled = false; // "isScheduled", or else status.isScheduled
 
     static Payout fromJson(const Json& object);
+
+    bool operator==(const Payout&) const = default;
 };
 
 } // namespace vorimo

@@ -34,6 +34,8 @@ struct Permissions {
     bool canManageLoans() const { return can(QStringLiteral("canManageLoans")); }
     bool canManageRoles() const { return can(QStringLiteral("canManageRoles")); }
     bool canManagePayouts() const { return can(QStringLiteral("canManagePayouts")); }
+
+    bool operator==(const Permissions&) const = default;
 };
 
 } // namespace vorimo

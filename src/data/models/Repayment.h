@@ -17,6 +17,8 @@ struct Repayment {
     std::optional<QString> notes{};
 
     static Repayment fromJson(const Json& object);
+
+    bool operator==(const Repayment&) const = default;
 };
 
 } // namespace vorimo

@@ -16,6 +16,8 @@ struct RotationMember {
     bool isOwed = false;
 
     static RotationMember fromJson(const Json& object);
+
+    bool operator==(const RotationMember&) const = default;
 };
 
 struct Rotation {
@@ -24,6 +26,8 @@ struct Rotation {
     QStringList owed{}; // names of the members still owed a turn
 
     static Rotation fromJson(const Json& object);
+
+    bool operator==(const Rotation&) const = default;
 };
 
 } // namespace vorimo

@@ -34,6 +34,8 @@ struct Rules {
     Json toJson() const;
 
     QList<InterestRate> activeRates() const;
+
+    bool operator==(const Rules&) const = default;
 };
 
 } // namespace vorimo

@@ -23,6 +23,8 @@ struct WelfareClaim {
     bool isSubmitted = false; // status.isSubmitted: still awaits a decision
 
     static WelfareClaim fromJson(const Json& object);
+
+    bool operator==(const WelfareClaim&) const = default;
 };
 
 } // namespace vorimo
