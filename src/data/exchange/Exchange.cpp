@@ -1,0 +1,369 @@
+#include "data/exchange/Exchange.h"
+
+#include "core/utils/JsonRead.h"
+#include "core/utils/Money.h"
+#include "data/local/SecureRandom.h"
+
+#include <QMetaType>
+
+#include <cmath>
+
+namespace vorimo {
+namespace {
+
+QString text(const Json& v) {
+    return QString::fromStdString(v.get<std::string>());
+}
+
+// The value of a column of a typed record; null when absent.
+const Json& field(const Json& record, const char* column) {
+    static const Json null;
+    if (!record.is_object())
+        return null;
+    const auto it = record.find(column);
+    return it == record.end() ? null : *it;
+}
+
+double amountOf(const Json& v) {
+    return v.is_number() ? v.get<double>() : 0.0;
+}
+
+// The record's status as lower-case text; a null status is the empty text.
+QString statusOf(const Json& record) {
+    const Json& status = field(record, "status");
+    return status.is_null() ? QString() : JsonRead::textForm(status).toLower();
+}
+
+Json fromVariant(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return nullptr;
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+        return v.toLongLong();
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+        return v.toULongLong();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return v.toDouble();
+    case QMetaType::QByteArray:
+        return v.toByteArray().toStdString();
+    default:
+        return v.toString().toStdString();
+    }
+}
+
+Json integerTyped(const Json& v) {
+    std::optional<qint64> n;
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
+            n = static_cast<qint64>(u);
+    } else if (v.is_number_integer()) {
+        n = v.get<std::int64_t>();
+    } else if (v.is_number_float()) {
+        const double d = std::trunc(v.get<double>());
+        // Outside the int64 range (or not finite) the cast is undefined: treat as unparsable.
+        if (std::isfinite(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+            n = static_cast<qint64>(d);
+    } else {
+        n = JsonRead::parseInteger(JsonRead::textForm(v));
+    }
+    return n ? Json(*n) : Json(nullptr);
+}
+
+Json realTyped(const Json& v) {
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        return std::isfinite(d) ? d : 0.0;
+    }
+    return JsonRead::parseNumber(JsonRead::textForm(v)).value_or(0.0);
+}
+
+bool flagTyped(const Json& v) {
+    if (v.is_boolean())
+        return v.get<bool>();
+    if (v.is_number())
+        return v.get<double>() == 1.0;
+    if (v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        return s == "1" || s == "true";
+    }
+    return false;
+}
+
+// The amount difference of one column, when the two sides differ by more than half a cent.
+std::optional<QString> amountDifference(const char* column, const Json& here, const Json& there) {
+    const double a = amountOf(field(here, column));
+    const double b = amountOf(field(there, column));
+    if (std::fabs(a - b) <= money::kTolerance)
+        return std::nullopt;
+    return QStringLiteral("%1 phone %2, server %3")
+        .arg(QLatin1String(column), Exchange::amountText(a), Exchange::amountText(b));
+}
+
+QString memberStatusText(const Json& v) {
+    return v.is_null() ? QStringLiteral("(none)") : JsonRead::textForm(v);
+}
+
+} // namespace
+
+ExchangeRecords Exchange::records(const Json& document) {
+    // Exact keys only: the document's own keys are part of the format.
+    const Json* format = document.is_object() && document.contains("format") ? &document["format"] : nullptr;
+    const Json* records =
+        document.is_object() && document.contains("records") ? &document["records"] : nullptr;
+    if (!format || !format->is_string() || text(*format) != kFormat || !records || !records->is_object())
+        throw ExchangeFormatError(kNotExchangeMessage);
+    const Json version = document.contains("version") ? document["version"] : Json(nullptr);
+    if (JsonRead::textForm(version) != QLatin1String("1"))
+        throw ExchangeFormatError(kVersionMessage);
+
+    ExchangeRecords out;
+    for (const EntityDef& e : entities()) {
+        QList<Json> list;
+        const auto it = records->find(e.table.toStdString());
+        if (it != records->end() && !it->is_null()) {
+            if (!it->is_array())
+                throw std::runtime_error("exchange records of " + e.table.toStdString() + " are not a list");
+            for (const Json& element : *it)
+                if (element.is_object())
+                    list.append(record(e, element));
+        }
+        out.insert(e.table, list);
+    }
+    return out;
+}
+
+Json Exchange::record(const EntityDef& entity, const Json& row) {
+    Json out = Json::object();
+    for (const EntityColumn& c : entity.columns) {
+        const std::string name = c.name.toStdString();
+        const auto it = row.is_object() ? row.find(name) : row.end();
+        out[name] = typed(c.kind, it == row.end() ? Json(nullptr) : *it);
+    }
+    return out;
+}
+
+Json Exchange::record(const EntityDef& entity, const Row& row) {
+    Json out = Json::object();
+    for (const EntityColumn& c : entity.columns)
+        out[c.name.toStdString()] = typed(c.kind, fromVariant(row.value(c.name)));
+    return out;
+}
+
+Json Exchange::typed(ColumnKind kind, const Json& value) {
+    if (value.is_null())
+        return nullptr;
+    switch (kind) {
+    case ColumnKind::Real:
+        return realTyped(value);
+    case ColumnKind::Integer:
+        return integerTyped(value);
+    case ColumnKind::Flag:
+        return flagTyped(value);
+    case ColumnKind::Text:
+        break;
+    }
+    const QString t = JsonRead::textForm(value).trimmed();
+    return t.isEmpty() ? Json(nullptr) : Json(t.toStdString());
+}
+
+std::optional<QString> Exchange::keyOf(const EntityDef& entity, const Json& record) {
+    return normalizedKey(field(record, entity.keyField().toUtf8().constData()));
+}
+
+std::optional<QString> Exchange::normalizedKey(const Json& value) {
+    if (!value.is_string())
+        return std::nullopt;
+    const QString t = text(value).trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    return t.toUpper();
+}
+
+QString Exchange::newAppKey(const EntityDef& entity, const Clock& clock) {
+    const QString random = QString::fromLatin1(SecureRandom::bytes(4).toHex());
+    const QString time = QString::number(clock.now().toMSecsSinceEpoch(), 36);
+    return (QStringLiteral("APP-") + entity.prefix + QLatin1Char('-') + time + random).toUpper();
+}
+
+bool Exchange::isAppKey(const QString& key) {
+    return !key.isNull() && key.toUpper().startsWith(QLatin1String("APP-"));
+}
+
+QString Exchange::now(const Clock& clock) {
+    return clock.now().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+}
+
+double Exchange::rank(const QString& table, const Json& record) {
+    const QString status = statusOf(record);
+    if (table == QLatin1String("contributions"))
+        return !field(record, "paidOn").is_null() && status != QLatin1String("pending") ? 1 : 0;
+    if (table == QLatin1String("loans")) {
+        if (status == QLatin1String("fully paid") || status == QLatin1String("rolled over") ||
+            status == QLatin1String("defaulted"))
+            return 2;
+        return amountOf(field(record, "rolledAmount")) > 0 ? 1 : 0;
+    }
+    if (table == QLatin1String("fines"))
+        return money::roundToUnits(amountOf(field(record, "amountPaid")) * 100);
+    if (table == QLatin1String("loanApplications")) {
+        if (status == QLatin1String("disbursed"))
+            return 2;
+        return status == QLatin1String("approved") || status == QLatin1String("rejected") ? 1 : 0;
+    }
+    if (table == QLatin1String("welfareClaims")) {
+        if (status == QLatin1String("paid"))
+            return 2;
+        return status == QLatin1String("approved") || status == QLatin1String("rejected") ? 1 : 0;
+    }
+    if (table == QLatin1String("meetings"))
+        return status == QLatin1String("held") || status == QLatin1String("cancelled") ? 1 : 0;
+    if (table == QLatin1String("payouts"))
+        return status == QLatin1String("scheduled") ? 0 : 1;
+    return 0;
+}
+
+Json Exchange::forwardValues(const QString& table, const Json& record) {
+    static const QMap<QString, QList<const char*>> columns{
+        {"contributions", {"amount", "paidOn", "status"}},
+        {"loans", {"status", "rolledAmount"}},
+        {"fines", {"amountPaid", "paidOn"}},
+        {"loanApplications", {"status", "decisionNotes", "loanCode"}},
+        {"welfareClaims", {"status", "amountApproved", "decisionNotes", "paidOn"}},
+        {"meetings", {"status", "minutes"}},
+        {"payouts", {"status", "paidOn"}},
+    };
+    Json out = Json::object();
+    for (const char* column : columns.value(table))
+        out[column] = field(record, column);
+    // A paid record that names no status is a paid one.
+    if ((table == QLatin1String("contributions") || table == QLatin1String("payouts")) &&
+        out["status"].is_null())
+        out["status"] = "Paid";
+    return out;
+}
+
+QString Exchange::describe(const QString& table, const Json& record) {
+    QStringList parts;
+    const auto add = [&](const Json& v) {
+        if (v.is_null())
+            return;
+        const QString t = JsonRead::textForm(v);
+        if (!t.isEmpty())
+            parts.append(t);
+    };
+    const auto addAmount = [&](const char* column) {
+        const Json& v = field(record, column);
+        if (v.is_number())
+            parts.append(amountText(v.get<double>()));
+        else
+            add(v);
+    };
+    const auto addField = [&](const char* column) { add(field(record, column)); };
+
+    if (table == QLatin1String("members")) {
+        addField("memberNumber");
+        QStringList name;
+        for (const char* column : {"firstName", "surname"})
+            if (field(record, column).is_string())
+                name.append(text(field(record, column)));
+        add(name.join(QLatin1Char(' ')).toStdString());
+        addField("phone");
+    } else if (table == QLatin1String("contributions")) {
+        addField("code");
+        addField("memberNumber");
+        if (!field(record, "month").is_null())
+            add(("month " + JsonRead::textForm(field(record, "month"))).toStdString());
+        addAmount("amount");
+        addField("status");
+    } else if (table == QLatin1String("loans") || table == QLatin1String("loanApplications")) {
+        addField("code");
+        addField("memberNumber");
+        addAmount("amount");
+        addField("status");
+    } else if (table == QLatin1String("repayments")) {
+        addField("code");
+        addField("loanCode");
+        addAmount("amount");
+        addField("paidOn");
+    } else if (table == QLatin1String("payouts")) {
+        addField("code");
+        addField("memberNumber");
+        addAmount("amount");
+        addField("paidOn");
+        if (statusOf(record) == QLatin1String("scheduled"))
+            parts.append(QStringLiteral("Scheduled"));
+    } else if (table == QLatin1String("fines")) {
+        addField("code");
+        addField("memberNumber");
+        addAmount("amount");
+        addField("reason");
+    } else if (table == QLatin1String("expenses")) {
+        addField("code");
+        addField("description");
+        addAmount("totalCost");
+    } else if (table == QLatin1String("welfareClaims")) {
+        addField("code");
+        addField("memberNumber");
+        addField("type");
+        addAmount("amountRequested");
+        addField("status");
+    } else if (table == QLatin1String("meetings")) {
+        addField("code");
+        addField("title");
+        addField("date");
+        addField("status");
+    }
+    return parts.join(QStringLiteral(" \u00B7 "));
+}
+
+std::optional<QString> Exchange::difference(const QString& table, const Json& here, const Json& there) {
+    if (table == QLatin1String("contributions")) {
+        if (rank(table, here) != 1 || rank(table, there) != 1)
+            return std::nullopt;
+        return amountDifference("amount", here, there);
+    }
+    if (table == QLatin1String("loans")) {
+        if (auto d = amountDifference("amount", here, there))
+            return d;
+        return amountDifference("interest", here, there);
+    }
+    if (table == QLatin1String("repayments") || table == QLatin1String("payouts") ||
+        table == QLatin1String("fines"))
+        return amountDifference("amount", here, there);
+    if (table == QLatin1String("expenses"))
+        return amountDifference("totalCost", here, there);
+    if (table == QLatin1String("members")) {
+        const Json& a = field(here, "status");
+        const Json& b = field(there, "status");
+        if (a.is_null() && b.is_null())
+            return std::nullopt;
+        if (!a.is_null() && !b.is_null() &&
+            JsonRead::textForm(a).compare(JsonRead::textForm(b), Qt::CaseInsensitive) == 0)
+            return std::nullopt;
+        return QStringLiteral("status phone %1, server %2").arg(memberStatusText(a), memberStatusText(b));
+    }
+    return std::nullopt;
+}
+
+QString Exchange::amountText(double amount) {
+    double whole = std::isfinite(amount) ? money::roundToUnits(amount) : 0.0;
+    if (whole == 0)
+        whole = 0; // no "-0"
+    QString digits = QString::number(std::fabs(whole), 'f', 0);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(','));
+    return whole < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+} // namespace vorimo

@@ -1,0 +1,205 @@
+// Exchange: applying a document to a store, the upload payload and the full export.
+#include "data/exchange/Exchange.h"
+
+#include "core/utils/JsonRead.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace vorimo {
+namespace {
+
+QVariant toVariant(const Json& v) {
+    if (v.is_boolean())
+        return v.get<bool>();
+    if (v.is_number_unsigned())
+        return QVariant::fromValue(static_cast<qulonglong>(v.get<std::uint64_t>()));
+    if (v.is_number_integer())
+        return QVariant::fromValue(static_cast<qlonglong>(v.get<std::int64_t>()));
+    if (v.is_number_float())
+        return v.get<double>();
+    if (v.is_string())
+        return QString::fromStdString(v.get<std::string>());
+    if (v.is_null())
+        return {};
+    return QString::fromStdString(v.dump());
+}
+
+Row toRow(const Json& object) {
+    Row row;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        row.insert(QString::fromStdString(it.key()), toVariant(it.value()));
+    return row;
+}
+
+// A column of a typed record; null when the kind has no such column.
+const Json& column(const Json& record, const char* name) {
+    static const Json null;
+    const auto it = record.find(name);
+    return it == record.end() ? null : *it;
+}
+
+void merge(Json& into, const Json& values) {
+    for (auto it = values.begin(); it != values.end(); ++it)
+        into[it.key()] = it.value();
+}
+
+// The normalised keys of every stored record of a kind.
+QSet<QString> storedKeys(ChamaStore& store, const EntityDef& entity) {
+    QSet<QString> keys;
+    for (const Row& row : store.rows(entity.table))
+        if (auto key = Exchange::keyOf(entity, Exchange::record(entity, row)))
+            keys.insert(*key);
+    return keys;
+}
+
+QString textOr(const Json& v, const QString& absent) {
+    return v.is_null() ? absent : JsonRead::textForm(v);
+}
+
+Json header(ChamaStore& store, const Clock& clock, bool withChama) {
+    Json doc = Json::object();
+    doc["format"] = Exchange::kFormat.toStdString();
+    doc["version"] = Exchange::kVersion;
+    doc["tenant"] = store.tenant().toLower().toStdString();
+    if (withChama) {
+        const std::optional<QString> name = store.meta(QStringLiteral("chama_name"));
+        doc["chama"] = name ? Json(name->toStdString()) : Json(nullptr);
+    }
+    doc["source"] = "app";
+    doc["exportedAt"] = Exchange::now(clock).toStdString();
+    return doc;
+}
+
+} // namespace
+
+ApplyResult Exchange::apply(ChamaStore& store, const Json& document, const Clock& clock) {
+    const ExchangeRecords incoming = records(document);
+    ApplyResult result;
+    const QString stamp = now(clock);
+    const Json stampJson = stamp.toStdString();
+
+    StoreTransaction transaction(store);
+    for (const EntityDef& e : entities()) {
+        // What the store (or this call's queue) holds under each key, as a typed record.
+        struct Known {
+            Json record;
+            QString storedKey; // the stored row's own key text, for the update
+            qsizetype queued = -1;
+        };
+        QHash<QString, Known> index;
+        for (const Row& row : store.rows(e.table)) {
+            Json rec = record(e, row);
+            if (auto key = keyOf(e, rec); key && !index.contains(*key))
+                index.insert(*key, Known{rec, row.value(e.keyField()).toString()});
+        }
+        const bool checkMember =
+            e.table != QLatin1String("members") && e.hasColumn(QStringLiteral("memberNumber"));
+        const bool checkLoan = e.table == QLatin1String("repayments");
+        const QSet<QString> memberKeys =
+            checkMember ? storedKeys(store, entity(QStringLiteral("members"))) : QSet<QString>();
+        const QSet<QString> loanKeys =
+            checkLoan ? storedKeys(store, entity(QStringLiteral("loans"))) : QSet<QString>();
+
+        QList<Json> queue;
+        for (const Json& rec : incoming.value(e.table)) {
+            const std::optional<QString> key = keyOf(e, rec);
+            if (!key)
+                continue;
+            auto known = index.find(*key);
+            if (known == index.end()) {
+                const Json& member = column(rec, "memberNumber");
+                if (checkMember && !member.is_null() &&
+                    !memberKeys.contains(JsonRead::textForm(member).toUpper())) {
+                    result.problems.append(e.label + QStringLiteral(": ") + describe(e.table, rec) +
+                                           QStringLiteral(" \u2014 member ") + JsonRead::textForm(member) +
+                                           QStringLiteral(" is not on this phone"));
+                    continue;
+                }
+                const Json& loan = column(rec, "loanCode");
+                if (checkLoan && (loan.is_null() || !loanKeys.contains(JsonRead::textForm(loan).toUpper()))) {
+                    result.problems.append(e.label + QStringLiteral(": ") + describe(e.table, rec) +
+                                           QStringLiteral(" \u2014 loan ") +
+                                           textOr(loan, QStringLiteral("(none)")) +
+                                           QStringLiteral(" is not on this phone"));
+                    continue;
+                }
+                Json queued = rec;
+                queued["updatedAt"] = stampJson;
+                queue.append(queued);
+                index.insert(*key, Known{rec, {}, queue.size() - 1});
+                ++result.created;
+                continue;
+            }
+            if (rank(e.table, rec) <= rank(e.table, known->record))
+                continue;
+            const Json forward = forwardValues(e.table, rec);
+            if (known->queued >= 0) {
+                // The same new record twice: the insert carries the further-along values.
+                merge(queue[known->queued], forward);
+            } else {
+                Row values = toRow(forward);
+                values.insert(QStringLiteral("updatedAt"), stamp);
+                if (store.update(e.table, e.keyField(), known->storedKey, values) > 0)
+                    ++result.updated;
+            }
+            merge(known->record, forward);
+        }
+        if (!queue.isEmpty()) {
+            QList<Row> rows;
+            rows.reserve(queue.size());
+            for (const Json& rec : queue)
+                rows.append(toRow(rec));
+            store.insertAll(e.table, rows);
+        }
+    }
+    transaction.commit();
+    return result;
+}
+
+Json Exchange::outgoing(ChamaStore& store, const Json& serverDocument, const Clock& clock) {
+    const ExchangeRecords server = records(serverDocument);
+    Json out = Json::object();
+    qint64 count = 0;
+    for (const EntityDef& e : entities()) {
+        QHash<QString, double> serverRanks;
+        for (const Json& rec : server.value(e.table))
+            if (auto key = keyOf(e, rec))
+                serverRanks.insert(*key, rank(e.table, rec));
+        Json list = Json::array();
+        for (const Row& row : store.rows(e.table)) {
+            const Json rec = record(e, row);
+            const std::optional<QString> key = keyOf(e, rec);
+            if (!key)
+                continue;
+            const auto there = serverRanks.constFind(*key);
+            if (there == serverRanks.constEnd() || *there < rank(e.table, rec))
+                list.push_back(rec);
+        }
+        count += qint64(list.size());
+        out[e.table.toStdString()] = std::move(list);
+    }
+    Json doc = header(store, clock, false);
+    doc["records"] = std::move(out);
+    doc["count"] = count;
+    return doc;
+}
+
+Json Exchange::exportDocument(ChamaStore& store, const Clock& clock) {
+    Json doc = header(store, clock, true);
+    Json out = Json::object();
+    for (const EntityDef& e : entities()) {
+        Json list = Json::array();
+        for (const Row& row : store.rows(e.table))
+            list.push_back(record(e, row));
+        out[e.table.toStdString()] = std::move(list);
+    }
+    doc["records"] = std::move(out);
+    return doc;
+}
+
+QByteArray Exchange::toText(const Json& document) {
+    return QByteArray::fromStdString(document.dump(1, ' ', false, Json::error_handler_t::replace));
+}
+
+} // namespace vorimo

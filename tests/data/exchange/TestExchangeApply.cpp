@@ -1,0 +1,326 @@
+#include "data/exchange/Exchange.h"
+#include "data/local/SqliteChamaStore.h"
+#include "support/TempDataDir.h"
+
+#include <QTest>
+
+using namespace vorimo;
+
+namespace {
+
+// Wraps a real store and fails the first insertAll into one table: a failure part-way through.
+class FailingStore final : public ChamaStore {
+public:
+    FailingStore(ChamaStore& inner, QString failTable)
+        : m_inner(inner)
+        , m_failTable(std::move(failTable)) {}
+    QString tenant() const override { return m_inner.tenant(); }
+    QList<Row> rows(const QString& t) override { return m_inner.rows(t); }
+    qint64 insert(const QString& t, const Row& r) override { return m_inner.insert(t, r); }
+    void insertAll(const QString& t, const QList<Row>& r) override {
+        if (t == m_failTable)
+            throw StoreError("disk full");
+        m_inner.insertAll(t, r);
+    }
+    int update(const QString& t, const QString& c, const QString& k, const Row& v) override {
+        return m_inner.update(t, c, k, v);
+    }
+    int remove(const QString& t, const QString& c, const QString& k) override {
+        return m_inner.remove(t, c, k);
+    }
+    std::optional<QString> meta(const QString& k) override { return m_inner.meta(k); }
+    void setMeta(const QString& k, const QString& v) override { m_inner.setMeta(k, v); }
+    QVariant value(const QString& t, const QString& c, const QString& k, const QString& col) override {
+        return m_inner.value(t, c, k, col);
+    }
+    void beginTransaction() override { m_inner.beginTransaction(); }
+    void commitTransaction() override { m_inner.commitTransaction(); }
+    void rollbackTransaction() override { m_inner.rollbackTransaction(); }
+
+private:
+    ChamaStore& m_inner;
+    QString m_failTable;
+};
+
+Json document(const char* records) {
+    Json doc = Json::parse(R"({"format":"lumeko-exchange","version":1,"tenant":"test.chama"})");
+    doc["records"] = Json::parse(records);
+    return doc;
+}
+
+// A small group with every kind of record.
+const char* kGroup = R"({
+  "members": [
+    {"memberNumber": "M001", "firstName": "Achieng", "surname": "Otieno", "phone": "0711000001", "status": "Active"},
+    {"memberNumber": "M002", "firstName": "Baraka", "surname": "Mwangi", "status": "Active"}],
+  "contributions": [
+    {"code": "C1", "memberNumber": "M001", "month": 1, "amount": 2500, "paidOn": "2025-01-20", "status": "Paid"},
+    {"code": "C2", "memberNumber": "m002", "month": 1, "amount": 2500, "status": "Pending"}],
+  "loans": [
+    {"code": "L1", "memberNumber": "M001", "amount": 10000, "interestRate": 0.07, "interest": 700,
+     "dateIssued": "2025-01-10", "dueDate": "2025-03-10", "status": "Active", "reducing": true}],
+  "repayments": [{"code": "R1", "loanCode": "l1", "amount": 3000, "paidOn": "2025-02-10"}],
+  "payouts": [{"code": "P1", "memberNumber": "M002", "month": 1, "amount": 30000, "serviceFee": 300,
+               "paidOn": "2025-01-31", "status": "Paid"}],
+  "fines": [{"code": "F1", "memberNumber": "M002", "amount": 200, "amountPaid": 80, "date": "2025-01-05",
+             "reason": "Late arrival"}],
+  "expenses": [{"code": "E1", "description": "Stationery", "quantity": 2, "unitPrice": 150, "totalCost": 300}],
+  "loanApplications": [{"code": "LA1", "memberNumber": "M002", "amount": 5000, "months": 2, "status": "Submitted"}],
+  "welfareClaims": [{"code": "WC1", "memberNumber": "M001", "type": "Medical", "amountRequested": 4000,
+                     "status": "Approved", "amountApproved": 3000}],
+  "meetings": [{"code": "MT1", "title": "January meeting", "date": "2025-01-25", "status": "Held"}]
+})";
+
+QString dumped(const Json& v) {
+    return QString::fromStdString(v.dump());
+}
+
+QString fieldOf(ChamaStore& store, const QString& table, const QString& key, const QString& column) {
+    return store.value(table, entity(table).keyField(), key, column).toString();
+}
+
+} // namespace
+
+class TestExchangeApply : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TempDataDir> m_dir;
+    std::shared_ptr<SqliteChamaStore> m_store;
+    SettableClock m_clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
+
+    ChamaStore& store() { return *m_store; }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<test::TempDataDir>();
+        m_store = openSqliteStore("test.chama").store;
+        m_clock.set(QDateTime(QDate(2025, 6, 15), QTime(10, 0)));
+    }
+    void cleanup() {
+        m_store.reset();
+        m_dir.reset();
+    }
+
+    void appliesAGroupAndTheSecondRunChangesNothing() {
+        const ApplyResult first = Exchange::apply(store(), document(kGroup), m_clock);
+        QCOMPARE(first.problems, QStringList{});
+        QCOMPARE(first.created, 12);
+        QCOMPARE(first.updated, 0);
+        QCOMPARE(store().rows("members").size(), 2);
+        QCOMPARE(fieldOf(store(), "contributions", "C1", "updatedAt"), QString("2025-06-15T10:00:00"));
+        QCOMPARE(store().rows("loans").front().value("reducing"), QVariant(true));
+        const Json before = Exchange::exportDocument(store(), m_clock)["records"];
+
+        m_clock.advanceMs(60'000);
+        const ApplyResult second = Exchange::apply(store(), document(kGroup), m_clock);
+        QCOMPARE(second.created, 0);
+        QCOMPARE(second.updated, 0);
+        QCOMPARE(second.problems, QStringList{});
+        QCOMPARE(dumped(Exchange::exportDocument(store(), m_clock)["records"]), dumped(before));
+        QCOMPARE(fieldOf(store(), "contributions", "C1", "updatedAt"), QString("2025-06-15T10:00:00"));
+    }
+
+    void movesRecordsForwardAndNeverBack() {
+        Exchange::apply(store(), document(kGroup), m_clock);
+        store().insert("members", Row{{"memberNumber", "M009"}, {"firstName", "Only"}});
+        m_clock.advanceMs(3600'000);
+
+        // The other side holds C2 paid (no status), F1 with 50 paid and L1 rolled over.
+        const ApplyResult r = Exchange::apply(store(), document(R"({
+          "contributions": [{"code": " c2 ", "memberNumber": "M002", "month": 1, "amount": 2600, "paidOn": "2025-01-28"}],
+          "loans": [{"code": "L1", "memberNumber": "M001", "amount": 10000, "status": "Rolled Over", "rolledAmount": 7700}],
+          "fines": [{"code": "F1", "memberNumber": "M002", "amount": 200, "amountPaid": 50}],
+          "meetings": [{"code": "MT1", "title": "Renamed", "status": "Scheduled"}]})"),
+                                              m_clock);
+        QCOMPARE(r.created, 0);
+        QCOMPARE(r.updated, 2);
+        QCOMPARE(fieldOf(store(), "contributions", "C2", "amount"), QString("2600"));
+        QCOMPARE(fieldOf(store(), "contributions", "C2", "paidOn"), QString("2025-01-28"));
+        QCOMPARE(fieldOf(store(), "contributions", "C2", "status"), QString("Paid"));
+        QCOMPARE(fieldOf(store(), "contributions", "C2", "updatedAt"), QString("2025-06-15T11:00:00"));
+        QCOMPARE(fieldOf(store(), "loans", "L1", "status"), QString("Rolled Over"));
+        QCOMPARE(fieldOf(store(), "loans", "L1", "rolledAmount"), QString("7700"));
+        // Lower or equal rank: left as stored.
+        QCOMPARE(fieldOf(store(), "fines", "F1", "amountPaid"), QString("80"));
+        QCOMPARE(fieldOf(store(), "meetings", "MT1", "title"), QString("January meeting"));
+        QCOMPARE(fieldOf(store(), "meetings", "MT1", "status"), QString("Held"));
+        // A record only on the device stays as it is.
+        QCOMPARE(fieldOf(store(), "members", "M009", "firstName"), QString("Only"));
+
+        // The earlier, lower-ranked state never moves the record back.
+        QCOMPARE(Exchange::apply(store(), document(kGroup), m_clock).updated, 0);
+        QCOMPARE(fieldOf(store(), "contributions", "C2", "status"), QString("Paid"));
+        QCOMPARE(fieldOf(store(), "loans", "L1", "status"), QString("Rolled Over"));
+
+        // A fine paid further on the other side moves forward.
+        QCOMPARE(Exchange::apply(store(), document(R"({"fines": [{"code": "F1", "amountPaid": 200,
+                                                      "paidOn": "2025-02-01"}]})"),
+                                 m_clock)
+                     .updated,
+                 1);
+        QCOMPARE(fieldOf(store(), "fines", "F1", "amountPaid"), QString("200"));
+    }
+
+    void problemLinesAreExact() {
+        store().insert("members", Row{{"memberNumber", "M001"}});
+        store().insert("loans", Row{{"code", "L1"}, {"memberNumber", "M001"}, {"amount", 1000.0}});
+        const ApplyResult r = Exchange::apply(store(), document(R"({
+          "contributions": [
+            {"code": "C7", "memberNumber": "M404", "month": 3, "amount": 2500, "paidOn": "2025-03-20", "status": "Paid"},
+            {"code": "C8", "memberNumber": "m001", "month": 3, "amount": 2500, "status": "Pending"},
+            {"code": "C9", "amount": 100}],
+          "repayments": [
+            {"code": "R1", "amount": 500, "paidOn": "2025-02-01"},
+            {"code": "R2", "loanCode": "L404", "amount": 600},
+            {"code": "R3", "loanCode": "l1", "amount": 700}],
+          "payouts": [{"code": "P1", "memberNumber": "M404", "amount": 30000, "status": "Scheduled"}],
+          "fines": [{"memberNumber": "M404", "amount": 10}]})"),
+                                              m_clock);
+        const QStringList expected{
+            "Savings: C7 · M404 · month 3 · 2,500 · Paid — member M404 is not on this phone",
+            "Repayments: R1 · 500 · 2025-02-01 — loan (none) is not on this phone",
+            "Repayments: R2 · L404 · 600 — loan L404 is not on this phone",
+            "Merry-go-round payouts: P1 · M404 · 30,000 · Scheduled — member M404 is not on this phone",
+        };
+        QCOMPARE(r.problems, expected);
+        // The records that pass are applied; a record without a key is skipped silently.
+        QCOMPARE(r.created, 3);
+        QCOMPARE(store().rows("contributions").size(), 2);
+        QCOMPARE(store().rows("repayments").size(), 1);
+        QVERIFY(store().rows("fines").isEmpty());
+    }
+
+    void newMemberWithItsRecordsInOneDocument() {
+        const ApplyResult r = Exchange::apply(store(), document(R"({
+          "members": [{"memberNumber": "M010"}],
+          "contributions": [{"code": "C1", "memberNumber": "M010", "amount": 100}]})"),
+                                              m_clock);
+        QCOMPARE(r.created, 2);
+        QCOMPARE(r.problems, QStringList{});
+    }
+
+    void sameNewKeyTwiceKeepsTheFurtherRecord_data() {
+        QTest::addColumn<QString>("records");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("pending, then paid")
+            << R"([{"code": "C5", "memberNumber": "M001", "amount": 100, "status": "Pending"},
+                  {"code": "c5", "memberNumber": "M001", "amount": 150, "paidOn": "2025-01-02", "status": "Paid"}])"
+            << "Paid"
+            << "150";
+        QTest::newRow("paid, then pending")
+            << R"([{"code": "C5", "memberNumber": "M001", "amount": 150, "paidOn": "2025-01-02", "status": "Paid"},
+                  {"code": "C5", "memberNumber": "M001", "amount": 100, "status": "Pending"}])"
+            << "Paid"
+            << "150";
+    }
+    void sameNewKeyTwiceKeepsTheFurtherRecord() {
+        QFETCH(QString, records);
+        QFETCH(QString, status);
+        QFETCH(QString, amount);
+        store().insert("members", Row{{"memberNumber", "M001"}});
+        Json doc = document("{}");
+        doc["records"]["contributions"] = Json::parse(records.toStdString());
+        const ApplyResult r = Exchange::apply(store(), doc, m_clock);
+        QCOMPARE(r.created, 1);
+        QCOMPARE(r.updated, 0);
+        QCOMPARE(store().rows("contributions").size(), 1);
+        QCOMPARE(fieldOf(store(), "contributions", "C5", "status"), status);
+        QCOMPARE(fieldOf(store(), "contributions", "C5", "amount"), amount);
+        QCOMPARE(fieldOf(store(), "contributions", "C5", "paidOn"), QString("2025-01-02"));
+    }
+
+    void failurePartWayLeavesTheStoreAsItWas() {
+        store().insert("members", Row{{"memberNumber", "M001"}});
+        store().insert("contributions", Row{{"code", "C1"}, {"memberNumber", "M001"}, {"status", "Pending"}});
+        FailingStore failing(store(), "fines");
+        QVERIFY_THROWS_EXCEPTION(StoreError, Exchange::apply(failing, document(kGroup), m_clock));
+        QCOMPARE(store().rows("members").size(), 1);
+        QVERIFY(store().rows("loans").isEmpty());
+        QCOMPARE(fieldOf(store(), "contributions", "C1", "status"), QString("Pending"));
+        // The store is usable afterwards and the same document now applies whole.
+        QCOMPARE(Exchange::apply(store(), document(kGroup), m_clock).problems, QStringList{});
+        QCOMPARE(fieldOf(store(), "contributions", "C1", "status"), QString("Paid"));
+    }
+
+    void formatFailureWritesNothing() {
+        Json doc = document(kGroup);
+        doc["version"] = 2;
+        QVERIFY_THROWS_EXCEPTION(ExchangeFormatError, Exchange::apply(store(), doc, m_clock));
+        QVERIFY(store().rows("members").isEmpty());
+    }
+
+    void outgoingSendsWhatTheServerLacksOrHoldsLower() {
+        Exchange::apply(store(), document(kGroup), m_clock);
+        store().insert("members", Row{{"memberNumber", "APP-M-1"}});
+        Json server = Exchange::exportDocument(store(), m_clock);
+        server["records"]["members"].erase(2);                    // the server lacks the device-made member
+        server["records"]["fines"][0]["amountPaid"] = 50;         // and holds the fine paid less far
+        server["records"]["meetings"][0]["status"] = "Cancelled"; // equal rank: not sent
+
+        const Json payload = Exchange::outgoing(store(), server, m_clock);
+        QStringList keys;
+        for (auto it = payload.begin(); it != payload.end(); ++it)
+            keys << QString::fromStdString(it.key());
+        QCOMPARE(keys,
+                 (QStringList{"format", "version", "tenant", "source", "exportedAt", "records", "count"}));
+        QCOMPARE(dumped(payload["tenant"]), QString(R"("test.chama")"));
+        QCOMPARE(dumped(payload["count"]), QString("2"));
+        QCOMPARE(payload["records"].size(), std::size_t(10));
+        QCOMPARE(payload["records"]["members"].size(), std::size_t(1));
+        QCOMPARE(dumped(payload["records"]["members"][0]["memberNumber"]), QString(R"("APP-M-1")"));
+        QCOMPARE(dumped(payload["records"]["fines"][0]["amountPaid"]), QString("80.0"));
+
+        // Against a server that holds everything at an equal or higher rank: nothing to send.
+        const Json full = Exchange::exportDocument(store(), m_clock);
+        const Json none = Exchange::outgoing(store(), full, m_clock);
+        QCOMPARE(dumped(none["count"]), QString("0"));
+        for (auto it = none["records"].begin(); it != none["records"].end(); ++it)
+            QVERIFY(it->empty());
+    }
+
+    void exportOfAnEmptyStore() {
+        const Json doc = Exchange::exportDocument(store(), m_clock);
+        QStringList keys;
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            keys << QString::fromStdString(it.key());
+        QCOMPARE(keys,
+                 (QStringList{"format", "version", "tenant", "chama", "source", "exportedAt", "records"}));
+        QCOMPARE(dumped(doc["chama"]), QString("null"));
+        QCOMPARE(dumped(doc["exportedAt"]), QString(R"("2025-06-15T10:00:00")"));
+        QStringList tables;
+        for (auto it = doc["records"].begin(); it != doc["records"].end(); ++it) {
+            tables << QString::fromStdString(it.key());
+            QVERIFY(it->is_array() && it->empty());
+        }
+        QStringList expected;
+        for (const EntityDef& e : entities())
+            expected << e.table;
+        QCOMPARE(tables, expected);
+    }
+
+    void exportTextIsUtf8WithOneBlankIndentAndDecimalPoints() {
+        store().setMeta("chama_name", QString::fromUtf8("Wan\xC3\xA1wake"));
+        store().insert("expenses", Row{{"code", "E1"}, {"totalCost", 300.0}});
+        const QByteArray text = Exchange::toText(Exchange::exportDocument(store(), m_clock));
+        QVERIFY(text.startsWith("{\n \"format\": \"lumeko-exchange\",\n \"version\": 1,\n"));
+        QVERIFY(text.contains("\"chama\": \"Wan\xC3\xA1wake\""));
+        QVERIFY(text.contains("\n   {\n    \"code\": \"E1\",\n"));
+        QVERIFY(text.contains("\"totalCost\": 300.0"));
+    }
+
+    void exportThenApplyIntoAnEmptyStoreGivesTheSameRecords() {
+        Exchange::apply(store(), document(kGroup), m_clock);
+        const Json exported =
+            Json::parse(Exchange::toText(Exchange::exportDocument(store(), m_clock)).toStdString());
+
+        const auto other = openSqliteStore("copy.chama").store;
+        const ApplyResult r = Exchange::apply(*other, exported, m_clock);
+        QCOMPARE(r.problems, QStringList{});
+        QCOMPARE(r.created, 12);
+        QCOMPARE(dumped(Exchange::exportDocument(*other, m_clock)["records"]), dumped(exported["records"]));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExchangeApply)
+#include "TestExchangeApply.moc"
