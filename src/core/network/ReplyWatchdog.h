@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/network/ApiException.h"
+#include "core/network/HttpTimeouts.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <optional>
+
+class QNetworkReply;
+
+namespace vorimo {
+
+class CancelToken;
+
+// Enforces the connect, send and receive limits of one reply. The phase follows the reply's
+// signals: connecting until the first byte of the request is written, sending while upload
+// progress comes in, receiving after the request is out (every answer byte restarts the wait).
+// When a limit passes, the watchdog marks the phase and aborts the reply; Qt reports that abort as
+// OperationCanceledError, exactly like a cancel, so the mark is what tells them apart.
+class ReplyWatchdog final : public QObject {
+    Q_OBJECT
+public:
+    // Becomes a child of the reply. The token, when given, aborts the reply without a mark.
+    ReplyWatchdog(QNetworkReply* reply, HttpTimeouts limits, CancelToken* cancel = nullptr);
+
+    // The time-out that ended the reply, if one did.
+    std::optional<TransportError::Kind> timedOut() const { return m_timedOut; }
+
+private:
+    enum class Phase { Connecting, Sending, Receiving, Done };
+
+    void enter(Phase phase);
+    void onTimeout();
+
+    QNetworkReply* m_reply;
+    HttpTimeouts m_limits;
+    QTimer m_timer;
+    Phase m_phase = Phase::Connecting;
+    std::optional<TransportError::Kind> m_timedOut;
+};
+
+} // namespace vorimo
