@@ -2,6 +2,7 @@
 
 #include "data/local/LocalPasswords.h"
 #include "data/local/LocalRoles.h"
+#include "data/local/StoreSchema.h"
 
 namespace vorimo::test {
 namespace {
@@ -15,6 +16,24 @@ QString day(const QDate& d) {
 GroupFixture::GroupFixture(const QString& tenant)
     : m_store(openSqliteStore(tenant).store)
     , m_clock(std::make_shared<SettableClock>()) {}
+
+void GroupFixture::basicGroup() {
+    member(QStringLiteral("M001"), QStringLiteral("Jane Wanjiku Doe"),
+           {{QStringLiteral("phone"), QStringLiteral("0712345678")}});
+    member(QStringLiteral("M002"), QStringLiteral("Peter Otieno"),
+           {{QStringLiteral("phone"), QStringLiteral("+254722000111")}});
+    member(QStringLiteral("M003"), QStringLiteral("Amina Yusuf"));
+    const QString password = QStringLiteral("Secret123");
+    login(QStringLiteral("admin"), {QStringLiteral("admin")}, std::nullopt, password);
+    login(QStringLiteral("treasurer"), {QStringLiteral("member"), QStringLiteral("treasurer")},
+          QStringLiteral("M002"), password);
+    login(QStringLiteral("chair"), {QStringLiteral("member"), QStringLiteral("chairperson")},
+          QStringLiteral("M003"), password);
+    login(QStringLiteral("secretary"), {QStringLiteral("secretary")}, std::nullopt, password);
+    login(QStringLiteral("M001"), {QStringLiteral("member")}, QStringLiteral("M001"), password);
+    rates({{1, 0.07, true}, {2, 0.1, false}});
+    rules({{"monthlyContribution", 1000}, {"minimumRepaymentRate", 0.2}});
+}
 
 qint64 GroupFixture::login(const QString& userName, const QStringList& roles,
                            const std::optional<QString>& memberNumber, const QString& password,
@@ -117,6 +136,20 @@ Row GroupFixture::find(const QString& table, const QString& column, const QStrin
         if (row.value(column).toString().compare(value, Qt::CaseInsensitive) == 0)
             return row;
     return {};
+}
+
+QVariantMap GroupFixture::contents() {
+    QVariantMap out;
+    for (const QString& table : StoreSchema::tables())
+        if (table != QLatin1String("meta")) {
+            QVariantList rows;
+            for (const Row& row : m_store->rows(table))
+                rows << row;
+            out.insert(table, rows);
+        }
+    for (const QString& key : {QStringLiteral("rules"), QStringLiteral("rates")})
+        out.insert(QStringLiteral("meta:") + key, m_store->meta(key).value_or(QStringLiteral("<none>")));
+    return out;
 }
 
 qint64 GroupFixture::add(const QString& table, Row row, const Row& extra) {

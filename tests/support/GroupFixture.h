@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -30,6 +31,13 @@ public:
     SettableClock& clock() { return *m_clock; }
     std::shared_ptr<SettableClock> clockPtr() const { return m_clock; }
     QString tenant() const { return m_store->tenant(); }
+
+    // The usual cast: members M001 "Jane Wanjiku Doe" (phone 0712345678), M002 "Peter Otieno"
+    // (+254722000111) and M003 "Amina Yusuf"; logins "admin" (admin), "treasurer" (M002),
+    // "chair" (M003), "secretary" (no member) and "M001" (member only), all with the password
+    // "Secret123"; an active reducing rate 0.07 (id 1) and an active penalty rate 0.1 (id 2);
+    // rules with a monthly contribution of 1000 and a minimum repayment rate of 0.2.
+    void basicGroup();
 
     // A local login; roles as names ("admin", "treasurer", ...), the password may be empty.
     qint64 login(const QString& userName, const QStringList& roles,
@@ -64,6 +72,9 @@ public:
     // The first row of a table whose column equals value (any case), or an empty row.
     Row find(const QString& table, const QString& column, const QString& value);
     QList<Row> rows(const QString& table) { return m_store->rows(table); }
+    // Every row of every table and the meta values "rules" and "rates": compare two of them to
+    // show that an operation wrote nothing.
+    QVariantMap contents();
 
 private:
     qint64 add(const QString& table, Row row, const Row& extra);
