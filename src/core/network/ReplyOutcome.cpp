@@ -37,7 +37,8 @@ Kind kindWithoutStatus(QNetworkReply::NetworkError error, std::optional<Kind> ti
 
 ReplyOutcome replyOutcome(QNetworkReply& reply, std::optional<TransportError::Kind> timedOut, bool rawBytes) {
     const QVariant statusAttribute = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray bytes = reply.readAll();
+    // An aborted reply is closed; reading it would only warn.
+    const QByteArray bytes = reply.isOpen() ? reply.readAll() : QByteArray();
     const QByteArray contentType = reply.rawHeader("Content-Type");
 
     if (statusAttribute.isValid()) {
