@@ -300,9 +300,15 @@ void ProviderContainer::invalidateKey(const detail::ProviderDef* key) {
 
 void ProviderContainer::invalidateFamily(const void* family) {
     ensureIdle("an invalidation");
+    std::vector<std::shared_ptr<detail::Element>> members;
     for (auto& [key, element] : m_elements)
         if (key->family() == family)
-            element->markDirty();
+            members.push_back(element);
+    // In the order they were first used, so reloads start in a stable order.
+    std::sort(members.begin(), members.end(),
+              [](const auto& a, const auto& b) { return a->mountOrder() < b->mountOrder(); });
+    for (auto& element : members)
+        element->markDirty();
     flush();
 }
 

@@ -56,10 +56,8 @@ template <class T> class FutureDef;
 template <class T> class FutureElement;
 template <class N> class NotifierDef;
 template <class N> class NotifierElement;
-template <class P>
-concept FamilyOfProviders = requires {
-    typename P::IsFamily;
-};
+template <class P, class = void> struct IsFamily : std::false_type {};
+template <class P> struct IsFamily<P, std::void_t<typename P::IsFamily>> : std::true_type {};
 } // namespace detail
 
 // A builder's handle on the container. watch and select record a dependency of the build that

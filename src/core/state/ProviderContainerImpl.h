@@ -374,7 +374,7 @@ Subscription ProviderContainer::listen(const P& provider, S selector, F listener
 }
 
 template <class P> void ProviderContainer::invalidate(const P& providerOrFamily) {
-    if constexpr (detail::FamilyOfProviders<P>)
+    if constexpr (detail::IsFamily<P>::value)
         invalidateFamily(&providerOrFamily);
     else
         invalidateKey(providerOrFamily.def().get());

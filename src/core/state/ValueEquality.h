@@ -1,6 +1,5 @@
 #pragma once
 
-#include <concepts>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -15,7 +14,12 @@ namespace detail {
 
 // Whether two values of T can be compared with ==. The standard containers declare == for any
 // element type, so they are looked into; a type without == counts every new value as a change.
-template <class T> struct IsComparable : std::bool_constant<std::equality_comparable<T>> {};
+template <class T, class = void> struct HasEquality : std::false_type {};
+template <class T>
+struct HasEquality<T, std::void_t<decltype(std::declval<const T&>() == std::declval<const T&>())>>
+    : std::true_type {};
+
+template <class T> struct IsComparable : HasEquality<T> {};
 template <class T, class A> struct IsComparable<std::vector<T, A>> : IsComparable<T> {};
 template <class T> struct IsComparable<std::optional<T>> : IsComparable<T> {};
 template <class T> struct IsComparable<AsyncValue<T>> : IsComparable<T> {};
