@@ -12,6 +12,9 @@ using vorimo::test::FakeApiServer;
 using vorimo::test::FakeReply;
 using vorimo::test::RecordedRequest;
 
+Q_DECLARE_METATYPE(FakeReply)
+Q_DECLARE_METATYPE(std::optional<int>)
+
 namespace {
 
 Json J(const char* text) {
@@ -508,8 +511,14 @@ const QList<OperationCase>& operationCases() {
     return cases;
 }
 
+ApiClientOptions withToken(const char* token) {
+    ApiClientOptions options;
+    options.token = QString::fromLatin1(token);
+    return options;
+}
+
 ApiChamaRepository repositoryOn(const FakeApiServer& server) {
-    return ApiChamaRepository(createApiClient(server.baseUrl(), {.token = QStringLiteral("tok-1")}));
+    return ApiChamaRepository(createApiClient(server.baseUrl(), withToken("tok-1")));
 }
 
 void addOperationRows() {
@@ -558,24 +567,24 @@ private slots:
     // server's message (or the fixed sentence) and the status.
     void unsuccessfulEnvelopeFails_data() {
         QTest::addColumn<int>("index");
-        QTest::addColumn<Json>("reply");
+        QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("message");
         const QList<OperationCase>& cases = operationCases();
         for (int i = 0; i < cases.size(); ++i) {
             QTest::addRow("%s, with message", cases[i].name)
-                << i << J(R"({"success":false,"message":"Only officers can do that."})")
+                << i << QByteArray(R"({"success":false,"message":"Only officers can do that."})")
                 << "Only officers can do that.";
             QTest::addRow("%s, without message", cases[i].name)
-                << i << J(R"({"success":false,"data":{"members":[]}})") << "The request failed.";
+                << i << QByteArray(R"({"success":false,"data":{"members":[]}})") << "The request failed.";
         }
     }
     void unsuccessfulEnvelopeFails() {
         QFETCH(int, index);
-        QFETCH(Json, reply);
+        QFETCH(QByteArray, reply);
         QFETCH(QString, message);
         const OperationCase& c = operationCases().at(index);
         FakeApiServer server;
-        server.on(c.method, c.path, FakeReply::json(reply, 201));
+        server.on(c.method, c.path, FakeReply::json(J(reply), 201));
         ApiChamaRepository repository = repositoryOn(server);
 
         const auto outcome = test::await(c.run(repository));
@@ -588,15 +597,16 @@ private slots:
     }
 
     void successOtherThanFalseCounts_data() {
-        QTest::addColumn<Json>("reply");
-        QTest::newRow("text false") << J(R"({"success":"false","data":{"members":[{"fullName":"A"}]}})");
-        QTest::newRow("number 0") << J(R"({"success":0,"data":{"members":[{"fullName":"A"}]}})");
-        QTest::newRow("absent") << J(R"({"data":{"members":[{"fullName":"A"}]}})");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("text false") << QByteArray(
+            R"({"success":"false","data":{"members":[{"fullName":"A"}]}})");
+        QTest::newRow("number 0") << QByteArray(R"({"success":0,"data":{"members":[{"fullName":"A"}]}})");
+        QTest::newRow("absent") << QByteArray(R"({"data":{"members":[{"fullName":"A"}]}})");
     }
     void successOtherThanFalseCounts() {
-        QFETCH(Json, reply);
+        QFETCH(QByteArray, reply);
         FakeApiServer server;
-        server.on("GET", "/v1/members", FakeReply::json(reply));
+        server.on("GET", "/v1/members", FakeReply::json(J(reply)));
         ApiChamaRepository repository = repositoryOn(server);
         const auto outcome = test::await(repository.members(std::nullopt, std::nullopt));
         QVERIFY(outcome.ok());
@@ -768,23 +778,23 @@ private slots:
         ApiChamaRepository repository = repositoryOn(server);
         const auto outcome = test::await(repository.downloadDocument(11, false));
         QVERIFY(outcome.ok());
-        QCOMPARE(Json::parse(outcome.value->bytes.toStdString()), J(R"({"success":false,"message":"nope"})"));
+        QCOMPARE(outcome.value->bytes, QByteArray(R"({"success":false,"message":"nope"})"));
     }
 
     void loginSendsCredentialsAndReadsSession_data() {
-        QTest::addColumn<Json>("reply");
-        QTest::newRow("envelope") << J(
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("envelope") << QByteArray(
             R"({"success":true,"data":{"token":"tok-9","me":{"userName":"M005@demo"}}})");
         // The sign-in reads "data" without the envelope test: the token decides.
         QTest::newRow("success false with a token")
-            << J(R"({"success":false,"data":{"token":"tok-9","me":{"userName":"M005@demo"}}})");
+            << QByteArray(R"({"success":false,"data":{"token":"tok-9","me":{"userName":"M005@demo"}}})");
         QTest::newRow("keys in other case")
-            << J(R"({"data":{"Token":"tok-9","ME":{"username":"M005@demo"}}})");
+            << QByteArray(R"({"data":{"Token":"tok-9","ME":{"username":"M005@demo"}}})");
     }
     void loginSendsCredentialsAndReadsSession() {
-        QFETCH(Json, reply);
+        QFETCH(QByteArray, reply);
         FakeApiServer server;
-        server.on("POST", "/v1/auth/login", FakeReply::json(reply));
+        server.on("POST", "/v1/auth/login", FakeReply::json(J(reply)));
 
         const auto outcome = test::await(ApiChamaRepository::login(
             createApiClient(server.baseUrl()), QStringLiteral("  M005@demo \n"), QStringLiteral(" secret ")));
@@ -802,28 +812,29 @@ private slots:
 
     // An answer without a token is a failed sign-in, never a session, whatever it says.
     void loginWithoutTokenFails_data() {
-        QTest::addColumn<Json>("reply");
+        QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no data") << J(R"({"success":true})")
+        QTest::newRow("no data") << QByteArray(R"({"success":true})")
                                  << "The server did not sign you in. Try signing in again.";
         QTest::newRow("empty token")
-            << J(R"({"success":true,"data":{"token":"","me":{"userName":"M005@demo"}}})")
+            << QByteArray(R"({"success":true,"data":{"token":"","me":{"userName":"M005@demo"}}})")
             << "The server did not sign you in. Try signing in again.";
-        QTest::newRow("null token") << J(R"({"data":{"token":null}})")
+        QTest::newRow("null token") << QByteArray(R"({"data":{"token":null}})")
                                     << "The server did not sign you in. Try signing in again.";
         QTest::newRow("failure with message")
-            << J(R"({"success":false,"message":" Wrong password. ","data":null})") << "Wrong password.";
+            << QByteArray(R"({"success":false,"message":" Wrong password. ","data":null})")
+            << "Wrong password.";
         QTest::newRow("success with message")
-            << J(R"({"success":true,"message":"Check your e-mail first.","data":{"me":{}}})")
+            << QByteArray(R"({"success":true,"message":"Check your e-mail first.","data":{"me":{}}})")
             << "Check your e-mail first.";
         QTest::newRow("not an object")
-            << J(R"(["tok-9"])") << "The server did not sign you in. Try signing in again.";
+            << QByteArray(R"(["tok-9"])") << "The server did not sign you in. Try signing in again.";
     }
     void loginWithoutTokenFails() {
-        QFETCH(Json, reply);
+        QFETCH(QByteArray, reply);
         QFETCH(QString, message);
         FakeApiServer server;
-        server.on("POST", "/v1/auth/login", FakeReply::json(reply));
+        server.on("POST", "/v1/auth/login", FakeReply::json(J(reply)));
 
         const auto outcome = test::await(
             ApiChamaRepository::login(createApiClient(server.baseUrl()), QStringLiteral("M005@demo"), "pw"));
@@ -850,8 +861,8 @@ private slots:
     void logoutPostsWithToken() {
         FakeApiServer server;
         server.on("POST", "/v1/auth/logout", FakeReply::success());
-        const auto outcome = test::await(ApiChamaRepository::logout(
-            createApiClient(server.baseUrl(), {.token = QStringLiteral("tok-1")})));
+        const auto outcome =
+            test::await(ApiChamaRepository::logout(createApiClient(server.baseUrl(), withToken("tok-1"))));
         QVERIFY(outcome.ok());
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(server.requests().at(0).method, QByteArray("POST"));
@@ -881,8 +892,6 @@ private slots:
         QVERIFY(test::await(ApiChamaRepository::logout(createApiClient(baseUrl))).ok());
     }
 };
-
-Q_DECLARE_METATYPE(FakeReply)
 
 QTEST_GUILESS_MAIN(TestApiChamaRepository)
 #include "TestApiChamaRepository.moc"
