@@ -1,0 +1,22 @@
+#include "core/platform/MemorySecureStore.h"
+
+namespace vorimo {
+
+QCoro::Task<std::optional<QString>> MemorySecureStore::read(QString key) {
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end())
+        co_return std::nullopt;
+    co_return it->second;
+}
+
+QCoro::Task<> MemorySecureStore::write(QString key, QString value) {
+    m_entries.insert_or_assign(std::move(key), std::move(value));
+    co_return;
+}
+
+QCoro::Task<> MemorySecureStore::remove(QString key) {
+    m_entries.erase(key);
+    co_return;
+}
+
+} // namespace vorimo
