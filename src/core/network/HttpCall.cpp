@@ -55,8 +55,9 @@ QCoro::Task<ReplyOutcome> runHttpCall(HttpCall call) {
     // Same-origin redirects only, on every request (the manager's default says the same).
     call.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                               QNetworkRequest::SameOriginRedirectPolicy);
+    const bool uploads = !std::holds_alternative<std::monostate>(call.body);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(start(call));
-    auto* watchdog = new ReplyWatchdog(reply.get(), call.limits, call.cancel.data());
+    auto* watchdog = new ReplyWatchdog(reply.get(), call.limits, uploads, call.cancel.data());
     co_await qCoro(reply.get()).waitForFinished();
     co_return replyOutcome(*reply, watchdog->timedOut(), call.rawBytes);
 }

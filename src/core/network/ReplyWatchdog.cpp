@@ -6,22 +6,36 @@
 
 namespace vorimo {
 
-ReplyWatchdog::ReplyWatchdog(QNetworkReply* reply, HttpTimeouts limits, CancelToken* cancel)
+ReplyWatchdog::ReplyWatchdog(QNetworkReply* reply, HttpTimeouts limits, bool uploads, CancelToken* cancel)
     : QObject(reply)
     , m_reply(reply)
-    , m_limits(limits) {
+    , m_limits(limits)
+    , m_uploading(uploads) {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ReplyWatchdog::onTimeout);
 
-    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
-        if (sent > 0 && (m_phase == Phase::Connecting || m_phase == Phase::Sending))
-            enter(Phase::Sending);
+    // Qt says requestSent once the headers are out, long before a large body is: the send phase
+    // lasts until upload progress reaches the total.
+    connect(reply, &QNetworkReply::requestSent, this,
+            [this] { enter(m_uploading ? Phase::Sending : Phase::Receiving); });
+    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+        if (sent <= 0 || m_phase == Phase::Receiving)
+            return;
+        if (total > 0 && sent >= total)
+            m_uploading = false;
+        enter(m_uploading ? Phase::Sending : Phase::Receiving);
     });
-    connect(reply, &QNetworkReply::requestSent, this, [this] { enter(Phase::Receiving); });
-    // Any sign of the answer means the request is out, whatever came before.
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this] { enter(Phase::Receiving); });
-    connect(reply, &QNetworkReply::downloadProgress, this, [this] { enter(Phase::Receiving); });
-    connect(reply, &QNetworkReply::readyRead, this, [this] { enter(Phase::Receiving); });
+    // Any byte of the answer means the server has spoken, whatever came before.
+    const auto answered = [this] {
+        m_uploading = false;
+        enter(Phase::Receiving);
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, answered);
+    connect(reply, &QNetworkReply::readyRead, this, answered);
+    connect(reply, &QNetworkReply::downloadProgress, this, [answered](qint64 received, qint64) {
+        if (received > 0)
+            answered();
+    });
     connect(reply, &QNetworkReply::finished, this, [this] { enter(Phase::Done); });
 
     if (cancel)
