@@ -1,8 +1,67 @@
 #include "data/local/LocalChamas.h"
 
+#include "core/network/ApiException.h"
 #include "data/local/BuiltInChamas.h"
+#include "data/local/ChamaSeeder.h"
+#include "data/local/LocalPasswords.h"
+#include "data/local/SqliteChamaStore.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <coroutine>
+#include <exception>
+#include <vector>
 
 namespace vorimo {
+namespace {
+
+// One opening of a group's store, shared by every caller that asks while it runs. A QCoro task
+// hands its result to its first awaiter only, hence this small shared future of our own.
+struct Opening {
+    std::shared_ptr<ChamaStore> store;
+    std::exception_ptr error;
+    bool done = false;
+    std::vector<std::coroutine_handle<>> waiters;
+
+    void finish() {
+        done = true;
+        const auto ready = std::move(waiters);
+        waiters.clear();
+        for (std::coroutine_handle<> h : ready)
+            h.resume();
+    }
+};
+
+struct OpeningAwaiter {
+    std::shared_ptr<Opening> opening;
+    bool await_ready() const noexcept { return opening->done; }
+    void await_suspend(std::coroutine_handle<> h) { opening->waiters.push_back(h); }
+    std::shared_ptr<ChamaStore> await_resume() const {
+        if (opening->error)
+            std::rethrow_exception(opening->error);
+        return opening->store;
+    }
+};
+
+QHash<QString, std::shared_ptr<Opening>>& openings() {
+    static QHash<QString, std::shared_ptr<Opening>> map;
+    return map;
+}
+
+LocalChamas::SeedLoader& loaderSetting() {
+    static LocalChamas::SeedLoader loader;
+    return loader;
+}
+
+const LocalChamas::SeedLoader& defaultLoader() {
+    static const LocalChamas::SeedLoader loader = [](QString tenant) {
+        return LocalChamas::loadSeed(tenant);
+    };
+    return loader;
+}
+
+} // namespace
 
 bool LocalChamas::isKnown(const QString& tenant) {
     return BuiltInChamas::find(tenant) != nullptr;
@@ -17,6 +76,98 @@ std::optional<QString> LocalChamas::tenantOf(const QString& login) {
     if (!isKnown(tenant))
         return std::nullopt;
     return tenant;
+}
+
+QCoro::Task<std::shared_ptr<ChamaStore>> LocalChamas::open(QString tenant) {
+    const QString key = tenant.toLower();
+    if (!isKnown(key))
+        throw ApiException(
+            QStringLiteral("There is no chama \"%1\" on this device. Sign in with the email your "
+                           "chama gave you, e.g. %2.")
+                .arg(tenant, kExampleLogin),
+            404);
+    std::shared_ptr<Opening> opening = openings().value(key);
+    if (!opening) {
+        // Entered before the first suspension, so that every later caller finds it.
+        opening = std::make_shared<Opening>();
+        openings().insert(key, opening);
+        try {
+            const OpenedStore opened = openSqliteStore(key);
+            std::shared_ptr<ChamaStore> store = opened.store;
+            if (opened.created || !ChamaSeeder::isSeeded(*store)) {
+                const SeedLoader loader = seedLoader();
+                const QString seed = co_await loader(key);
+                ChamaSeeder::seedChama(*store, seed);
+            } else {
+                ChamaSeeder::upgradeChama(*store);
+            }
+            opening->store = std::move(store);
+        } catch (...) {
+            opening->error = std::current_exception();
+            if (openings().value(key) == opening)
+                openings().remove(key);
+        }
+        opening->finish();
+    }
+    OpeningAwaiter awaiter{opening};
+    std::shared_ptr<ChamaStore> store = co_await awaiter;
+    co_return store;
+}
+
+std::optional<Row> LocalChamas::account(ChamaStore& store, const QString& login) {
+    QString wanted = login.trimmed();
+    const QString tenant = store.tenant().toLower();
+    const qsizetype at = wanted.lastIndexOf(QLatin1Char('@'));
+    if (at > 0 && wanted.mid(at + 1).toLower() == tenant)
+        wanted = wanted.left(at);
+    wanted = wanted.toLower();
+    if (wanted.trimmed().isEmpty())
+        return std::nullopt; // a blank login must not match a row without a member number
+    const QString withTenant = wanted + QLatin1Char('@') + tenant;
+    for (const Row& row : store.rows(QStringLiteral("users"))) {
+        const QString userName = row.value(QStringLiteral("userName")).toString().toLower();
+        const QVariant number = row.value(QStringLiteral("memberNumber"));
+        if (userName == wanted || userName == withTenant ||
+            (!number.isNull() && number.toString().toLower() == wanted))
+            return row;
+    }
+    return std::nullopt;
+}
+
+QString LocalChamas::authenticate(ChamaStore& store, const QString& login, const QString& password) {
+    if (const std::optional<Row> row = account(store, login)) {
+        if (LocalPasswords::verify(password, row->value(QStringLiteral("passwordSalt")).toString(),
+                                   row->value(QStringLiteral("passwordHash")).toString()))
+            return row->value(QStringLiteral("userName")).toString();
+    }
+    throw ApiException(QStringLiteral("Incorrect user name or password."), 401);
+}
+
+void LocalChamas::setPassword(ChamaStore& store, const QString& userName, const QString& password) {
+    const QString salt = LocalPasswords::salt();
+    store.update(QStringLiteral("users"), QStringLiteral("userName"), userName,
+                 Row{{"passwordSalt", salt},
+                     {"passwordHash", LocalPasswords::hash(password, salt)},
+                     {"mustChangePassword", false}});
+}
+
+QCoro::Task<QString> LocalChamas::loadSeed(QString tenant) {
+    QFile file(QStringLiteral(":/assets/seed/%1.json").arg(tenant));
+    if (!file.open(QIODevice::ReadOnly))
+        throw SeedError(QStringLiteral("There is no seed file for ") + tenant + QLatin1Char('.'));
+    co_return QString::fromUtf8(file.readAll());
+}
+
+const LocalChamas::SeedLoader& LocalChamas::seedLoader() {
+    return loaderSetting() ? loaderSetting() : defaultLoader();
+}
+
+void LocalChamas::setSeedLoader(SeedLoader loader) {
+    loaderSetting() = std::move(loader);
+}
+
+void LocalChamas::forgetOpenStores() {
+    openings().clear();
 }
 
 } // namespace vorimo
