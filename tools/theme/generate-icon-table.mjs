@@ -1,6 +1,7 @@
 // Writes src/core/theme/IconCodepoints.cpp: the name -> code point table of the Material icon
 // fonts (one table serves the round and the outlined sets). Run by hand after `npm ci` here.
 import { readFileSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 
 const scss = fileURLToPath(new URL('node_modules/material-icons/css/_codepoints.scss', import.meta.url));
@@ -41,4 +42,6 @@ char32_t iconCodepoint(std::string_view name) {
 `;
 const out = fileURLToPath(new URL('../../src/core/theme/IconCodepoints.cpp', import.meta.url));
 writeFileSync(out, source);
+// The repository checks formatting: leave the file as clang-format writes it.
+execFileSync('clang-format', ['-i', '--style=file', out]);
 console.log(`wrote ${out} (${entries.length} icons)`);

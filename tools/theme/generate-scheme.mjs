@@ -2,6 +2,7 @@
 // seed by the Material Design 3 tonal-spot variant at standard contrast. Run by hand after
 // `npm ci` in this folder; the build only reads the committed header.
 import { writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { Hct, MaterialDynamicColors as C, SchemeTonalSpot } from '@material/material-color-utilities';
 
@@ -61,4 +62,6 @@ ${block('dark', true)}
 
 const out = fileURLToPath(new URL('../../src/core/theme/SeedScheme.h', import.meta.url));
 writeFileSync(out, header);
+// The repository checks formatting: leave the file as clang-format writes it.
+execFileSync('clang-format', ['-i', '--style=file', out]);
 console.log(`wrote ${out}`);

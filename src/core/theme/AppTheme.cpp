@@ -4,6 +4,7 @@
 #include "core/theme/Fonts.h"
 #include "core/theme/SeedScheme.h"
 #include "core/theme/SystemColorScheme.h"
+#include "core/theme/ThemeSignals.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -247,6 +248,7 @@ void AppTheme::apply(QApplication& app, const Theme& theme) {
     app.setFont(TypeScale::font(TextStyle::BodyMedium));
     app.setPalette(palette(theme));
     app.setStyleSheet(styleSheet(theme));
+    emit ThemeSignals::instance().changed();
 }
 
 const Theme& AppTheme::active() {

@@ -29,7 +29,8 @@ public:
     // unrounded, so every length keeps its proportions.
     static void prepareApplication();
 
-    // Loads the fonts and applies `theme` to the application; views repaint from active().
+    // Loads the fonts and applies `theme` to the application, then emits ThemeSignals::changed.
+    // Views paint from active().
     static void apply(QApplication& app, const Theme& theme);
 
     // The theme last applied; the light theme before any was.

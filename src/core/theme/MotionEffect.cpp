@@ -3,12 +3,15 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorimo {
 
 MotionEffect::MotionEffect(QObject* parent)
-    : QGraphicsEffect(parent) {}
+    : QGraphicsEffect(parent) {
+    settle();
+}
 
 MotionEffect* MotionEffect::on(QWidget* widget) {
     if (auto* existing = qobject_cast<MotionEffect*>(widget->graphicsEffect()))
@@ -19,9 +22,12 @@ MotionEffect* MotionEffect::on(QWidget* widget) {
 }
 
 void MotionEffect::setOpacity(qreal opacity) {
+    // Curves that overshoot (ease-out-back) would otherwise push it past 1.
+    opacity = std::clamp<qreal>(opacity, 0, 1);
     if (qFuzzyCompare(m_opacity, opacity))
         return;
     m_opacity = opacity;
+    settle();
     update();
 }
 
@@ -29,6 +35,7 @@ void MotionEffect::setOffsetX(qreal pixels) {
     if (qFuzzyCompare(1 + m_offsetX, 1 + pixels))
         return;
     m_offsetX = pixels;
+    settle();
     updateBoundingRect();
     update();
 }
@@ -37,6 +44,7 @@ void MotionEffect::setOffsetY(qreal fraction) {
     if (qFuzzyCompare(1 + m_offsetY, 1 + fraction))
         return;
     m_offsetY = fraction;
+    settle();
     updateBoundingRect();
     update();
 }
@@ -45,8 +53,15 @@ void MotionEffect::setScale(qreal scale) {
     if (qFuzzyCompare(m_scale, scale))
         return;
     m_scale = scale;
+    settle();
     updateBoundingRect();
     update();
+}
+
+void MotionEffect::settle() {
+    // At rest the effect steps aside: Qt's direct source drawing loses the pictures of children
+    // that carry effects of their own (a logo's shadow), so nothing must be drawn through it.
+    setEnabled(!isIdentity());
 }
 
 bool MotionEffect::isIdentity() const {

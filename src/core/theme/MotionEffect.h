@@ -37,6 +37,8 @@ protected:
     void draw(QPainter* painter) override;
 
 private:
+    void settle();
+
     qreal m_opacity = 1;
     qreal m_offsetX = 0;
     qreal m_offsetY = 0;
