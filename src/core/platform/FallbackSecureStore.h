@@ -23,10 +23,8 @@ public:
 private:
     enum class Mode { Unknown, Keychain, Memory };
 
-    // Runs the operation on the keychain while that may still answer; falls back on the first
-    // "unavailable" answer. op is called with the store to use.
-    template <class Op> auto attempt(Op op) -> decltype(op(std::declval<SecureStore&>()));
-    void fallBack(const SecureStoreError& error);
+    // After a keychain call failed: whether to redo it in memory (no keychain has answered).
+    bool fallsBack(const SecureStoreError& error);
 
     std::shared_ptr<SecureStore> m_keychain;
     MemorySecureStore m_memory;

@@ -265,7 +265,7 @@ ProviderContainer& Ref::container() const {
 ProviderContainer::ProviderContainer(std::vector<Override> overrides)
     : m_context(std::make_unique<QObject>()) {
     for (auto& entry : overrides)
-        m_overrides.insert_or_assign(entry.original(), entry.replacement());
+        m_overrides.insert_or_assign(entry.original(), std::move(entry));
 }
 
 ProviderContainer::~ProviderContainer() {

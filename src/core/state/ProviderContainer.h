@@ -264,7 +264,8 @@ private:
     void flush();
     void disposeElement(detail::Element& element);
 
-    std::unordered_map<const detail::ProviderDef*, std::shared_ptr<const detail::ProviderDef>> m_overrides;
+    // Keeps the original too: a family member is identified by its object.
+    std::unordered_map<const detail::ProviderDef*, Override> m_overrides;
     std::unordered_map<const detail::ProviderDef*, std::shared_ptr<detail::Element>> m_elements;
     std::deque<std::weak_ptr<detail::Element>> m_stale;
     std::deque<std::function<void()>> m_notifications;

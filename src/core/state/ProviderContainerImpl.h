@@ -317,7 +317,7 @@ template <class P> std::shared_ptr<typename P::ElementType> ProviderContainer::m
         return std::static_pointer_cast<ElementType>(it->second);
     std::shared_ptr<const Def> source = provider.def();
     if (auto it = m_overrides.find(key); it != m_overrides.end())
-        source = std::static_pointer_cast<const Def>(it->second);
+        source = std::static_pointer_cast<const Def>(it->second.replacement());
     auto element = std::make_shared<ElementType>(*this, provider.def(), std::move(source));
     m_elements.emplace(key, element);
     element->mount(++m_mountCount);
@@ -407,7 +407,8 @@ template <class T> QCoro::Task<T> ProviderContainer::future(FutureProvider<T> pr
     const AsyncValue<T> now = read(provider);
     if (!now.isLoading())
         wait->result = now;
-    co_await Awaiter{wait};
+    Awaiter awaiter{wait}; // named: GCC 12 destroys a braced temporary in co_await twice
+    co_await awaiter;
     keep.close();
     co_return wait->result->requireValue();
 }

@@ -41,7 +41,8 @@ std::vector<std::shared_ptr<Latch>> g_latches;
 QCoro::Task<int> waitForLatch() {
     auto latch = std::make_shared<Latch>();
     g_latches.push_back(latch);
-    co_return co_await LatchAwaiter{latch};
+    LatchAwaiter awaiter{latch}; // named: GCC 12 destroys a braced temporary in co_await twice
+    co_return co_await awaiter;
 }
 void finish(std::size_t index, int value) {
     auto latch = g_latches.at(index);
@@ -218,6 +219,13 @@ private slots:
     void init() {
         g_log.clear();
         g_latches.clear();
+    }
+
+    // Ends loads a test left open, so their coroutine frames go.
+    void cleanup() {
+        for (std::size_t i = 0; i < g_latches.size(); ++i)
+            if (g_latches[i]->waiting)
+                finish(i, 0);
     }
 
     void rules_data() {
