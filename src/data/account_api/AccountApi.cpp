@@ -3,8 +3,6 @@
 #include "core/network/ApiException.h"
 #include "core/utils/JsonRead.h"
 
-#include <QUrl>
-
 namespace vorimo {
 
 namespace {
@@ -131,9 +129,7 @@ QCoro::Task<Json> AccountApi::createUser(QString email, QString password, QStrin
 }
 
 QCoro::Task<Json> AccountApi::updateUser(QString id, Json body) {
-    // The id is the server's own text: encode it so it stays one path segment.
-    const QString path = QStringLiteral("/v1/users/") + QString::fromLatin1(QUrl::toPercentEncoding(id));
-    return flattened(m_apiClient.put(path, std::move(body)));
+    return flattened(m_apiClient.put(QStringLiteral("/v1/users/") + id, std::move(body)));
 }
 
 QCoro::Task<Json> AccountApi::platformStats() {
