@@ -1,0 +1,7 @@
+#include "data/providers/DataVersion.h"
+
+namespace vorimo {
+
+const NotifierProvider<DataVersion> dataVersionProvider;
+
+} // namespace vorimo

@@ -1,0 +1,30 @@
+#include "features/auth/controller/LocalGroups.h"
+
+#include "data/local/LocalChamas.h"
+
+namespace vorimo {
+
+const Provider<std::shared_ptr<const LocalGroups>> localGroupsProvider(
+    [](Ref&) -> std::shared_ptr<const LocalGroups> { return std::make_shared<const LocalGroups>(); });
+
+bool LocalGroups::isKnown(const QString& tenant) const {
+    return LocalChamas::isKnown(tenant);
+}
+
+std::optional<QString> LocalGroups::tenantOf(const QString& login) const {
+    // Asks isKnown rather than LocalChamas, so a register put in place for tests is the one read.
+    const QString trimmed = login.trimmed();
+    const qsizetype at = trimmed.lastIndexOf(QLatin1Char('@'));
+    if (at <= 0)
+        return std::nullopt;
+    const QString tenant = trimmed.mid(at + 1).toLower();
+    if (!isKnown(tenant))
+        return std::nullopt;
+    return tenant;
+}
+
+QCoro::Task<std::shared_ptr<ChamaStore>> LocalGroups::open(QString tenant) const {
+    co_return co_await LocalChamas::open(std::move(tenant));
+}
+
+} // namespace vorimo
