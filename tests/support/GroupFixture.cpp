@@ -4,6 +4,8 @@
 #include "data/local/LocalRoles.h"
 #include "data/local/StoreSchema.h"
 
+#include <QSqlQuery>
+
 namespace vorimo::test {
 namespace {
 
@@ -15,7 +17,11 @@ QString day(const QDate& d) {
 
 GroupFixture::GroupFixture(const QString& tenant)
     : m_store(openSqliteStore(tenant).store)
-    , m_clock(std::make_shared<SettableClock>()) {}
+    , m_clock(std::make_shared<SettableClock>()) {
+    // A throw-away file needs no durability: skipping the disk flush of every write keeps the tests quick.
+    QSqlQuery pragma(m_store->database());
+    pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+}
 
 void GroupFixture::basicGroup() {
     member(QStringLiteral("M001"), QStringLiteral("Jane Wanjiku Doe"),
@@ -38,7 +44,19 @@ void GroupFixture::basicGroup() {
 qint64 GroupFixture::login(const QString& userName, const QStringList& roles,
                            const std::optional<QString>& memberNumber, const QString& password,
                            const Row& extra) {
-    Row row = LocalPasswords::user(userName, userName, LocalRoles::join(roles), password, memberNumber);
+    // Hashing is slow on purpose; a fixture hashes each password once per process and shares the salt.
+    static QHash<QString, Row> hashed;
+    if (!hashed.contains(password))
+        hashed.insert(password, LocalPasswords::user(QString(), QString(), QString(), password));
+    const Row& h = hashed[password];
+    Row row{{QStringLiteral("userName"), userName},
+            {QStringLiteral("displayName"), userName},
+            {QStringLiteral("role"), LocalRoles::join(roles)},
+            {QStringLiteral("passwordSalt"), h.value(QStringLiteral("passwordSalt"))},
+            {QStringLiteral("passwordHash"), h.value(QStringLiteral("passwordHash"))},
+            {QStringLiteral("mustChangePassword"), password.isEmpty()}};
+    if (memberNumber)
+        row.insert(QStringLiteral("memberNumber"), *memberNumber);
     return add(QStringLiteral("users"), row, extra);
 }
 

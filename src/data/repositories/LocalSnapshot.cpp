@@ -11,39 +11,68 @@
 namespace vorimo {
 namespace {
 
+using namespace Qt::Literals::StringLiterals;
+
 using LocalValue::date;
 using LocalValue::num;
 using LocalValue::text;
 using LocalValue::textOrNull;
 
-QString str(const Row& row, const char* column) {
-    return text(row.value(QLatin1String(column)));
+QString str(const Row& row, const QString& column) {
+    return text(row.value(column));
 }
 
-QString strOr(const Row& row, const char* column, const QString& fallback) {
-    const QVariant v = row.value(QLatin1String(column));
+QString strOr(const Row& row, const QString& column, const QString& fallback) {
+    const QVariant v = row.value(column);
     return v.isNull() ? fallback : text(v);
 }
 
-std::optional<QString> optStr(const Row& row, const char* column) {
-    return textOrNull(row.value(QLatin1String(column)));
+std::optional<QString> optStr(const Row& row, const QString& column) {
+    return textOrNull(row.value(column));
 }
 
-double number(const Row& row, const char* column) {
-    return num(row.value(QLatin1String(column)));
+double number(const Row& row, const QString& column) {
+    return num(row.value(column));
 }
 
-std::optional<QDateTime> day(const Row& row, const char* column) {
-    return date(row.value(QLatin1String(column)));
+// Many rows share a date, and turning a text into a local time asks the time-zone database every
+// time; so while a load runs, each distinct text is read once.
+using DateCache = QHash<QString, std::optional<QDateTime>>;
+thread_local DateCache* t_dates = nullptr;
+
+class ScopedDateCache final {
+public:
+    ScopedDateCache()
+        : m_previous(t_dates) {
+        t_dates = &m_cache;
+    }
+    ~ScopedDateCache() { t_dates = m_previous; }
+    ScopedDateCache(const ScopedDateCache&) = delete;
+    ScopedDateCache& operator=(const ScopedDateCache&) = delete;
+
+private:
+    DateCache m_cache;
+    DateCache* m_previous;
+};
+
+std::optional<QDateTime> day(const Row& row, const QString& column) {
+    const QVariant v = row.value(column);
+    if (!t_dates || v.typeId() != QMetaType::QString)
+        return date(v);
+    const QString key = v.toString();
+    const auto it = t_dates->constFind(key);
+    if (it != t_dates->cend())
+        return *it;
+    return *t_dates->insert(key, date(v));
 }
 
 qint64 rowId(const Row& row) {
-    return row.value(QStringLiteral("id")).toLongLong();
+    return row.value(u"id"_s).toLongLong();
 }
 
 // A whole number column: a number cut toward zero, a text read as an integer; else the fallback.
-qint64 whole(const Row& row, const char* column, qint64 fallback) {
-    const QVariant v = row.value(QLatin1String(column));
+qint64 whole(const Row& row, const QString& column, qint64 fallback) {
+    const QVariant v = row.value(column);
     if (v.isNull())
         return fallback;
     switch (v.typeId()) {
@@ -85,53 +114,53 @@ Json decodedMeta(ChamaStore& store, const QString& key, Json fallback) {
 MemberRow memberRow(const Row& r) {
     MemberRow m;
     m.id = rowId(r);
-    m.memberNumber = str(r, "memberNumber");
+    m.memberNumber = str(r, u"memberNumber"_s);
     QStringList parts;
-    for (const char* column : {"firstName", "middleName", "surname"}) {
-        const QVariant v = r.value(QLatin1String(column));
+    for (const QString& column : {u"firstName"_s, u"middleName"_s, u"surname"_s}) {
+        const QVariant v = r.value(column);
         if (!v.isNull() && !text(v).isEmpty())
             parts << text(v);
     }
     m.name = parts.join(QLatin1Char(' '));
-    m.phone = optStr(r, "phone");
-    m.email = optStr(r, "email");
-    m.startDate = day(r, "startDate");
-    m.status = strOr(r, "status", QStringLiteral("Active"));
+    m.phone = optStr(r, u"phone"_s);
+    m.email = optStr(r, u"email"_s);
+    m.startDate = day(r, u"startDate"_s);
+    m.status = strOr(r, u"status"_s, QStringLiteral("Active"));
     return m;
 }
 
 ContributionRow contributionRow(const Row& r, qint64 memberId) {
     ContributionRow c;
     c.id = rowId(r);
-    c.code = str(r, "code");
+    c.code = str(r, u"code"_s);
     c.memberId = memberId;
-    c.month = whole(r, "month", 1);
-    c.amount = number(r, "amount");
-    c.paidOn = day(r, "paidOn");
+    c.month = whole(r, u"month"_s, 1);
+    c.amount = number(r, u"amount"_s);
+    c.paidOn = day(r, u"paidOn"_s);
     const bool storedPaidOn = !r.value(QStringLiteral("paidOn")).isNull();
-    c.status = strOr(r, "status", storedPaidOn ? QStringLiteral("Paid") : QStringLiteral("Pending"));
-    c.notes = optStr(r, "notes");
+    c.status = strOr(r, u"status"_s, storedPaidOn ? QStringLiteral("Paid") : QStringLiteral("Pending"));
+    c.notes = optStr(r, u"notes"_s);
     return c;
 }
 
 LoanRow loanRow(const Row& r, qint64 memberId, double initialPenaltyRate) {
     LoanRow l;
     l.id = rowId(r);
-    l.code = str(r, "code");
+    l.code = str(r, u"code"_s);
     l.memberId = memberId;
-    l.amount = number(r, "amount");
-    l.interestRate = number(r, "interestRate");
-    l.interest = number(r, "interest");
+    l.amount = number(r, u"amount"_s);
+    l.interestRate = number(r, u"interestRate"_s);
+    l.interest = number(r, u"interest"_s);
     // A loan of unknown kind (no flag stored) is reducing when its rate is below the penalty rate.
     const QVariant reducing = r.value(QStringLiteral("reducing"));
     l.reducing =
         reducing.typeId() == QMetaType::Bool ? reducing.toBool() : l.interestRate < initialPenaltyRate;
-    l.dateIssued = day(r, "dateIssued");
-    l.dueDate = day(r, "dueDate");
-    l.freshDisbursement = number(r, "freshDisbursement");
-    l.rolledAmount = number(r, "rolledAmount");
-    l.status = strOr(r, "status", QStringLiteral("Active"));
-    l.notes = optStr(r, "notes");
+    l.dateIssued = day(r, u"dateIssued"_s);
+    l.dueDate = day(r, u"dueDate"_s);
+    l.freshDisbursement = number(r, u"freshDisbursement"_s);
+    l.rolledAmount = number(r, u"rolledAmount"_s);
+    l.status = strOr(r, u"status"_s, QStringLiteral("Active"));
+    l.notes = optStr(r, u"notes"_s);
     return l;
 }
 
@@ -139,14 +168,14 @@ PayoutRow payoutRow(const Row& r, qint64 memberId) {
     PayoutRow p;
     const QVariant status = r.value(QStringLiteral("status"));
     p.scheduled = !status.isNull() && text(status).toLower() == QLatin1String("scheduled");
-    p.notes = optStr(r, "notes");
+    p.notes = optStr(r, u"notes"_s);
     p.id = rowId(r);
-    p.code = str(r, "code");
+    p.code = str(r, u"code"_s);
     p.memberId = memberId;
-    p.month = whole(r, "month", 1);
-    p.amount = number(r, "amount");
-    p.serviceFee = number(r, "serviceFee");
-    p.paidOn = day(r, "paidOn");
+    p.month = whole(r, u"month"_s, 1);
+    p.amount = number(r, u"amount"_s);
+    p.serviceFee = number(r, u"serviceFee"_s);
+    p.paidOn = day(r, u"paidOn"_s);
     return p;
 }
 
@@ -154,57 +183,57 @@ FineRow fineRow(const Row& r, qint64 memberId) {
     FineRow f;
     f.id = rowId(r);
     f.memberId = memberId;
-    f.amount = number(r, "amount");
-    f.amountPaid = number(r, "amountPaid");
-    f.date = day(r, "date");
-    f.reason = optStr(r, "reason");
+    f.amount = number(r, u"amount"_s);
+    f.amountPaid = number(r, u"amountPaid"_s);
+    f.date = day(r, u"date"_s);
+    f.reason = optStr(r, u"reason"_s);
     return f;
 }
 
 ApplicationRow applicationRow(const Row& r, qint64 memberId) {
     ApplicationRow a;
     if (!r.value(QStringLiteral("interestRate")).isNull()) {
-        a.interestRate = number(r, "interestRate");
+        a.interestRate = number(r, u"interestRate"_s);
         const QVariant reducing = r.value(QStringLiteral("reducing"));
         a.reducing = reducing.typeId() == QMetaType::Bool && reducing.toBool();
     }
     a.id = rowId(r);
-    a.code = str(r, "code");
+    a.code = str(r, u"code"_s);
     a.memberId = memberId;
-    a.amount = number(r, "amount");
-    a.months = whole(r, "months", 1);
-    a.purpose = strOr(r, "purpose", QString());
-    a.appliedOn = day(r, "appliedOn");
-    a.status = strOr(r, "status", QStringLiteral("Submitted"));
-    a.decisionNotes = optStr(r, "decisionNotes");
+    a.amount = number(r, u"amount"_s);
+    a.months = whole(r, u"months"_s, 1);
+    a.purpose = strOr(r, u"purpose"_s, QString());
+    a.appliedOn = day(r, u"appliedOn"_s);
+    a.status = strOr(r, u"status"_s, QStringLiteral("Submitted"));
+    a.decisionNotes = optStr(r, u"decisionNotes"_s);
     return a;
 }
 
 ClaimRow claimRow(const Row& r, qint64 memberId) {
     ClaimRow c;
     c.id = rowId(r);
-    c.code = str(r, "code");
+    c.code = str(r, u"code"_s);
     c.memberId = memberId;
-    c.type = optStr(r, "type");
-    c.description = optStr(r, "description");
-    c.amountRequested = number(r, "amountRequested");
-    c.amountApproved = number(r, "amountApproved");
-    c.status = strOr(r, "status", QStringLiteral("Submitted"));
-    c.submittedOn = day(r, "submittedOn");
-    c.decisionNotes = optStr(r, "decisionNotes");
+    c.type = optStr(r, u"type"_s);
+    c.description = optStr(r, u"description"_s);
+    c.amountRequested = number(r, u"amountRequested"_s);
+    c.amountApproved = number(r, u"amountApproved"_s);
+    c.status = strOr(r, u"status"_s, QStringLiteral("Submitted"));
+    c.submittedOn = day(r, u"submittedOn"_s);
+    c.decisionNotes = optStr(r, u"decisionNotes"_s);
     return c;
 }
 
 MeetingRow meetingRow(const Row& r) {
     MeetingRow m;
     m.id = rowId(r);
-    m.code = str(r, "code");
-    m.title = strOr(r, "title", QStringLiteral("Meeting"));
-    m.date = day(r, "date");
-    m.venue = optStr(r, "venue");
-    m.status = strOr(r, "status", QStringLiteral("Scheduled"));
-    m.agenda = optStr(r, "agenda");
-    m.minutes = optStr(r, "minutes");
+    m.code = str(r, u"code"_s);
+    m.title = strOr(r, u"title"_s, QStringLiteral("Meeting"));
+    m.date = day(r, u"date"_s);
+    m.venue = optStr(r, u"venue"_s);
+    m.status = strOr(r, u"status"_s, QStringLiteral("Scheduled"));
+    m.agenda = optStr(r, u"agenda"_s);
+    m.minutes = optStr(r, u"minutes"_s);
     return m;
 }
 
@@ -231,6 +260,7 @@ QList<const RowT*> groupOf(const QHash<qint64, QList<const RowT*>>& groups, qint
 
 std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, const QString& userName,
                                                          const QDateTime& now) {
+    const ScopedDateCache dates;
     std::shared_ptr<LocalSnapshot> s(new LocalSnapshot);
     s->tenant = store.tenant();
     s->now = now;
@@ -241,7 +271,7 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
     const QString wantedWithTenant = wanted + QLatin1Char('@') + s->tenant.toLower();
     const Row* user = nullptr;
     for (const Row& row : std::as_const(s->users)) {
-        const QString name = str(row, "userName").toLower();
+        const QString name = str(row, u"userName"_s).toLower();
         if (name == wanted || name == wantedWithTenant) {
             user = &row;
             break;
@@ -283,11 +313,11 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
 
     // 7-8: lookup values and documents.
     for (const Row& row : store.rows(QStringLiteral("params"))) {
-        const QString kind = str(row, "kind");
+        const QString kind = str(row, u"kind"_s);
         if (kind == QLatin1String("WelfareClaimType"))
-            s->welfareTypes << str(row, "name");
+            s->welfareTypes << str(row, u"name"_s);
         else if (kind == QLatin1String("DocumentCategory"))
-            s->documentCategories << str(row, "name");
+            s->documentCategories << str(row, u"name"_s);
     }
     const QList<Row> documents = store.rows(QStringLiteral("documents"));
     s->documentRows.reserve(documents.size());
@@ -323,12 +353,12 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
         const LoanRow& loan = s->loans.at(*it);
         RepaymentRow r;
         r.id = rowId(row);
-        r.code = str(row, "code");
+        r.code = str(row, u"code"_s);
         r.loanId = loan.id;
         r.memberId = loan.memberId;
-        r.amount = number(row, "amount");
-        r.paidOn = day(row, "paidOn");
-        r.notes = optStr(row, "notes");
+        r.amount = number(row, u"amount"_s);
+        r.paidOn = day(row, u"paidOn"_s);
+        r.notes = optStr(row, u"notes"_s);
         s->repayments.push_back(std::move(r));
     }
 
@@ -340,7 +370,7 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
         if (const auto m = memberOf(row, s->m_memberByNumber))
             s->fines.push_back(fineRow(row, *m));
     for (const Row& row : store.rows(QStringLiteral("expenses")))
-        s->expenses.push_back(ExpenseRow{day(row, "paidOn"), number(row, "totalCost")});
+        s->expenses.push_back(ExpenseRow{day(row, u"paidOn"_s), number(row, u"totalCost"_s)});
     for (const Row& row : store.rows(QStringLiteral("loanApplications")))
         if (const auto m = memberOf(row, s->m_memberByNumber))
             s->applications.push_back(applicationRow(row, *m));
