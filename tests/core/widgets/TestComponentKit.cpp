@@ -16,7 +16,11 @@ class TestComponentKit final : public QObject {
 
 private slots:
     void initTestCase() { test::prepareViews(); }
-    void init() { AppTheme::apply(*qApp, AppTheme::light()); }
+    void init() {
+        // Every icon the kit names must exist in the font's table.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("unknown icon")));
+        AppTheme::apply(*qApp, AppTheme::light());
+    }
 
     void filledAndOutlinedButtonsTakeTheFullWidth_data() {
         QTest::addColumn<int>("kind");
