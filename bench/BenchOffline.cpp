@@ -1,0 +1,414 @@
+// The offline repository and the exchange at scale: each operation's median time beside its
+// floor (the same reads or writes straight through sqlite3), for a typical group and for the
+// large group at a quarter, once and four times its size. Prints a report; asserts nothing.
+#include "GroupGenerator.h"
+#include "GroupShape.h"
+#include "PeakMemory.h"
+#include "Samples.h"
+#include "SqliteFloor.h"
+
+#include "core/utils/AppDataDir.h"
+#include "core/utils/Clock.h"
+#include "data/exchange/Exchange.h"
+#include "data/local/SqliteChamaStore.h"
+#include "data/repositories/LocalChamaRepository.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace vorimo::bench {
+namespace {
+
+QTextStream& out() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+struct Options {
+    int runs = 7;
+    QList<GroupShape> shapes;
+};
+
+struct Measured {
+    QString operation;
+    double ms = 0.0;
+    double floorMs = 0.0;
+    double ratio() const { return floorMs > 0 ? ms / floorMs : 0.0; }
+};
+
+struct SizeReport {
+    GroupShape shape;
+    qint64 records = 0;
+    double fileMb = 0.0;
+    double peakAfterRepositoryMb = 0.0;
+    double peakMb = 0.0;
+    QList<Measured> results;
+};
+
+using Operation = std::function<QCoro::Task<>()>;
+
+// One untimed run to warm caches, then the median of `runs` runs.
+QCoro::Task<double> median(int runs, Operation operation) {
+    co_await operation();
+    Samples samples;
+    for (int i = 0; i < runs; ++i) {
+        const Stopwatch watch;
+        co_await operation();
+        samples.add(watch.stopMs());
+    }
+    co_return samples.median();
+}
+
+double medianOf(int runs, const std::function<void()>& work) {
+    work();
+    Samples samples;
+    for (int i = 0; i < runs; ++i) {
+        const Stopwatch watch;
+        work();
+        samples.add(watch.stopMs());
+    }
+    return samples.median();
+}
+
+void printRow(const Measured& m) {
+    out() << QStringLiteral("  %1 %2 ms   floor %3 ms   ratio %4")
+                 .arg(m.operation, -22)
+                 .arg(m.ms, 10, 'f', 2)
+                 .arg(m.floorMs, 9, 'f', 2)
+                 .arg(m.ratio(), 6, 'f', 2)
+          << Qt::endl;
+}
+
+// The export with some records changed, dropped and added, so that the comparison meets every case.
+Json alteredCopy(const Json& document) {
+    Json other = document;
+    Json& records = other["records"];
+    Json& contributions = records["contributions"];
+    for (std::size_t i = 0; i < contributions.size(); i += 10)
+        contributions[i]["amount"] = contributions[i]["amount"].get<double>() + 50.0;
+    Json loans = Json::array();
+    const Json& stored = records["loans"];
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        if (i % 25 != 0)
+            loans.push_back(stored[i]);
+    records["loans"] = std::move(loans);
+    Json& repayments = records["repayments"];
+    const std::size_t count = repayments.size();
+    for (std::size_t i = 0; i < count; i += 50) {
+        Json extra = repayments[i];
+        extra["code"] = extra["code"].get<std::string>() + "-X";
+        repayments.push_back(std::move(extra));
+    }
+    Json& fines = records["fines"];
+    for (std::size_t i = 0; i < fines.size(); i += 20)
+        fines[i]["amountPaid"] = fines[i]["amount"];
+    return other;
+}
+
+QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared_ptr<SettableClock> clock) {
+    SizeReport report;
+    report.shape = shape;
+    report.records = shape.totalRecords();
+    const QString tenant = QStringLiteral("bench.") + shape.name;
+
+    QString path;
+    {
+        const Stopwatch watch;
+        const OpenedStore opened = openSqliteStore(tenant);
+        generateGroup(*opened.store, shape, clock->today());
+        path = opened.store->path();
+        out() << QStringLiteral("\n== %1: %2 members, %3 years, %4 records (%5 contributions, %6 loans, %7 "
+                                "repayments); generated in %8 s")
+                     .arg(shape.name)
+                     .arg(shape.members)
+                     .arg(shape.years)
+                     .arg(shape.totalRecords())
+                     .arg(shape.contributions())
+                     .arg(shape.loans())
+                     .arg(shape.repayments())
+                     .arg(watch.stopMs() / 1000.0, 0, 'f', 1)
+              << Qt::endl;
+    }
+    report.fileMb = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+
+    SqliteFile floorFile(path);
+    const auto readFloor = [&] { readEveryRow(floorFile); };
+    const double readingFloor = medianOf(runs, readFloor);
+
+    // Opening the group and its first members list: a new store and repository each time.
+    QList<qint64> memberIds;
+    {
+        Measured m;
+        m.operation = QStringLiteral("open + members");
+        m.ms = co_await median(runs, [&]() -> QCoro::Task<> {
+            const OpenedStore opened = openSqliteStore(tenant);
+            LocalChamaRepository repository(opened.store, kBenchLogin, clock);
+            const QList<Member> members = co_await repository.members(std::nullopt, std::nullopt);
+            if (memberIds.isEmpty())
+                for (const Member& member : members)
+                    memberIds.append(member.id);
+        });
+        m.floorMs = medianOf(runs, [&] {
+            SqliteFile file(path);
+            readEveryRow(file);
+        });
+        report.results.append(m);
+        printRow(m);
+    }
+    if (memberIds.size() != shape.members)
+        throw std::runtime_error("the members list does not hold every member");
+
+    const OpenedStore opened = openSqliteStore(tenant);
+    ChamaStore& store = *opened.store;
+    LocalChamaRepository repository(opened.store, kBenchLogin, clock);
+    const qint64 profileId = memberIds.at(memberIds.size() / 2);
+
+    const auto reading = [&](const QString& name, Operation operation) -> QCoro::Task<> {
+        Measured m;
+        m.operation = name;
+        m.ms = co_await median(runs, std::move(operation));
+        m.floorMs = readingFloor;
+        report.results.append(m);
+        printRow(m);
+    };
+    co_await reading(QStringLiteral("dashboard"),
+                     [&]() -> QCoro::Task<> { co_await repository.dashboard(); });
+    co_await reading(QStringLiteral("memberProfile"),
+                     [&]() -> QCoro::Task<> { co_await repository.member(profileId); });
+    co_await reading(QStringLiteral("loans"),
+                     [&]() -> QCoro::Task<> { co_await repository.loans(std::nullopt); });
+    report.peakAfterRepositoryMb = peakMemoryMb();
+
+    // The exchange: export the group, compare it with an altered copy, apply it to an empty store.
+    Json document;
+    {
+        Measured m;
+        m.operation = QStringLiteral("Exchange.export");
+        m.ms = medianOf(runs, [&] {
+            document = Json(); // the previous run's document is not kept alive beside the new one
+            document = Exchange::exportDocument(store, *clock);
+        });
+        m.floorMs = readingFloor;
+        report.results.append(m);
+        printRow(m);
+    }
+    {
+        const Json other = alteredCopy(document);
+        Measured m;
+        m.operation = QStringLiteral("Exchange.recon");
+        m.ms = medianOf(runs, [&] { Exchange::recon(store, other, *clock); });
+        m.floorMs = readingFloor;
+        report.results.append(m);
+        printRow(m);
+    }
+    {
+        Measured m;
+        m.operation = QStringLiteral("Exchange.apply");
+        int run = 0;
+        Samples applied;
+        Samples floor;
+        const qint64 expected = shape.totalRecords();
+        for (int i = 0; i <= runs; ++i) { // the first run warms up
+            const QString applyTenant = QStringLiteral("bench.apply.%1.%2").arg(shape.name).arg(++run);
+            QString applyPath;
+            {
+                const OpenedStore empty = openSqliteStore(applyTenant);
+                applyPath = empty.store->path();
+                const Stopwatch watch;
+                const ApplyResult result = Exchange::apply(*empty.store, document, *clock);
+                const double ms = watch.stopMs();
+                if (result.created != expected || !result.problems.isEmpty())
+                    throw std::runtime_error("applying the export did not insert every record");
+                if (i > 0)
+                    applied.add(ms);
+            }
+            QFile::remove(applyPath);
+            const QString floorPath = applyPath + QStringLiteral(".floor");
+            {
+                SqliteFile file(floorPath);
+                createSchema(file);
+                const Stopwatch watch;
+                const qint64 inserted = insertRecords(file, document, Exchange::now(*clock));
+                const double ms = watch.stopMs();
+                if (inserted != expected)
+                    throw std::runtime_error("the floor did not insert every record");
+                if (i > 0)
+                    floor.add(ms);
+            }
+            QFile::remove(floorPath);
+        }
+        m.ms = applied.median();
+        m.floorMs = floor.median();
+        report.results.append(m);
+        printRow(m);
+    }
+    document = Json();
+
+    // A write last, as it grows the group by a row a run.
+    {
+        Measured m;
+        m.operation = QStringLiteral("recordContribution");
+        int next = 0;
+        const int month = clock->today().month();
+        const QString paidOn = clock->today().toString(QStringLiteral("yyyy-MM-dd"));
+        m.ms = co_await median(runs, [&]() -> QCoro::Task<> {
+            ContributionInput input;
+            input.memberId = memberIds.at(next++ % memberIds.size());
+            input.month = month;
+            input.amount = 1000.0;
+            input.paidOn = clock->today();
+            co_await repository.recordContribution(input);
+        });
+        int floorNext = 0;
+        m.floorMs = medianOf(runs, [&] {
+            readEveryRow(floorFile);
+            insertContribution(floorFile, QStringLiteral("BENCH-%1").arg(++floorNext),
+                               QStringLiteral("M0001"), month, 1000.0, paidOn, Exchange::now(*clock));
+        });
+        report.results.append(m);
+        printRow(m);
+    }
+    report.peakMb = peakMemoryMb();
+    out() << QStringLiteral("  file %1 MB; peak memory so far %2 MB after the repository, %3 MB after the "
+                            "exchange")
+                 .arg(report.fileMb, 0, 'f', 1)
+                 .arg(report.peakAfterRepositoryMb, 0, 'f', 1)
+                 .arg(report.peakMb, 0, 'f', 1)
+          << Qt::endl;
+    co_return report;
+}
+
+const Measured* find(const SizeReport& report, const QString& operation) {
+    for (const Measured& m : report.results)
+        if (m.operation == operation)
+            return &m;
+    return nullptr;
+}
+
+// The goals, checked and printed; a missed goal is reported, never fatal.
+void printGoals(const QList<SizeReport>& reports) {
+    out() << QStringLiteral("\n== Goals") << Qt::endl;
+    int missed = 0;
+    const auto verdict = [&](bool ok) {
+        missed += ok ? 0 : 1;
+        return ok ? QStringLiteral("ok") : QStringLiteral("MISSED");
+    };
+    for (const SizeReport& r : reports)
+        for (const Measured& m : r.results)
+            out() << QStringLiteral("  %1 %2 ratio %3 (at most 2)  %4")
+                         .arg(r.shape.name, -9)
+                         .arg(m.operation, -22)
+                         .arg(m.ratio(), 6, 'f', 2)
+                         .arg(verdict(m.ratio() <= 2.0))
+                  << Qt::endl;
+    // Growth between sizes of the same shape: the time's factor over the records' factor.
+    for (qsizetype i = 1; i < reports.size(); ++i) {
+        const SizeReport& a = reports.at(i - 1);
+        const SizeReport& b = reports.at(i);
+        if (a.shape.years != b.shape.years)
+            continue;
+        const double scale = double(b.records) / double(a.records);
+        for (const Measured& m : b.results) {
+            const Measured* before = find(a, m.operation);
+            if (!before || before->ms <= 0)
+                continue;
+            const double growth = (m.ms / before->ms) / scale;
+            out() << QStringLiteral("  %1 -> %2 %3 x%4 for x%5 records: %6 of linear  %7")
+                         .arg(a.shape.name, b.shape.name)
+                         .arg(m.operation, -22)
+                         .arg(m.ms / before->ms, 0, 'f', 2)
+                         .arg(scale, 0, 'f', 2)
+                         .arg(growth, 0, 'f', 2)
+                         .arg(verdict(growth <= 1.3))
+                  << Qt::endl;
+        }
+    }
+    for (const SizeReport& r : reports) {
+        if (r.shape.name == QLatin1String("typical"))
+            for (const Measured& m : r.results)
+                out() << QStringLiteral("  typical   %1 %2 ms (under 5)  %3")
+                             .arg(m.operation, -22)
+                             .arg(m.ms, 0, 'f', 2)
+                             .arg(verdict(m.ms < 5.0))
+                      << Qt::endl;
+        if (r.shape.name == QLatin1String("large"))
+            out() << QStringLiteral("  large     peak memory %1 MB (under 200)  %2")
+                         .arg(r.peakMb, 0, 'f', 1)
+                         .arg(verdict(r.peakMb < 200.0))
+                  << Qt::endl;
+    }
+    out() << QStringLiteral("  %1 goal(s) missed").arg(missed) << Qt::endl;
+}
+
+QCoro::Task<> runAll(const Options& options, int& exitCode) {
+    try {
+        // The history ends on a fixed day, so every run sees the same figures.
+        const auto clock = std::make_shared<SettableClock>(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+        QList<SizeReport> reports;
+        for (const GroupShape& shape : options.shapes)
+            reports.append(co_await benchSize(shape, options.runs, clock));
+        printGoals(reports);
+        exitCode = 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench failed: %s\n", e.what());
+        exitCode = 1;
+    }
+}
+
+} // namespace
+} // namespace vorimo::bench
+
+int main(int argc, char** argv) {
+    using namespace vorimo::bench;
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Times the offline repository and the exchange on generated groups."));
+    parser.addHelpOption();
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed runs per operation."),
+                                        QStringLiteral("n"), QStringLiteral("7"));
+    const QCommandLineOption sizesOption(QStringLiteral("sizes"),
+                                         QStringLiteral("Comma-separated sizes: typical, quarter, large, "
+                                                        "fourfold (all by default, smallest first)."),
+                                         QStringLiteral("names"));
+    const QCommandLineOption dirOption(
+        QStringLiteral("dir"), QStringLiteral("Folder for the group files (a temporary one by default)."),
+        QStringLiteral("path"));
+    parser.addOption(runsOption);
+    parser.addOption(sizesOption);
+    parser.addOption(dirOption);
+    parser.process(app);
+
+    Options options;
+    options.runs = std::max(1, parser.value(runsOption).toInt());
+    const QStringList wanted = parser.value(sizesOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const GroupShape& shape : standardShapes())
+        if (wanted.isEmpty() || wanted.contains(shape.name))
+            options.shapes.append(shape);
+    if (options.shapes.isEmpty()) {
+        std::fprintf(stderr, "no such size\n");
+        return 2;
+    }
+
+    QTemporaryDir temporary(parser.isSet(dirOption)
+                                ? parser.value(dirOption) + QStringLiteral("/vorimo-bench-XXXXXX")
+                                : QString());
+    if (!temporary.isValid()) {
+        std::fprintf(stderr, "cannot make a folder for the group files\n");
+        return 2;
+    }
+    vorimo::AppDataDir::setOverride(temporary.path());
+
+    int exitCode = 1;
+    QCoro::waitFor(runAll(options, exitCode));
+    return exitCode;
+}
