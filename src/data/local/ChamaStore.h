@@ -11,7 +11,10 @@
 namespace vorimo {
 
 // A row: column name to value (QString, qint64, double, QByteArray, bool in flag columns,
-// or a null QVariant). Rows read from the store are the caller's own copies; "id" is the row id.
+// or a null QVariant). A flag column reads true exactly when stored as 1 (or true), false for any
+// other stored value, and null when nothing is stored (only the loans' and applications'
+// "reducing" may be NULL; there the caller's fallback decides). Rows read from the store are the caller's own
+// copies; "id" is the row id.
 using Row = QVariantMap;
 
 // A failure of the database itself (a unique key violated, a file that cannot be written, ...)
@@ -32,7 +35,7 @@ public:
 
     virtual QString tenant() const = 0;
 
-    // Every row of the table ordered by id, flag columns read back as booleans.
+    // Every row of the table ordered by id, flag columns read back as booleans (NULL stays null).
     virtual QList<Row> rows(const QString& table) = 0;
     // Inserts one row (an "id" in it is ignored) and answers the new row id.
     virtual qint64 insert(const QString& table, const Row& row) = 0;

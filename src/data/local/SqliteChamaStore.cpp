@@ -69,6 +69,12 @@ bool storedTrue(const QVariant& v) {
     }
 }
 
+// A NULL flag stays unknown (a loan's missing "reducing" has a fallback of its own); every other
+// stored value reads as true exactly when it is 1.
+QVariant readFlag(const QVariant& v) {
+    return v.isNull() ? QVariant() : QVariant(storedTrue(v));
+}
+
 QString insertSql(const QString& table, const QStringList& cols) {
     if (cols.isEmpty())
         return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(StoreSchema::quoted(table));
@@ -135,7 +141,7 @@ QList<Row> SqliteChamaStore::rows(const QString& table) {
         Row row;
         for (int i = 0; i < n; ++i) {
             const QVariant v = q.value(i);
-            row.insert(names[i], isFlag[i] ? QVariant(storedTrue(v)) : v);
+            row.insert(names[i], isFlag[i] ? readFlag(v) : v);
         }
         out.push_back(std::move(row));
     }
@@ -231,7 +237,7 @@ QVariant SqliteChamaStore::value(const QString& table, const QString& keyColumn,
         return {};
     const QVariant v = q.value(0);
     if (StoreSchema::flagColumns(table).contains(column))
-        return storedTrue(v);
+        return readFlag(v);
     return v;
 }
 

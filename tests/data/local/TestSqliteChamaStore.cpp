@@ -186,25 +186,24 @@ private slots:
 
     void flags_data() {
         QTest::addColumn<QVariant>("written");
-        QTest::addColumn<bool>("readBack");
-        QTest::newRow("true") << QVariant(true) << true;
-        QTest::newRow("false") << QVariant(false) << false;
-        QTest::newRow("integer 1") << QVariant(1) << true;
-        QTest::newRow("integer 0") << QVariant(0) << false;
-        QTest::newRow("integer 2") << QVariant(2) << false;
-        QTest::newRow("null") << QVariant() << false;
-        QTest::newRow("text true") << QVariant("true") << false;
+        QTest::addColumn<QVariant>("readBack");
+        QTest::newRow("true") << QVariant(true) << QVariant(true);
+        QTest::newRow("false") << QVariant(false) << QVariant(false);
+        QTest::newRow("integer 1") << QVariant(1) << QVariant(true);
+        QTest::newRow("integer 0") << QVariant(0) << QVariant(false);
+        QTest::newRow("integer 2") << QVariant(2) << QVariant(false);
+        QTest::newRow("text true") << QVariant("true") << QVariant(false);
+        QTest::newRow("null stays unknown") << QVariant() << QVariant();
     }
     void flags() {
         QFETCH(QVariant, written);
-        QFETCH(bool, readBack);
+        QFETCH(QVariant, readBack);
         test::TempDataDir dir;
         auto store = openSqliteStore("t").store;
         store->insert("loans", Row{{"code", "L1"}, {"reducing", written}});
         const Row row = store->rows("loans").first();
-        QCOMPARE(row.value("reducing").typeId(), int(QMetaType::Bool));
-        QCOMPARE(row.value("reducing").toBool(), readBack);
-        QCOMPARE(store->value("loans", "code", "l1", "reducing").toBool(), readBack);
+        QCOMPARE(row.value("reducing"), readBack);
+        QCOMPARE(store->value("loans", "code", "l1", "reducing"), readBack);
         // Booleans are stored as integers, and only in flag columns.
         QSqlQuery q(store->database());
         q.exec("SELECT typeof(reducing) FROM loans");
