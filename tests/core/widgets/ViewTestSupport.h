@@ -24,6 +24,8 @@ inline void prepareViews(Brightness brightness = Brightness::Light) {
 inline QString saveScreenshot(QWidget& widget, const QString& name, const QSize& size) {
     widget.resize(size);
     widget.show();
+    // Park the pointer in a corner, so no control is caught in its hover state.
+    QTest::mouseMove(&widget, QPoint(size.width() - 1, size.height() - 1));
     QCoreApplication::processEvents();
     const QByteArray env = qgetenv("VORIMO_SCREENSHOT_DIR");
     const QString dir = env.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(env);

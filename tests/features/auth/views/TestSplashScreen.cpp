@@ -86,6 +86,22 @@ private slots:
         QCOMPARE(MotionEffect::on(splash.name())->offsetY(), 0.0);
     }
 
+    // Frames in the middle of the entrance are drawn through the effect's picture path.
+    void entranceFramesAreDrawn() {
+        Motion::setEnabled(true);
+        SplashScreen splash;
+        splash.resize(400, 700);
+        splash.show();
+        QTest::qWait(320);
+        QVERIFY(!MotionEffect::on(logoItem(splash))->isIdentity() || opacityOf(splash.name()) < 1);
+        const QString path = test::saveScreenshot(splash, QStringLiteral("splash-entrance"), QSize(400, 700));
+        const QImage frame(path);
+        const QPoint logo = splash.logo()->mapTo(&splash, QPoint(46, 22));
+        const QColor apex = frame.pixelColor(logo);
+        QVERIFY2(apex.red() > 235 && apex.green() > 225 && apex.blue() > 215, qPrintable(apex.name()));
+        Motion::setEnabled(false);
+    }
+
     void withoutMotionEverythingShowsAtOnce() {
         SplashScreen splash;
         splash.resize(400, 700);
