@@ -61,8 +61,9 @@ template <class P> struct IsFamily<P, std::void_t<typename P::IsFamily>> : std::
 } // namespace detail
 
 // A builder's handle on the container. watch and select record a dependency of the build that
-// got this Ref (for a FutureProvider also after an await, until the build is stale); read does
-// not. Using a Ref after its provider was disposed throws std::logic_error.
+// got this Ref (for a FutureProvider also after an await, until the build is stale): use them in
+// builders only; read does not record anything. Using a Ref after its provider was disposed
+// throws std::logic_error.
 class Ref final {
 public:
     Ref() = default;
@@ -244,7 +245,7 @@ public:
     // Invalidates and reads again (for a future: the reload started, with the last value kept).
     template <class P> typename P::Value refresh(const P& provider);
     // The next settled result of a future: its value, or its error thrown. Keeps the provider
-    // alive while waiting.
+    // alive while waiting; never completes when the container ends first.
     template <class T> QCoro::Task<T> future(FutureProvider<T> provider);
     // Whether the provider currently holds a built value in this container.
     template <class P> bool exists(const P& provider) const;

@@ -133,18 +133,22 @@ public:
         : ValueElement<typename N::State>(container, std::move(key))
         , m_source(std::move(source)) {}
 
-    N& notifier() { return *m_notifier; }
+    N& notifier() {
+        if (!m_notifier)
+            std::rethrow_exception(this->m_error); // the factory failed
+        return *m_notifier;
+    }
 
 private:
     void buildValue() override {
-        if (!m_notifier) {
-            m_notifier = m_source->make();
-            if (!m_notifier)
-                throw std::logic_error("a notifier factory returned nothing");
-            m_notifier->m_element = this;
-        }
-        m_notifier->m_ref = this->ref();
         try {
+            if (!m_notifier) {
+                m_notifier = m_source->make();
+                if (!m_notifier)
+                    throw std::logic_error("a notifier factory returned nothing");
+                m_notifier->m_element = this;
+            }
+            m_notifier->m_ref = this->ref();
             this->m_value.emplace(m_notifier->build());
             this->m_error = nullptr;
         } catch (...) {

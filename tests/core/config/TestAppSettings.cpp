@@ -1,10 +1,13 @@
 #include "core/config/AppSettingsController.h"
 #include "core/config/MemoryPreferenceStore.h"
 #include "core/config/PreferencesProvider.h"
+#include "core/config/QSettingsPreferenceStore.h"
 #include "core/config/ServerUrl.h"
 
 #include "support/AwaitTask.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -82,6 +85,36 @@ private slots:
         // A new run over the same store reads the same settings back.
         ProviderContainer next({preferencesProvider.overrideWithValue(f.store)});
         QCOMPARE(next.read(appSettingsProvider), s);
+    }
+
+    void settingsLiveInTheIniFileUnderTheirKeys() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Vorimo.ini");
+        auto store = std::make_shared<QSettingsPreferenceStore>(path);
+        {
+            ProviderContainer c(
+                {preferencesProvider.overrideWithValue(std::shared_ptr<PreferenceStore>(store))});
+            auto& controller = c.notifier(appSettingsProvider);
+            QVERIFY(test::await(controller.setThemeMode(ThemeMode::Dark)).ok());
+            QVERIFY(test::await(controller.setAutoSync(false)).ok());
+            QVERIFY(test::await(controller.rememberChama("Kilimo.Chama")).ok());
+            QVERIFY(test::await(controller.setLastUserName("M005")).ok());
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        for (const char* line : {"theme_mode=dark", "auto_sync=false", "known_chamas=kilimo.chama",
+                                 "local_tenant=kilimo.chama", "last_user_name=M005"})
+            QVERIFY2(text.contains(line), line);
+
+        ProviderContainer next({preferencesProvider.overrideWithValue(
+            std::shared_ptr<PreferenceStore>(std::make_shared<QSettingsPreferenceStore>(path)))});
+        const auto s = next.read(appSettingsProvider);
+        QCOMPARE(s.themeMode, ThemeMode::Dark);
+        QVERIFY(!s.autoSync);
+        QCOMPARE(s.knownChamas, QStringList{"kilimo.chama"});
+        QCOMPARE(s.localTenant, QStringLiteral("kilimo.chama"));
+        QCOMPARE(s.lastUserName, std::optional<QString>("M005"));
     }
 
     void rememberChamaStoresTheLowerCaseIdOnceAndSelectsIt() {
