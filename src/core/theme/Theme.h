@@ -139,9 +139,9 @@ struct Theme {
 
     // Durations in milliseconds.
     struct Motion {
-        int short_ = 150;
+        int fast = 150;
         int medium = 300;
-        int long_ = 500;
+        int slow = 500;
         int themeChange = 350;
     } motion;
 

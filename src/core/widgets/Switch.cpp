@@ -23,7 +23,7 @@ void Switch::setChecked(bool checked) {
     auto* slide = new QVariantAnimation(this);
     slide->setStartValue(m_position);
     slide->setEndValue(checked ? 1.0 : 0.0);
-    slide->setDuration(AppTheme::active().motion.short_);
+    slide->setDuration(AppTheme::active().motion.fast);
     slide->setEasingCurve(QEasingCurve::OutCubic);
     connect(slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_position = v.toReal();

@@ -178,7 +178,7 @@ void TapSurface::startRipple(const QPointF& centre) {
     auto* grow = new QVariantAnimation(this);
     grow->setStartValue(reach * 0.1);
     grow->setEndValue(reach);
-    grow->setDuration(300);
+    grow->setDuration(AppTheme::active().motion.medium);
     grow->setEasingCurve(QEasingCurve::OutCubic);
     connect(grow, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_rippleRadius = v.toReal();
@@ -192,7 +192,7 @@ void TapSurface::releaseRipple() {
     auto* fadeOut = new QVariantAnimation(this);
     fadeOut->setStartValue(1.0);
     fadeOut->setEndValue(0.0);
-    fadeOut->setDuration(250);
+    fadeOut->setDuration(AppTheme::active().motion.medium);
     connect(fadeOut, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         // The ripple keeps growing while it fades.
         m_rippleOpacity = v.toReal();

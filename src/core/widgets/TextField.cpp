@@ -163,7 +163,7 @@ void TextField::updateFloat() {
     auto* move = new QVariantAnimation(this);
     move->setStartValue(m_float);
     move->setEndValue(target);
-    move->setDuration(150);
+    move->setDuration(AppTheme::active().motion.fast);
     move->setEasingCurve(QEasingCurve::OutCubic);
     connect(move, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_float = v.toReal();
