@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <functional>
+#include <limits>
 
 using namespace vorimo;
 using vorimo::test::await;
@@ -99,6 +100,8 @@ private slots:
                                               << "apply zero" << 403 << unlinked;
         QTest::newRow("apply zero") << "M001"
                                     << "apply zero" << 422 << "Enter an amount above zero.";
+        QTest::newRow("apply infinity") << "M001"
+                                        << "apply infinity" << 422 << "Enter an amount above zero.";
         QTest::newRow("apply, no months") << "M001"
                                           << "apply, no months" << 422 << "Repay over at least one month.";
         QTest::newRow("months before purpose")
@@ -135,6 +138,11 @@ private slots:
             {"disburse, no application", [](auto& r) { return errorOf(r.disburseApplication(99)); }},
             {"disburse submitted", [](auto& r) { return errorOf(r.disburseApplication(1)); }},
             {"apply zero", [](auto& r) { return errorOf(r.applyForLoan(applying(0, 2, "Stock"))); }},
+            {"apply infinity",
+             [](auto& r) {
+                 return errorOf(
+                     r.applyForLoan(applying(std::numeric_limits<double>::infinity(), 2, "Stock")));
+             }},
             {"apply, no months", [](auto& r) { return errorOf(r.applyForLoan(applying(500, 0, "Stock"))); }},
             {"apply, no months, no purpose",
              [](auto& r) { return errorOf(r.applyForLoan(applying(500, 0, ""))); }},

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <functional>
+#include <limits>
 
 using namespace vorimo;
 using vorimo::test::await;
@@ -188,6 +189,8 @@ private slots:
             << "save zero, no member" << 422 << "Enter an amount above zero.";
         QTest::newRow("negative amount") << "treasurer"
                                          << "save negative" << 422 << "Enter an amount above zero.";
+        QTest::newRow("amount not a number") << "treasurer"
+                                             << "save NaN" << 422 << "Enter an amount above zero.";
         QTest::newRow("no member") << "treasurer"
                                    << "save, no member" << 404 << "Member not found.";
         QTest::newRow("member before payout") << "treasurer"
@@ -214,6 +217,11 @@ private slots:
             {"save zero, no member",
              [](auto& r) { return errorOf(r.savePayout(std::nullopt, paidTo(99, 0))); }},
             {"save negative", [](auto& r) { return errorOf(r.savePayout(std::nullopt, paidTo(3, -5))); }},
+            {"save NaN",
+             [](auto& r) {
+                 return errorOf(
+                     r.savePayout(std::nullopt, paidTo(3, std::numeric_limits<double>::quiet_NaN())));
+             }},
             {"save, no member", [](auto& r) { return errorOf(r.savePayout(std::nullopt, paidTo(99))); }},
             {"edit, no member", [](auto& r) { return errorOf(r.savePayout(99, paidTo(99))); }},
             {"edit, no payout", [](auto& r) { return errorOf(r.savePayout(99, paidTo(1))); }},

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <functional>
+#include <limits>
 
 using namespace vorimo;
 using vorimo::test::await;
@@ -91,6 +92,8 @@ private slots:
             << "claim zero" << 403 << "Your account is not linked to a member.";
         QTest::newRow("claim zero") << "M001"
                                     << "claim zero" << 422 << "Enter an amount above zero.";
+        QTest::newRow("amount not a number") << "M001"
+                                             << "claim NaN" << 422 << "Enter an amount above zero.";
         QTest::newRow("one cent above the limit")
             << "M001"
             << "claim above limit" << 422 << "The group pays up to KES 5,000 a claim.";
@@ -109,6 +112,10 @@ private slots:
             {"reject, blanks",
              [](auto& r) { return errorOf(r.decideWelfare(1, false, QStringLiteral("  "))); }},
             {"claim zero", [](auto& r) { return errorOf(r.claimWelfare(claiming(0))); }},
+            {"claim NaN",
+             [](auto& r) {
+                 return errorOf(r.claimWelfare(claiming(std::numeric_limits<double>::quiet_NaN())));
+             }},
             {"claim above limit", [](auto& r) { return errorOf(r.claimWelfare(claiming(5000.01))); }},
         };
         GroupFixture f;
