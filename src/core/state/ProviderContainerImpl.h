@@ -108,8 +108,13 @@ QCoro::Task<> driveFuture(std::weak_ptr<Element> element, std::uint64_t generati
     } catch (...) {
         error = std::current_exception();
     }
-    if (auto self = element.lock())
-        static_cast<FutureElement<T>&>(*self).settle(generation, std::move(value), std::move(error));
+    // Nobody awaits this task: what fails while handing the result on is reported here.
+    try {
+        if (auto self = element.lock())
+            static_cast<FutureElement<T>&>(*self).settle(generation, std::move(value), std::move(error));
+    } catch (...) {
+        reportCallbackFailure("provider update", std::current_exception());
+    }
 }
 
 template <class T> QCoro::Task<T> readyTask(T value) {
