@@ -6,6 +6,7 @@
 #include "data/exchange/Exchange.h"
 #include "data/local/EntityDef.h"
 #include "data/repositories/LocalFigures.h"
+#include "data/repositories/LocalInput.h"
 #include "data/repositories/LocalMonths.h"
 #include "data/repositories/LocalRecords.h"
 #include "data/repositories/LocalValue.h"
@@ -58,7 +59,7 @@ QCoro::Task<void> LocalChamaRepository::decideApplication(qint64 id, bool approv
         throw ApiException(u"Give a reason for rejecting."_s, 422);
     m_store->update(kApplications, u"code"_s, application.code,
                     {{u"status"_s, approve ? u"Approved"_s : u"Rejected"_s},
-                     {u"decisionNotes"_s, notes ? QVariant(*notes) : QVariant()},
+                     {u"decisionNotes"_s, LocalInput::orNull(notes)},
                      {u"updatedAt"_s, stamp()}});
     co_return;
 }

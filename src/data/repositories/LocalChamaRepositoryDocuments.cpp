@@ -4,6 +4,7 @@
 #include "core/network/ApiException.h"
 #include "data/local/SecureRandom.h"
 #include "data/repositories/LocalDocumentRecords.h"
+#include "data/repositories/LocalInput.h"
 #include "data/repositories/LocalRecords.h"
 #include "data/repositories/LocalValue.h"
 
@@ -18,15 +19,6 @@ constexpr qsizetype kMaxFileBytes = 20 * 1024 * 1024;
 
 void requireDocuments(const LocalSnapshot& s) {
     s.require(u"canManageDocuments"_s, u"the chairperson, the secretary or the treasurer"_s);
-}
-
-QVariant trimmedOrNull(const std::optional<QString>& text) {
-    const QString t = text.value_or(QString()).trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
-QVariant orNull(const std::optional<QString>& text) {
-    return text ? QVariant(*text) : QVariant();
 }
 
 // Like other device-made keys: the time in base 36 and a random part, so two uploads within one
@@ -95,10 +87,10 @@ QCoro::Task<void> LocalChamaRepository::uploadDocument(DocumentUpload upload) {
                                  {u"title"_s, title.isEmpty() ? baseName(upload.fileName) : title},
                                  {u"category"_s, category},
                                  {u"date"_s, LocalValue::day(upload.date)},
-                                 {u"description"_s, trimmedOrNull(upload.description)},
-                                 {u"tags"_s, trimmedOrNull(upload.tags)},
+                                 {u"description"_s, LocalInput::trimmedOrNull(upload.description)},
+                                 {u"tags"_s, LocalInput::trimmedOrNull(upload.tags)},
                                  {u"isConfidential"_s, upload.isConfidential},
-                                 {u"meetingCode"_s, orNull(meetingCode)},
+                                 {u"meetingCode"_s, LocalInput::orNull(meetingCode)},
                                  {u"fileName"_s, upload.fileName},
                                  {u"fileSize"_s, qint64(upload.bytes.size())},
                                  {u"uploadedBy"_s, LocalValue::text(s->user.value(u"userName"_s))},
@@ -113,9 +105,12 @@ QCoro::Task<void> LocalChamaRepository::updateDocument(qint64 id, DocumentInput 
     const Row& document = LocalDocumentRecords::find(*s, id);
     const std::optional<QString> meetingCode = LocalRecords::meetingCode(*s, input.meetingId);
 
-    Row values{{u"date"_s, LocalValue::day(input.date)}, {u"description"_s, trimmedOrNull(input.description)},
-               {u"tags"_s, trimmedOrNull(input.tags)},   {u"isConfidential"_s, input.isConfidential},
-               {u"meetingCode"_s, orNull(meetingCode)},  {u"updatedAt"_s, stamp()}};
+    Row values{{u"date"_s, LocalValue::day(input.date)},
+               {u"description"_s, LocalInput::trimmedOrNull(input.description)},
+               {u"tags"_s, LocalInput::trimmedOrNull(input.tags)},
+               {u"isConfidential"_s, input.isConfidential},
+               {u"meetingCode"_s, LocalInput::orNull(meetingCode)},
+               {u"updatedAt"_s, stamp()}};
     if (const QString title = input.title.value_or(QString()).trimmed(); !title.isEmpty())
         values.insert(u"title"_s, title);
     if (input.categoryId && *input.categoryId >= 1 && *input.categoryId <= s->documentCategories.size())

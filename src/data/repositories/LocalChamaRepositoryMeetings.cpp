@@ -5,6 +5,7 @@
 #include "data/exchange/Exchange.h"
 #include "data/local/EntityDef.h"
 #include "data/repositories/LocalDocumentRecords.h"
+#include "data/repositories/LocalInput.h"
 #include "data/repositories/LocalRecords.h"
 #include "data/repositories/LocalValue.h"
 
@@ -19,11 +20,6 @@ const QString kMeetings = u"meetings"_s;
 [[noreturn]] void serverOnlyRegister() {
     throw ApiException(u"The attendance register, fines and notices are kept on the Vorimo server. "
                        u"Sign in with the server to use them."_s);
-}
-
-QVariant trimmedOrNull(const std::optional<QString>& text) {
-    const QString t = text.value_or(QString()).trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
 QString storedStatus(const QString& status) {
@@ -70,9 +66,9 @@ QCoro::Task<void> LocalChamaRepository::saveMeeting(std::optional<qint64> id, Me
 
     Row values{{u"title"_s, title},
                {u"date"_s, input.date.toString(u"yyyy-MM-dd'T'HH:mm:ss"_s)},
-               {u"venue"_s, trimmedOrNull(input.venue)},
-               {u"agenda"_s, trimmedOrNull(input.agenda)},
-               {u"minutes"_s, trimmedOrNull(input.minutes)},
+               {u"venue"_s, LocalInput::trimmedOrNull(input.venue)},
+               {u"agenda"_s, LocalInput::trimmedOrNull(input.agenda)},
+               {u"minutes"_s, LocalInput::trimmedOrNull(input.minutes)},
                {u"updatedAt"_s, stamp()}};
     if (input.status)
         values.insert(u"status"_s, storedStatus(*input.status));

@@ -4,6 +4,7 @@
 #include "core/network/ApiException.h"
 #include "data/exchange/Exchange.h"
 #include "data/local/EntityDef.h"
+#include "data/repositories/LocalInput.h"
 #include "data/repositories/LocalMerryGoRound.h"
 #include "data/repositories/LocalValue.h"
 
@@ -19,11 +20,6 @@ const QString kPayouts = u"payouts"_s;
 
 void requirePayouts(const LocalSnapshot& s) {
     s.require(u"canManagePayouts"_s, u"the treasurer"_s);
-}
-
-QVariant trimmedOrNull(const std::optional<QString>& text) {
-    const QString t = text.value_or(QString()).trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
 } // namespace
@@ -48,10 +44,11 @@ QCoro::Task<ChamaPage> LocalChamaRepository::chama() {
     page.payouts = LocalMerryGoRound::records(*s, paid);
     page.scheduled = LocalMerryGoRound::records(*s, scheduled);
     page.rotation = LocalMerryGoRound::rotation(*s);
-    for (const PayoutRow* p : std::as_const(paid)) {
-        page.netPaid += p->amount;
-        page.fees += p->serviceFee;
-    }
+    for (const PayoutRow& p : s->payouts)
+        if (!p.scheduled) {
+            page.netPaid += p.amount;
+            page.fees += p.serviceFee;
+        }
     co_return page;
 }
 
@@ -67,7 +64,7 @@ QCoro::Task<void> LocalChamaRepository::savePayout(std::optional<qint64> id, Pay
                {u"amount"_s, input.amount},
                {u"serviceFee"_s, input.serviceFee},
                {u"paidOn"_s, LocalValue::day(input.paidOn)},
-               {u"notes"_s, trimmedOrNull(input.notes)},
+               {u"notes"_s, LocalInput::trimmedOrNull(input.notes)},
                {u"updatedAt"_s, stamp()}};
 
     if (id) {

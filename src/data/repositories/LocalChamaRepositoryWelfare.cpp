@@ -5,6 +5,7 @@
 #include "core/utils/Fmt.h"
 #include "data/exchange/Exchange.h"
 #include "data/local/EntityDef.h"
+#include "data/repositories/LocalInput.h"
 #include "data/repositories/LocalRecords.h"
 #include "data/repositories/LocalValue.h"
 
@@ -46,7 +47,7 @@ QCoro::Task<void> LocalChamaRepository::decideWelfare(qint64 id, bool approve, s
     m_store->update(kClaims, u"code"_s, claim.code,
                     {{u"status"_s, approve ? u"Approved"_s : u"Rejected"_s},
                      {u"amountApproved"_s, approve ? claim.amountRequested : 0.0},
-                     {u"decisionNotes"_s, notes ? QVariant(*notes) : QVariant()},
+                     {u"decisionNotes"_s, LocalInput::orNull(notes)},
                      {u"updatedAt"_s, stamp()}});
     co_return;
 }
