@@ -6,6 +6,7 @@
 
 #include <QMetaType>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorimo {
@@ -61,6 +62,43 @@ Json fromVariant(const QVariant& v) {
     }
 }
 
+// Column names are plain ASCII, so their std::string form needs no trip through UTF-8.
+std::string columnKey(const QString& name) {
+    std::string out;
+    out.reserve(std::size_t(name.size()));
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80)
+            return name.toStdString();
+        out.push_back(char(c.unicode()));
+    }
+    return out;
+}
+
+bool isAsciiBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r'); // what QChar::isSpace answers below 0x80
+}
+
+// A TEXT column's value from JSON text: trimmed, null when empty. ASCII (nearly every value) is
+// trimmed in place; anything else takes the QString path, which trims Unicode blanks and mends
+// broken UTF-8.
+Json textTyped(const std::string& s) {
+    const bool ascii =
+        std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+        const QString t = QString::fromStdString(s).trimmed();
+        return t.isEmpty() ? Json(nullptr) : Json(t.toStdString());
+    }
+    std::size_t begin = 0;
+    std::size_t end = s.size();
+    while (begin < end && isAsciiBlank(s[begin]))
+        ++begin;
+    while (end > begin && isAsciiBlank(s[end - 1]))
+        --end;
+    if (begin == end)
+        return nullptr;
+    return Json(s.substr(begin, end - begin));
+}
+
 Json integerTyped(const Json& v) {
     std::optional<qint64> n;
     if (v.is_number_unsigned()) {
@@ -98,6 +136,40 @@ bool flagTyped(const Json& v) {
         return s == "1" || s == "true";
     }
     return false;
+}
+
+// typed(kind, fromVariant(v)) without the detour through JSON for the stored types of each kind.
+Json variantTyped(ColumnKind kind, const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return nullptr;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        if (kind == ColumnKind::Text) {
+            const QString s = v.toString();
+            const QStringView t = QStringView(s).trimmed();
+            return t.isEmpty() ? Json(nullptr) : Json(t.toUtf8().toStdString());
+        }
+        break;
+    case QMetaType::LongLong:
+        if (kind == ColumnKind::Integer)
+            return Json(static_cast<std::int64_t>(v.toLongLong()));
+        if (kind == ColumnKind::Real)
+            return static_cast<double>(v.toLongLong());
+        break;
+    case QMetaType::Double:
+        if (kind == ColumnKind::Real) {
+            const double d = v.toDouble();
+            return std::isfinite(d) ? d : 0.0;
+        }
+        break;
+    case QMetaType::Bool:
+        if (kind == ColumnKind::Flag)
+            return v.toBool();
+        break;
+    default:
+        break;
+    }
+    return Exchange::typed(kind, fromVariant(v));
 }
 
 // The amount difference of one column, when the two sides differ by more than half a cent.
@@ -146,17 +218,19 @@ ExchangeRecords Exchange::records(const Json& document) {
 Json Exchange::record(const EntityDef& entity, const Json& row) {
     Json out = Json::object();
     for (const EntityColumn& c : entity.columns) {
-        const std::string name = c.name.toStdString();
+        const std::string name = columnKey(c.name);
         const auto it = row.is_object() ? row.find(name) : row.end();
-        out[name] = typed(c.kind, it == row.end() ? Json(nullptr) : *it);
+        out[name] = it == row.end() ? Json(nullptr) : typed(c.kind, *it);
     }
     return out;
 }
 
 Json Exchange::record(const EntityDef& entity, const Row& row) {
     Json out = Json::object();
-    for (const EntityColumn& c : entity.columns)
-        out[c.name.toStdString()] = typed(c.kind, fromVariant(row.value(c.name)));
+    for (const EntityColumn& c : entity.columns) {
+        const auto it = row.constFind(c.name);
+        out[columnKey(c.name)] = it == row.cend() ? Json(nullptr) : variantTyped(c.kind, *it);
+    }
     return out;
 }
 
@@ -173,6 +247,8 @@ Json Exchange::typed(ColumnKind kind, const Json& value) {
     case ColumnKind::Text:
         break;
     }
+    if (value.is_string())
+        return textTyped(value.get_ref<const std::string&>());
     const QString t = JsonRead::textForm(value).trimmed();
     return t.isEmpty() ? Json(nullptr) : Json(t.toStdString());
 }
