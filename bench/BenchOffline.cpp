@@ -38,11 +38,31 @@ struct Options {
     QList<GroupShape> shapes;
 };
 
+// Median wall and processor times of one operation, in milliseconds.
+struct Timing {
+    double wallMs = 0.0;
+    double cpuMs = 0.0;
+};
+
+struct Timings {
+    Samples wall;
+    Samples cpu;
+    void add(const Stopwatch& watch) {
+        // Read the processor clock first: it is the coarser one.
+        cpu.add(watch.cpuMs());
+        wall.add(watch.stopMs());
+    }
+    Timing median() const { return Timing{wall.median(), cpu.median()}; }
+};
+
+// The goals are judged on processor time, which a busy machine disturbs far less than wall time.
 struct Measured {
     QString operation;
-    double ms = 0.0;
-    double floorMs = 0.0;
-    double ratio() const { return floorMs > 0 ? ms / floorMs : 0.0; }
+    Timing time;
+    Timing floor;
+    double ms() const { return time.cpuMs; }
+    double ratio() const { return floor.cpuMs > 0 ? time.cpuMs / floor.cpuMs : 0.0; }
+    double wallRatio() const { return floor.wallMs > 0 ? time.wallMs / floor.wallMs : 0.0; }
 };
 
 struct SizeReport {
@@ -57,34 +77,37 @@ struct SizeReport {
 using Operation = std::function<QCoro::Task<>()>;
 
 // One untimed run to warm caches, then the median of `runs` runs.
-QCoro::Task<double> median(int runs, Operation operation) {
+QCoro::Task<Timing> median(int runs, Operation operation) {
     co_await operation();
-    Samples samples;
+    Timings timings;
     for (int i = 0; i < runs; ++i) {
         const Stopwatch watch;
         co_await operation();
-        samples.add(watch.stopMs());
+        timings.add(watch);
     }
-    co_return samples.median();
+    co_return timings.median();
 }
 
-double medianOf(int runs, const std::function<void()>& work) {
+Timing medianOf(int runs, const std::function<void()>& work) {
     work();
-    Samples samples;
+    Timings timings;
     for (int i = 0; i < runs; ++i) {
         const Stopwatch watch;
         work();
-        samples.add(watch.stopMs());
+        timings.add(watch);
     }
-    return samples.median();
+    return timings.median();
 }
 
 void printRow(const Measured& m) {
-    out() << QStringLiteral("  %1 %2 ms   floor %3 ms   ratio %4")
-                 .arg(m.operation, -22)
-                 .arg(m.ms, 10, 'f', 2)
-                 .arg(m.floorMs, 9, 'f', 2)
-                 .arg(m.ratio(), 6, 'f', 2)
+    out() << QStringLiteral("  %1 cpu %2 ms  floor %3 ms  ratio %4   | wall %5 ms  floor %6 ms  ratio %7")
+                 .arg(m.operation, -20)
+                 .arg(m.time.cpuMs, 9, 'f', 2)
+                 .arg(m.floor.cpuMs, 8, 'f', 2)
+                 .arg(m.ratio(), 5, 'f', 2)
+                 .arg(m.time.wallMs, 9, 'f', 2)
+                 .arg(m.floor.wallMs, 8, 'f', 2)
+                 .arg(m.wallRatio(), 5, 'f', 2)
           << Qt::endl;
 }
 
@@ -142,14 +165,14 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
 
     SqliteFile floorFile(path);
     const auto readFloor = [&] { readEveryRow(floorFile); };
-    const double readingFloor = medianOf(runs, readFloor);
+    const Timing readingFloor = medianOf(runs, readFloor);
 
     // Opening the group and its first members list: a new store and repository each time.
     QList<qint64> memberIds;
     {
         Measured m;
         m.operation = QStringLiteral("open + members");
-        m.ms = co_await median(runs, [&]() -> QCoro::Task<> {
+        m.time = co_await median(runs, [&]() -> QCoro::Task<> {
             const OpenedStore opened = openSqliteStore(tenant);
             LocalChamaRepository repository(opened.store, kBenchLogin, clock);
             const QList<Member> members = co_await repository.members(std::nullopt, std::nullopt);
@@ -157,7 +180,7 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
                 for (const Member& member : members)
                     memberIds.append(member.id);
         });
-        m.floorMs = medianOf(runs, [&] {
+        m.floor = medianOf(runs, [&] {
             SqliteFile file(path);
             readEveryRow(file);
         });
@@ -175,8 +198,8 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
     const auto reading = [&](const QString& name, Operation operation) -> QCoro::Task<> {
         Measured m;
         m.operation = name;
-        m.ms = co_await median(runs, std::move(operation));
-        m.floorMs = readingFloor;
+        m.time = co_await median(runs, std::move(operation));
+        m.floor = readingFloor;
         report.results.append(m);
         printRow(m);
     };
@@ -193,11 +216,11 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
     {
         Measured m;
         m.operation = QStringLiteral("Exchange.export");
-        m.ms = medianOf(runs, [&] {
+        m.time = medianOf(runs, [&] {
             document = Json(); // the previous run's document is not kept alive beside the new one
             document = Exchange::exportDocument(store, *clock);
         });
-        m.floorMs = readingFloor;
+        m.floor = readingFloor;
         report.results.append(m);
         printRow(m);
     }
@@ -205,8 +228,8 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
         const Json other = alteredCopy(document);
         Measured m;
         m.operation = QStringLiteral("Exchange.recon");
-        m.ms = medianOf(runs, [&] { Exchange::recon(store, other, *clock); });
-        m.floorMs = readingFloor;
+        m.time = medianOf(runs, [&] { Exchange::recon(store, other, *clock); });
+        m.floor = readingFloor;
         report.results.append(m);
         printRow(m);
     }
@@ -214,8 +237,8 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
         Measured m;
         m.operation = QStringLiteral("Exchange.apply");
         int run = 0;
-        Samples applied;
-        Samples floor;
+        Timings applied;
+        Timings floor;
         const qint64 expected = shape.totalRecords();
         for (int i = 0; i <= runs; ++i) { // the first run warms up
             const QString applyTenant = QStringLiteral("bench.apply.%1.%2").arg(shape.name).arg(++run);
@@ -225,11 +248,10 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
                 applyPath = empty.store->path();
                 const Stopwatch watch;
                 const ApplyResult result = Exchange::apply(*empty.store, document, *clock);
-                const double ms = watch.stopMs();
+                if (i > 0)
+                    applied.add(watch);
                 if (result.created != expected || !result.problems.isEmpty())
                     throw std::runtime_error("applying the export did not insert every record");
-                if (i > 0)
-                    applied.add(ms);
             }
             QFile::remove(applyPath);
             const QString floorPath = applyPath + QStringLiteral(".floor");
@@ -238,16 +260,15 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
                 createSchema(file);
                 const Stopwatch watch;
                 const qint64 inserted = insertRecords(file, document, Exchange::now(*clock));
-                const double ms = watch.stopMs();
+                if (i > 0)
+                    floor.add(watch);
                 if (inserted != expected)
                     throw std::runtime_error("the floor did not insert every record");
-                if (i > 0)
-                    floor.add(ms);
             }
             QFile::remove(floorPath);
         }
-        m.ms = applied.median();
-        m.floorMs = floor.median();
+        m.time = applied.median();
+        m.floor = floor.median();
         report.results.append(m);
         printRow(m);
     }
@@ -260,7 +281,7 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
         int next = 0;
         const int month = clock->today().month();
         const QString paidOn = clock->today().toString(QStringLiteral("yyyy-MM-dd"));
-        m.ms = co_await median(runs, [&]() -> QCoro::Task<> {
+        m.time = co_await median(runs, [&]() -> QCoro::Task<> {
             ContributionInput input;
             input.memberId = memberIds.at(next++ % memberIds.size());
             input.month = month;
@@ -269,7 +290,7 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
             co_await repository.recordContribution(input);
         });
         int floorNext = 0;
-        m.floorMs = medianOf(runs, [&] {
+        m.floor = medianOf(runs, [&] {
             readEveryRow(floorFile);
             insertContribution(floorFile, QStringLiteral("BENCH-%1").arg(++floorNext),
                                QStringLiteral("M0001"), month, 1000.0, paidOn, Exchange::now(*clock));
@@ -296,7 +317,7 @@ const Measured* find(const SizeReport& report, const QString& operation) {
 
 // The goals, checked and printed; a missed goal is reported, never fatal.
 void printGoals(const QList<SizeReport>& reports) {
-    out() << QStringLiteral("\n== Goals") << Qt::endl;
+    out() << QStringLiteral("\n== Goals (on processor time)") << Qt::endl;
     int missed = 0;
     const auto verdict = [&](bool ok) {
         missed += ok ? 0 : 1;
@@ -319,13 +340,13 @@ void printGoals(const QList<SizeReport>& reports) {
         const double scale = double(b.records) / double(a.records);
         for (const Measured& m : b.results) {
             const Measured* before = find(a, m.operation);
-            if (!before || before->ms <= 0)
+            if (!before || before->ms() <= 0)
                 continue;
-            const double growth = (m.ms / before->ms) / scale;
+            const double growth = (m.ms() / before->ms()) / scale;
             out() << QStringLiteral("  %1 -> %2 %3 x%4 for x%5 records: %6 of linear  %7")
                          .arg(a.shape.name, b.shape.name)
                          .arg(m.operation, -22)
-                         .arg(m.ms / before->ms, 0, 'f', 2)
+                         .arg(m.ms() / before->ms(), 0, 'f', 2)
                          .arg(scale, 0, 'f', 2)
                          .arg(growth, 0, 'f', 2)
                          .arg(verdict(growth <= 1.3))
@@ -337,8 +358,8 @@ void printGoals(const QList<SizeReport>& reports) {
             for (const Measured& m : r.results)
                 out() << QStringLiteral("  typical   %1 %2 ms (under 5)  %3")
                              .arg(m.operation, -22)
-                             .arg(m.ms, 0, 'f', 2)
-                             .arg(verdict(m.ms < 5.0))
+                             .arg(m.ms(), 0, 'f', 2)
+                             .arg(verdict(m.ms() < 5.0))
                       << Qt::endl;
         if (r.shape.name == QLatin1String("large"))
             out() << QStringLiteral("  large     peak memory %1 MB (under 200)  %2")

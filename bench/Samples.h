@@ -4,6 +4,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <ctime>
 
 namespace vorimo::bench {
 
@@ -25,14 +26,20 @@ private:
     QList<double> m_ms;
 };
 
-// Measures from construction to stop().
+// Measures wall time and the process's processor time from construction on. On a busy machine
+// the processor time is the steadier of the two; neither counts time spent waiting for the disk.
 class Stopwatch final {
 public:
-    Stopwatch() { m_timer.start(); }
+    Stopwatch()
+        : m_cpuStart(std::clock()) {
+        m_timer.start();
+    }
     double stopMs() const { return double(m_timer.nsecsElapsed()) / 1e6; }
+    double cpuMs() const { return double(std::clock() - m_cpuStart) * 1000.0 / CLOCKS_PER_SEC; }
 
 private:
     QElapsedTimer m_timer;
+    std::clock_t m_cpuStart;
 };
 
 } // namespace vorimo::bench
