@@ -1,0 +1,26 @@
+#pragma once
+
+#include "data/exchange/ReconReport.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vorimo {
+
+// The result of one sync between the device's store and the group's server.
+struct SyncOutcome {
+    int sent = 0;     // records the server created plus those it updated from the upload
+    int received = 0; // records inserted on the device from the server's file
+    int updated = 0;  // records moved forward on the device
+    int newCodes = 0; // device keys replaced by the server's keys
+    // The server's import errors ("Server: ..."), then skipped key mappings, then the problems of
+    // applying the server's file.
+    QStringList problems;
+    ReconReport report; // the device against the server's file after the sync
+    // Why records were not uploaded; none when everything pending went up or nothing was pending.
+    std::optional<QString> notSent;
+};
+
+} // namespace vorimo
