@@ -317,25 +317,41 @@ void TestGroupRecords::figuresWithoutObjectAnswerZero() {
     QVERIFY(unreadable.membersOnPenaltyRate().isEmpty());
 }
 
+namespace {
+// Built field by field: g++ 12 at -O2 misreads the nested designated form as uninitialised.
+MySummary completeSummary() {
+    MySummary s;
+    s.profile.member.id = 12;
+    s.profile.member.fullName = "Jane";
+    s.profile.contributions = {Contribution{}};
+    s.profile.contributions[0].amount = 2500;
+    s.profile.fines = {Fine{}};
+    s.profile.fines[0].amount = 200;
+    s.profile.applications = {LoanApplication{}};
+    s.profile.applications[0].id = 5;
+    s.cycle = 3;
+    s.myTurns = 2;
+    s.isOwed = true;
+    Meeting next;
+    next.id = 4;
+    next.title = "April meeting";
+    s.nextMeeting = next;
+    Rules rules;
+    rules.monthlyContribution = 2500;
+    s.rules = rules;
+    return s;
+}
+} // namespace
+
 void TestGroupRecords::mySummaryFromJson_data() {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<MySummary>("expected");
-    QTest::newRow("complete, with extra keys")
-        << QByteArray(R"({
+    QTest::newRow("complete, with extra keys") << QByteArray(R"({
         "member": {"id": 12, "fullName": "Jane"}, "contributions": [{"amount": 2500}], "loans": [],
         "repayments": [], "fines": [{"amount": 200}], "payouts": [], "welfare": [], "applications": [{"id": 5}],
         "rotation": {"cycle": 3, "myTurns": 2, "isOwed": true, "members": []},
         "nextMeeting": {"id": 4, "title": "April meeting"}, "rules": {"monthlyContribution": 2500},
-        "notices": []})")
-        << MySummary{.profile = {.member = {.id = 12, .fullName = "Jane"},
-                                 .contributions = {{.amount = 2500}},
-                                 .fines = {{.amount = 200}},
-                                 .applications = {{.id = 5}}},
-                     .cycle = 3,
-                     .myTurns = 2,
-                     .isOwed = true,
-                     .nextMeeting = Meeting{.id = 4, .title = "April meeting"},
-                     .rules = Rules{.monthlyContribution = 2500}};
+        "notices": []})") << completeSummary();
     QTest::newRow("empty object: cycle 1, nothing next") << QByteArray("{}") << MySummary{};
     QTest::newRow("next meeting null, rules as text")
         << QByteArray(R"({"nextMeeting": null, "rules": "strict", "rotation": {"cycle": "2"}})")
