@@ -70,6 +70,8 @@ struct SizeReport {
     qint64 records = 0;
     double fileMb = 0.0;
     double peakAfterRepositoryMb = 0.0;
+    double peakAfterExportMb = 0.0;
+    double peakAfterReconMb = 0.0;
     double peakMb = 0.0;
     QList<Measured> results;
 };
@@ -223,6 +225,7 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
         m.floor = readingFloor;
         report.results.append(m);
         printRow(m);
+        report.peakAfterExportMb = peakMemoryMb();
     }
     {
         const Json other = alteredCopy(document);
@@ -232,6 +235,7 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
         m.floor = readingFloor;
         report.results.append(m);
         printRow(m);
+        report.peakAfterReconMb = peakMemoryMb();
     }
     {
         Measured m;
@@ -299,10 +303,13 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
         printRow(m);
     }
     report.peakMb = peakMemoryMb();
-    out() << QStringLiteral("  file %1 MB; peak memory so far %2 MB after the repository, %3 MB after the "
-                            "exchange")
+    // The benchmark itself holds the export (and, for the comparison, an altered copy of it).
+    out() << QStringLiteral("  file %1 MB; peak memory so far: %2 MB after the repository, %3 MB after the "
+                            "export, %4 MB after the comparison, %5 MB at the end")
                  .arg(report.fileMb, 0, 'f', 1)
                  .arg(report.peakAfterRepositoryMb, 0, 'f', 1)
+                 .arg(report.peakAfterExportMb, 0, 'f', 1)
+                 .arg(report.peakAfterReconMb, 0, 'f', 1)
                  .arg(report.peakMb, 0, 'f', 1)
           << Qt::endl;
     co_return report;

@@ -12,29 +12,32 @@ struct Keyed {
     QStringList order;
     QHash<QString, Json> byKey;
 
-    void add(const QString& key, const Json& record) {
+    void add(const QString& key, Json record) {
         if (!byKey.contains(key))
             order.append(key);
-        byKey.insert(key, record);
+        byKey.emplace(key, std::move(record));
     }
 };
 
 } // namespace
 
 ReconReport Exchange::recon(ChamaStore& store, const Json& document, const Clock& clock) {
-    const ExchangeRecords there = records(document);
+    // Taken apart below: each record moves into its side's index instead of being copied.
+    ExchangeRecords there = records(document);
     ReconReport report;
     for (const EntityDef& e : entities()) {
         Keyed here;
         for (const Row& row : store.rows(e.table)) {
-            const Json rec = record(e, row);
+            Json rec = record(e, row);
             if (auto key = keyOf(e, rec))
-                here.add(*key, rec);
+                here.add(*key, std::move(rec));
         }
         Keyed other;
-        for (const Json& rec : there.value(e.table))
+        QList<Json> theirs = there.take(e.table);
+        for (Json& rec : theirs)
             if (auto key = keyOf(e, rec))
-                other.add(*key, rec);
+                other.add(*key, std::move(rec));
+        theirs.clear();
 
         ReconSection section(e.label);
         section.hereCount = int(here.order.size());
