@@ -11,6 +11,7 @@
 #include "core/utils/Clock.h"
 #include "data/exchange/Exchange.h"
 #include "data/local/SqliteChamaStore.h"
+#include "data/local/StoreSchema.h"
 #include "data/repositories/LocalChamaRepository.h"
 
 #include <QCommandLineParser>
@@ -196,6 +197,25 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
     ChamaStore& store = *opened.store;
     LocalChamaRepository repository(opened.store, kBenchLogin, clock);
     const qint64 profileId = memberIds.at(memberIds.size() / 2);
+
+    // Where a reading operation's time goes: the store's reads, then the whole load (me() is
+    // little more than a load), beside the same reads into maps straight through sqlite3.
+    {
+        const Timing asMaps = medianOf(runs, [&] { readEveryRowAsMaps(floorFile); });
+        const Timing storeRows = medianOf(runs, [&] {
+            for (const QString& table : StoreSchema::tables())
+                if (table != QLatin1String("meta"))
+                    store.rows(table);
+        });
+        const Timing load = co_await median(runs, [&]() -> QCoro::Task<> { co_await repository.me(); });
+        out() << QStringLiteral(
+                     "  (cpu: every row into maps through sqlite3 %1 ms; ChamaStore::rows of every "
+                     "table %2 ms; the load of one operation %3 ms)")
+                     .arg(asMaps.cpuMs, 0, 'f', 2)
+                     .arg(storeRows.cpuMs, 0, 'f', 2)
+                     .arg(load.cpuMs, 0, 'f', 2)
+              << Qt::endl;
+    }
 
     const auto reading = [&](const QString& name, Operation operation) -> QCoro::Task<> {
         Measured m;

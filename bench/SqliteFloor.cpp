@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 
@@ -121,6 +123,60 @@ qint64 readEveryRow(SqliteFile& file) {
     }
     g_sink = touched;
     return rows;
+}
+
+qint64 readEveryRowAsMaps(SqliteFile& file) {
+    qint64 count = 0;
+    for (const QString& table : StoreSchema::tables()) {
+        if (table == QLatin1String("meta"))
+            continue;
+        Statement q(file.handle(), QStringLiteral("SELECT * FROM ") + StoreSchema::quoted(table) +
+                                       QStringLiteral(" ORDER BY id"));
+        sqlite3_stmt* stmt = q.get();
+        const int columns = sqlite3_column_count(stmt);
+        QStringList names;
+        QList<bool> isFlag;
+        for (int i = 0; i < columns; ++i) {
+            names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+            isFlag << StoreSchema::flagColumns(table).contains(names.back());
+        }
+        QList<int> order(columns);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return names[a] < names[b]; });
+        QList<Row> rows;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            Row row;
+            for (const int i : std::as_const(order)) {
+                QVariant v;
+                switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_INTEGER:
+                    v = isFlag[i] ? QVariant(sqlite3_column_int64(stmt, i) == 1)
+                                  : QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+                    break;
+                case SQLITE_FLOAT:
+                    v = sqlite3_column_double(stmt, i);
+                    break;
+                case SQLITE_TEXT:
+                    v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                          sqlite3_column_bytes(stmt, i));
+                    break;
+                case SQLITE_BLOB:
+                    v = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                   sqlite3_column_bytes(stmt, i));
+                    break;
+                default:
+                    break;
+                }
+                row.insert(row.cend(), names[i], v);
+            }
+            rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE)
+            fail(file.handle(), "step");
+        count += rows.size();
+    }
+    return count;
 }
 
 void createSchema(SqliteFile& file) {

@@ -29,6 +29,11 @@ private:
 // (text as UTF-8 bytes). Answers the number of rows read.
 qint64 readEveryRow(SqliteFile& file);
 
+// Reads every row of every table except meta into rows as the store hands them out (a map per
+// row; flags as booleans), but straight through sqlite3 with UTF-8 text: how fast the store's
+// own reads could be without Qt SQL's layer. Answers the number of rows read.
+qint64 readEveryRowAsMaps(SqliteFile& file);
+
 // Creates the schema in an empty file.
 void createSchema(SqliteFile& file);
 
