@@ -57,7 +57,7 @@ qint64 GroupFixture::login(const QString& userName, const QStringList& roles,
             {QStringLiteral("mustChangePassword"), password.isEmpty()}};
     if (memberNumber)
         row.insert(QStringLiteral("memberNumber"), *memberNumber);
-    return add(QStringLiteral("users"), row, extra);
+    return insert(QStringLiteral("users"), row, extra);
 }
 
 qint64 GroupFixture::member(const QString& memberNumber, const QString& name, const Row& extra) {
@@ -70,7 +70,7 @@ qint64 GroupFixture::member(const QString& memberNumber, const QString& name, co
         row.insert(QStringLiteral("middleName"), parts.mid(1, parts.size() - 2).join(QLatin1Char(' ')));
     if (parts.size() > 1)
         row.insert(QStringLiteral("surname"), parts.last());
-    return add(QStringLiteral("members"), row, extra);
+    return insert(QStringLiteral("members"), row, extra);
 }
 
 qint64 GroupFixture::contribution(const QString& memberNumber, int month, double amount,
@@ -81,7 +81,7 @@ qint64 GroupFixture::contribution(const QString& memberNumber, int month, double
             {QStringLiteral("amount"), amount},
             {QStringLiteral("paidOn"), paidOn ? QVariant(day(*paidOn)) : QVariant()},
             {QStringLiteral("status"), paidOn ? QStringLiteral("Paid") : QStringLiteral("Pending")}};
-    return add(QStringLiteral("contributions"), row, extra);
+    return insert(QStringLiteral("contributions"), row, extra);
 }
 
 qint64 GroupFixture::loan(const QString& code, const QString& memberNumber, double amount, double interest,
@@ -99,7 +99,7 @@ qint64 GroupFixture::loan(const QString& code, const QString& memberNumber, doub
             {QStringLiteral("dueDate"), QStringLiteral("2025-07-01")},
             {QStringLiteral("status"), QStringLiteral("Active")},
             {QStringLiteral("reducing"), true}};
-    return add(QStringLiteral("loans"), row, extra);
+    return insert(QStringLiteral("loans"), row, extra);
 }
 
 qint64 GroupFixture::repayment(const QString& loanCode, double amount, const QDate& paidOn,
@@ -108,7 +108,7 @@ qint64 GroupFixture::repayment(const QString& loanCode, double amount, const QDa
             {QStringLiteral("loanCode"), loanCode},
             {QStringLiteral("amount"), amount},
             {QStringLiteral("paidOn"), day(paidOn)}};
-    return add(QStringLiteral("repayments"), row, extra);
+    return insert(QStringLiteral("repayments"), row, extra);
 }
 
 qint64 GroupFixture::payout(const QString& memberNumber, double amount, bool scheduled, const Row& extra) {
@@ -119,7 +119,7 @@ qint64 GroupFixture::payout(const QString& memberNumber, double amount, bool sch
             {QStringLiteral("serviceFee"), 0.0},
             {QStringLiteral("paidOn"), scheduled ? QVariant() : QVariant(QStringLiteral("2025-01-31"))},
             {QStringLiteral("status"), scheduled ? QStringLiteral("Scheduled") : QStringLiteral("Paid")}};
-    return add(QStringLiteral("payouts"), row, extra);
+    return insert(QStringLiteral("payouts"), row, extra);
 }
 
 qint64 GroupFixture::fine(const QString& memberNumber, double amount, double amountPaid, const Row& extra) {
@@ -129,12 +129,12 @@ qint64 GroupFixture::fine(const QString& memberNumber, double amount, double amo
             {QStringLiteral("amountPaid"), amountPaid},
             {QStringLiteral("date"), QStringLiteral("2025-03-01")},
             {QStringLiteral("reason"), QStringLiteral("Late")}};
-    return add(QStringLiteral("fines"), row, extra);
+    return insert(QStringLiteral("fines"), row, extra);
 }
 
 qint64 GroupFixture::param(const QString& kind, const QString& name) {
-    return add(QStringLiteral("params"), {{QStringLiteral("kind"), kind}, {QStringLiteral("name"), name}},
-               {});
+    return insert(QStringLiteral("params"), {{QStringLiteral("kind"), kind}, {QStringLiteral("name"), name}},
+                  {});
 }
 
 void GroupFixture::rates(const QList<Rate>& rates) {
@@ -170,7 +170,7 @@ QVariantMap GroupFixture::contents() {
     return out;
 }
 
-qint64 GroupFixture::add(const QString& table, Row row, const Row& extra) {
+qint64 GroupFixture::insert(const QString& table, Row row, const Row& extra) {
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         row.insert(it.key(), it.value());
     return m_store->insert(table, row);

@@ -57,6 +57,8 @@ public:
     qint64 payout(const QString& memberNumber, double amount, bool scheduled = false, const Row& extra = {});
     qint64 fine(const QString& memberNumber, double amount, double amountPaid = 0, const Row& extra = {});
     qint64 param(const QString& kind, const QString& name);
+    // A row of any table with extra's columns added or overridden.
+    qint64 insert(const QString& table, Row row, const Row& extra = {});
 
     // Meta "rates" from (id, rate, isReducing, isActive) entries.
     struct Rate {
@@ -77,7 +79,6 @@ public:
     QVariantMap contents();
 
 private:
-    qint64 add(const QString& table, Row row, const Row& extra);
     QString nextCode(const QString& table, const QString& prefix);
 
     TempDataDir m_dir;

@@ -3,23 +3,26 @@
 #include "data/exchange/Exchange.h"
 #include "data/repositories/LocalChamaRepository.h"
 #include "support/AwaitTask.h"
-#include "support/ExpectApiError.h"
 #include "support/GroupFixture.h"
+#include "support/LocalRepoChecks.h"
 
 #include <QTest>
 
-#include <functional>
 #include <limits>
 
 using namespace vorimo;
 using vorimo::test::await;
-using vorimo::test::expectApiError;
+using vorimo::test::column;
+using vorimo::test::errorOf;
+using vorimo::test::expectRefusal;
 using vorimo::test::GroupFixture;
+using vorimo::test::repoFor;
+using vorimo::test::RepoOp;
 
 namespace {
 
-LocalChamaRepository repoFor(GroupFixture& f, const QString& login = QStringLiteral("treasurer")) {
-    return LocalChamaRepository(f.storePtr(), login, f.clockPtr());
+LocalChamaRepository repoFor(GroupFixture& f) {
+    return test::repoFor(f, QStringLiteral("treasurer"));
 }
 
 // An application of M001 for 10,000 over 2 months, "School fees", without a chosen rate.
@@ -31,24 +34,12 @@ qint64 application(GroupFixture& f, const QString& code, const QString& status, 
             {QStringLiteral("purpose"), QStringLiteral("School fees")},
             {QStringLiteral("appliedOn"), QStringLiteral("2025-06-01")},
             {QStringLiteral("status"), status}};
-    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-        row.insert(it.key(), it.value());
-    return f.store().insert(QStringLiteral("loanApplications"), row);
+    return f.insert(QStringLiteral("loanApplications"), row, extra);
 }
 
 LoanApplicationInput applying(double amount, int months, const QString& purpose,
                               std::optional<qint64> rateId = std::nullopt) {
     return LoanApplicationInput{amount, months, purpose, rateId};
-}
-
-using Run = std::function<std::exception_ptr(LocalChamaRepository&)>;
-
-template <class T> std::exception_ptr errorOf(QCoro::Task<T> task) {
-    return await(std::move(task)).error;
-}
-
-QString column(const Row& row, const char* name) {
-    return row.value(QLatin1String(name)).toString();
 }
 
 } // namespace
@@ -121,7 +112,7 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(int, status);
         QFETCH(QString, message);
-        static const QHash<QString, Run> ops{
+        static const QHash<QString, RepoOp> ops{
             {"approve", [](auto& r) { return errorOf(r.decideApplication(1, true, std::nullopt)); }},
             {"approve, no application",
              [](auto& r) { return errorOf(r.decideApplication(99, true, std::nullopt)); }},
@@ -159,10 +150,7 @@ private slots:
         application(f, QStringLiteral("LA1"), QStringLiteral("Submitted"));
         application(f, QStringLiteral("LA2"), QStringLiteral("Approved"));
         application(f, QStringLiteral("LA3"), QStringLiteral("submitted"));
-        const QVariantMap before = f.contents();
-        LocalChamaRepository repo = repoFor(f, login);
-        expectApiError(test::Outcome<void>{ops.value(operation)(repo)}, status, message);
-        QCOMPARE(f.contents(), before);
+        expectRefusal(f, login, ops.value(operation), status, message);
     }
 
     void deciding() {

@@ -3,6 +3,7 @@
 #include "support/BusyGroupFixture.h"
 #include "support/ExpectApiError.h"
 #include "support/GroupFixture.h"
+#include "support/LocalRepoChecks.h"
 
 #include <QTest>
 
@@ -10,11 +11,12 @@ using namespace vorimo;
 using vorimo::test::await;
 using vorimo::test::expectApiError;
 using vorimo::test::GroupFixture;
+using vorimo::test::repoFor;
 
 namespace {
 
-LocalChamaRepository repoFor(GroupFixture& f, const QString& login = QStringLiteral("treasurer")) {
-    return LocalChamaRepository(f.storePtr(), login, f.clockPtr());
+LocalChamaRepository repoFor(GroupFixture& f) {
+    return test::repoFor(f, QStringLiteral("treasurer"));
 }
 
 QString flow(const QList<CashFlowRow>& rows) {

@@ -4,22 +4,26 @@
 #include "support/AwaitTask.h"
 #include "support/ExpectApiError.h"
 #include "support/GroupFixture.h"
+#include "support/LocalRepoChecks.h"
 
 #include <QTest>
 
-#include <functional>
-
 using namespace vorimo;
 using vorimo::test::await;
+using vorimo::test::column;
+using vorimo::test::errorOf;
 using vorimo::test::expectApiError;
+using vorimo::test::expectRefusal;
 using vorimo::test::GroupFixture;
+using vorimo::test::repoFor;
+using vorimo::test::RepoOp;
 
 namespace {
 
 constexpr qsizetype kLimit = 20971520;
 
-LocalChamaRepository repoFor(GroupFixture& f, const QString& login = QStringLiteral("chair")) {
-    return LocalChamaRepository(f.storePtr(), login, f.clockPtr());
+LocalChamaRepository repoFor(GroupFixture& f) {
+    return test::repoFor(f, QStringLiteral("chair"));
 }
 
 // The usual group with the categories "Minutes" (1) and "Reports" (2) and the meeting MT1 (id 1).
@@ -51,22 +55,10 @@ qint64 stored(GroupFixture& f, const QString& code, bool confidential, const Row
             {QStringLiteral("isConfidential"), confidential},
             {QStringLiteral("fileName"), code + QStringLiteral(".pdf")},
             {QStringLiteral("fileSize"), 3}};
-    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-        row.insert(it.key(), it.value());
-    const qint64 id = f.store().insert(QStringLiteral("documents"), row);
+    const qint64 id = f.insert(QStringLiteral("documents"), row, extra);
     f.store().insert(QStringLiteral("documentFiles"),
                      {{QStringLiteral("code"), code}, {QStringLiteral("bytes"), QByteArray("PDF")}});
     return id;
-}
-
-QString column(const Row& row, const char* name) {
-    return row.value(QLatin1String(name)).toString();
-}
-
-using Run = std::function<std::exception_ptr(LocalChamaRepository&)>;
-
-template <class T> std::exception_ptr errorOf(QCoro::Task<T> task) {
-    return await(std::move(task)).error;
 }
 
 } // namespace
@@ -127,7 +119,7 @@ private slots:
             in.meetingId = meetingId;
             return in;
         };
-        static const QHash<QString, Run> ops{
+        static const QHash<QString, RepoOp> ops{
             {"upload", [](auto& r) { return errorOf(r.uploadDocument(upload("x"))); }},
             {"upload empty", [](auto& r) { return errorOf(r.uploadDocument(upload({}))); }},
             {"upload too big",
@@ -149,10 +141,7 @@ private slots:
         documentGroup(f);
         stored(f, QStringLiteral("D1"), false);
         stored(f, QStringLiteral("D2"), true);
-        const QVariantMap before = f.contents();
-        LocalChamaRepository repo = repoFor(f, login);
-        expectApiError(test::Outcome<void>{ops.value(operation)(repo)}, status, message);
-        QCOMPARE(f.contents(), before);
+        expectRefusal(f, login, ops.value(operation), status, message);
     }
 
     void uploading() {

@@ -2,20 +2,20 @@
 #include "data/local/LocalPasswords.h"
 #include "data/repositories/LocalChamaRepository.h"
 #include "support/AwaitTask.h"
+#include "support/ExpectApiError.h"
 #include "support/GroupFixture.h"
+#include "support/LocalRepoChecks.h"
 
 #include <QTest>
 
 using namespace vorimo;
 using vorimo::test::await;
 using vorimo::test::errorAs;
+using vorimo::test::expectApiError;
 using vorimo::test::GroupFixture;
+using vorimo::test::repoFor;
 
 namespace {
-
-LocalChamaRepository repoFor(GroupFixture& f, const QString& login) {
-    return LocalChamaRepository(f.storePtr(), login, f.clockPtr());
-}
 
 const QStringList kMapKeys{"canViewFinance",        "canViewMembers",          "canViewLoans",
                            "canViewMeetings",       "canViewWelfare",          "canViewApplications",
@@ -229,10 +229,7 @@ private slots:
         f.login(QStringLiteral("u"), {QStringLiteral("member")}, std::nullopt, QStringLiteral("Secret123"));
         const QVariantMap before = f.contents();
         const auto outcome = await(repoFor(f, QStringLiteral("u")).changePassword(current, fresh));
-        const auto* e = errorAs<ApiException>(outcome);
-        QVERIFY(e);
-        QCOMPARE(e->statusCode(), std::optional<int>(422));
-        QCOMPARE(e->message(), message);
+        expectApiError(outcome, 422, message);
         QCOMPARE(f.contents(), before);
     }
 

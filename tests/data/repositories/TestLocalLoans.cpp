@@ -3,7 +3,9 @@
 #include "core/network/ApiException.h"
 #include "data/repositories/LocalChamaRepository.h"
 #include "support/AwaitTask.h"
+#include "support/ExpectApiError.h"
 #include "support/GroupFixture.h"
+#include "support/LocalRepoChecks.h"
 
 #include <QTest>
 
@@ -12,13 +14,11 @@
 using namespace vorimo;
 using vorimo::test::await;
 using vorimo::test::errorAs;
+using vorimo::test::expectApiError;
 using vorimo::test::GroupFixture;
+using vorimo::test::repoFor;
 
 namespace {
-
-LocalChamaRepository repoFor(GroupFixture& f, const QString& login) {
-    return LocalChamaRepository(f.storePtr(), login, f.clockPtr());
-}
 
 // The worked loan: 10,000 at 700 interest, 1,000 repaid, minimum repayment rate 0.2.
 qint64 workedLoan(GroupFixture& f, const Row& extra = {}) {
@@ -26,13 +26,6 @@ qint64 workedLoan(GroupFixture& f, const Row& extra = {}) {
     f.repayment(QStringLiteral("L1"), 600);
     f.repayment(QStringLiteral("l1"), 400); // loan codes match in any letter case
     return id;
-}
-
-template <class T> void expectRefusal(const test::Outcome<T>& outcome, int status, const QString& message) {
-    const auto* e = errorAs<ApiException>(outcome);
-    QVERIFY2(e, "expected an ApiException");
-    QCOMPARE(e->statusCode(), std::optional<int>(status));
-    QCOMPARE(e->message(), message);
 }
 
 } // namespace
@@ -204,7 +197,7 @@ private slots:
                 QVERIFY(outcome.ok());
                 QCOMPARE(outcome.value->loan.code, loan);
             } else {
-                expectRefusal(outcome, status, message);
+                expectApiError(outcome, status, message);
             }
         }
     }
@@ -241,7 +234,7 @@ private slots:
         auto repo = repoFor(f, QStringLiteral("treasurer"));
         const auto outcome = await(repo.repay(id, {amount, QDate(2025, 6, 10), QStringLiteral("cash")}));
         if (!refusal.isEmpty()) {
-            expectRefusal(outcome, 422, refusal);
+            expectApiError(outcome, 422, refusal);
             QCOMPARE(f.contents(), before);
             return;
         }
@@ -265,9 +258,9 @@ private slots:
         const qint64 id = f.loan(QStringLiteral("L9"), QStringLiteral("M001"), 1000, 70,
                                  {{QStringLiteral("status"), QStringLiteral("Rolled Over")}});
         auto repo = repoFor(f, QStringLiteral("treasurer"));
-        expectRefusal(await(repo.repay(id, {0, QDate(2025, 6, 10), std::nullopt})), 422,
-                      QStringLiteral("L9 is not open."));
-        expectRefusal(await(repo.rollOver(id)), 422, QStringLiteral("L9 is not open."));
+        expectApiError(await(repo.repay(id, {0, QDate(2025, 6, 10), std::nullopt})), 422,
+                       QStringLiteral("L9 is not open."));
+        expectApiError(await(repo.rollOver(id)), 422, QStringLiteral("L9 is not open."));
     }
 
     void rollOverWorkedExample() {
@@ -393,7 +386,7 @@ private slots:
             f.repayment(QStringLiteral("L1"), repaid);
         const QVariantMap before = f.contents();
         auto repo = repoFor(f, QStringLiteral("treasurer"));
-        expectRefusal(await(repo.rollOver(id)), 422, message);
+        expectApiError(await(repo.rollOver(id)), 422, message);
         QCOMPARE(f.contents(), before);
     }
 
@@ -496,7 +489,7 @@ private slots:
             await(repo.saveInterestRate(id.isNull() ? std::nullopt : std::optional<qint64>(id.toLongLong()),
                                         {rate, isReducing, isActive}));
         if (status) {
-            expectRefusal(outcome, status, stored);
+            expectApiError(outcome, status, stored);
             QCOMPARE(f.contents(), before);
             return;
         }
@@ -537,7 +530,7 @@ private slots:
         auto repo = repoFor(f, QStringLiteral("admin"));
         const auto outcome = await(repo.updateRules(Json::parse(values.toStdString())));
         if (!refusal.isEmpty()) {
-            expectRefusal(outcome, 422, refusal);
+            expectApiError(outcome, 422, refusal);
             QCOMPARE(f.contents(), before);
             return;
         }

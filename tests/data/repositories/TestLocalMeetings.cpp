@@ -2,20 +2,24 @@
 #include "support/AwaitTask.h"
 #include "support/ExpectApiError.h"
 #include "support/GroupFixture.h"
+#include "support/LocalRepoChecks.h"
 
 #include <QTest>
 
-#include <functional>
-
 using namespace vorimo;
 using vorimo::test::await;
+using vorimo::test::column;
+using vorimo::test::errorOf;
 using vorimo::test::expectApiError;
+using vorimo::test::expectRefusal;
 using vorimo::test::GroupFixture;
+using vorimo::test::repoFor;
+using vorimo::test::RepoOp;
 
 namespace {
 
-LocalChamaRepository repoFor(GroupFixture& f, const QString& login = QStringLiteral("secretary")) {
-    return LocalChamaRepository(f.storePtr(), login, f.clockPtr());
+LocalChamaRepository repoFor(GroupFixture& f) {
+    return test::repoFor(f, QStringLiteral("secretary"));
 }
 
 qint64 meeting(GroupFixture& f, const QString& code, const QString& status, const Row& extra = {}) {
@@ -25,9 +29,7 @@ qint64 meeting(GroupFixture& f, const QString& code, const QString& status, cons
             {QStringLiteral("venue"), QStringLiteral("Church hall")},
             {QStringLiteral("status"), status},
             {QStringLiteral("agenda"), QStringLiteral("Elections")}};
-    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-        row.insert(it.key(), it.value());
-    return f.store().insert(QStringLiteral("meetings"), row);
+    return f.insert(QStringLiteral("meetings"), row, extra);
 }
 
 qint64 document(GroupFixture& f, const QString& code, const QVariant& meetingCode, bool confidential) {
@@ -47,16 +49,6 @@ MeetingInput meetingInput(const QString& title, std::optional<QString> status = 
     in.minutes = QStringLiteral("   ");
     in.status = std::move(status);
     return in;
-}
-
-QString column(const Row& row, const char* name) {
-    return row.value(QLatin1String(name)).toString();
-}
-
-using Run = std::function<std::exception_ptr(LocalChamaRepository&)>;
-
-template <class T> std::exception_ptr errorOf(QCoro::Task<T> task) {
-    return await(std::move(task)).error;
 }
 
 } // namespace
@@ -98,7 +90,7 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(int, status);
         QFETCH(QString, message);
-        static const QHash<QString, Run> ops{
+        static const QHash<QString, RepoOp> ops{
             {"add", [](auto& r) { return errorOf(r.saveMeeting(std::nullopt, meetingInput("AGM"))); }},
             {"add untitled",
              [](auto& r) { return errorOf(r.saveMeeting(std::nullopt, meetingInput("  "))); }},
@@ -114,10 +106,7 @@ private slots:
         f.basicGroup();
         meeting(f, QStringLiteral("MT1"), QStringLiteral("Held"));
         meeting(f, QStringLiteral("APP-MT-1"), QStringLiteral("Scheduled"));
-        const QVariantMap before = f.contents();
-        LocalChamaRepository repo = repoFor(f, login);
-        expectApiError(test::Outcome<void>{ops.value(operation)(repo)}, status, message);
-        QCOMPARE(f.contents(), before);
+        expectRefusal(f, login, ops.value(operation), status, message);
     }
 
     // Answered at once, for anybody, without a status: the device keeps no register.
@@ -138,7 +127,7 @@ private slots:
     void serverOnly() {
         QFETCH(QString, operation);
         QFETCH(QString, message);
-        static const QHash<QString, Run> ops{
+        static const QHash<QString, RepoOp> ops{
             {"attendance", [](auto& r) { return errorOf(r.saveAttendance(1, {AttendanceRow{}})); }},
             {"fines", [](auto& r) { return errorOf(r.applyAttendanceFines(1)); }},
             {"notice", [](auto& r) { return errorOf(r.sendMeetingNotice(1)); }},

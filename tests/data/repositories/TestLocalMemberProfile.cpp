@@ -3,6 +3,7 @@
 #include "support/BusyGroupFixture.h"
 #include "support/ExpectApiError.h"
 #include "support/GroupFixture.h"
+#include "support/LocalRepoChecks.h"
 
 #include <QTest>
 
@@ -10,14 +11,7 @@ using namespace vorimo;
 using vorimo::test::await;
 using vorimo::test::expectApiError;
 using vorimo::test::GroupFixture;
-
-namespace {
-
-LocalChamaRepository repoFor(GroupFixture& f, const QString& login) {
-    return LocalChamaRepository(f.storePtr(), login, f.clockPtr());
-}
-
-} // namespace
+using vorimo::test::repoFor;
 
 class TestLocalMemberProfile : public QObject {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "data/repositories/LocalChamaRepository.h"
 #include "support/AwaitTask.h"
 #include "support/GroupFixture.h"
+#include "support/LocalRepoChecks.h"
 
 #include <QTest>
 
@@ -10,12 +11,9 @@ using namespace vorimo;
 using vorimo::test::await;
 using vorimo::test::errorAs;
 using vorimo::test::GroupFixture;
+using vorimo::test::repoFor;
 
 namespace {
-
-LocalChamaRepository repoFor(GroupFixture& f, const QString& login) {
-    return LocalChamaRepository(f.storePtr(), login, f.clockPtr());
-}
 
 Member memberNamed(const QList<Member>& members, const QString& number) {
     for (const Member& m : members)

@@ -3,16 +3,20 @@
 #include "support/AwaitTask.h"
 #include "support/ExpectApiError.h"
 #include "support/GroupFixture.h"
+#include "support/LocalRepoChecks.h"
 
 #include <QTest>
 
-#include <functional>
 #include <limits>
 
 using namespace vorimo;
 using vorimo::test::await;
+using vorimo::test::errorOf;
 using vorimo::test::expectApiError;
+using vorimo::test::expectRefusal;
 using vorimo::test::GroupFixture;
+using vorimo::test::repoFor;
+using vorimo::test::RepoOp;
 
 namespace {
 
@@ -20,8 +24,8 @@ const QString jane = QStringLiteral("Jane Wanjiku Doe");
 const QString peter = QStringLiteral("Peter Otieno");
 const QString amina = QStringLiteral("Amina Yusuf");
 
-LocalChamaRepository repoFor(GroupFixture& f, const QString& login = QStringLiteral("treasurer")) {
-    return LocalChamaRepository(f.storePtr(), login, f.clockPtr());
+LocalChamaRepository repoFor(GroupFixture& f) {
+    return test::repoFor(f, QStringLiteral("treasurer"));
 }
 
 // "M001 M001 *M002": two paid payouts of M001 and one scheduled of M002.
@@ -50,12 +54,6 @@ PayoutInput paidTo(qint64 memberId, double amount = 5000) {
     in.serviceFee = 50;
     in.paidOn = QDate(2025, 6, 10);
     return in;
-}
-
-using Run = std::function<std::exception_ptr(LocalChamaRepository&)>;
-
-template <class T> std::exception_ptr errorOf(QCoro::Task<T> task) {
-    return await(std::move(task)).error;
 }
 
 } // namespace
@@ -212,7 +210,7 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(int, status);
         QFETCH(QString, message);
-        static const QHash<QString, Run> ops{
+        static const QHash<QString, RepoOp> ops{
             {"save", [](auto& r) { return errorOf(r.savePayout(std::nullopt, paidTo(3))); }},
             {"save zero, no member",
              [](auto& r) { return errorOf(r.savePayout(std::nullopt, paidTo(99, 0))); }},
@@ -236,11 +234,7 @@ private slots:
         f.basicGroup();
         f.payout(QStringLiteral("M001"), 1000);       // CH1, id 1, paid
         f.payout(QStringLiteral("M002"), 1000, true); // CH2, id 2, scheduled
-        const QVariantMap before = f.contents();
-        LocalChamaRepository repo = repoFor(f, login);
-        const test::Outcome<void> outcome{ops.value(operation)(repo)};
-        expectApiError(outcome, status, message);
-        QCOMPARE(f.contents(), before);
+        expectRefusal(f, login, ops.value(operation), status, message);
     }
 
     void page() {

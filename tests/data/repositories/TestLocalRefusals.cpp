@@ -1,28 +1,22 @@
-#include "core/network/ApiException.h"
 #include "data/repositories/LocalChamaRepository.h"
 #include "support/AwaitTask.h"
+#include "support/ExpectApiError.h"
 #include "support/GroupFixture.h"
+#include "support/LocalRepoChecks.h"
 
 #include <QTest>
 
-#include <functional>
-
 using namespace vorimo;
-using vorimo::test::await;
-using vorimo::test::errorAs;
+using vorimo::test::errorOf;
+using vorimo::test::expectApiError;
 using vorimo::test::GroupFixture;
+using vorimo::test::RepoOp;
 
 namespace {
 
-using Run = std::function<std::exception_ptr(LocalChamaRepository&)>;
-
-template <class T> std::exception_ptr errorOf(QCoro::Task<T> task) {
-    return await(std::move(task)).error;
-}
-
 // The loans of the table: L1 (id 1) open, L2 (id 2) rolled over.
-const QHash<QString, Run>& operations() {
-    static const QHash<QString, Run> ops{
+const QHash<QString, RepoOp>& operations() {
+    static const QHash<QString, RepoOp> ops{
         {"record",
          [](auto& r) {
              return errorOf(r.recordContribution({1, 6, 500, QDate(2025, 6, 1), std::nullopt}));
@@ -133,7 +127,7 @@ private slots:
         f.loan(QStringLiteral("L2"), QStringLiteral("M001"), 1000, 70,
                {{QStringLiteral("status"), QStringLiteral("Rolled Over")}});
         const QVariantMap before = f.contents();
-        LocalChamaRepository repo(f.storePtr(), login, f.clockPtr());
+        LocalChamaRepository repo = test::repoFor(f, login);
         const std::exception_ptr error = operations().value(operation)(repo);
         if (status == 0) {
             QVERIFY(!error);
@@ -141,13 +135,7 @@ private slots:
             return;
         }
         QVERIFY(error);
-        test::Outcome<void> outcome{error};
-        const auto* e = errorAs<ApiException>(outcome);
-        QVERIFY(e);
-        QCOMPARE(e->statusCode(), std::optional<int>(status));
-        QCOMPARE(e->message(), message);
-        QCOMPARE(e->unauthorized(), false);
-        QCOMPARE(e->network(), false);
+        expectApiError(test::Outcome<void>{error}, status, message);
         QCOMPARE(f.contents(), before);
     }
 };

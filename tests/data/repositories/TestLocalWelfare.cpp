@@ -1,22 +1,24 @@
 #include "data/repositories/LocalChamaRepository.h"
 #include "support/AwaitTask.h"
-#include "support/ExpectApiError.h"
 #include "support/GroupFixture.h"
+#include "support/LocalRepoChecks.h"
 
 #include <QTest>
 
-#include <functional>
 #include <limits>
 
 using namespace vorimo;
 using vorimo::test::await;
-using vorimo::test::expectApiError;
+using vorimo::test::errorOf;
+using vorimo::test::expectRefusal;
 using vorimo::test::GroupFixture;
+using vorimo::test::repoFor;
+using vorimo::test::RepoOp;
 
 namespace {
 
-LocalChamaRepository repoFor(GroupFixture& f, const QString& login = QStringLiteral("chair")) {
-    return LocalChamaRepository(f.storePtr(), login, f.clockPtr());
+LocalChamaRepository repoFor(GroupFixture& f) {
+    return test::repoFor(f, QStringLiteral("chair"));
 }
 
 // A claim of M001 for 3,000.
@@ -29,9 +31,7 @@ qint64 claim(GroupFixture& f, const QString& code, const QString& status, const 
             {QStringLiteral("amountApproved"), 0.0},
             {QStringLiteral("status"), status},
             {QStringLiteral("submittedOn"), QStringLiteral("2025-06-02")}};
-    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-        row.insert(it.key(), it.value());
-    return f.store().insert(QStringLiteral("welfareClaims"), row);
+    return f.insert(QStringLiteral("welfareClaims"), row, extra);
 }
 
 // The usual group with the welfare types "Medical" and "Bereavement" and a limit of 5,000.
@@ -50,12 +50,6 @@ WelfareClaimInput claiming(double amount, qint64 typeId = 1,
     in.amount = amount;
     in.description = description;
     return in;
-}
-
-using Run = std::function<std::exception_ptr(LocalChamaRepository&)>;
-
-template <class T> std::exception_ptr errorOf(QCoro::Task<T> task) {
-    return await(std::move(task)).error;
 }
 
 } // namespace
@@ -103,7 +97,7 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(int, status);
         QFETCH(QString, message);
-        static const QHash<QString, Run> ops{
+        static const QHash<QString, RepoOp> ops{
             {"approve", [](auto& r) { return errorOf(r.decideWelfare(1, true, std::nullopt)); }},
             {"approve, no claim", [](auto& r) { return errorOf(r.decideWelfare(99, true, std::nullopt)); }},
             {"approve paid", [](auto& r) { return errorOf(r.decideWelfare(2, true, std::nullopt)); }},
@@ -123,10 +117,7 @@ private slots:
         claim(f, QStringLiteral("WC1"), QStringLiteral("Submitted"));
         claim(f, QStringLiteral("WC2"), QStringLiteral("Paid"));
         claim(f, QStringLiteral("WC3"), QStringLiteral("SUBMITTED"));
-        const QVariantMap before = f.contents();
-        LocalChamaRepository repo = repoFor(f, login);
-        expectApiError(test::Outcome<void>{ops.value(operation)(repo)}, status, message);
-        QCOMPARE(f.contents(), before);
+        expectRefusal(f, login, ops.value(operation), status, message);
     }
 
     void deciding() {

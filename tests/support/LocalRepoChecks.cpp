@@ -1,0 +1,23 @@
+#include "support/LocalRepoChecks.h"
+
+#include "support/ExpectApiError.h"
+
+namespace vorimo::test {
+
+LocalChamaRepository repoFor(GroupFixture& f, const QString& login) {
+    return LocalChamaRepository(f.storePtr(), login, f.clockPtr());
+}
+
+void expectRefusal(GroupFixture& f, const QString& login, const RepoOp& op, std::optional<int> status,
+                   const QString& message) {
+    const QVariantMap before = f.contents();
+    LocalChamaRepository repo = repoFor(f, login);
+    expectApiError(Outcome<void>{op(repo)}, status, message);
+    QCOMPARE(f.contents(), before);
+}
+
+QString column(const Row& row, const char* name) {
+    return row.value(QLatin1String(name)).toString();
+}
+
+} // namespace vorimo::test
