@@ -9,12 +9,12 @@
 #include "data/repositories/LocalInput.h"
 #include "data/repositories/LocalMonths.h"
 #include "data/repositories/LocalRecords.h"
+#include "data/repositories/LocalRequests.h"
 #include "data/repositories/LocalValue.h"
 
 #include <QHash>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace vorimo {
@@ -25,10 +25,7 @@ using namespace Qt::Literals::StringLiterals;
 const QString kApplications = u"loanApplications"_s;
 
 const ApplicationRow& findApplication(const LocalSnapshot& s, qint64 id) {
-    for (const ApplicationRow& a : s.applications)
-        if (a.id == id)
-            return a;
-    throw ApiException(u"Application not found."_s, 404);
+    return LocalRequests::byId(s.applications, id, u"Application not found."_s);
 }
 
 } // namespace
@@ -53,14 +50,9 @@ QCoro::Task<void> LocalChamaRepository::decideApplication(qint64 id, bool approv
     const auto s = load();
     s->require(u"canApproveLoans"_s, u"the chairperson or the treasurer"_s);
     const ApplicationRow& application = findApplication(*s, id);
-    if (application.status != QLatin1String("Submitted"))
-        throw ApiException(application.code + u" has already been decided."_s, 422);
-    if (!approve && notes.value_or(QString()).trimmed().isEmpty())
-        throw ApiException(u"Give a reason for rejecting."_s, 422);
+    LocalRequests::checkDecision(application.code, application.status, approve, notes);
     m_store->update(kApplications, u"code"_s, application.code,
-                    {{u"status"_s, approve ? u"Approved"_s : u"Rejected"_s},
-                     {u"decisionNotes"_s, LocalInput::orNull(notes)},
-                     {u"updatedAt"_s, stamp()}});
+                    LocalRequests::decision(approve, notes, stamp()));
     co_return;
 }
 
@@ -106,11 +98,8 @@ QCoro::Task<void> LocalChamaRepository::disburseApplication(qint64 id) {
 
 QCoro::Task<void> LocalChamaRepository::applyForLoan(LoanApplicationInput input) {
     const auto s = load();
-    const std::optional<qint64> me = s->myId();
-    if (!me)
-        throw ApiException(u"Your account is not linked to a member."_s, 403);
-    if (!(input.amount > 0) || !std::isfinite(input.amount))
-        throw ApiException(u"Enter an amount above zero."_s, 422);
+    const qint64 me = LocalRequests::linkedMember(*s);
+    LocalInput::requireAmount(input.amount);
     if (input.months < 1)
         throw ApiException(u"Repay over at least one month."_s, 422);
     const QString purpose = input.purpose.trimmed();
@@ -127,7 +116,7 @@ QCoro::Task<void> LocalChamaRepository::applyForLoan(LoanApplicationInput input)
     }
 
     m_store->insert(kApplications, {{u"code"_s, Exchange::newAppKey(entity(kApplications), *m_clock)},
-                                    {u"memberNumber"_s, s->member(*me).memberNumber},
+                                    {u"memberNumber"_s, s->member(me).memberNumber},
                                     {u"amount"_s, input.amount},
                                     {u"months"_s, input.months},
                                     {u"purpose"_s, purpose},

@@ -6,6 +6,7 @@
 #include "data/repositories/LocalFigures.h"
 #include "data/repositories/LocalMerryGoRound.h"
 #include "data/repositories/LocalRecords.h"
+#include "data/repositories/LocalRequests.h"
 
 #include <algorithm>
 
@@ -59,16 +60,14 @@ QCoro::Task<Dashboard> LocalChamaRepository::dashboard() {
 
 QCoro::Task<MySummary> LocalChamaRepository::mySummary() {
     const auto s = load();
-    const std::optional<qint64> me = s->myId();
-    if (!me)
-        throw ApiException(u"Your account is not linked to a member."_s, 403);
+    const qint64 me = LocalRequests::linkedMember(*s);
 
     MySummary out;
-    out.profile = LocalRecords::profile(*s, *me);
+    out.profile = LocalRecords::profile(*s, me);
     const Rotation rotation = LocalMerryGoRound::rotation(*s);
     out.cycle = rotation.cycle;
     for (const RotationMember& m : rotation.members)
-        if (m.memberId == *me) {
+        if (m.memberId == me) {
             out.myTurns = m.turns;
             out.isOwed = m.isOwed;
         }

@@ -7,6 +7,7 @@
 #include "data/exchange/Exchange.h"
 #include "data/local/EntityDef.h"
 #include "data/repositories/LocalFigures.h"
+#include "data/repositories/LocalInput.h"
 #include "data/repositories/LocalMonths.h"
 #include "data/repositories/LocalValue.h"
 
@@ -81,8 +82,7 @@ QCoro::Task<Loan> LocalChamaRepository::repay(qint64 id, RepaymentInput input) {
     const Loan loan = LocalFigures::loan(*s, row);
     if (!loan.isOpen)
         throw notOpen(row.code);
-    if (!(input.amount > 0) || !std::isfinite(input.amount))
-        throw ApiException(QStringLiteral("Enter an amount above zero."), 422);
+    LocalInput::requireAmount(input.amount);
     if (input.amount - loan.balance > kEdge)
         throw ApiException(QStringLiteral("That is more than the balance of ") + Fmt::money(loan.balance) +
                                QLatin1Char('.'),

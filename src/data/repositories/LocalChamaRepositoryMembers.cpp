@@ -1,16 +1,15 @@
 // Members, savings and officer roles of the offline repository.
 #include "data/repositories/LocalChamaRepository.h"
 
-#include "core/network/ApiException.h"
 #include "data/exchange/Exchange.h"
 #include "data/local/EntityDef.h"
 #include "data/local/LocalPasswords.h"
 #include "data/local/LocalRoles.h"
 #include "data/repositories/LocalFigures.h"
+#include "data/repositories/LocalInput.h"
 #include "data/repositories/LocalValue.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace vorimo {
 
@@ -48,9 +47,7 @@ QCoro::Task<QList<Contribution>> LocalChamaRepository::contributions() {
 QCoro::Task<void> LocalChamaRepository::recordContribution(ContributionInput input) {
     const auto s = load();
     s->requireTreasurer();
-    // A non-finite amount would be stored as garbage and poison every sum: it is no amount.
-    if (!(input.amount > 0) || !std::isfinite(input.amount))
-        throw ApiException(QStringLiteral("Enter an amount above zero."), 422);
+    LocalInput::requireAmount(input.amount);
     const MemberRow& member = s->member(input.memberId);
 
     const ContributionRow* pending = nullptr;

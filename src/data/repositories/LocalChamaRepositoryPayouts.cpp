@@ -9,7 +9,6 @@
 #include "data/repositories/LocalValue.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace vorimo {
 namespace {
@@ -55,8 +54,7 @@ QCoro::Task<ChamaPage> LocalChamaRepository::chama() {
 QCoro::Task<void> LocalChamaRepository::savePayout(std::optional<qint64> id, PayoutInput input) {
     const auto s = load();
     requirePayouts(*s);
-    if (!(input.amount > 0) || !std::isfinite(input.amount))
-        throw ApiException(u"Enter an amount above zero."_s, 422);
+    LocalInput::requireAmount(input.amount);
     const MemberRow& member = s->member(input.memberId);
 
     Row values{{u"memberNumber"_s, member.memberNumber},

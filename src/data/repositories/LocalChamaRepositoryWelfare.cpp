@@ -7,9 +7,8 @@
 #include "data/local/EntityDef.h"
 #include "data/repositories/LocalInput.h"
 #include "data/repositories/LocalRecords.h"
+#include "data/repositories/LocalRequests.h"
 #include "data/repositories/LocalValue.h"
-
-#include <cmath>
 
 namespace vorimo {
 namespace {
@@ -17,13 +16,6 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 const QString kClaims = u"welfareClaims"_s;
-
-const ClaimRow& findClaim(const LocalSnapshot& s, qint64 id) {
-    for (const ClaimRow& c : s.claims)
-        if (c.id == id)
-            return c;
-    throw ApiException(u"Claim not found."_s, 404);
-}
 
 } // namespace
 
@@ -39,26 +31,18 @@ QCoro::Task<QList<WelfareClaim>> LocalChamaRepository::welfare() {
 QCoro::Task<void> LocalChamaRepository::decideWelfare(qint64 id, bool approve, std::optional<QString> notes) {
     const auto s = load();
     s->require(u"canApproveWelfare"_s, u"the chairperson or the treasurer"_s);
-    const ClaimRow& claim = findClaim(*s, id);
-    if (claim.status != QLatin1String("Submitted"))
-        throw ApiException(claim.code + u" has already been decided."_s, 422);
-    if (!approve && notes.value_or(QString()).trimmed().isEmpty())
-        throw ApiException(u"Give a reason for rejecting."_s, 422);
-    m_store->update(kClaims, u"code"_s, claim.code,
-                    {{u"status"_s, approve ? u"Approved"_s : u"Rejected"_s},
-                     {u"amountApproved"_s, approve ? claim.amountRequested : 0.0},
-                     {u"decisionNotes"_s, LocalInput::orNull(notes)},
-                     {u"updatedAt"_s, stamp()}});
+    const ClaimRow& claim = LocalRequests::byId(s->claims, id, u"Claim not found."_s);
+    LocalRequests::checkDecision(claim.code, claim.status, approve, notes);
+    Row values = LocalRequests::decision(approve, notes, stamp());
+    values.insert(u"amountApproved"_s, approve ? claim.amountRequested : 0.0);
+    m_store->update(kClaims, u"code"_s, claim.code, values);
     co_return;
 }
 
 QCoro::Task<void> LocalChamaRepository::claimWelfare(WelfareClaimInput input) {
     const auto s = load();
-    const std::optional<qint64> me = s->myId();
-    if (!me)
-        throw ApiException(u"Your account is not linked to a member."_s, 403);
-    if (!(input.amount > 0) || !std::isfinite(input.amount))
-        throw ApiException(u"Enter an amount above zero."_s, 422);
+    const qint64 me = LocalRequests::linkedMember(*s);
+    LocalInput::requireAmount(input.amount);
     const double limit = s->rules.welfareClaimLimit;
     if (limit > 0 && input.amount > limit)
         throw ApiException(u"The group pays up to "_s + Fmt::money(limit) + u" a claim."_s, 422);
@@ -66,7 +50,7 @@ QCoro::Task<void> LocalChamaRepository::claimWelfare(WelfareClaimInput input) {
     const QString type = known ? s->welfareTypes.at(input.typeId - 1) : u"Other"_s;
 
     m_store->insert(kClaims, {{u"code"_s, Exchange::newAppKey(entity(kClaims), *m_clock)},
-                              {u"memberNumber"_s, s->member(*me).memberNumber},
+                              {u"memberNumber"_s, s->member(me).memberNumber},
                               {u"type"_s, type},
                               {u"description"_s, input.description.trimmed()},
                               {u"amountRequested"_s, input.amount},

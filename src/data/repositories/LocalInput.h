@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/network/ApiException.h"
+
 #include <QString>
 #include <QVariant>
 
+#include <cmath>
 #include <optional>
 
 namespace vorimo {
@@ -19,6 +22,13 @@ inline QVariant trimmedOrNull(const std::optional<QString>& text) {
 // The text as given, or NULL.
 inline QVariant orNull(const std::optional<QString>& text) {
     return text ? QVariant(*text) : QVariant();
+}
+
+// Throws ApiException 422 "Enter an amount above zero." unless the amount is a finite number above
+// zero: anything else would be stored as garbage and poison every sum.
+inline void requireAmount(double amount) {
+    if (!(amount > 0) || !std::isfinite(amount))
+        throw ApiException(QStringLiteral("Enter an amount above zero."), 422);
 }
 
 } // namespace LocalInput
