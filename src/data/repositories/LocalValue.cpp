@@ -1,30 +1,13 @@
 #include "data/repositories/LocalValue.h"
 
+#include "core/utils/Json.h"
 #include "core/utils/JsonRead.h"
 
 #include <QMetaType>
 
-#include <charconv>
 #include <cmath>
 
 namespace vorimo::LocalValue {
-namespace {
-
-// The shortest text that reads back as the same double; a whole value keeps ".0".
-QString doubleText(double v) {
-    if (std::isnan(v))
-        return QStringLiteral("NaN");
-    if (std::isinf(v))
-        return v > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    char buf[64];
-    const auto result = std::to_chars(buf, buf + sizeof buf, v);
-    QString out = QString::fromLatin1(buf, static_cast<int>(result.ptr - buf));
-    if (!out.contains(QLatin1Char('.')) && !out.contains(QLatin1Char('e')))
-        out += QStringLiteral(".0");
-    return out;
-}
-
-} // namespace
 
 QString text(const QVariant& value) {
     if (value.isNull())
@@ -36,7 +19,7 @@ QString text(const QVariant& value) {
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QMetaType::Double:
     case QMetaType::Float:
-        return doubleText(value.toDouble());
+        return JsonRead::textForm(Json(value.toDouble())); // a whole value keeps ".0"
     case QMetaType::QByteArray:
         return QString::fromUtf8(value.toByteArray());
     default:
