@@ -16,6 +16,21 @@ void expectRefusal(GroupFixture& f, const QString& login, const RepoOp& op, std:
     QCOMPARE(f.contents(), before);
 }
 
+void refusalColumns() {
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+}
+
+void expectRefusalOfRow(GroupFixture& f, const QHash<QString, RepoOp>& ops) {
+    QFETCH(QString, login);
+    QFETCH(QString, operation);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    expectRefusal(f, login, ops.value(operation), status, message);
+}
+
 QString column(const Row& row, const char* name) {
     return row.value(QLatin1String(name)).toString();
 }

@@ -4,6 +4,7 @@
 #include "support/AwaitTask.h"
 #include "support/GroupFixture.h"
 
+#include <QHash>
 #include <QString>
 
 #include <exception>
@@ -27,6 +28,12 @@ template <class T> std::exception_ptr errorOf(QCoro::Task<T> task) {
 // message (expectApiError) and the store is left as it was.
 void expectRefusal(GroupFixture& f, const QString& login, const RepoOp& op, std::optional<int> status,
                    const QString& message);
+
+// The columns of a refusal table: login, operation (a name in the test's table of operations),
+// status and message.
+void refusalColumns();
+// expectRefusal for the current row of a refusal table, its operation looked up in ops.
+void expectRefusalOfRow(GroupFixture& f, const QHash<QString, RepoOp>& ops);
 
 // A column of a row as text.
 QString column(const Row& row, const char* name);

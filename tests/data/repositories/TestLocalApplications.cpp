@@ -14,8 +14,9 @@ using namespace vorimo;
 using vorimo::test::await;
 using vorimo::test::column;
 using vorimo::test::errorOf;
-using vorimo::test::expectRefusal;
+using vorimo::test::expectRefusalOfRow;
 using vorimo::test::GroupFixture;
+using vorimo::test::refusalColumns;
 using vorimo::test::repoFor;
 using vorimo::test::RepoOp;
 
@@ -50,10 +51,7 @@ class TestLocalApplications : public QObject {
 private slots:
     // Applications: LA1 (id 1) submitted, LA2 (id 2) approved, LA3 (id 3) "submitted" in lower case.
     void refusals_data() {
-        QTest::addColumn<QString>("login");
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("message");
+        refusalColumns();
         const QString approvers = QStringLiteral("Only the chairperson or the treasurer can do that.");
         const QString treasurer = QStringLiteral("Only the treasurer can do that.");
         const QString unlinked = QStringLiteral("Your account is not linked to a member.");
@@ -108,10 +106,6 @@ private slots:
             << "apply, unknown rate" << 422 << "Choose one of the group's interest rates.";
     }
     void refusals() {
-        QFETCH(QString, login);
-        QFETCH(QString, operation);
-        QFETCH(int, status);
-        QFETCH(QString, message);
         static const QHash<QString, RepoOp> ops{
             {"approve", [](auto& r) { return errorOf(r.decideApplication(1, true, std::nullopt)); }},
             {"approve, no application",
@@ -150,7 +144,7 @@ private slots:
         application(f, QStringLiteral("LA1"), QStringLiteral("Submitted"));
         application(f, QStringLiteral("LA2"), QStringLiteral("Approved"));
         application(f, QStringLiteral("LA3"), QStringLiteral("submitted"));
-        expectRefusal(f, login, ops.value(operation), status, message);
+        expectRefusalOfRow(f, ops);
     }
 
     void deciding() {

@@ -13,8 +13,9 @@ using vorimo::test::await;
 using vorimo::test::column;
 using vorimo::test::errorOf;
 using vorimo::test::expectApiError;
-using vorimo::test::expectRefusal;
+using vorimo::test::expectRefusalOfRow;
 using vorimo::test::GroupFixture;
+using vorimo::test::refusalColumns;
 using vorimo::test::repoFor;
 using vorimo::test::RepoOp;
 
@@ -69,10 +70,7 @@ class TestLocalDocuments : public QObject {
 private slots:
     // Documents: D1 (id 1) open to all, D2 (id 2) confidential.
     void refusals_data() {
-        QTest::addColumn<QString>("login");
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("message");
+        refusalColumns();
         const QString keepers =
             QStringLiteral("Only the chairperson, the secretary or the treasurer can do that.");
         QTest::newRow("member uploads") << "M001"
@@ -105,10 +103,6 @@ private slots:
             << "download confidential" << 404 << "Document not found.";
     }
     void refusals() {
-        QFETCH(QString, login);
-        QFETCH(QString, operation);
-        QFETCH(int, status);
-        QFETCH(QString, message);
         static const auto withMeeting = [](DocumentUpload u, qint64 meetingId) {
             u.meetingId = meetingId;
             return u;
@@ -141,7 +135,7 @@ private slots:
         documentGroup(f);
         stored(f, QStringLiteral("D1"), false);
         stored(f, QStringLiteral("D2"), true);
-        expectRefusal(f, login, ops.value(operation), status, message);
+        expectRefusalOfRow(f, ops);
     }
 
     void uploading() {

@@ -11,8 +11,9 @@ using vorimo::test::await;
 using vorimo::test::column;
 using vorimo::test::errorOf;
 using vorimo::test::expectApiError;
-using vorimo::test::expectRefusal;
+using vorimo::test::expectRefusalOfRow;
 using vorimo::test::GroupFixture;
+using vorimo::test::refusalColumns;
 using vorimo::test::repoFor;
 using vorimo::test::RepoOp;
 
@@ -59,10 +60,7 @@ class TestLocalMeetings : public QObject {
 private slots:
     // Meetings: MT1 (id 1) from the server, APP-MT-1 (id 2) made on the device.
     void refusals_data() {
-        QTest::addColumn<QString>("login");
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("message");
+        refusalColumns();
         const QString managers = QStringLiteral("Only the chairperson or the secretary can do that.");
         QTest::newRow("treasurer adds") << "treasurer"
                                         << "add" << 403 << managers;
@@ -86,10 +84,6 @@ private slots:
                                           << "MT1 is on the server - cancel it instead, or delete it there.";
     }
     void refusals() {
-        QFETCH(QString, login);
-        QFETCH(QString, operation);
-        QFETCH(int, status);
-        QFETCH(QString, message);
         static const QHash<QString, RepoOp> ops{
             {"add", [](auto& r) { return errorOf(r.saveMeeting(std::nullopt, meetingInput("AGM"))); }},
             {"add untitled",
@@ -106,7 +100,7 @@ private slots:
         f.basicGroup();
         meeting(f, QStringLiteral("MT1"), QStringLiteral("Held"));
         meeting(f, QStringLiteral("APP-MT-1"), QStringLiteral("Scheduled"));
-        expectRefusal(f, login, ops.value(operation), status, message);
+        expectRefusalOfRow(f, ops);
     }
 
     // Answered at once, for anybody, without a status: the device keeps no register.

@@ -13,8 +13,9 @@ using namespace vorimo;
 using vorimo::test::await;
 using vorimo::test::errorOf;
 using vorimo::test::expectApiError;
-using vorimo::test::expectRefusal;
+using vorimo::test::expectRefusalOfRow;
 using vorimo::test::GroupFixture;
+using vorimo::test::refusalColumns;
 using vorimo::test::repoFor;
 using vorimo::test::RepoOp;
 
@@ -169,10 +170,7 @@ private slots:
     }
 
     void refusals_data() {
-        QTest::addColumn<QString>("login");
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("message");
+        refusalColumns();
         const QString treasurer = QStringLiteral("Only the treasurer can do that.");
         QTest::newRow("chair saves") << "chair"
                                      << "save" << 403 << treasurer;
@@ -206,10 +204,6 @@ private slots:
             << "delete paid" << 422 << "CH1 is on the server's books - delete it there, then sync.";
     }
     void refusals() {
-        QFETCH(QString, login);
-        QFETCH(QString, operation);
-        QFETCH(int, status);
-        QFETCH(QString, message);
         static const QHash<QString, RepoOp> ops{
             {"save", [](auto& r) { return errorOf(r.savePayout(std::nullopt, paidTo(3))); }},
             {"save zero, no member",
@@ -234,7 +228,7 @@ private slots:
         f.basicGroup();
         f.payout(QStringLiteral("M001"), 1000);       // CH1, id 1, paid
         f.payout(QStringLiteral("M002"), 1000, true); // CH2, id 2, scheduled
-        expectRefusal(f, login, ops.value(operation), status, message);
+        expectRefusalOfRow(f, ops);
     }
 
     void page() {

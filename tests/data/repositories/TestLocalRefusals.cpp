@@ -10,6 +10,7 @@ using namespace vorimo;
 using vorimo::test::errorOf;
 using vorimo::test::expectApiError;
 using vorimo::test::GroupFixture;
+using vorimo::test::refusalColumns;
 using vorimo::test::RepoOp;
 
 namespace {
@@ -71,10 +72,7 @@ class TestLocalRefusals : public QObject {
 private slots:
     // Each right and rule with its status and message; a refusal writes nothing. Status 0: allowed.
     void refusals_data() {
-        QTest::addColumn<QString>("login");
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("message");
+        refusalColumns();
         const QString treasurer = QStringLiteral("Only the treasurer can do that.");
         const QString admin = QStringLiteral("Only the administrator can do that.");
         const QString ok;

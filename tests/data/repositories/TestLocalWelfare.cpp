@@ -10,8 +10,9 @@
 using namespace vorimo;
 using vorimo::test::await;
 using vorimo::test::errorOf;
-using vorimo::test::expectRefusal;
+using vorimo::test::expectRefusalOfRow;
 using vorimo::test::GroupFixture;
+using vorimo::test::refusalColumns;
 using vorimo::test::repoFor;
 using vorimo::test::RepoOp;
 
@@ -60,10 +61,7 @@ class TestLocalWelfare : public QObject {
 private slots:
     // Claims: WC1 (id 1) submitted, WC2 (id 2) paid, WC3 (id 3) "SUBMITTED".
     void refusals_data() {
-        QTest::addColumn<QString>("login");
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("message");
+        refusalColumns();
         const QString approvers = QStringLiteral("Only the chairperson or the treasurer can do that.");
         QTest::newRow("member decides") << "M001"
                                         << "approve" << 403 << approvers;
@@ -93,10 +91,6 @@ private slots:
             << "claim above limit" << 422 << "The group pays up to KES 5,000 a claim.";
     }
     void refusals() {
-        QFETCH(QString, login);
-        QFETCH(QString, operation);
-        QFETCH(int, status);
-        QFETCH(QString, message);
         static const QHash<QString, RepoOp> ops{
             {"approve", [](auto& r) { return errorOf(r.decideWelfare(1, true, std::nullopt)); }},
             {"approve, no claim", [](auto& r) { return errorOf(r.decideWelfare(99, true, std::nullopt)); }},
@@ -117,7 +111,7 @@ private slots:
         claim(f, QStringLiteral("WC1"), QStringLiteral("Submitted"));
         claim(f, QStringLiteral("WC2"), QStringLiteral("Paid"));
         claim(f, QStringLiteral("WC3"), QStringLiteral("SUBMITTED"));
-        expectRefusal(f, login, ops.value(operation), status, message);
+        expectRefusalOfRow(f, ops);
     }
 
     void deciding() {
