@@ -7,6 +7,7 @@
 #include "data/local/EntityDef.h"
 #include "data/repositories/LocalFigures.h"
 #include "data/repositories/LocalInput.h"
+#include "data/repositories/LocalLookup.h"
 #include "data/repositories/LocalMonths.h"
 #include "data/repositories/LocalRecords.h"
 #include "data/repositories/LocalRequests.h"
@@ -25,7 +26,7 @@ using namespace Qt::Literals::StringLiterals;
 const QString kApplications = u"loanApplications"_s;
 
 const ApplicationRow& findApplication(const LocalSnapshot& s, qint64 id) {
-    return LocalRequests::byId(s.applications, id, u"Application not found."_s);
+    return LocalLookup::byId(s.applications, id, u"Application not found."_s);
 }
 
 } // namespace

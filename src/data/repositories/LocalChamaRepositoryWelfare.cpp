@@ -6,6 +6,7 @@
 #include "data/exchange/Exchange.h"
 #include "data/local/EntityDef.h"
 #include "data/repositories/LocalInput.h"
+#include "data/repositories/LocalLookup.h"
 #include "data/repositories/LocalRecords.h"
 #include "data/repositories/LocalRequests.h"
 #include "data/repositories/LocalValue.h"
@@ -31,7 +32,7 @@ QCoro::Task<QList<WelfareClaim>> LocalChamaRepository::welfare() {
 QCoro::Task<void> LocalChamaRepository::decideWelfare(qint64 id, bool approve, std::optional<QString> notes) {
     const auto s = load();
     s->require(u"canApproveWelfare"_s, u"the chairperson or the treasurer"_s);
-    const ClaimRow& claim = LocalRequests::byId(s->claims, id, u"Claim not found."_s);
+    const ClaimRow& claim = LocalLookup::byId(s->claims, id, u"Claim not found."_s);
     LocalRequests::checkDecision(claim.code, claim.status, approve, notes);
     Row values = LocalRequests::decision(approve, notes, stamp());
     values.insert(u"amountApproved"_s, approve ? claim.amountRequested : 0.0);

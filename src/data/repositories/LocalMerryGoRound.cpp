@@ -1,7 +1,7 @@
 #include "data/repositories/LocalMerryGoRound.h"
 
-#include "core/network/ApiException.h"
 #include "data/repositories/LocalFigures.h"
+#include "data/repositories/LocalLookup.h"
 
 #include <algorithm>
 
@@ -73,10 +73,7 @@ QList<Payout> records(const LocalSnapshot& s, const QList<const PayoutRow*>& row
 }
 
 const PayoutRow& find(const LocalSnapshot& s, qint64 id) {
-    for (const PayoutRow& p : s.payouts)
-        if (p.id == id)
-            return p;
-    throw ApiException(QStringLiteral("Payout not found."), 404);
+    return LocalLookup::byId(s.payouts, id, QStringLiteral("Payout not found."));
 }
 
 } // namespace vorimo::LocalMerryGoRound

@@ -1,7 +1,7 @@
 #include "data/repositories/LocalRecords.h"
 
-#include "core/network/ApiException.h"
 #include "data/repositories/LocalFigures.h"
+#include "data/repositories/LocalLookup.h"
 #include "data/repositories/LocalMerryGoRound.h"
 
 #include <algorithm>
@@ -65,10 +65,7 @@ Meeting meeting(const MeetingRow& row) {
 }
 
 const MeetingRow& findMeeting(const LocalSnapshot& s, qint64 id) {
-    for (const MeetingRow& m : s.meetings)
-        if (m.id == id)
-            return m;
-    throw ApiException(QStringLiteral("Meeting not found."), 404);
+    return LocalLookup::byId(s.meetings, id, QStringLiteral("Meeting not found."));
 }
 
 std::optional<QString> meetingCode(const LocalSnapshot& s, std::optional<qint64> id) {

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "core/network/ApiException.h"
 #include "data/local/ChamaStore.h"
 #include "data/repositories/LocalSnapshot.h"
 
-#include <QList>
 #include <QString>
 
 #include <optional>
@@ -12,7 +10,7 @@
 namespace vorimo {
 
 // What the offline repository's members' requests (loan applications, welfare claims) share:
-// the member who files one, finding one, and deciding on it.
+// the member who files one and deciding on it.
 namespace LocalRequests {
 
 // The signed-in login's member, for what a member does or sees as one (filing a request, the
@@ -27,14 +25,6 @@ void checkDecision(const QString& code, const QString& status, bool approve,
 
 // The columns a decision writes: status, the notes as given (or NULL) and the stamp.
 Row decision(bool approve, const std::optional<QString>& notes, const QString& stamp);
-
-// The request with that row id. Throws ApiException 404 missing.
-template <class R> const R& byId(const QList<R>& rows, qint64 id, const QString& missing) {
-    for (const R& r : rows)
-        if (r.id == id)
-            return r;
-    throw ApiException(missing, 404);
-}
 
 } // namespace LocalRequests
 } // namespace vorimo
