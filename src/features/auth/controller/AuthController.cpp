@@ -172,19 +172,25 @@ QCoro::Task<> AuthController::completeServerSignIn(Me me, QString token, QString
     const auto groups = ref().read(localGroupsProvider);
     const QString serverUser = me.userName.isEmpty() ? login : me.userName;
 
+    // No declarations in conditions and no early co_return in a nested scope here: GCC 12 destroys
+    // the parameter copies of such a coroutine twice.
+    bool linked = false;
     if (!me.isPlatformAdmin && password && groups->isKnown(tenant) && !isDemo(tenant)) {
         const std::shared_ptr<SecureStore> secure = ref().read(secureStoreProvider);
         std::shared_ptr<ChamaStore> store = co_await groups->open(tenant);
-        if (const std::optional<Row> row = LocalChamas::account(*store, login)) {
+        const std::optional<Row> row = LocalChamas::account(*store, login);
+        if (row) {
             const QString userName = row->value(QStringLiteral("userName")).toString();
             LocalChamas::setPassword(*store, userName, *password);
             // Saved before the state changes: the connection is loaded as soon as the store opens.
-            co_await CoreConnectionController::save(
-                secure, tenant, CoreConnection{serverUrl, serverUser, token, me.canImportData()});
+            const CoreConnection connection{serverUrl, serverUser, token, me.canImportData()};
+            co_await CoreConnectionController::save(secure, tenant, connection);
             co_await openLocal(std::move(store), userName, login);
-            co_return;
+            linked = true;
         }
     }
+    if (linked)
+        co_return;
 
     Session session{token, serverUser, std::nullopt};
     co_await ref().read(sessionStorageProvider)->write(session);
@@ -196,13 +202,15 @@ QCoro::Task<> AuthController::signOut() {
     const AuthState current = state();
     const QString serverUrl = ref().read(serverUrlProvider);
     const std::shared_ptr<SessionStorage> storage = ref().read(sessionStorageProvider);
-    if (const SignedIn* signedIn = current.signedIn()) {
+    const SignedIn* signedIn = current.signedIn();
+    if (signedIn) {
         if (!signedIn->store) {
             co_await ApiChamaRepository::logout(plainClient(serverUrl, signedIn->session.token));
         } else {
             const QString tenant = signedIn->store->tenant();
             const std::shared_ptr<SecureStore> secure = ref().read(secureStoreProvider);
-            if (const std::optional<CoreConnection> connection = ref().read(coreConnectionProvider))
+            const std::optional<CoreConnection> connection = ref().read(coreConnectionProvider);
+            if (connection)
                 co_await ApiChamaRepository::logout(plainClient(serverUrl, connection->token));
             co_await CoreConnectionController::forget(secure, tenant);
         }
