@@ -61,7 +61,10 @@ const Family<qint64, FutureProvider<LoanDetail>> loanDetailProvider(
     [](Ref ref, qint64 id) -> QCoro::Task<LoanDetail> {
         const Repository repository = ref.watch(repositoryProvider);
         const bool officer = ref.watch(isOfficerProvider);
-        co_return officer ? co_await repository->loan(id) : co_await repository->myLoan(id);
+        // Not a conditional of two co_awaits: GCC 12 mis-compiles that.
+        if (officer)
+            co_return co_await repository->loan(id);
+        co_return co_await repository->myLoan(id);
     },
     kAuto);
 
@@ -90,7 +93,9 @@ const FutureProvider<QList<Meeting>> meetingsProvider(
     [](Ref ref) -> QCoro::Task<QList<Meeting>> {
         const Repository repository = ref.watch(repositoryProvider);
         const bool officer = ref.watch(isOfficerProvider);
-        co_return officer ? co_await repository->meetings() : co_await repository->myMeetings();
+        if (officer)
+            co_return co_await repository->meetings();
+        co_return co_await repository->myMeetings();
     },
     kAuto);
 
