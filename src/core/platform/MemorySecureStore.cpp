@@ -6,7 +6,9 @@ QCoro::Task<std::optional<QString>> MemorySecureStore::read(QString key) {
     const auto it = m_entries.find(key);
     if (it == m_entries.end())
         co_return std::nullopt;
-    co_return it->second;
+    // A named copy: g++ 12 moves a map element named directly in co_return, emptying the entry.
+    std::optional<QString> value = it->second;
+    co_return value;
 }
 
 QCoro::Task<> MemorySecureStore::write(QString key, QString value) {

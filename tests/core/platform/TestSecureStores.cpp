@@ -55,6 +55,8 @@ private slots:
         QVERIFY(!*test::await(store.read("lumeko_token")).value);
         QVERIFY(test::await(store.write("lumeko_token", "t1")).ok());
         QCOMPARE(*test::await(store.read("lumeko_token")).value, std::optional<QString>("t1"));
+        // A read leaves the entry in place.
+        QCOMPARE(*test::await(store.read("lumeko_token")).value, std::optional<QString>("t1"));
         QVERIFY(test::await(store.remove("lumeko_token")).ok());
         QVERIFY(test::await(store.remove("lumeko_token")).ok()); // a missing key deletes fine
         QVERIFY(!*test::await(store.read("lumeko_token")).value);
