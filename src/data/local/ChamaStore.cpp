@@ -1,8 +1,66 @@
 #include "data/local/ChamaStore.h"
 
 #include "data/local/EntityDef.h"
+#include "data/local/StoreSchema.h"
 
 namespace vorimo {
+namespace {
+
+// A cursor over rows already read as maps.
+class MapCursor final : public RowCursor {
+public:
+    explicit MapCursor(const QStringList& columns)
+        : m_columns(columns) {}
+
+    void setRow(const Row& row) { m_row = &row; }
+    QVariant value(int column) const override {
+        if (column < 0 || column >= m_columns.size())
+            return {};
+        return m_row->value(m_columns.at(column));
+    }
+
+private:
+    const QStringList& m_columns;
+    const Row* m_row = nullptr;
+};
+
+} // namespace
+
+std::optional<bool> storedFlag(const QVariant& v) {
+    if (v.isNull())
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return v.toLongLong() == 1;
+    case QMetaType::Double:
+        return v.toDouble() == 1.0;
+    default:
+        return false; // text, bytes: not a flag
+    }
+}
+
+std::optional<bool> RowCursor::flag(int column) const {
+    return storedFlag(value(column));
+}
+
+int RowCursor::column(const QString& table, const QString& name) {
+    return int(StoreSchema::columns(table).indexOf(name));
+}
+
+void ChamaStore::scan(const QString& table, const std::function<void(const RowCursor&)>& visit) {
+    StoreSchema::requireTable(table);
+    const QList<Row> all = rows(table);
+    MapCursor cursor(StoreSchema::columns(table));
+    for (const Row& row : all) {
+        cursor.setRow(row);
+        visit(cursor);
+    }
+}
 
 void ChamaStore::renameKey(const QString& table, const QString& oldKey, const QString& newKey) {
     const EntityDef& def = entity(table);

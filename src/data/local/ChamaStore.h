@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -17,11 +18,37 @@ namespace vorimo {
 // copies; "id" is the row id.
 using Row = QVariantMap;
 
+// A stored flag as the store reads it: true exactly when 1 (or true), false for any other value,
+// none for NULL.
+std::optional<bool> storedFlag(const QVariant& stored);
+
 // A failure of the database itself (a unique key violated, a file that cannot be written, ...)
 // or a statement naming a table or column outside the schema.
 class StoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// One row of a scan. Columns are given by their index in the schema's column list of the table
+// (StoreSchema::columns), resolved once per table with column(); an index of -1 reads as NULL.
+// Values are those rows() would hold under the column's name, flags included.
+class RowCursor {
+public:
+    virtual ~RowCursor() = default;
+
+    // The value in the column, or a null QVariant.
+    virtual QVariant value(int column) const = 0;
+
+    bool isNull(int column) const { return value(column).isNull(); }
+    // The stored text (a number in its written form); empty for NULL.
+    QString text(int column) const { return value(column).toString(); }
+    qint64 integer(int column) const { return value(column).toLongLong(); }
+    double real(int column) const { return value(column).toDouble(); }
+    // True exactly when stored as 1; none when nothing is stored.
+    std::optional<bool> flag(int column) const;
+
+    // The index of the table's column, or -1 when the table has no such column.
+    static int column(const QString& table, const QString& name);
 };
 
 // The narrow interface through which everything on the device reads and writes a group.
@@ -37,6 +64,10 @@ public:
 
     // Every row of the table ordered by id, flag columns read back as booleans (NULL stays null).
     virtual QList<Row> rows(const QString& table) = 0;
+    // Every row of the table ordered by id, as rows() reads them, shown to visit one at a time
+    // without copying the table. The cursor is valid only during the call; visit must not use the
+    // store. Fails like rows() for a table outside the schema.
+    virtual void scan(const QString& table, const std::function<void(const RowCursor&)>& visit);
     // Inserts one row (an "id" in it is ignored) and answers the new row id.
     virtual qint64 insert(const QString& table, const Row& row) = 0;
     // Inserts the rows in order, all or none.

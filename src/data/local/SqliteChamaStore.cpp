@@ -51,29 +51,41 @@ Row toStored(const QString& table, const Row& row, bool dropId) {
     return out;
 }
 
-bool storedTrue(const QVariant& v) {
-    if (v.isNull())
-        return false;
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return v.toLongLong() == 1;
-    case QMetaType::Double:
-        return v.toDouble() == 1.0;
-    default:
-        return false; // text, bytes: not a flag
-    }
-}
-
 // A NULL flag stays unknown (a loan's missing "reducing" has a fallback of its own); every other
 // stored value reads as true exactly when it is 1.
 QVariant readFlag(const QVariant& v) {
-    return v.isNull() ? QVariant() : QVariant(storedTrue(v));
+    const std::optional<bool> flag = storedFlag(v);
+    return flag ? QVariant(*flag) : QVariant();
 }
+
+// A scan's view of the current row of a query: schema column index to the query's field.
+class QueryCursor final : public RowCursor {
+public:
+    QueryCursor(const QSqlQuery& query, const QString& table)
+        : m_query(query) {
+        const QStringList& columns = StoreSchema::columns(table);
+        const QStringList& flags = StoreSchema::flagColumns(table);
+        const QSqlRecord record = query.record();
+        m_field.reserve(columns.size());
+        m_flag.reserve(columns.size());
+        for (const QString& c : columns) {
+            m_field.push_back(record.indexOf(c));
+            m_flag.push_back(flags.contains(c));
+        }
+    }
+
+    QVariant value(int column) const override {
+        if (column < 0 || column >= m_field.size() || m_field[column] < 0)
+            return {};
+        const QVariant v = m_query.value(m_field[column]);
+        return m_flag[column] ? readFlag(v) : v;
+    }
+
+private:
+    const QSqlQuery& m_query;
+    QList<int> m_field;
+    QList<bool> m_flag;
+};
 
 QString insertSql(const QString& table, const QStringList& cols) {
     if (cols.isEmpty())
@@ -112,6 +124,7 @@ SqliteChamaStore::SqliteChamaStore(QSqlDatabase db, QString tenant)
     , m_tenant(std::move(tenant)) {}
 
 SqliteChamaStore::~SqliteChamaStore() {
+    m_scans.clear(); // statements before their connection
     const QString name = m_db.connectionName();
     m_db.close();
     m_db = QSqlDatabase();
@@ -146,6 +159,28 @@ QList<Row> SqliteChamaStore::rows(const QString& table) {
         out.push_back(std::move(row));
     }
     return out;
+}
+
+void SqliteChamaStore::scan(const QString& table, const std::function<void(const RowCursor&)>& visit) {
+    StoreSchema::requireTable(table);
+    auto it = m_scans.find(table);
+    if (it == m_scans.end())
+        it = m_scans
+                 .emplace(
+                     table,
+                     prepared(m_db,
+                              QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(StoreSchema::quoted(table))))
+                 .first;
+    QSqlQuery& q = it->second;
+    run(q);
+    // A visit that throws must not leave the statement open (it would hold a read lock).
+    struct Finish {
+        QSqlQuery& q;
+        ~Finish() { q.finish(); }
+    } finish{q};
+    const QueryCursor cursor(q, table);
+    while (q.next())
+        visit(cursor);
 }
 
 qint64 SqliteChamaStore::insert(const QString& table, const Row& row) {

@@ -3,7 +3,9 @@
 #include "data/local/ChamaStore.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
+#include <map>
 #include <memory>
 
 namespace vorimo {
@@ -12,13 +14,14 @@ struct OpenedStore;
 OpenedStore openSqliteStore(const QString& tenant);
 
 // The store over a group's SQLite file. Made only by openSqliteStore; stays open for the
-// rest of the process. Holds no cache: every read goes to the database.
+// rest of the process. Holds no cache of rows: every read goes to the database.
 class SqliteChamaStore final : public ChamaStore {
 public:
     ~SqliteChamaStore() override;
 
     QString tenant() const override { return m_tenant; }
     QList<Row> rows(const QString& table) override;
+    void scan(const QString& table, const std::function<void(const RowCursor&)>& visit) override;
     qint64 insert(const QString& table, const Row& row) override;
     void insertAll(const QString& table, const QList<Row>& rows) override;
     int update(const QString& table, const QString& keyColumn, const QString& key,
@@ -47,7 +50,8 @@ private:
 
     QSqlDatabase m_db;
     QString m_tenant;
-    int m_depth = 0; // open savepoints
+    int m_depth = 0;                      // open savepoints
+    std::map<QString, QSqlQuery> m_scans; // one prepared statement per scanned table
 };
 
 struct OpenedStore {

@@ -31,6 +31,16 @@ QStringList columnsOf(const QSqlDatabase& db, const QString& table) {
     return out;
 }
 
+QStringList requiredColumns(const QSqlDatabase& db, const QString& table) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    QStringList out;
+    while (q.next())
+        if (q.value(3).toInt() != 0)
+            out << q.value(1).toString();
+    return out;
+}
+
 int versionOf(const QSqlDatabase& db) {
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA user_version"));
@@ -68,6 +78,75 @@ void writeOldFile(const QString& path, int version) {
 
 Row member(const QString& number, const QString& name = "Wanjiru") {
     return Row{{"memberNumber", number}, {"firstName", name}};
+}
+
+// A store that has only rows(): it scans through ChamaStore's own implementation.
+class RowsOnlyStore final : public ChamaStore {
+public:
+    explicit RowsOnlyStore(ChamaStore& inner)
+        : m_inner(inner) {}
+    QString tenant() const override { return m_inner.tenant(); }
+    QList<Row> rows(const QString& table) override { return m_inner.rows(table); }
+    qint64 insert(const QString& table, const Row& row) override { return m_inner.insert(table, row); }
+    void insertAll(const QString& table, const QList<Row>& rows) override { m_inner.insertAll(table, rows); }
+    int update(const QString& table, const QString& keyColumn, const QString& key,
+               const Row& values) override {
+        return m_inner.update(table, keyColumn, key, values);
+    }
+    int remove(const QString& table, const QString& keyColumn, const QString& key) override {
+        return m_inner.remove(table, keyColumn, key);
+    }
+    std::optional<QString> meta(const QString& key) override { return m_inner.meta(key); }
+    void setMeta(const QString& key, const QString& value) override { m_inner.setMeta(key, value); }
+    QVariant value(const QString& table, const QString& keyColumn, const QString& key,
+                   const QString& column) override {
+        return m_inner.value(table, keyColumn, key, column);
+    }
+    void beginTransaction() override { m_inner.beginTransaction(); }
+    void commitTransaction() override { m_inner.commitTransaction(); }
+    void rollbackTransaction() override { m_inner.rollbackTransaction(); }
+
+private:
+    ChamaStore& m_inner;
+};
+
+// Every row of the table as a scan shows it, column by column in schema order.
+QList<QVariantList> scanned(ChamaStore& store, const QString& table) {
+    const QStringList& columns = StoreSchema::columns(table);
+    QList<int> index;
+    for (const QString& c : columns)
+        index << RowCursor::column(table, c);
+    QList<QVariantList> out;
+    store.scan(table, [&](const RowCursor& cursor) {
+        QVariantList values;
+        for (int i : std::as_const(index))
+            values << cursor.value(i);
+        out << values;
+    });
+    return out;
+}
+
+QList<QVariantList> asLists(const QList<Row>& rows, const QString& table) {
+    QList<QVariantList> out;
+    for (const Row& row : rows) {
+        QVariantList values;
+        for (const QString& c : StoreSchema::columns(table))
+            values << row.value(c);
+        out << values;
+    }
+    return out;
+}
+
+// Equal values of the same kind: a number read as text, or text as a number, is a different row.
+void compareExactly(const QList<QVariantList>& actual, const QList<QVariantList>& expected) {
+    QCOMPARE(actual.size(), expected.size());
+    for (qsizetype r = 0; r < actual.size(); ++r) {
+        QCOMPARE(actual[r].size(), expected[r].size());
+        for (qsizetype c = 0; c < actual[r].size(); ++c) {
+            QCOMPARE(actual[r][c].typeId(), expected[r][c].typeId());
+            QCOMPARE(actual[r][c], expected[r][c]);
+        }
+    }
 }
 
 } // namespace
@@ -210,6 +289,120 @@ private slots:
         q.next();
         if (written.typeId() == QMetaType::Bool)
             QCOMPARE(q.value(0).toString(), QString("integer"));
+    }
+
+    void scanShowsWhatRowsReads_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("rowsOnly");
+        for (const QString& table : StoreSchema::tables()) {
+            if (table == QLatin1String("meta"))
+                continue;
+            QTest::newRow(qPrintable(table + " sqlite")) << table << false;
+            QTest::newRow(qPrintable(table + " over rows")) << table << true;
+        }
+    }
+    void scanShowsWhatRowsReads() {
+        QFETCH(QString, table);
+        QFETCH(bool, rowsOnly);
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        // Three rows of every kind of value: text, numbers (whole and real), and NULL wherever the
+        // table allows it.
+        const QStringList columns = StoreSchema::columns(table).mid(1);
+        const QStringList required = requiredColumns(store->database(), table);
+        const auto sparse = [&](const QString& tag) {
+            Row row;
+            for (const QString& c : columns)
+                if (c == columns.first() || required.contains(c))
+                    row.insert(c, tag + c);
+            return row;
+        };
+        QList<Row> written{{}, {}, sparse("r2-")};
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            written[0].insert(columns[c], QStringLiteral("r0-%1").arg(columns[c]));
+            written[1].insert(columns[c], c % 2 ? QVariant(c + 0.5) : QVariant(qint64(c + 1)));
+        }
+        store->insertAll(table, written);
+        RowsOnlyStore viaRows(*store);
+        ChamaStore& scanning = rowsOnly ? static_cast<ChamaStore&>(viaRows) : *store;
+        const QList<QVariantList> expected = asLists(store->rows(table), table);
+        QCOMPARE(expected.size(), 3);
+        compareExactly(scanned(scanning, table), expected);
+        // The cached statement reads the table afresh.
+        store->insert(table, sparse("r3-"));
+        compareExactly(scanned(scanning, table), asLists(store->rows(table), table));
+    }
+
+    void scanReadsFlags_data() { flags_data(); }
+    void scanReadsFlags() {
+        QFETCH(QVariant, written);
+        QFETCH(QVariant, readBack);
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("loans", Row{{"code", "L1"}, {"reducing", written}});
+        const int reducing = RowCursor::column("loans", "reducing");
+        const int code = RowCursor::column("loans", "code");
+        int seen = 0;
+        store->scan("loans", [&](const RowCursor& row) {
+            ++seen;
+            QCOMPARE(row.value(reducing), readBack);
+            QCOMPARE(row.isNull(reducing), readBack.isNull());
+            QCOMPARE(row.flag(reducing), readBack.isNull() ? std::optional<bool>() : readBack.toBool());
+            QCOMPARE(row.text(code), QString("L1"));
+            QVERIFY(row.isNull(RowCursor::column("loans", "notes")));
+            QVERIFY(row.isNull(-1));
+        });
+        QCOMPARE(seen, 1);
+    }
+
+    void scanTypedValues() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("contributions", Row{{"code", "C1"}, {"month", 7}, {"amount", 250.5}});
+        store->scan("contributions", [](const RowCursor& row) {
+            QCOMPARE(row.integer(RowCursor::column("contributions", "month")), qint64(7));
+            QCOMPARE(row.real(RowCursor::column("contributions", "amount")), 250.5);
+            QCOMPARE(row.integer(RowCursor::column("contributions", "id")), qint64(1));
+            QCOMPARE(row.text(RowCursor::column("contributions", "notes")), QString());
+        });
+        QCOMPARE(RowCursor::column("contributions", "password"), -1);
+        QCOMPARE(RowCursor::column("payments", "code"), -1);
+    }
+
+    void scanOfAnUnknownTableIsRefused_data() {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("unknown") << "payments";
+        QTest::newRow("injection") << "members; DROP TABLE members; --";
+    }
+    void scanOfAnUnknownTableIsRefused() {
+        QFETCH(QString, table);
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("members", member("M001"));
+        RowsOnlyStore viaRows(*store);
+        int visits = 0;
+        const auto visit = [&](const RowCursor&) { ++visits; };
+        QVERIFY_THROWS_EXCEPTION(StoreError, store->scan(table, visit));
+        QVERIFY_THROWS_EXCEPTION(StoreError, viaRows.scan(table, visit));
+        QCOMPARE(visits, 0);
+        QCOMPARE(store->rows("members").size(), 1);
+    }
+
+    void aVisitThatThrowsLeavesTheStoreUsable() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insertAll("members", {member("M001"), member("M002")});
+        int visits = 0;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, store->scan("members", [&](const RowCursor&) {
+            ++visits;
+            throw std::runtime_error("stop");
+        }));
+        QCOMPARE(visits, 1);
+        // Nothing is left half-read: the next scan starts at the first row, and writes go through.
+        store->insert("members", member("M003"));
+        QCOMPARE(scanned(*store, "members").size(), 3);
+        QCOMPARE(store->remove("members", "memberNumber", "M001"), 1);
+        QCOMPARE(scanned(*store, "members").size(), 2);
     }
 
     void rowsUpdateDeleteAndValue() {
