@@ -1,6 +1,7 @@
 #include "data/local/LocalChamas.h"
 
 #include "core/network/ApiException.h"
+#include "core/utils/SharedResult.h"
 #include "data/local/BuiltInChamas.h"
 #include "data/local/ChamaSeeder.h"
 #include "data/local/LocalPasswords.h"
@@ -9,40 +10,11 @@
 #include <QFile>
 #include <QHash>
 
-#include <coroutine>
-#include <exception>
-#include <vector>
-
 namespace vorimo {
 namespace {
 
-// One opening of a group's store, shared by every caller that asks while it runs. A QCoro task
-// hands its result to its first awaiter only, hence this small shared future of our own.
-struct Opening {
-    std::shared_ptr<ChamaStore> store;
-    std::exception_ptr error;
-    bool done = false;
-    std::vector<std::coroutine_handle<>> waiters;
-
-    void finish() {
-        done = true;
-        const auto ready = std::move(waiters);
-        waiters.clear();
-        for (std::coroutine_handle<> h : ready)
-            h.resume();
-    }
-};
-
-struct OpeningAwaiter {
-    std::shared_ptr<Opening> opening;
-    bool await_ready() const noexcept { return opening->done; }
-    void await_suspend(std::coroutine_handle<> h) { opening->waiters.push_back(h); }
-    std::shared_ptr<ChamaStore> await_resume() const {
-        if (opening->error)
-            std::rethrow_exception(opening->error);
-        return opening->store;
-    }
-};
+// One opening of a group's store, shared by every caller that asks while it runs.
+using Opening = SharedResult<std::shared_ptr<ChamaStore>>;
 
 QHash<QString, std::shared_ptr<Opening>>& openings() {
     static QHash<QString, std::shared_ptr<Opening>> map;
@@ -101,15 +73,14 @@ QCoro::Task<std::shared_ptr<ChamaStore>> LocalChamas::open(QString tenant) {
             } else {
                 ChamaSeeder::upgradeChama(*store);
             }
-            opening->store = std::move(store);
+            opening->succeed(std::move(store));
         } catch (...) {
-            opening->error = std::current_exception();
             if (openings().value(key) == opening)
                 openings().remove(key);
+            opening->fail(std::current_exception());
         }
-        opening->finish();
     }
-    OpeningAwaiter awaiter{opening};
+    auto awaiter = Opening::wait(opening);
     std::shared_ptr<ChamaStore> store = co_await awaiter;
     co_return store;
 }

@@ -1,49 +1,25 @@
 #include "data/sync/SyncGate.h"
 
+#include "core/utils/SharedResult.h"
+
 #include <QHash>
 
-#include <coroutine>
-#include <exception>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace vorimo {
 namespace {
 
-// One sync under way and everyone who waits for it. A QCoro task hands its result to its first
-// awaiter only, hence this small shared future of our own.
+// One sync under way, who listens to its progress, and its shared outcome.
 struct Flight {
     std::vector<SyncGate::Progress> listeners;
-    std::optional<SyncOutcome> outcome;
-    std::exception_ptr error;
-    bool done = false;
-    std::vector<std::coroutine_handle<>> waiters;
+    std::shared_ptr<SharedResult<SyncOutcome>> result = std::make_shared<SharedResult<SyncOutcome>>();
 
     void tell(const QString& line) const {
         const auto current = listeners; // a listener may make another caller join
         for (const SyncGate::Progress& listener : current)
             if (listener)
                 listener(line);
-    }
-
-    void finish() {
-        done = true;
-        const auto ready = std::move(waiters);
-        waiters.clear();
-        for (std::coroutine_handle<> h : ready)
-            h.resume();
-    }
-};
-
-struct FlightAwaiter {
-    std::shared_ptr<Flight> flight;
-    bool await_ready() const noexcept { return flight->done; }
-    void await_suspend(std::coroutine_handle<> h) { flight->waiters.push_back(h); }
-    SyncOutcome await_resume() const {
-        if (flight->error)
-            std::rethrow_exception(flight->error);
-        return *flight->outcome;
     }
 };
 
@@ -73,15 +49,16 @@ QCoro::Task<SyncOutcome> SyncGate::run(QString group, Progress onProgress, Body 
             // Held in a local: gcc 12 mishandles a temporary task awaited in an assignment.
             QCoro::Task<SyncOutcome> running = body(std::move(tell));
             SyncOutcome outcome = co_await std::move(running);
-            flight->outcome = std::move(outcome);
+            if (flights().value(key) == flight)
+                flights().remove(key);
+            flight->result->succeed(std::move(outcome));
         } catch (...) {
-            flight->error = std::current_exception();
+            if (flights().value(key) == flight)
+                flights().remove(key);
+            flight->result->fail(std::current_exception());
         }
-        if (flights().value(key) == flight)
-            flights().remove(key);
-        flight->finish();
     }
-    FlightAwaiter awaiter{flight};
+    auto awaiter = SharedResult<SyncOutcome>::wait(flight->result);
     SyncOutcome outcome = co_await awaiter;
     co_return outcome;
 }
