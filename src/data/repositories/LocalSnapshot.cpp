@@ -18,20 +18,32 @@ using LocalValue::num;
 using LocalValue::text;
 using LocalValue::textOrNull;
 
-QString str(const Row& row, const QString& column) {
+// The indexes of a table's columns, resolved once per load rather than once per row.
+class Columns final {
+public:
+    explicit Columns(QString table)
+        : m_table(std::move(table)) {}
+    const QString& table() const { return m_table; }
+    int operator()(const QString& name) const { return RowCursor::column(m_table, name); }
+
+private:
+    QString m_table;
+};
+
+QString str(const RowCursor& row, int column) {
     return text(row.value(column));
 }
 
-QString strOr(const Row& row, const QString& column, const QString& fallback) {
+QString strOr(const RowCursor& row, int column, const QString& fallback) {
     const QVariant v = row.value(column);
     return v.isNull() ? fallback : text(v);
 }
 
-std::optional<QString> optStr(const Row& row, const QString& column) {
+std::optional<QString> optStr(const RowCursor& row, int column) {
     return textOrNull(row.value(column));
 }
 
-double number(const Row& row, const QString& column) {
+double number(const RowCursor& row, int column) {
     return num(row.value(column));
 }
 
@@ -55,7 +67,7 @@ private:
     DateCache* m_previous;
 };
 
-std::optional<QDateTime> day(const Row& row, const QString& column) {
+std::optional<QDateTime> day(const RowCursor& row, int column) {
     const QVariant v = row.value(column);
     if (!t_dates || v.typeId() != QMetaType::QString)
         return date(v);
@@ -66,12 +78,12 @@ std::optional<QDateTime> day(const Row& row, const QString& column) {
     return *t_dates->insert(key, date(v));
 }
 
-qint64 rowId(const Row& row) {
-    return row.value(u"id"_s).toLongLong();
+qint64 rowId(const RowCursor& row, int column) {
+    return row.value(column).toLongLong();
 }
 
 // A whole number column: a number cut toward zero, a text read as an integer; else the fallback.
-qint64 whole(const Row& row, const QString& column, qint64 fallback) {
+qint64 whole(const RowCursor& row, int column, qint64 fallback) {
     const QVariant v = row.value(column);
     if (v.isNull())
         return fallback;
@@ -94,8 +106,8 @@ qint64 whole(const Row& row, const QString& column, qint64 fallback) {
 }
 
 // The member a row's "memberNumber" names, by the member rule: only a text that names a member.
-std::optional<qint64> memberOf(const Row& row, const QHash<QString, qint64>& byNumber) {
-    const QVariant v = row.value(QStringLiteral("memberNumber"));
+std::optional<qint64> memberOf(const RowCursor& row, int column, const QHash<QString, qint64>& byNumber) {
+    const QVariant v = row.value(column);
     if (v.typeId() != QMetaType::QString)
         return std::nullopt;
     const auto it = byNumber.constFind(v.toString().toUpper());
@@ -111,130 +123,281 @@ Json decodedMeta(ChamaStore& store, const QString& key, Json fallback) {
     return Json::parse(stored->toStdString());
 }
 
-MemberRow memberRow(const Row& r) {
+struct MemberColumns {
+    explicit MemberColumns(const Columns& c)
+        : id(c(u"id"_s))
+        , memberNumber(c(u"memberNumber"_s))
+        , names{c(u"firstName"_s), c(u"middleName"_s), c(u"surname"_s)}
+        , phone(c(u"phone"_s))
+        , email(c(u"email"_s))
+        , startDate(c(u"startDate"_s))
+        , status(c(u"status"_s)) {}
+    int id, memberNumber;
+    int names[3];
+    int phone, email, startDate, status;
+};
+
+MemberRow memberRow(const RowCursor& r, const MemberColumns& k) {
     MemberRow m;
-    m.id = rowId(r);
-    m.memberNumber = str(r, u"memberNumber"_s);
+    m.id = rowId(r, k.id);
+    m.memberNumber = str(r, k.memberNumber);
     QStringList parts;
-    for (const QString& column : {u"firstName"_s, u"middleName"_s, u"surname"_s}) {
+    for (const int column : k.names) {
         const QVariant v = r.value(column);
         if (!v.isNull() && !text(v).isEmpty())
             parts << text(v);
     }
     m.name = parts.join(QLatin1Char(' '));
-    m.phone = optStr(r, u"phone"_s);
-    m.email = optStr(r, u"email"_s);
-    m.startDate = day(r, u"startDate"_s);
-    m.status = strOr(r, u"status"_s, QStringLiteral("Active"));
+    m.phone = optStr(r, k.phone);
+    m.email = optStr(r, k.email);
+    m.startDate = day(r, k.startDate);
+    m.status = strOr(r, k.status, QStringLiteral("Active"));
     return m;
 }
 
-ContributionRow contributionRow(const Row& r, qint64 memberId) {
+struct ContributionColumns {
+    explicit ContributionColumns(const Columns& c)
+        : id(c(u"id"_s))
+        , memberNumber(c(u"memberNumber"_s))
+        , code(c(u"code"_s))
+        , month(c(u"month"_s))
+        , amount(c(u"amount"_s))
+        , paidOn(c(u"paidOn"_s))
+        , status(c(u"status"_s))
+        , notes(c(u"notes"_s)) {}
+    int id, memberNumber, code, month, amount, paidOn, status, notes;
+};
+
+ContributionRow contributionRow(const RowCursor& r, const ContributionColumns& k, qint64 memberId) {
     ContributionRow c;
-    c.id = rowId(r);
-    c.code = str(r, u"code"_s);
+    c.id = rowId(r, k.id);
+    c.code = str(r, k.code);
     c.memberId = memberId;
-    c.month = whole(r, u"month"_s, 1);
-    c.amount = number(r, u"amount"_s);
-    c.paidOn = day(r, u"paidOn"_s);
-    const bool storedPaidOn = !r.value(QStringLiteral("paidOn")).isNull();
-    c.status = strOr(r, u"status"_s, storedPaidOn ? QStringLiteral("Paid") : QStringLiteral("Pending"));
-    c.notes = optStr(r, u"notes"_s);
+    c.month = whole(r, k.month, 1);
+    c.amount = number(r, k.amount);
+    c.paidOn = day(r, k.paidOn);
+    const bool storedPaidOn = !r.isNull(k.paidOn);
+    c.status = strOr(r, k.status, storedPaidOn ? QStringLiteral("Paid") : QStringLiteral("Pending"));
+    c.notes = optStr(r, k.notes);
     return c;
 }
 
-LoanRow loanRow(const Row& r, qint64 memberId, double initialPenaltyRate) {
+struct LoanColumns {
+    explicit LoanColumns(const Columns& c)
+        : id(c(u"id"_s))
+        , memberNumber(c(u"memberNumber"_s))
+        , code(c(u"code"_s))
+        , amount(c(u"amount"_s))
+        , interestRate(c(u"interestRate"_s))
+        , interest(c(u"interest"_s))
+        , reducing(c(u"reducing"_s))
+        , dateIssued(c(u"dateIssued"_s))
+        , dueDate(c(u"dueDate"_s))
+        , freshDisbursement(c(u"freshDisbursement"_s))
+        , rolledAmount(c(u"rolledAmount"_s))
+        , status(c(u"status"_s))
+        , notes(c(u"notes"_s)) {}
+    int id, memberNumber, code, amount, interestRate, interest, reducing, dateIssued, dueDate,
+        freshDisbursement, rolledAmount, status, notes;
+};
+
+LoanRow loanRow(const RowCursor& r, const LoanColumns& k, qint64 memberId, double initialPenaltyRate) {
     LoanRow l;
-    l.id = rowId(r);
-    l.code = str(r, u"code"_s);
+    l.id = rowId(r, k.id);
+    l.code = str(r, k.code);
     l.memberId = memberId;
-    l.amount = number(r, u"amount"_s);
-    l.interestRate = number(r, u"interestRate"_s);
-    l.interest = number(r, u"interest"_s);
+    l.amount = number(r, k.amount);
+    l.interestRate = number(r, k.interestRate);
+    l.interest = number(r, k.interest);
     // A loan of unknown kind (no flag stored) is reducing when its rate is below the penalty rate.
-    const QVariant reducing = r.value(QStringLiteral("reducing"));
+    const QVariant reducing = r.value(k.reducing);
     l.reducing =
         reducing.typeId() == QMetaType::Bool ? reducing.toBool() : l.interestRate < initialPenaltyRate;
-    l.dateIssued = day(r, u"dateIssued"_s);
-    l.dueDate = day(r, u"dueDate"_s);
-    l.freshDisbursement = number(r, u"freshDisbursement"_s);
-    l.rolledAmount = number(r, u"rolledAmount"_s);
-    l.status = strOr(r, u"status"_s, QStringLiteral("Active"));
-    l.notes = optStr(r, u"notes"_s);
+    l.dateIssued = day(r, k.dateIssued);
+    l.dueDate = day(r, k.dueDate);
+    l.freshDisbursement = number(r, k.freshDisbursement);
+    l.rolledAmount = number(r, k.rolledAmount);
+    l.status = strOr(r, k.status, QStringLiteral("Active"));
+    l.notes = optStr(r, k.notes);
     return l;
 }
 
-PayoutRow payoutRow(const Row& r, qint64 memberId) {
-    PayoutRow p;
-    const QVariant status = r.value(QStringLiteral("status"));
-    p.scheduled = !status.isNull() && text(status).toLower() == QLatin1String("scheduled");
-    p.notes = optStr(r, u"notes"_s);
-    p.id = rowId(r);
-    p.code = str(r, u"code"_s);
-    p.memberId = memberId;
-    p.month = whole(r, u"month"_s, 1);
-    p.amount = number(r, u"amount"_s);
-    p.serviceFee = number(r, u"serviceFee"_s);
-    p.paidOn = day(r, u"paidOn"_s);
+struct RepaymentColumns {
+    explicit RepaymentColumns(const Columns& c)
+        : id(c(u"id"_s))
+        , loanCode(c(u"loanCode"_s))
+        , code(c(u"code"_s))
+        , amount(c(u"amount"_s))
+        , paidOn(c(u"paidOn"_s))
+        , notes(c(u"notes"_s)) {}
+    int id, loanCode, code, amount, paidOn, notes;
+};
+
+RepaymentRow repaymentRow(const RowCursor& r, const RepaymentColumns& k, const LoanRow& loan) {
+    RepaymentRow p;
+    p.id = rowId(r, k.id);
+    p.code = str(r, k.code);
+    p.loanId = loan.id;
+    p.memberId = loan.memberId;
+    p.amount = number(r, k.amount);
+    p.paidOn = day(r, k.paidOn);
+    p.notes = optStr(r, k.notes);
     return p;
 }
 
-FineRow fineRow(const Row& r, qint64 memberId) {
+struct PayoutColumns {
+    explicit PayoutColumns(const Columns& c)
+        : id(c(u"id"_s))
+        , memberNumber(c(u"memberNumber"_s))
+        , status(c(u"status"_s))
+        , notes(c(u"notes"_s))
+        , code(c(u"code"_s))
+        , month(c(u"month"_s))
+        , amount(c(u"amount"_s))
+        , serviceFee(c(u"serviceFee"_s))
+        , paidOn(c(u"paidOn"_s)) {}
+    int id, memberNumber, status, notes, code, month, amount, serviceFee, paidOn;
+};
+
+PayoutRow payoutRow(const RowCursor& r, const PayoutColumns& k, qint64 memberId) {
+    PayoutRow p;
+    const QVariant status = r.value(k.status);
+    p.scheduled = !status.isNull() && text(status).toLower() == QLatin1String("scheduled");
+    p.notes = optStr(r, k.notes);
+    p.id = rowId(r, k.id);
+    p.code = str(r, k.code);
+    p.memberId = memberId;
+    p.month = whole(r, k.month, 1);
+    p.amount = number(r, k.amount);
+    p.serviceFee = number(r, k.serviceFee);
+    p.paidOn = day(r, k.paidOn);
+    return p;
+}
+
+struct FineColumns {
+    explicit FineColumns(const Columns& c)
+        : id(c(u"id"_s))
+        , memberNumber(c(u"memberNumber"_s))
+        , amount(c(u"amount"_s))
+        , amountPaid(c(u"amountPaid"_s))
+        , date(c(u"date"_s))
+        , reason(c(u"reason"_s)) {}
+    int id, memberNumber, amount, amountPaid, date, reason;
+};
+
+FineRow fineRow(const RowCursor& r, const FineColumns& k, qint64 memberId) {
     FineRow f;
-    f.id = rowId(r);
+    f.id = rowId(r, k.id);
     f.memberId = memberId;
-    f.amount = number(r, u"amount"_s);
-    f.amountPaid = number(r, u"amountPaid"_s);
-    f.date = day(r, u"date"_s);
-    f.reason = optStr(r, u"reason"_s);
+    f.amount = number(r, k.amount);
+    f.amountPaid = number(r, k.amountPaid);
+    f.date = day(r, k.date);
+    f.reason = optStr(r, k.reason);
     return f;
 }
 
-ApplicationRow applicationRow(const Row& r, qint64 memberId) {
+struct ApplicationColumns {
+    explicit ApplicationColumns(const Columns& c)
+        : id(c(u"id"_s))
+        , memberNumber(c(u"memberNumber"_s))
+        , interestRate(c(u"interestRate"_s))
+        , reducing(c(u"reducing"_s))
+        , code(c(u"code"_s))
+        , amount(c(u"amount"_s))
+        , months(c(u"months"_s))
+        , purpose(c(u"purpose"_s))
+        , appliedOn(c(u"appliedOn"_s))
+        , status(c(u"status"_s))
+        , decisionNotes(c(u"decisionNotes"_s)) {}
+    int id, memberNumber, interestRate, reducing, code, amount, months, purpose, appliedOn, status,
+        decisionNotes;
+};
+
+ApplicationRow applicationRow(const RowCursor& r, const ApplicationColumns& k, qint64 memberId) {
     ApplicationRow a;
-    if (!r.value(QStringLiteral("interestRate")).isNull()) {
-        a.interestRate = number(r, u"interestRate"_s);
-        const QVariant reducing = r.value(QStringLiteral("reducing"));
+    if (!r.isNull(k.interestRate)) {
+        a.interestRate = number(r, k.interestRate);
+        const QVariant reducing = r.value(k.reducing);
         a.reducing = reducing.typeId() == QMetaType::Bool && reducing.toBool();
     }
-    a.id = rowId(r);
-    a.code = str(r, u"code"_s);
+    a.id = rowId(r, k.id);
+    a.code = str(r, k.code);
     a.memberId = memberId;
-    a.amount = number(r, u"amount"_s);
-    a.months = whole(r, u"months"_s, 1);
-    a.purpose = strOr(r, u"purpose"_s, QString());
-    a.appliedOn = day(r, u"appliedOn"_s);
-    a.status = strOr(r, u"status"_s, QStringLiteral("Submitted"));
-    a.decisionNotes = optStr(r, u"decisionNotes"_s);
+    a.amount = number(r, k.amount);
+    a.months = whole(r, k.months, 1);
+    a.purpose = strOr(r, k.purpose, QString());
+    a.appliedOn = day(r, k.appliedOn);
+    a.status = strOr(r, k.status, QStringLiteral("Submitted"));
+    a.decisionNotes = optStr(r, k.decisionNotes);
     return a;
 }
 
-ClaimRow claimRow(const Row& r, qint64 memberId) {
+struct ClaimColumns {
+    explicit ClaimColumns(const Columns& c)
+        : id(c(u"id"_s))
+        , memberNumber(c(u"memberNumber"_s))
+        , code(c(u"code"_s))
+        , type(c(u"type"_s))
+        , description(c(u"description"_s))
+        , amountRequested(c(u"amountRequested"_s))
+        , amountApproved(c(u"amountApproved"_s))
+        , status(c(u"status"_s))
+        , submittedOn(c(u"submittedOn"_s))
+        , decisionNotes(c(u"decisionNotes"_s)) {}
+    int id, memberNumber, code, type, description, amountRequested, amountApproved, status, submittedOn,
+        decisionNotes;
+};
+
+ClaimRow claimRow(const RowCursor& r, const ClaimColumns& k, qint64 memberId) {
     ClaimRow c;
-    c.id = rowId(r);
-    c.code = str(r, u"code"_s);
+    c.id = rowId(r, k.id);
+    c.code = str(r, k.code);
     c.memberId = memberId;
-    c.type = optStr(r, u"type"_s);
-    c.description = optStr(r, u"description"_s);
-    c.amountRequested = number(r, u"amountRequested"_s);
-    c.amountApproved = number(r, u"amountApproved"_s);
-    c.status = strOr(r, u"status"_s, QStringLiteral("Submitted"));
-    c.submittedOn = day(r, u"submittedOn"_s);
-    c.decisionNotes = optStr(r, u"decisionNotes"_s);
+    c.type = optStr(r, k.type);
+    c.description = optStr(r, k.description);
+    c.amountRequested = number(r, k.amountRequested);
+    c.amountApproved = number(r, k.amountApproved);
+    c.status = strOr(r, k.status, QStringLiteral("Submitted"));
+    c.submittedOn = day(r, k.submittedOn);
+    c.decisionNotes = optStr(r, k.decisionNotes);
     return c;
 }
 
-MeetingRow meetingRow(const Row& r) {
+struct MeetingColumns {
+    explicit MeetingColumns(const Columns& c)
+        : id(c(u"id"_s))
+        , code(c(u"code"_s))
+        , title(c(u"title"_s))
+        , date(c(u"date"_s))
+        , venue(c(u"venue"_s))
+        , status(c(u"status"_s))
+        , agenda(c(u"agenda"_s))
+        , minutes(c(u"minutes"_s)) {}
+    int id, code, title, date, venue, status, agenda, minutes;
+};
+
+MeetingRow meetingRow(const RowCursor& r, const MeetingColumns& k) {
     MeetingRow m;
-    m.id = rowId(r);
-    m.code = str(r, u"code"_s);
-    m.title = strOr(r, u"title"_s, QStringLiteral("Meeting"));
-    m.date = day(r, u"date"_s);
-    m.venue = optStr(r, u"venue"_s);
-    m.status = strOr(r, u"status"_s, QStringLiteral("Scheduled"));
-    m.agenda = optStr(r, u"agenda"_s);
-    m.minutes = optStr(r, u"minutes"_s);
+    m.id = rowId(r, k.id);
+    m.code = str(r, k.code);
+    m.title = strOr(r, k.title, QStringLiteral("Meeting"));
+    m.date = day(r, k.date);
+    m.venue = optStr(r, k.venue);
+    m.status = strOr(r, k.status, QStringLiteral("Scheduled"));
+    m.agenda = optStr(r, k.agenda);
+    m.minutes = optStr(r, k.minutes);
     return m;
+}
+
+// Every row of a member table that belongs to a member of the load, typed.
+template <class ColumnsT, class Make>
+void scanOfMembers(ChamaStore& store, const QString& table, const QHash<QString, qint64>& byNumber,
+                   Make make) {
+    const ColumnsT k{Columns(table)};
+    store.scan(table, [&](const RowCursor& row) {
+        if (const auto m = memberOf(row, k.memberNumber, byNumber))
+            make(row, k, *m);
+    });
 }
 
 // One rate as the derived rules list it: always with a name.
@@ -271,7 +434,7 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
     const QString wantedWithTenant = wanted + QLatin1Char('@') + s->tenant.toLower();
     const Row* user = nullptr;
     for (const Row& row : std::as_const(s->users)) {
-        const QString name = str(row, u"userName"_s).toLower();
+        const QString name = text(row.value(u"userName"_s)).toLower();
         if (name == wanted || name == wantedWithTenant) {
             user = &row;
             break;
@@ -312,12 +475,16 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
     s->rules = Rules::fromJson(effective);
 
     // 7-8: lookup values and documents.
-    for (const Row& row : store.rows(QStringLiteral("params"))) {
-        const QString kind = str(row, u"kind"_s);
-        if (kind == QLatin1String("WelfareClaimType"))
-            s->welfareTypes << str(row, u"name"_s);
-        else if (kind == QLatin1String("DocumentCategory"))
-            s->documentCategories << str(row, u"name"_s);
+    {
+        const Columns params(u"params"_s);
+        const int kind = params(u"kind"_s), name = params(u"name"_s);
+        store.scan(params.table(), [&](const RowCursor& row) {
+            const QString k = str(row, kind);
+            if (k == QLatin1String("WelfareClaimType"))
+                s->welfareTypes << str(row, name);
+            else if (k == QLatin1String("DocumentCategory"))
+                s->documentCategories << str(row, name);
+        });
     }
     const QList<Row> documents = store.rows(QStringLiteral("documents"));
     s->documentRows.reserve(documents.size());
@@ -325,60 +492,61 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
         s->documentRows.push_back(*it);
 
     // 9: members and the member index.
-    const QList<Row> memberRows = store.rows(QStringLiteral("members"));
-    s->members.reserve(memberRows.size());
-    for (const Row& row : memberRows) {
-        s->members.push_back(memberRow(row));
-        s->m_memberByNumber.insert(s->members.back().memberNumber.toUpper(), s->members.back().id);
+    {
+        const MemberColumns k{Columns(u"members"_s)};
+        store.scan(u"members"_s, [&](const RowCursor& row) {
+            s->members.push_back(memberRow(row, k));
+            s->m_memberByNumber.insert(s->members.back().memberNumber.toUpper(), s->members.back().id);
+        });
     }
+    const QHash<QString, qint64>& byNumber = s->m_memberByNumber;
 
     // 10-11: contributions and loans by the member rule; the loan index.
-    for (const Row& row : store.rows(QStringLiteral("contributions")))
-        if (const auto m = memberOf(row, s->m_memberByNumber))
-            s->contributions.push_back(contributionRow(row, *m));
-    for (const Row& row : store.rows(QStringLiteral("loans")))
-        if (const auto m = memberOf(row, s->m_memberByNumber)) {
-            s->loans.push_back(loanRow(row, *m, s->rules.initialPenaltyRate));
-            s->m_loanByCode.insert(s->loans.back().code.toUpper(), s->loans.size() - 1);
-        }
+    scanOfMembers<ContributionColumns>(
+        store, u"contributions"_s, byNumber,
+        [&](auto& row, auto& k, qint64 m) { s->contributions.push_back(contributionRow(row, k, m)); });
+    scanOfMembers<LoanColumns>(store, u"loans"_s, byNumber, [&](auto& row, auto& k, qint64 m) {
+        s->loans.push_back(loanRow(row, k, m, s->rules.initialPenaltyRate));
+        s->m_loanByCode.insert(s->loans.back().code.toUpper(), s->loans.size() - 1);
+    });
 
     // 12: repayments by the loan rule.
-    for (const Row& row : store.rows(QStringLiteral("repayments"))) {
-        const QVariant code = row.value(QStringLiteral("loanCode"));
-        if (code.isNull())
-            continue;
-        const auto it = s->m_loanByCode.constFind(text(code).toUpper());
-        if (it == s->m_loanByCode.cend())
-            continue;
-        const LoanRow& loan = s->loans.at(*it);
-        RepaymentRow r;
-        r.id = rowId(row);
-        r.code = str(row, u"code"_s);
-        r.loanId = loan.id;
-        r.memberId = loan.memberId;
-        r.amount = number(row, u"amount"_s);
-        r.paidOn = day(row, u"paidOn"_s);
-        r.notes = optStr(row, u"notes"_s);
-        s->repayments.push_back(std::move(r));
+    {
+        const RepaymentColumns k{Columns(u"repayments"_s)};
+        store.scan(u"repayments"_s, [&](const RowCursor& row) {
+            const QVariant code = row.value(k.loanCode);
+            if (code.isNull())
+                return;
+            const auto it = s->m_loanByCode.constFind(text(code).toUpper());
+            if (it == s->m_loanByCode.cend())
+                return;
+            s->repayments.push_back(repaymentRow(row, k, s->loans.at(*it)));
+        });
     }
 
     // 13-16: the other record tables.
-    for (const Row& row : store.rows(QStringLiteral("payouts")))
-        if (const auto m = memberOf(row, s->m_memberByNumber))
-            s->payouts.push_back(payoutRow(row, *m));
-    for (const Row& row : store.rows(QStringLiteral("fines")))
-        if (const auto m = memberOf(row, s->m_memberByNumber))
-            s->fines.push_back(fineRow(row, *m));
-    for (const Row& row : store.rows(QStringLiteral("expenses")))
-        s->expenses.push_back(ExpenseRow{day(row, u"paidOn"_s), number(row, u"totalCost"_s)});
-    for (const Row& row : store.rows(QStringLiteral("loanApplications")))
-        if (const auto m = memberOf(row, s->m_memberByNumber))
-            s->applications.push_back(applicationRow(row, *m));
-    for (const Row& row : store.rows(QStringLiteral("welfareClaims")))
-        if (const auto m = memberOf(row, s->m_memberByNumber))
-            s->claims.push_back(claimRow(row, *m));
-    for (const Row& row : store.rows(QStringLiteral("meetings")))
-        s->meetings.push_back(meetingRow(row));
+    scanOfMembers<PayoutColumns>(store, u"payouts"_s, byNumber, [&](auto& row, auto& k, qint64 m) {
+        s->payouts.push_back(payoutRow(row, k, m));
+    });
+    scanOfMembers<FineColumns>(store, u"fines"_s, byNumber,
+                               [&](auto& row, auto& k, qint64 m) { s->fines.push_back(fineRow(row, k, m)); });
+    {
+        const Columns expenses(u"expenses"_s);
+        const int paidOn = expenses(u"paidOn"_s), totalCost = expenses(u"totalCost"_s);
+        store.scan(expenses.table(), [&](const RowCursor& row) {
+            s->expenses.push_back(ExpenseRow{day(row, paidOn), number(row, totalCost)});
+        });
+    }
+    scanOfMembers<ApplicationColumns>(
+        store, u"loanApplications"_s, byNumber,
+        [&](auto& row, auto& k, qint64 m) { s->applications.push_back(applicationRow(row, k, m)); });
+    scanOfMembers<ClaimColumns>(store, u"welfareClaims"_s, byNumber, [&](auto& row, auto& k, qint64 m) {
+        s->claims.push_back(claimRow(row, k, m));
+    });
+    {
+        const MeetingColumns k{Columns(u"meetings"_s)};
+        store.scan(u"meetings"_s, [&](const RowCursor& row) { s->meetings.push_back(meetingRow(row, k)); });
+    }
 
     s->index();
     return s;
