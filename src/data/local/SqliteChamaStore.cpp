@@ -87,6 +87,19 @@ private:
     QList<bool> m_flag;
 };
 
+// Whether the row holds exactly these columns besides "id" (a map keeps its keys in order).
+bool sameColumns(const Row& row, const QStringList& columns) {
+    qsizetype i = 0;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        if (it.key() == QLatin1String("id"))
+            continue;
+        if (i == columns.size() || it.key() != columns.at(i))
+            return false;
+        ++i;
+    }
+    return i == columns.size();
+}
+
 QString insertSql(const QString& table, const QStringList& cols) {
     if (cols.isEmpty())
         return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(StoreSchema::quoted(table));
@@ -198,16 +211,30 @@ void SqliteChamaStore::insertAll(const QString& table, const QList<Row>& rows) {
     if (rows.isEmpty())
         return;
     StoreTransaction tx(*this);
-    // Rows of one batch usually share their columns: prepare once per column set.
+    // Rows of one batch usually share their columns: prepare and check them once per column set.
     QStringList preparedCols;
+    QList<bool> isFlag;
     std::optional<QSqlQuery> q;
     for (const Row& row : rows) {
-        const Row stored = toStored(table, row, true);
-        const QStringList cols = stored.keys();
-        if (!q || cols != preparedCols) {
-            q = prepared(m_db, insertSql(table, cols));
-            preparedCols = cols;
+        if (q && sameColumns(row, preparedCols)) {
+            qsizetype i = 0;
+            for (auto it = row.cbegin(); it != row.cend(); ++it) {
+                if (it.key() == QLatin1String("id"))
+                    continue;
+                const QVariant& v = it.value();
+                q->addBindValue(isFlag[i++] && v.typeId() == QMetaType::Bool ? QVariant(v.toBool() ? 1 : 0)
+                                                                             : v);
+            }
+            run(*q);
+            continue;
         }
+        const Row stored = toStored(table, row, true);
+        preparedCols = stored.keys();
+        q = prepared(m_db, insertSql(table, preparedCols));
+        const QStringList& flags = StoreSchema::flagColumns(table);
+        isFlag.clear();
+        for (const QString& c : std::as_const(preparedCols))
+            isFlag << flags.contains(c);
         for (const QVariant& v : stored)
             q->addBindValue(v);
         run(*q);

@@ -474,6 +474,35 @@ private slots:
         QCOMPARE(store->rows("members").size(), 1);
     }
 
+    void insertAllOfMixedColumns() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        // Column sets change and come back; flags are stored as 1/0 in every row; ids are ignored.
+        store->insertAll("loans",
+                         {Row{{"code", "L1"}, {"reducing", true}},
+                          Row{{"id", 50}, {"code", "L2"}, {"reducing", false}},
+                          Row{{"code", "L3"}, {"notes", "n"}}, Row{{"code", "L4"}, {"reducing", true}},
+                          Row{{"code", "L5"}, {"reducing", 2}}});
+        const QList<Row> rows = store->rows("loans");
+        QCOMPARE(rows.size(), 5);
+        const QList<QVariant> reducing{true, false, QVariant(), true, false};
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QCOMPARE(rows[i].value("id").toLongLong(), i + 1);
+            QCOMPARE(rows[i].value("code").toString(), QStringLiteral("L%1").arg(i + 1));
+            QCOMPARE(rows[i].value("reducing"), reducing[i]);
+        }
+        QCOMPARE(rows[2].value("notes").toString(), QString("n"));
+        QSqlQuery q(store->database());
+        q.exec("SELECT COUNT(*) FROM loans WHERE typeof(reducing) = 'integer'");
+        q.next();
+        QCOMPARE(q.value(0).toInt(), 4);
+        // A column outside the schema is refused in any row of the batch, and nothing is written.
+        QVERIFY_THROWS_EXCEPTION(
+            StoreError,
+            store->insertAll("loans", {Row{{"code", "L6"}}, Row{{"code", "L7"}}, Row{{"password", "x"}}}));
+        QCOMPARE(store->rows("loans").size(), 5);
+    }
+
     void insertAllIsAllOrNothing() {
         test::TempDataDir dir;
         auto store = openSqliteStore("t").store;
