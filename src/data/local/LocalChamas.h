@@ -26,6 +26,8 @@ public:
     // The registered tenant named after a login's last "@" (lower-cased), or none: also for a
     // login without "@" or one that begins with it.
     static std::optional<QString> tenantOf(const QString& login);
+    // The lower-cased text after the login's last "@" (with something before it), registered or not.
+    static std::optional<QString> groupPart(const QString& login);
 
     // The group's store, opened once per process: a new file is seeded, an existing one upgraded.
     // Callers that come while an opening runs share it; a failed opening is forgotten, so the next

@@ -13,12 +13,8 @@ bool LocalGroups::isKnown(const QString& tenant) const {
 
 std::optional<QString> LocalGroups::tenantOf(const QString& login) const {
     // Asks isKnown rather than LocalChamas, so a register put in place for tests is the one read.
-    const QString trimmed = login.trimmed();
-    const qsizetype at = trimmed.lastIndexOf(QLatin1Char('@'));
-    if (at <= 0)
-        return std::nullopt;
-    const QString tenant = trimmed.mid(at + 1).toLower();
-    if (!isKnown(tenant))
+    const std::optional<QString> tenant = LocalChamas::groupPart(login);
+    if (!tenant || !isKnown(*tenant))
         return std::nullopt;
     return tenant;
 }
