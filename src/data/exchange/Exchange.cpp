@@ -6,8 +6,12 @@
 
 #include <QMetaType>
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace vorimo {
 namespace {
@@ -71,6 +75,63 @@ std::string columnKey(const QString& name) {
             return name.toStdString();
         out.push_back(char(c.unicode()));
     }
+    return out;
+}
+
+// UTF-8 of a text; ASCII (nearly every stored value) without the detour through a QByteArray.
+std::string utf8(QStringView text) {
+    std::string out;
+    out.reserve(std::size_t(text.size()));
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return text.toUtf8().toStdString();
+        out.push_back(char(c.unicode()));
+    }
+    return out;
+}
+
+// A kind's columns as its records hold them: each column's JSON key and its index in a scan of
+// the kind's table, worked out once rather than for every record.
+struct RecordLayout {
+    std::vector<std::string> keys;
+    QList<int> scanColumns;
+};
+
+RecordLayout layoutFor(const EntityDef& entity) {
+    RecordLayout layout;
+    for (const EntityColumn& c : entity.columns) {
+        layout.keys.push_back(columnKey(c.name));
+        layout.scanColumns.push_back(RowCursor::column(entity.table, c.name));
+    }
+    return layout;
+}
+
+// The layout of one of the ten kinds, or of a kind made elsewhere (worked out on the spot and
+// valid until the next such call on the thread).
+const RecordLayout& layoutOf(const EntityDef& entity) {
+    static const QHash<QString, RecordLayout> known = [] {
+        QHash<QString, RecordLayout> out;
+        for (const EntityDef& e : entities())
+            out.insert(e.table, layoutFor(e));
+        return out;
+    }();
+    const auto it = known.constFind(entity.table);
+    if (it != known.cend() && std::size_t(entity.columns.size()) == it->keys.size())
+        return *it;
+    thread_local RecordLayout other;
+    other = layoutFor(entity);
+    return other;
+}
+
+// Appends a field to an object known not to hold its key yet (a record's keys are its kind's
+// distinct columns): no search through the fields already there.
+void appendField(Json& object, const std::string& key, Json value) {
+    object.get_ref<Json::object_t&>().Container::emplace_back(key, std::move(value));
+}
+
+Json emptyRecord(std::size_t fields) {
+    Json out = Json::object();
+    out.get_ref<Json::object_t&>().reserve(fields);
     return out;
 }
 
@@ -147,7 +208,7 @@ Json variantTyped(ColumnKind kind, const QVariant& v) {
         if (kind == ColumnKind::Text) {
             const QString s = v.toString();
             const QStringView t = QStringView(s).trimmed();
-            return t.isEmpty() ? Json(nullptr) : Json(t.toUtf8().toStdString());
+            return t.isEmpty() ? Json(nullptr) : Json(utf8(t));
         }
         break;
     case QMetaType::LongLong:
@@ -216,22 +277,38 @@ ExchangeRecords Exchange::records(const Json& document) {
 }
 
 Json Exchange::record(const EntityDef& entity, const Json& row) {
-    Json out = Json::object();
-    for (const EntityColumn& c : entity.columns) {
-        const std::string name = columnKey(c.name);
+    const RecordLayout& layout = layoutOf(entity);
+    Json out = emptyRecord(layout.keys.size());
+    for (qsizetype i = 0; i < entity.columns.size(); ++i) {
+        const std::string& name = layout.keys[std::size_t(i)];
         const auto it = row.is_object() ? row.find(name) : row.end();
-        out[name] = it == row.end() ? Json(nullptr) : typed(c.kind, *it);
+        appendField(out, name, it == row.end() ? Json(nullptr) : typed(entity.columns[i].kind, *it));
     }
     return out;
 }
 
 Json Exchange::record(const EntityDef& entity, const Row& row) {
-    Json out = Json::object();
-    for (const EntityColumn& c : entity.columns) {
+    const RecordLayout& layout = layoutOf(entity);
+    Json out = emptyRecord(layout.keys.size());
+    for (qsizetype i = 0; i < entity.columns.size(); ++i) {
+        const EntityColumn& c = entity.columns[i];
         const auto it = row.constFind(c.name);
-        out[columnKey(c.name)] = it == row.cend() ? Json(nullptr) : variantTyped(c.kind, *it);
+        appendField(out, layout.keys[std::size_t(i)],
+                    it == row.cend() ? Json(nullptr) : variantTyped(c.kind, *it));
     }
     return out;
+}
+
+void Exchange::scanRecords(ChamaStore& store, const EntityDef& entity,
+                           const std::function<void(Json record, const RowCursor& row)>& visit) {
+    const RecordLayout layout = layoutOf(entity); // a copy: visit may look up other kinds
+    store.scan(entity.table, [&](const RowCursor& row) {
+        Json out = emptyRecord(layout.keys.size());
+        for (qsizetype i = 0; i < entity.columns.size(); ++i)
+            appendField(out, layout.keys[std::size_t(i)],
+                        variantTyped(entity.columns[i].kind, row.value(layout.scanColumns[i])));
+        visit(std::move(out), row);
+    });
 }
 
 Json Exchange::typed(ColumnKind kind, const Json& value) {
@@ -254,7 +331,7 @@ Json Exchange::typed(ColumnKind kind, const Json& value) {
 }
 
 std::optional<QString> Exchange::keyOf(const EntityDef& entity, const Json& record) {
-    return normalizedKey(field(record, entity.keyField().toUtf8().constData()));
+    return normalizedKey(field(record, layoutOf(entity).keys.front().c_str()));
 }
 
 std::optional<QString> Exchange::normalizedKey(const Json& value) {

@@ -27,11 +27,10 @@ ReconReport Exchange::recon(ChamaStore& store, const Json& document, const Clock
     ReconReport report;
     for (const EntityDef& e : entities()) {
         Keyed here;
-        for (const Row& row : store.rows(e.table)) {
-            Json rec = record(e, row);
+        scanRecords(store, e, [&](Json rec, const RowCursor&) {
             if (auto key = keyOf(e, rec))
                 here.add(*key, std::move(rec));
-        }
+        });
         Keyed other;
         QList<Json> theirs = there.take(e.table);
         for (Json& rec : theirs)

@@ -47,9 +47,10 @@ void merge(Json& into, const Json& values) {
 // The normalised keys of every stored record of a kind.
 QSet<QString> storedKeys(ChamaStore& store, const EntityDef& entity) {
     QSet<QString> keys;
-    for (const Row& row : store.rows(entity.table))
-        if (auto key = Exchange::keyOf(entity, Exchange::record(entity, row)))
+    Exchange::scanRecords(store, entity, [&](Json rec, const RowCursor&) {
+        if (auto key = Exchange::keyOf(entity, rec))
             keys.insert(*key);
+    });
     return keys;
 }
 
@@ -57,8 +58,19 @@ QString textOr(const Json& v, const QString& absent) {
     return v.is_null() ? absent : JsonRead::textForm(v);
 }
 
+// An object for the lists of the ten kinds, with room for all of them from the start: an ordered
+// object that grows copies the lists already in it (its fields cannot be moved), which for a whole
+// group's records would be most of the work.
+Json kindsObject() {
+    Json out = Json::object();
+    out.get_ref<Json::object_t&>().reserve(std::size_t(entities().size()));
+    return out;
+}
+
 Json header(ChamaStore& store, const Clock& clock, bool withChama) {
     Json doc = Json::object();
+    // Room for every field, "records" and "count" included, so adding one never copies the records.
+    doc.get_ref<Json::object_t&>().reserve(8);
     doc["format"] = Exchange::kFormat.toStdString();
     doc["version"] = Exchange::kVersion;
     doc["tenant"] = store.tenant().toLower().toStdString();
@@ -88,11 +100,11 @@ ApplyResult Exchange::apply(ChamaStore& store, const Json& document, const Clock
             qsizetype queued = -1;
         };
         QHash<QString, Known> index;
-        for (const Row& row : store.rows(e.table)) {
-            Json rec = record(e, row);
+        const int keyColumn = RowCursor::column(e.table, e.keyField());
+        scanRecords(store, e, [&](Json rec, const RowCursor& row) {
             if (auto key = keyOf(e, rec); key && !index.contains(*key))
-                index.insert(*key, Known{rec, row.value(e.keyField()).toString()});
-        }
+                index.insert(*key, Known{std::move(rec), row.text(keyColumn)});
+        });
         const bool checkMember =
             e.table != QLatin1String("members") && e.hasColumn(QStringLiteral("memberNumber"));
         const bool checkLoan = e.table == QLatin1String("repayments");
@@ -159,7 +171,7 @@ ApplyResult Exchange::apply(ChamaStore& store, const Json& document, const Clock
 
 Json Exchange::outgoing(ChamaStore& store, const Json& serverDocument, const Clock& clock) {
     const ExchangeRecords server = records(serverDocument);
-    Json out = Json::object();
+    Json out = kindsObject();
     qint64 count = 0;
     for (const EntityDef& e : entities()) {
         QHash<QString, double> serverRanks;
@@ -167,15 +179,14 @@ Json Exchange::outgoing(ChamaStore& store, const Json& serverDocument, const Clo
             if (auto key = keyOf(e, rec))
                 serverRanks.insert(*key, rank(e.table, rec));
         Json list = Json::array();
-        for (const Row& row : store.rows(e.table)) {
-            const Json rec = record(e, row);
+        scanRecords(store, e, [&](Json rec, const RowCursor&) {
             const std::optional<QString> key = keyOf(e, rec);
             if (!key)
-                continue;
+                return;
             const auto there = serverRanks.constFind(*key);
             if (there == serverRanks.constEnd() || *there < rank(e.table, rec))
-                list.push_back(rec);
-        }
+                list.push_back(std::move(rec));
+        });
         count += qint64(list.size());
         out[e.table.toStdString()] = std::move(list);
     }
@@ -187,11 +198,10 @@ Json Exchange::outgoing(ChamaStore& store, const Json& serverDocument, const Clo
 
 Json Exchange::exportDocument(ChamaStore& store, const Clock& clock) {
     Json doc = header(store, clock, true);
-    Json out = Json::object();
+    Json out = kindsObject();
     for (const EntityDef& e : entities()) {
         Json list = Json::array();
-        for (const Row& row : store.rows(e.table))
-            list.push_back(record(e, row));
+        scanRecords(store, e, [&](Json rec, const RowCursor&) { list.push_back(std::move(rec)); });
         out[e.table.toStdString()] = std::move(list);
     }
     doc["records"] = std::move(out);

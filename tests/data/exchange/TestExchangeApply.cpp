@@ -120,6 +120,39 @@ private slots:
         QCOMPARE(fieldOf(store(), "contributions", "C1", "updatedAt"), QString("2025-06-15T10:00:00"));
     }
 
+    // The export and the comparison read rows through the store's scan; each record must be the
+    // one made from the same stored row, including values written by other hands.
+    void scannedRecordsAreThoseOfTheStoredRows() {
+        QCOMPARE(Exchange::apply(store(), document(kGroup), m_clock).problems, QStringList{});
+        store().insert("members", Row{{"memberNumber", "  m009 "},
+                                      {"firstName", QString::fromUtf8("Zoë  ")},
+                                      {"status", QVariant()},
+                                      {"email", ""}});
+        store().insert("loans", Row{{"code", "L9"},
+                                    {"memberNumber", "M001"},
+                                    {"amount", "12000"},
+                                    {"reducing", QVariant()},
+                                    {"interest", 42},
+                                    {"notes", QString::fromUtf8("\u00a0note\u00a0")}});
+        store().insert("contributions", Row{{"code", "C9"},
+                                            {"memberNumber", "M002"},
+                                            {"month", 2.9},
+                                            {"amount", "n/a"},
+                                            {"paidOn", " "}});
+        for (const EntityDef& e : entities()) {
+            QList<Json> scanned;
+            Exchange::scanRecords(store(), e,
+                                  [&](Json rec, const RowCursor&) { scanned.append(std::move(rec)); });
+            const QList<Row> rows = store().rows(e.table);
+            QCOMPARE(scanned.size(), rows.size());
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                QCOMPARE(dumped(scanned[i]), dumped(Exchange::record(e, rows[i])));
+        }
+        const Json exported = Exchange::exportDocument(store(), m_clock)["records"];
+        QCOMPARE(dumped(exported["loans"].back()["notes"]), QString::fromUtf8(R"("note")"));
+        QCOMPARE(dumped(exported["members"].back()["memberNumber"]), QString(R"("m009")"));
+    }
+
     void movesRecordsForwardAndNeverBack() {
         Exchange::apply(store(), document(kGroup), m_clock);
         store().insert("members", Row{{"memberNumber", "M009"}, {"firstName", "Only"}});
