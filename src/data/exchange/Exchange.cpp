@@ -90,18 +90,18 @@ std::string utf8(QStringView text) {
     return out;
 }
 
-// A kind's columns as its records hold them: each column's JSON key and its index in a scan of
-// the kind's table, worked out once rather than for every record.
+// A kind's columns as its records hold them: each column's JSON key and its name in the store,
+// worked out once rather than for every record.
 struct RecordLayout {
     std::vector<std::string> keys;
-    QList<int> scanColumns;
+    QStringList names;
 };
 
 RecordLayout layoutFor(const EntityDef& entity) {
     RecordLayout layout;
     for (const EntityColumn& c : entity.columns) {
         layout.keys.push_back(columnKey(c.name));
-        layout.scanColumns.push_back(RowCursor::column(entity.table, c.name));
+        layout.names.push_back(c.name);
     }
     return layout;
 }
@@ -302,11 +302,11 @@ Json Exchange::record(const EntityDef& entity, const Row& row) {
 void Exchange::scanRecords(ChamaStore& store, const EntityDef& entity,
                            const std::function<void(Json record, const RowCursor& row)>& visit) {
     const RecordLayout layout = layoutOf(entity); // a copy: visit may look up other kinds
-    store.scan(entity.table, [&](const RowCursor& row) {
+    store.scan(entity.table, layout.names, [&](const RowCursor& row) {
         Json out = emptyRecord(layout.keys.size());
         for (qsizetype i = 0; i < entity.columns.size(); ++i)
             appendField(out, layout.keys[std::size_t(i)],
-                        variantTyped(entity.columns[i].kind, row.value(layout.scanColumns[i])));
+                        variantTyped(entity.columns[i].kind, row.value(int(i))));
         visit(std::move(out), row);
     });
 }

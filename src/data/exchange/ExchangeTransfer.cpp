@@ -100,10 +100,9 @@ ApplyResult Exchange::apply(ChamaStore& store, const Json& document, const Clock
             qsizetype queued = -1;
         };
         QHash<QString, Known> index;
-        const int keyColumn = RowCursor::column(e.table, e.keyField());
         scanRecords(store, e, [&](Json rec, const RowCursor& row) {
             if (auto key = keyOf(e, rec); key && !index.contains(*key))
-                index.insert(*key, Known{std::move(rec), row.text(keyColumn)});
+                index.insert(*key, Known{std::move(rec), row.text(0)}); // the kind's key column
         });
         const bool checkMember =
             e.table != QLatin1String("members") && e.hasColumn(QStringLiteral("memberNumber"));

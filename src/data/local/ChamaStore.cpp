@@ -54,8 +54,16 @@ int RowCursor::column(const QString& table, const QString& name) {
 
 void ChamaStore::scan(const QString& table, const std::function<void(const RowCursor&)>& visit) {
     StoreSchema::requireTable(table);
+    scan(table, StoreSchema::columns(table), visit);
+}
+
+void ChamaStore::scan(const QString& table, const QStringList& columns,
+                      const std::function<void(const RowCursor&)>& visit) {
+    StoreSchema::requireTable(table);
+    for (const QString& c : columns)
+        StoreSchema::requireColumn(table, c);
     const QList<Row> all = rows(table);
-    MapCursor cursor(StoreSchema::columns(table));
+    MapCursor cursor(columns);
     for (const Row& row : all) {
         cursor.setRow(row);
         visit(cursor);

@@ -29,8 +29,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One row of a scan. Columns are given by their index in the schema's column list of the table
-// (StoreSchema::columns), resolved once per table with column(); an index of -1 reads as NULL.
+// One row of a scan. Columns are given by their index in the scan's column list: for a scan of
+// every column the schema's column list of the table (StoreSchema::columns), resolved once per
+// table with column(); an index of -1 reads as NULL.
 // Values are those rows() would hold under the column's name, flags included.
 class RowCursor {
 public:
@@ -67,7 +68,11 @@ public:
     // Every row of the table ordered by id, as rows() reads them, shown to visit one at a time
     // without copying the table. The cursor is valid only during the call; visit must not use the
     // store. Fails like rows() for a table outside the schema.
-    virtual void scan(const QString& table, const std::function<void(const RowCursor&)>& visit);
+    void scan(const QString& table, const std::function<void(const RowCursor&)>& visit);
+    // The same, reading only the named columns: the cursor's column indexes are positions in
+    // `columns`. A column outside the table's schema fails with StoreError before anything is read.
+    virtual void scan(const QString& table, const QStringList& columns,
+                      const std::function<void(const RowCursor&)>& visit);
     // Inserts one row (an "id" in it is ignored) and answers the new row id.
     virtual qint64 insert(const QString& table, const Row& row) = 0;
     // Inserts the rows in order, all or none.

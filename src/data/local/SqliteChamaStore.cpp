@@ -58,32 +58,27 @@ QVariant readFlag(const QVariant& v) {
     return flag ? QVariant(*flag) : QVariant();
 }
 
-// A scan's view of the current row of a query: schema column index to the query's field.
+// A scan's view of the current row of a query: the query selects exactly the scan's columns,
+// in order, so a column's index is its field.
 class QueryCursor final : public RowCursor {
 public:
-    QueryCursor(const QSqlQuery& query, const QString& table)
+    QueryCursor(const QSqlQuery& query, const QString& table, const QStringList& columns)
         : m_query(query) {
-        const QStringList& columns = StoreSchema::columns(table);
         const QStringList& flags = StoreSchema::flagColumns(table);
-        const QSqlRecord record = query.record();
-        m_field.reserve(columns.size());
         m_flag.reserve(columns.size());
-        for (const QString& c : columns) {
-            m_field.push_back(record.indexOf(c));
+        for (const QString& c : columns)
             m_flag.push_back(flags.contains(c));
-        }
     }
 
     QVariant value(int column) const override {
-        if (column < 0 || column >= m_field.size() || m_field[column] < 0)
+        if (column < 0 || column >= m_flag.size())
             return {};
-        const QVariant v = m_query.value(m_field[column]);
+        const QVariant v = m_query.value(column);
         return m_flag[column] ? readFlag(v) : v;
     }
 
 private:
     const QSqlQuery& m_query;
-    QList<int> m_field;
     QList<bool> m_flag;
 };
 
@@ -174,16 +169,22 @@ QList<Row> SqliteChamaStore::rows(const QString& table) {
     return out;
 }
 
-void SqliteChamaStore::scan(const QString& table, const std::function<void(const RowCursor&)>& visit) {
+void SqliteChamaStore::scan(const QString& table, const QStringList& columns,
+                            const std::function<void(const RowCursor&)>& visit) {
     StoreSchema::requireTable(table);
-    auto it = m_scans.find(table);
+    QStringList quoted;
+    for (const QString& c : columns) {
+        StoreSchema::requireColumn(table, c);
+        quoted << StoreSchema::quoted(c);
+    }
+    // No column at all still visits every row (SQLite needs something to select).
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY id")
+            .arg(quoted.isEmpty() ? QStringLiteral("NULL") : quoted.join(QStringLiteral(", ")),
+                 StoreSchema::quoted(table));
+    auto it = m_scans.find(sql);
     if (it == m_scans.end())
-        it = m_scans
-                 .emplace(
-                     table,
-                     prepared(m_db,
-                              QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(StoreSchema::quoted(table))))
-                 .first;
+        it = m_scans.emplace(sql, prepared(m_db, sql)).first;
     QSqlQuery& q = it->second;
     run(q);
     // A visit that throws must not leave the statement open (it would hold a read lock).
@@ -191,7 +192,7 @@ void SqliteChamaStore::scan(const QString& table, const std::function<void(const
         QSqlQuery& q;
         ~Finish() { q.finish(); }
     } finish{q};
-    const QueryCursor cursor(q, table);
+    const QueryCursor cursor(q, table, columns);
     while (q.next())
         visit(cursor);
 }

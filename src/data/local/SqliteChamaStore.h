@@ -21,7 +21,9 @@ public:
 
     QString tenant() const override { return m_tenant; }
     QList<Row> rows(const QString& table) override;
-    void scan(const QString& table, const std::function<void(const RowCursor&)>& visit) override;
+    using ChamaStore::scan;
+    void scan(const QString& table, const QStringList& columns,
+              const std::function<void(const RowCursor&)>& visit) override;
     qint64 insert(const QString& table, const Row& row) override;
     void insertAll(const QString& table, const QList<Row>& rows) override;
     int update(const QString& table, const QString& keyColumn, const QString& key,
@@ -51,7 +53,7 @@ private:
     QSqlDatabase m_db;
     QString m_tenant;
     int m_depth = 0;                      // open savepoints
-    std::map<QString, QSqlQuery> m_scans; // one prepared statement per scanned table
+    std::map<QString, QSqlQuery> m_scans; // one prepared statement per scan's statement text
 };
 
 struct OpenedStore {

@@ -123,3 +123,16 @@ struct MeetingRow {
 };
 
 } // namespace vorimo
+
+// Their members (texts, times, numbers and optionals of them) can be moved bitwise, so lists of
+// them grow by moving memory instead of copying every row, which a whole group's load would do.
+Q_DECLARE_TYPEINFO(vorimo::MemberRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vorimo::ContributionRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vorimo::LoanRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vorimo::RepaymentRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vorimo::PayoutRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vorimo::FineRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vorimo::ExpenseRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vorimo::ApplicationRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vorimo::ClaimRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vorimo::MeetingRow, Q_RELOCATABLE_TYPE);

@@ -18,16 +18,22 @@ using LocalValue::num;
 using LocalValue::text;
 using LocalValue::textOrNull;
 
-// The indexes of a table's columns, resolved once per load rather than once per row.
+// The columns a load reads of a table: each name asked for becomes the next column of the
+// table's scan, so the scan reads those columns and no others, each index resolved once per load.
 class Columns final {
 public:
     explicit Columns(QString table)
         : m_table(std::move(table)) {}
     const QString& table() const { return m_table; }
-    int operator()(const QString& name) const { return RowCursor::column(m_table, name); }
+    const QStringList& names() const { return m_names; }
+    int operator()(const QString& name) const {
+        m_names.push_back(name);
+        return int(m_names.size() - 1);
+    }
 
 private:
     QString m_table;
+    mutable QStringList m_names;
 };
 
 QString str(const RowCursor& row, int column) {
@@ -393,8 +399,9 @@ MeetingRow meetingRow(const RowCursor& r, const MeetingColumns& k) {
 template <class ColumnsT, class Make>
 void scanOfMembers(ChamaStore& store, const QString& table, const QHash<QString, qint64>& byNumber,
                    Make make) {
-    const ColumnsT k{Columns(table)};
-    store.scan(table, [&](const RowCursor& row) {
+    const Columns columns(table);
+    const ColumnsT k{columns};
+    store.scan(table, columns.names(), [&](const RowCursor& row) {
         if (const auto m = memberOf(row, k.memberNumber, byNumber))
             make(row, k, *m);
     });
@@ -478,7 +485,7 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
     {
         const Columns params(u"params"_s);
         const int kind = params(u"kind"_s), name = params(u"name"_s);
-        store.scan(params.table(), [&](const RowCursor& row) {
+        store.scan(params.table(), params.names(), [&](const RowCursor& row) {
             const QString k = str(row, kind);
             if (k == QLatin1String("WelfareClaimType"))
                 s->welfareTypes << str(row, name);
@@ -493,8 +500,9 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
 
     // 9: members and the member index.
     {
-        const MemberColumns k{Columns(u"members"_s)};
-        store.scan(u"members"_s, [&](const RowCursor& row) {
+        const Columns columns(u"members"_s);
+        const MemberColumns k{columns};
+        store.scan(columns.table(), columns.names(), [&](const RowCursor& row) {
             s->members.push_back(memberRow(row, k));
             s->m_memberByNumber.insert(s->members.back().memberNumber.toUpper(), s->members.back().id);
         });
@@ -512,8 +520,9 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
 
     // 12: repayments by the loan rule.
     {
-        const RepaymentColumns k{Columns(u"repayments"_s)};
-        store.scan(u"repayments"_s, [&](const RowCursor& row) {
+        const Columns columns(u"repayments"_s);
+        const RepaymentColumns k{columns};
+        store.scan(columns.table(), columns.names(), [&](const RowCursor& row) {
             const QVariant code = row.value(k.loanCode);
             if (code.isNull())
                 return;
@@ -533,7 +542,7 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
     {
         const Columns expenses(u"expenses"_s);
         const int paidOn = expenses(u"paidOn"_s), totalCost = expenses(u"totalCost"_s);
-        store.scan(expenses.table(), [&](const RowCursor& row) {
+        store.scan(expenses.table(), expenses.names(), [&](const RowCursor& row) {
             s->expenses.push_back(ExpenseRow{day(row, paidOn), number(row, totalCost)});
         });
     }
@@ -544,8 +553,10 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
         s->claims.push_back(claimRow(row, k, m));
     });
     {
-        const MeetingColumns k{Columns(u"meetings"_s)};
-        store.scan(u"meetings"_s, [&](const RowCursor& row) { s->meetings.push_back(meetingRow(row, k)); });
+        const Columns columns(u"meetings"_s);
+        const MeetingColumns k{columns};
+        store.scan(columns.table(), columns.names(),
+                   [&](const RowCursor& row) { s->meetings.push_back(meetingRow(row, k)); });
     }
 
     s->index();

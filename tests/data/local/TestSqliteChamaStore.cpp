@@ -369,6 +369,53 @@ private slots:
         QCOMPARE(RowCursor::column("payments", "code"), -1);
     }
 
+    // A scan of chosen columns reads them in the order asked, flags included, the same through
+    // the store's own statement and through rows().
+    void scanOfChosenColumns() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("loans", Row{{"code", "L1"}, {"reducing", 1}, {"amount", 500.0}});
+        store->insert("loans", Row{{"code", "L2"}, {"notes", "late"}});
+        RowsOnlyStore viaRows(*store);
+        for (ChamaStore* s : {static_cast<ChamaStore*>(store.get()), static_cast<ChamaStore*>(&viaRows)}) {
+            QList<QVariantList> seen;
+            s->scan("loans", {"notes", "reducing", "code", "amount"}, [&](const RowCursor& row) {
+                QVariantList values;
+                for (int i = 0; i < 5; ++i) // NULL as the plain null value, whatever type it came with
+                    values << (row.isNull(i) ? QVariant() : row.value(i));
+                seen << values;
+            });
+            QCOMPARE(seen, (QList<QVariantList>{{QVariant(), QVariant(true), "L1", 500.0, QVariant()},
+                                                {"late", QVariant(), "L2", QVariant(), QVariant()}}));
+            int rows = 0;
+            s->scan("loans", QStringList{}, [&](const RowCursor& row) {
+                ++rows;
+                QVERIFY(row.isNull(0));
+            });
+            QCOMPARE(rows, 2);
+        }
+    }
+
+    void scanOfAColumnOutsideTheTableIsRefused_data() {
+        QTest::addColumn<QString>("column");
+        QTest::newRow("another table's") << "passwordHash";
+        QTest::newRow("injection") << "code\" FROM loans; DROP TABLE loans; --";
+        QTest::newRow("empty") << "";
+    }
+    void scanOfAColumnOutsideTheTableIsRefused() {
+        QFETCH(QString, column);
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("loans", Row{{"code", "L1"}});
+        RowsOnlyStore viaRows(*store);
+        int visits = 0;
+        const auto visit = [&](const RowCursor&) { ++visits; };
+        QVERIFY_THROWS_EXCEPTION(StoreError, store->scan("loans", {"code", column}, visit));
+        QVERIFY_THROWS_EXCEPTION(StoreError, viaRows.scan("loans", {"code", column}, visit));
+        QCOMPARE(visits, 0);
+        QCOMPARE(store->rows("loans").size(), 1);
+    }
+
     void scanOfAnUnknownTableIsRefused_data() {
         QTest::addColumn<QString>("table");
         QTest::newRow("unknown") << "payments";
