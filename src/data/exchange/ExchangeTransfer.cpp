@@ -32,6 +32,20 @@ Row toRow(const Json& object) {
     return row;
 }
 
+// The row of a typed record of the kind. Such a record holds the kind's columns in order, so
+// their names are taken from the kind rather than converted for every record.
+Row toRow(const Json& record, const EntityDef& entity) {
+    Row row;
+    qsizetype i = 0;
+    for (auto it = record.begin(); it != record.end(); ++it, ++i) {
+        const std::string& key = it.key();
+        const bool inOrder = i < entity.columns.size() &&
+                             entity.columns[i].name == QLatin1StringView(key.data(), qsizetype(key.size()));
+        row.insert(inOrder ? entity.columns[i].name : QString::fromStdString(key), toVariant(it.value()));
+    }
+    return row;
+}
+
 // A column of a typed record; null when the kind has no such column.
 const Json& column(const Json& record, const char* name) {
     static const Json null;
@@ -86,7 +100,7 @@ Json header(ChamaStore& store, const Clock& clock, bool withChama) {
 } // namespace
 
 ApplyResult Exchange::apply(ChamaStore& store, const Json& document, const Clock& clock) {
-    const ExchangeRecords incoming = records(document);
+    ExchangeRecords incoming = records(document);
     ApplyResult result;
     const QString stamp = now(clock);
     const Json stampJson = stamp.toStdString();
@@ -95,7 +109,7 @@ ApplyResult Exchange::apply(ChamaStore& store, const Json& document, const Clock
     for (const EntityDef& e : entities()) {
         // What the store (or this call's queue) holds under each key, as a typed record.
         struct Known {
-            Json record;
+            Json record;       // the stored record (a queued one is its queue entry)
             QString storedKey; // the stored row's own key text, for the update
             qsizetype queued = -1;
         };
@@ -113,7 +127,8 @@ ApplyResult Exchange::apply(ChamaStore& store, const Json& document, const Clock
             checkLoan ? storedKeys(store, entity(QStringLiteral("loans"))) : QSet<QString>();
 
         QList<Json> queue;
-        for (const Json& rec : incoming.value(e.table)) {
+        QList<Json> kind = incoming.take(e.table); // its records move into the queue
+        for (Json& rec : kind) {
             const std::optional<QString> key = keyOf(e, rec);
             if (!key)
                 continue;
@@ -135,32 +150,32 @@ ApplyResult Exchange::apply(ChamaStore& store, const Json& document, const Clock
                                            QStringLiteral(" is not on this phone"));
                     continue;
                 }
-                Json queued = rec;
-                queued["updatedAt"] = stampJson;
-                queue.append(queued);
-                index.insert(*key, Known{rec, {}, queue.size() - 1});
+                rec["updatedAt"] = stampJson;
+                queue.append(std::move(rec));
+                index.insert(*key, Known{Json(), {}, queue.size() - 1});
                 ++result.created;
                 continue;
             }
-            if (rank(e.table, rec) <= rank(e.table, known->record))
+            const bool queued = known->queued >= 0;
+            Json& current = queued ? queue[known->queued] : known->record;
+            if (rank(e.table, rec) <= rank(e.table, current))
                 continue;
             const Json forward = forwardValues(e.table, rec);
-            if (known->queued >= 0) {
-                // The same new record twice: the insert carries the further-along values.
-                merge(queue[known->queued], forward);
-            } else {
+            if (!queued) {
                 Row values = toRow(forward);
                 values.insert(QStringLiteral("updatedAt"), stamp);
                 if (store.update(e.table, e.keyField(), known->storedKey, values) > 0)
                     ++result.updated;
             }
-            merge(known->record, forward);
+            // The same new record twice: the queued insert carries the further-along values.
+            merge(current, forward);
         }
         if (!queue.isEmpty()) {
             QList<Row> rows;
             rows.reserve(queue.size());
-            for (const Json& rec : queue)
-                rows.append(toRow(rec));
+            for (const Json& rec : std::as_const(queue))
+                rows.append(toRow(rec, e));
+            queue.clear();
             store.insertAll(e.table, rows);
         }
     }

@@ -95,13 +95,23 @@ bool sameColumns(const Row& row, const QStringList& columns) {
     return i == columns.size();
 }
 
+// The name of an insert's value placeholder by position (":v0", ":v1", ...). Inserts bind their
+// values by name: Qt formats a name for every value bound by position, which for a batch of
+// rows costs more than SQLite's own work.
+const QString& placeholder(qsizetype position) {
+    thread_local QStringList names;
+    while (names.size() <= position)
+        names << QStringLiteral(":v%1").arg(names.size());
+    return names.at(position);
+}
+
 QString insertSql(const QString& table, const QStringList& cols) {
     if (cols.isEmpty())
         return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(StoreSchema::quoted(table));
     QStringList names, marks;
     for (const QString& c : cols) {
         names << StoreSchema::quoted(c);
-        marks << QStringLiteral("?");
+        marks << placeholder(marks.size());
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(StoreSchema::quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
@@ -201,8 +211,9 @@ qint64 SqliteChamaStore::insert(const QString& table, const Row& row) {
     StoreSchema::requireTable(table);
     const Row stored = toStored(table, row, true);
     QSqlQuery q = prepared(m_db, insertSql(table, stored.keys()));
+    qsizetype i = 0;
     for (const QVariant& v : stored)
-        q.addBindValue(v);
+        q.bindValue(placeholder(i++), v);
     run(q);
     return q.lastInsertId().toLongLong();
 }
@@ -223,8 +234,9 @@ void SqliteChamaStore::insertAll(const QString& table, const QList<Row>& rows) {
                 if (it.key() == QLatin1String("id"))
                     continue;
                 const QVariant& v = it.value();
-                q->addBindValue(isFlag[i++] && v.typeId() == QMetaType::Bool ? QVariant(v.toBool() ? 1 : 0)
-                                                                             : v);
+                q->bindValue(placeholder(i),
+                             isFlag[i] && v.typeId() == QMetaType::Bool ? QVariant(v.toBool() ? 1 : 0) : v);
+                ++i;
             }
             run(*q);
             continue;
@@ -236,8 +248,9 @@ void SqliteChamaStore::insertAll(const QString& table, const QList<Row>& rows) {
         isFlag.clear();
         for (const QString& c : std::as_const(preparedCols))
             isFlag << flags.contains(c);
+        qsizetype i = 0;
         for (const QVariant& v : stored)
-            q->addBindValue(v);
+            q->bindValue(placeholder(i++), v);
         run(*q);
     }
     tx.commit();
