@@ -3,6 +3,7 @@
 #include "core/network/ApiException.h"
 #include "core/utils/JsonRead.h"
 #include "data/local/LocalRoles.h"
+#include "data/repositories/LocalDateMemo.h"
 #include "data/repositories/LocalValue.h"
 
 #include <cmath>
@@ -53,35 +54,27 @@ double number(const RowCursor& row, int column) {
     return num(row.value(column));
 }
 
-// Many rows share a date, and turning a text into a local time asks the time-zone database every
-// time; so while a load runs, each distinct text is read once.
-using DateCache = QHash<QString, std::optional<QDateTime>>;
-thread_local DateCache* t_dates = nullptr;
+// The dates of the load in progress: each distinct text is turned into a local time once (and
+// usually not at all, the memo holding it from an earlier load).
+thread_local LocalDateMemo* t_dates = nullptr;
 
-class ScopedDateCache final {
+class ScopedDates final {
 public:
-    ScopedDateCache()
+    ScopedDates()
         : m_previous(t_dates) {
-        t_dates = &m_cache;
+        t_dates = &LocalDateMemo::forLoad();
     }
-    ~ScopedDateCache() { t_dates = m_previous; }
-    ScopedDateCache(const ScopedDateCache&) = delete;
-    ScopedDateCache& operator=(const ScopedDateCache&) = delete;
+    ~ScopedDates() { t_dates = m_previous; }
+    ScopedDates(const ScopedDates&) = delete;
+    ScopedDates& operator=(const ScopedDates&) = delete;
 
 private:
-    DateCache m_cache;
-    DateCache* m_previous;
+    LocalDateMemo* m_previous;
 };
 
 std::optional<QDateTime> day(const RowCursor& row, int column) {
     const QVariant v = row.value(column);
-    if (!t_dates || v.typeId() != QMetaType::QString)
-        return date(v);
-    const QString key = v.toString();
-    const auto it = t_dates->constFind(key);
-    if (it != t_dates->cend())
-        return *it;
-    return *t_dates->insert(key, date(v));
+    return t_dates ? t_dates->date(v) : date(v);
 }
 
 qint64 rowId(const RowCursor& row, int column) {
@@ -430,7 +423,7 @@ QList<const RowT*> groupOf(const QHash<qint64, QList<const RowT*>>& groups, qint
 
 std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, const QString& userName,
                                                          const QDateTime& now) {
-    const ScopedDateCache dates;
+    const ScopedDates dates;
     std::shared_ptr<LocalSnapshot> s(new LocalSnapshot);
     s->tenant = store.tenant();
     s->now = now;
