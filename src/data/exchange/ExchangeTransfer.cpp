@@ -6,6 +6,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <utility>
+
 namespace vorimo {
 namespace {
 
@@ -170,12 +173,14 @@ ApplyResult Exchange::apply(ChamaStore& store, const Json& document, const Clock
             // The same new record twice: the queued insert carries the further-along values.
             merge(current, forward);
         }
-        if (!queue.isEmpty()) {
+        // A thousand rows at a time (all inside the one transaction), so a whole kind is never
+        // held both as records and as rows.
+        constexpr qsizetype kBatch = 1000;
+        for (qsizetype from = 0; from < queue.size(); from += kBatch) {
             QList<Row> rows;
-            rows.reserve(queue.size());
-            for (const Json& rec : std::as_const(queue))
-                rows.append(toRow(rec, e));
-            queue.clear();
+            rows.reserve(std::min(kBatch, queue.size() - from));
+            for (qsizetype i = from; i < queue.size() && i < from + kBatch; ++i)
+                rows.append(toRow(std::exchange(queue[i], Json()), e));
             store.insertAll(e.table, rows);
         }
     }

@@ -8,17 +8,19 @@ using namespace vorimo;
 
 namespace {
 
-// Wraps a real store and fails the first insertAll into one table: a failure part-way through.
+// Wraps a real store and fails an insertAll into one table (the first, unless told otherwise): a
+// failure part-way through.
 class FailingStore final : public ChamaStore {
 public:
-    FailingStore(ChamaStore& inner, QString failTable)
+    FailingStore(ChamaStore& inner, QString failTable, int failingCall = 1)
         : m_inner(inner)
-        , m_failTable(std::move(failTable)) {}
+        , m_failTable(std::move(failTable))
+        , m_callsLeft(failingCall) {}
     QString tenant() const override { return m_inner.tenant(); }
     QList<Row> rows(const QString& t) override { return m_inner.rows(t); }
     qint64 insert(const QString& t, const Row& r) override { return m_inner.insert(t, r); }
     void insertAll(const QString& t, const QList<Row>& r) override {
-        if (t == m_failTable)
+        if (t == m_failTable && --m_callsLeft == 0)
             throw StoreError("disk full");
         m_inner.insertAll(t, r);
     }
@@ -40,6 +42,7 @@ public:
 private:
     ChamaStore& m_inner;
     QString m_failTable;
+    int m_callsLeft;
 };
 
 Json document(const char* records) {
@@ -274,6 +277,29 @@ private slots:
         // The store is usable afterwards and the same document now applies whole.
         QCOMPARE(Exchange::apply(store(), document(kGroup), m_clock).problems, QStringList{});
         QCOMPARE(fieldOf(store(), "contributions", "C1", "status"), QString("Paid"));
+    }
+
+    // A kind with thousands of new records is inserted in several batches; a batch that fails
+    // takes the earlier ones with it.
+    void aFailedBatchUndoesTheWholeApply() {
+        Json records = Json::parse(R"({"members": [{"memberNumber": "M001"}], "contributions": []})");
+        for (int i = 0; i < 2500; ++i)
+            records["contributions"].push_back({{"code", "C" + std::to_string(i)},
+                                                {"memberNumber", "M001"},
+                                                {"month", 1 + i % 12},
+                                                {"amount", 100}});
+        Json doc = document("{}");
+        doc["records"] = records;
+        FailingStore failing(store(), "contributions", 3);
+        QVERIFY_THROWS_EXCEPTION(StoreError, Exchange::apply(failing, doc, m_clock));
+        QVERIFY(store().rows("members").isEmpty());
+        QVERIFY(store().rows("contributions").isEmpty());
+        const ApplyResult whole = Exchange::apply(store(), doc, m_clock);
+        QCOMPARE(whole.created, 2501);
+        const QList<Row> stored = store().rows("contributions");
+        QCOMPARE(stored.size(), 2500);
+        QCOMPARE(stored.back().value("code"), QVariant("C2499"));
+        QCOMPARE(stored.back().value("amount"), QVariant(100.0));
     }
 
     void formatFailureWritesNothing() {
