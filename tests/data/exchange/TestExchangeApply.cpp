@@ -284,7 +284,7 @@ private slots:
     void aFailedBatchUndoesTheWholeApply() {
         Json records = Json::parse(R"({"members": [{"memberNumber": "M001"}], "contributions": []})");
         for (int i = 0; i < 2500; ++i)
-            records["contributions"].push_back({{"code", "C" + std::to_string(i)},
+            records["contributions"].push_back({{"code", QStringLiteral("C%1").arg(i).toStdString()},
                                                 {"memberNumber", "M001"},
                                                 {"month", 1 + i % 12},
                                                 {"amount", 100}});

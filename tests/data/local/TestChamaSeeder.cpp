@@ -251,8 +251,9 @@ private slots:
     void badRecordsFailWithTheFirstThreeLinesAndLeaveNothing() {
         Json seed = Json::parse(kSmallSeed);
         for (int i = 1; i <= 5; ++i)
-            seed["records"]["fines"].push_back(
-                Json{{"code", "F" + std::to_string(i)}, {"memberNumber", "M404"}, {"amount", 100 * i}});
+            seed["records"]["fines"].push_back(Json{{"code", QStringLiteral("F%1").arg(i).toStdString()},
+                                                    {"memberNumber", "M404"},
+                                                    {"amount", 100 * i}});
         const auto store = openSqliteStore("test.chama").store;
         try {
             ChamaSeeder::seedChama(*store, QString::fromStdString(seed.dump()), m_clock);
