@@ -249,7 +249,7 @@ QString memberStatusText(const Json& v) {
 
 } // namespace
 
-ExchangeRecords Exchange::records(const Json& document) {
+const Json& Exchange::checkedRecords(const Json& document) {
     // Exact keys only: the document's own keys are part of the format.
     const Json* format = document.is_object() && document.contains("format") ? &document["format"] : nullptr;
     const Json* records =
@@ -259,20 +259,31 @@ ExchangeRecords Exchange::records(const Json& document) {
     const Json version = document.contains("version") ? document["version"] : Json(nullptr);
     if (JsonRead::textForm(version) != QLatin1String("1"))
         throw ExchangeFormatError(kVersionMessage);
-
-    ExchangeRecords out;
     for (const EntityDef& e : entities()) {
-        QList<Json> list;
         const auto it = records->find(e.table.toStdString());
-        if (it != records->end() && !it->is_null()) {
-            if (!it->is_array())
-                throw std::runtime_error("exchange records of " + e.table.toStdString() + " are not a list");
-            for (const Json& element : *it)
-                if (element.is_object())
-                    list.append(record(e, element));
-        }
-        out.insert(e.table, list);
+        if (it != records->end() && !it->is_null() && !it->is_array())
+            throw std::runtime_error("exchange records of " + e.table.toStdString() + " are not a list");
     }
+    return *records;
+}
+
+QList<Json> Exchange::recordsOf(const Json& checked, const EntityDef& entity) {
+    QList<Json> list;
+    const auto it = checked.find(entity.table.toStdString());
+    if (it == checked.end() || !it->is_array())
+        return list;
+    list.reserve(qsizetype(it->size()));
+    for (const Json& element : *it)
+        if (element.is_object())
+            list.append(record(entity, element));
+    return list;
+}
+
+ExchangeRecords Exchange::records(const Json& document) {
+    const Json& checked = checkedRecords(document);
+    ExchangeRecords out;
+    for (const EntityDef& e : entities())
+        out.insert(e.table, recordsOf(checked, e));
     return out;
 }
 

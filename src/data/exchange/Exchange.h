@@ -55,6 +55,11 @@ public:
     // The typed records of a document. Throws ExchangeFormatError for a wrong format or version;
     // a "records" entry that is present but not a list throws std::runtime_error.
     static ExchangeRecords records(const Json& document);
+    // The document's "records" object after every check records() makes, so that a caller can
+    // type one kind at a time with recordsOf.
+    static const Json& checkedRecords(const Json& document);
+    // The typed records of one kind of a checked "records" object, as records() types them.
+    static QList<Json> recordsOf(const Json& checked, const EntityDef& entity);
     // The typed record of a row: its kind's columns in order; other keys dropped, missing ones null.
     static Json record(const EntityDef& entity, const Json& row);
     static Json record(const EntityDef& entity, const Row& row);

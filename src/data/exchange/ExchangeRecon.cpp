@@ -22,8 +22,9 @@ struct Keyed {
 } // namespace
 
 ReconReport Exchange::recon(ChamaStore& store, const Json& document, const Clock& clock) {
-    // Taken apart below: each record moves into its side's index instead of being copied.
-    ExchangeRecords there = records(document);
+    // The other side is typed one kind at a time (each record moving into its side's index), so
+    // the whole document is never held twice over.
+    const Json& there = checkedRecords(document);
     ReconReport report;
     for (const EntityDef& e : entities()) {
         Keyed here;
@@ -32,7 +33,7 @@ ReconReport Exchange::recon(ChamaStore& store, const Json& document, const Clock
                 here.add(*key, std::move(rec));
         });
         Keyed other;
-        QList<Json> theirs = there.take(e.table);
+        QList<Json> theirs = recordsOf(there, e);
         for (Json& rec : theirs)
             if (auto key = keyOf(e, rec))
                 other.add(*key, std::move(rec));

@@ -140,6 +140,10 @@ private slots:
     void wrongDocumentFails() {
         QVERIFY_THROWS_EXCEPTION(ExchangeFormatError,
                                  Exchange::recon(*m_store, Json::parse(R"({"format":"x"})"), m_clock));
+        // A kind that is not a list fails before any kind is compared, whichever kind it is.
+        Json late = Exchange::exportDocument(*m_store, m_clock);
+        late["records"]["meetings"] = "none";
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, Exchange::recon(*m_store, late, m_clock));
     }
 };
 
