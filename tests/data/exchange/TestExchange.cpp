@@ -256,6 +256,12 @@ private slots:
                                       << R"({"status":"Held"})" << 1.0;
         QTest::newRow("meeting cancelled") << "meetings"
                                            << R"({"status":"Cancelled"})" << 1.0;
+        QTest::newRow("meeting HELD") << "meetings"
+                                      << R"({"status":"HELD"})" << 1.0;
+        QTest::newRow("meeting held, not ASCII") << "meetings"
+                                                 << R"({"status":"H\u00e9ld"})" << 0.0;
+        QTest::newRow("meeting status a number") << "meetings"
+                                                 << R"({"status":1})" << 0.0;
         QTest::newRow("meeting scheduled") << "meetings"
                                            << R"({"status":"Scheduled"})" << 0.0;
         QTest::newRow("payout scheduled") << "payouts"
