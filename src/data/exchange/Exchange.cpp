@@ -66,18 +66,6 @@ Json fromVariant(const QVariant& v) {
     }
 }
 
-// Column names are plain ASCII, so their std::string form needs no trip through UTF-8.
-std::string columnKey(const QString& name) {
-    std::string out;
-    out.reserve(std::size_t(name.size()));
-    for (const QChar c : name) {
-        if (c.unicode() >= 0x80)
-            return name.toStdString();
-        out.push_back(char(c.unicode()));
-    }
-    return out;
-}
-
 // UTF-8 of a text; ASCII (nearly every stored value) without the detour through a QByteArray.
 std::string utf8(QStringView text) {
     std::string out;
@@ -100,14 +88,13 @@ struct RecordLayout {
 RecordLayout layoutFor(const EntityDef& entity) {
     RecordLayout layout;
     for (const EntityColumn& c : entity.columns) {
-        layout.keys.push_back(columnKey(c.name));
+        layout.keys.push_back(utf8(c.name));
         layout.names.push_back(c.name);
     }
     return layout;
 }
 
-// The layout of one of the ten kinds, or of a kind made elsewhere (worked out on the spot and
-// valid until the next such call on the thread).
+// The layout of one of the ten kinds (every EntityDef is one of them).
 const RecordLayout& layoutOf(const EntityDef& entity) {
     static const QHash<QString, RecordLayout> known = [] {
         QHash<QString, RecordLayout> out;
@@ -116,11 +103,9 @@ const RecordLayout& layoutOf(const EntityDef& entity) {
         return out;
     }();
     const auto it = known.constFind(entity.table);
-    if (it != known.cend() && std::size_t(entity.columns.size()) == it->keys.size())
-        return *it;
-    thread_local RecordLayout other;
-    other = layoutFor(entity);
-    return other;
+    if (it == known.cend())
+        throw StateError("No element");
+    return *it;
 }
 
 // Appends a field to an object known not to hold its key yet (a record's keys are its kind's
@@ -312,7 +297,7 @@ Json Exchange::record(const EntityDef& entity, const Row& row) {
 
 void Exchange::scanRecords(ChamaStore& store, const EntityDef& entity,
                            const std::function<void(Json record, const RowCursor& row)>& visit) {
-    const RecordLayout layout = layoutOf(entity); // a copy: visit may look up other kinds
+    const RecordLayout& layout = layoutOf(entity);
     store.scan(entity.table, layout.names, [&](const RowCursor& row) {
         Json out = emptyRecord(layout.keys.size());
         for (qsizetype i = 0; i < entity.columns.size(); ++i)

@@ -35,50 +35,18 @@ Row toRow(const Json& object) {
     return row;
 }
 
-// The row of a typed record of the kind, stamped. Such a record holds the kind's columns in order,
-// so their names are taken from the kind rather than converted for every record, and they go
-// into the row in name order, each after the last (no search through the row).
+// The row of a typed record of the kind, stamped. Such a record holds the kind's columns in
+// order, so their names are taken from the kind rather than converted for every record.
 Row toRow(const Json& record, const EntityDef& entity, const QString& stamp) {
-    static const QString updatedAt = QStringLiteral("updatedAt");
-    const auto inOrder = [&] {
-        if (qsizetype(record.size()) != entity.columns.size())
-            return false;
-        qsizetype i = 0;
-        for (auto it = record.begin(); it != record.end(); ++it, ++i) {
-            const std::string& key = it.key();
-            if (entity.columns[i].name != QLatin1StringView(key.data(), qsizetype(key.size())))
-                return false;
-        }
-        return true;
-    };
-    if (!inOrder()) {
-        Row row = toRow(record);
-        row.insert(updatedAt, stamp);
-        return row;
-    }
-    // The kind's column positions by name, with "updatedAt" (-1) among them; worked out per kind.
-    thread_local QHash<QString, QList<qsizetype>> byName;
-    auto order = byName.find(entity.table);
-    if (order == byName.end()) {
-        QList<qsizetype> positions;
-        for (qsizetype i = 0; i < entity.columns.size(); ++i)
-            positions << i;
-        positions << -1;
-        std::sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
-            return (a < 0 ? updatedAt : entity.columns[a].name) <
-                   (b < 0 ? updatedAt : entity.columns[b].name);
-        });
-        order = byName.insert(entity.table, positions);
-    }
-    const Json::object_t& fields = record.get_ref<const Json::object_t&>();
     Row row;
-    for (const qsizetype i : std::as_const(*order)) {
-        if (i < 0)
-            row.insert(row.cend(), updatedAt, stamp);
-        else
-            row.insert(row.cend(), entity.columns[i].name,
-                       toVariant(fields.Container::operator[](std::size_t(i)).second));
+    qsizetype i = 0;
+    for (auto it = record.begin(); it != record.end(); ++it, ++i) {
+        const std::string& key = it.key();
+        const bool inOrder = i < entity.columns.size() &&
+                             entity.columns[i].name == QLatin1StringView(key.data(), qsizetype(key.size()));
+        row.insert(inOrder ? entity.columns[i].name : QString::fromStdString(key), toVariant(it.value()));
     }
+    row.insert(QStringLiteral("updatedAt"), stamp);
     return row;
 }
 

@@ -53,8 +53,7 @@ int RowCursor::column(const QString& table, const QString& name) {
 }
 
 void ChamaStore::scan(const QString& table, const std::function<void(const RowCursor&)>& visit) {
-    StoreSchema::requireTable(table);
-    scan(table, StoreSchema::columns(table), visit);
+    scan(table, StoreSchema::columns(table), visit); // refuses a table outside the schema
 }
 
 void ChamaStore::scan(const QString& table, const QStringList& columns,
