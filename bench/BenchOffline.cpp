@@ -8,12 +8,12 @@
 #include "Samples.h"
 #include "SqliteFloor.h"
 
-#include "core/utils/AppDataDir.h"
-#include "core/utils/Clock.h"
 #include "data/exchange/Exchange.h"
-#include "data/local/SqliteChamaStore.h"
-#include "data/local/StoreSchema.h"
-#include "data/repositories/LocalChamaRepository.h"
+#include "data/offline/LocalChamaRepository.h"
+#include "data/store/SqliteChamaStore.h"
+#include "data/store/StoreSchema.h"
+#include "data/util/AppDataDir.h"
+#include "data/util/Clock.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "GroupGenerator.h"
 
-#include "core/utils/Json.h"
-#include "data/local/LocalPasswords.h"
-#include "data/local/LocalRoles.h"
+#include "data/groups/LocalPasswords.h"
+#include "data/groups/LocalRoles.h"
+#include "data/util/Json.h"
 
 #include <QStringList>
 

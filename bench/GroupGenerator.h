@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GroupShape.h"
-#include "data/local/ChamaStore.h"
+#include "data/store/ChamaStore.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "QtSqlFloor.h"
 
-#include "data/local/StoreSchema.h"
+#include "data/store/StoreSchema.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

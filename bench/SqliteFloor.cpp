@@ -1,7 +1,7 @@
 #include "SqliteFloor.h"
 
-#include "data/local/EntityDef.h"
-#include "data/local/StoreSchema.h"
+#include "data/store/EntityDef.h"
+#include "data/store/StoreSchema.h"
 
 #include <sqlite3.h>
 

@@ -11,4 +11,4 @@ if ! cmake --build "$build" --target help | grep -q '^vorimo:'; then
   exit 3
 fi
 cmake --build "$build" --parallel "$(nproc)" --target vorimo
-exec "$build/src/vorimo" "$@"
+exec "$build/src/app/vorimo" "$@"

@@ -7,6 +7,7 @@ build="${VORIMO_BUILD_DIR:-$root/build/test}"
 
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/check-format.sh"
+bash "$root/scripts/check-layering.sh"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORIMO_WARNINGS_AS_ERRORS=ON
 cmake --build "$build" --parallel "$(nproc)"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/network/ApiException.h"
+#include "data/errors/ApiException.h"
 #include "support/AwaitTask.h"
 
 #include <QTest>

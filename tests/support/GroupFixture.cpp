@@ -1,8 +1,8 @@
 #include "support/GroupFixture.h"
 
-#include "data/local/LocalPasswords.h"
-#include "data/local/LocalRoles.h"
-#include "data/local/StoreSchema.h"
+#include "data/groups/LocalPasswords.h"
+#include "data/groups/LocalRoles.h"
+#include "data/store/StoreSchema.h"
 
 #include <QSqlQuery>
 

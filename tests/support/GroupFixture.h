@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/utils/Clock.h"
-#include "core/utils/Json.h"
-#include "data/local/ChamaStore.h"
-#include "data/local/SqliteChamaStore.h"
+#include "data/store/ChamaStore.h"
+#include "data/store/SqliteChamaStore.h"
+#include "data/util/Clock.h"
+#include "data/util/Json.h"
 #include "support/TempDataDir.h"
 
 #include <QDate>

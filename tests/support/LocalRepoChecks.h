@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/repositories/LocalChamaRepository.h"
+#include "data/offline/LocalChamaRepository.h"
 #include "support/AwaitTask.h"
 #include "support/GroupFixture.h"
 

@@ -1,6 +1,6 @@
 #include "support/TempDataDir.h"
 
-#include "core/utils/AppDataDir.h"
+#include "data/util/AppDataDir.h"
 
 namespace vorimo::test {
 

@@ -1,8 +1,8 @@
 #include "data/exchange/Exchange.h"
 
-#include "core/utils/JsonRead.h"
-#include "core/utils/Money.h"
-#include "data/local/SecureRandom.h"
+#include "data/groups/SecureRandom.h"
+#include "data/util/JsonRead.h"
+#include "data/util/Money.h"
 
 #include <QMetaType>
 

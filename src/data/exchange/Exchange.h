@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/utils/Clock.h"
-#include "core/utils/Json.h"
 #include "data/exchange/ApplyResult.h"
 #include "data/exchange/ReconReport.h"
-#include "data/local/ChamaStore.h"
-#include "data/local/EntityDef.h"
+#include "data/store/ChamaStore.h"
+#include "data/store/EntityDef.h"
+#include "data/util/Clock.h"
+#include "data/util/Json.h"
 
 #include <QByteArray>
 #include <QList>

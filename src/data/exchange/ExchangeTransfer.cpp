@@ -1,7 +1,7 @@
 // Exchange: applying a document to a store, the upload payload and the full export.
 #include "data/exchange/Exchange.h"
 
-#include "core/utils/JsonRead.h"
+#include "data/util/JsonRead.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/utils/Json.h"
 #include "data/models/Payout.h"
 #include "data/models/Rotation.h"
+#include "data/util/Json.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/utils/Json.h"
 #include "data/models/Contribution.h"
 #include "data/models/Loan.h"
 #include "data/models/Rotation.h"
+#include "data/util/Json.h"
 
 #include <QList>
 #include <QString>

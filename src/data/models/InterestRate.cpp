@@ -1,7 +1,7 @@
 #include "data/models/InterestRate.h"
 
-#include "core/utils/JsonRead.h"
-#include "core/utils/Money.h"
+#include "data/util/JsonRead.h"
+#include "data/util/Money.h"
 
 #include <QLocale>
 

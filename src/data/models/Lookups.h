@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/utils/Json.h"
 #include "data/models/InterestRate.h"
 #include "data/models/Rules.h"
+#include "data/util/Json.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/utils/Json.h"
 #include "data/models/Chama.h"
 #include "data/models/Permissions.h"
+#include "data/util/Json.h"
 
 #include <QString>
 #include <QStringList>

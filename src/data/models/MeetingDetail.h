@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/utils/Json.h"
 #include "data/models/AttendanceRow.h"
 #include "data/models/GroupDocument.h"
 #include "data/models/Meeting.h"
+#include "data/util/Json.h"
 
 #include <QList>
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/utils/Json.h"
 #include "data/models/Contribution.h"
 #include "data/models/Fine.h"
 #include "data/models/Loan.h"
@@ -9,6 +8,7 @@
 #include "data/models/Payout.h"
 #include "data/models/Repayment.h"
 #include "data/models/WelfareClaim.h"
+#include "data/util/Json.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/utils/Json.h"
 #include "data/models/Meeting.h"
 #include "data/models/MemberProfile.h"
 #include "data/models/Rules.h"
+#include "data/util/Json.h"
 
 #include <optional>
 

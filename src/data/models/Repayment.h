@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/Json.h"
+#include "data/util/Json.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "data/models/Rotation.h"
 
-#include "core/utils/JsonRead.h"
+#include "data/util/JsonRead.h"
 
 namespace vorimo {
 

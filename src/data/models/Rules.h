@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/utils/Json.h"
 #include "data/models/InterestRate.h"
+#include "data/util/Json.h"
 
 #include <QList>
 #include <QString>

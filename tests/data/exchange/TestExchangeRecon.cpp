@@ -1,5 +1,5 @@
 #include "data/exchange/Exchange.h"
-#include "data/local/SqliteChamaStore.h"
+#include "data/store/SqliteChamaStore.h"
 #include "support/TempDataDir.h"
 
 #include <QTest>

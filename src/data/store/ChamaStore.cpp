@@ -1,0 +1,120 @@
+#include "data/store/ChamaStore.h"
+
+#include "data/store/EntityDef.h"
+#include "data/store/StoreSchema.h"
+
+namespace vorimo {
+namespace {
+
+// A cursor over rows already read as maps.
+class MapCursor final : public RowCursor {
+public:
+    explicit MapCursor(const QStringList& columns)
+        : m_columns(columns) {}
+
+    void setRow(const Row& row) { m_row = &row; }
+    QVariant value(int column) const override {
+        if (column < 0 || column >= m_columns.size())
+            return {};
+        return m_row->value(m_columns.at(column));
+    }
+
+private:
+    const QStringList& m_columns;
+    const Row* m_row = nullptr;
+};
+
+} // namespace
+
+std::optional<bool> storedFlag(const QVariant& v) {
+    if (v.isNull())
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return v.toLongLong() == 1;
+    case QMetaType::Double:
+        return v.toDouble() == 1.0;
+    default:
+        return false; // text, bytes: not a flag
+    }
+}
+
+std::optional<bool> RowCursor::flag(int column) const {
+    return storedFlag(value(column));
+}
+
+int RowCursor::column(const QString& table, const QString& name) {
+    return int(StoreSchema::columns(table).indexOf(name));
+}
+
+void ChamaStore::scan(const QString& table, const std::function<void(const RowCursor&)>& visit) {
+    scan(table, StoreSchema::columns(table), visit); // refuses a table outside the schema
+}
+
+void ChamaStore::scan(const QString& table, const QStringList& columns,
+                      const std::function<void(const RowCursor&)>& visit) {
+    StoreSchema::requireTable(table);
+    for (const QString& c : columns)
+        StoreSchema::requireColumn(table, c);
+    const QList<Row> all = rows(table);
+    MapCursor cursor(columns);
+    for (const Row& row : all) {
+        cursor.setRow(row);
+        visit(cursor);
+    }
+}
+
+void ChamaStore::renameKey(const QString& table, const QString& oldKey, const QString& newKey) {
+    const EntityDef& def = entity(table);
+    const QString keyColumn = def.keyField();
+
+    // A rename that stopped half-way would leave references to a key nobody holds.
+    StoreTransaction tx(*this);
+    update(table, keyColumn, oldKey, Row{{keyColumn, newKey}});
+
+    const auto carry = [&](const QString& referring, const QString& column) {
+        update(referring, column, oldKey, Row{{column, newKey}});
+    };
+    if (table == QLatin1String("members")) {
+        for (const EntityDef& other : entities())
+            if (other.table != table && other.hasColumn(QStringLiteral("memberNumber")))
+                carry(other.table, QStringLiteral("memberNumber"));
+        carry(QStringLiteral("users"), QStringLiteral("memberNumber"));
+    } else if (table == QLatin1String("meetings")) {
+        carry(QStringLiteral("documents"), QStringLiteral("meetingCode"));
+    } else if (table == QLatin1String("loans")) {
+        for (const EntityDef& other : entities())
+            if (other.hasColumn(QStringLiteral("loanCode")))
+                carry(other.table, QStringLiteral("loanCode"));
+    }
+    tx.commit();
+}
+
+StoreTransaction::StoreTransaction(ChamaStore& store)
+    : m_store(store) {
+    m_store.beginTransaction();
+}
+
+StoreTransaction::~StoreTransaction() {
+    if (!m_open)
+        return;
+    try {
+        m_store.rollbackTransaction();
+    } catch (...) {
+        // A destructor must not throw; a failed rollback leaves SQLite to undo on close.
+    }
+}
+
+void StoreTransaction::commit() {
+    if (!m_open)
+        return;
+    m_store.commitTransaction();
+    m_open = false;
+}
+
+} // namespace vorimo

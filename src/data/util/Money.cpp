@@ -1,0 +1,30 @@
+#include "data/util/Money.h"
+
+#include <cmath>
+
+namespace vorimo::money {
+
+double roundToUnits(double amount) {
+    return std::round(amount);
+}
+
+double roundToCents(double amount) {
+    return std::round(amount * 100.0) / 100.0;
+}
+
+double roundUpToMultiple(double amount, double step) {
+    if (step <= 0)
+        return amount;
+    const double units = amount / step;
+    const double whole = std::round(units);
+    // An amount within rounding noise of a multiple is that multiple.
+    if (std::fabs(units - whole) < 1e-9)
+        return whole * step;
+    return std::ceil(units) * step;
+}
+
+bool same(double a, double b) {
+    return std::fabs(a - b) < kTolerance;
+}
+
+} // namespace vorimo::money

@@ -1,0 +1,99 @@
+#include "session/net/ApiClient.h"
+
+#include "session/net/CancelToken.h"
+#include "session/net/CsrfStep.h"
+#include "session/net/HttpCall.h"
+
+namespace vorimo {
+
+struct ApiClient::Config {
+    QString baseUrl;
+    ApiClientOptions options;
+};
+
+ApiClient::ApiClient(QString baseUrl, ApiClientOptions options)
+    : m_config(std::make_shared<const Config>(Config{std::move(baseUrl), std::move(options)})) {}
+
+const QString& ApiClient::baseUrl() const {
+    return m_config->baseUrl;
+}
+
+const std::optional<QString>& ApiClient::token() const {
+    return m_config->options.token;
+}
+
+QCoro::Task<ApiResponse> ApiClient::get(const QString& path, QueryItems query, RequestOptions options) const {
+    return run(m_config, ApiRequest{"GET", path, std::move(query), std::monostate{}, std::move(options)});
+}
+
+QCoro::Task<ApiResponse> ApiClient::post(const QString& path, std::optional<Json> body,
+                                         RequestOptions options) const {
+    ApiRequest request{"POST", path, {}, std::monostate{}, std::move(options)};
+    if (body)
+        request.body = std::move(*body);
+    return run(m_config, std::move(request));
+}
+
+QCoro::Task<ApiResponse> ApiClient::postMultipart(const QString& path, MultipartForm form,
+                                                  RequestOptions options) const {
+    return run(m_config, ApiRequest{"POST", path, {}, std::move(form), std::move(options)});
+}
+
+QCoro::Task<ApiResponse> ApiClient::put(const QString& path, Json body, RequestOptions options) const {
+    return run(m_config, ApiRequest{"PUT", path, {}, std::move(body), std::move(options)});
+}
+
+QCoro::Task<ApiResponse> ApiClient::del(const QString& path, RequestOptions options) const {
+    return run(m_config, ApiRequest{"DELETE", path, {}, std::monostate{}, std::move(options)});
+}
+
+QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request) const {
+    return run(m_config, std::move(request));
+}
+
+QCoro::Task<ApiResponse> ApiClient::run(std::shared_ptr<const Config> config, ApiRequest request) {
+    const ApiClientOptions& options = config->options;
+
+    HttpCall call;
+    call.method = request.method;
+    call.request = QNetworkRequest(requestUrl(config->baseUrl, request.path, request.query));
+    call.request.setRawHeader("Accept", "application/json");
+    call.request.setRawHeader("X-Client", "mobile");
+    if (options.token && !options.token->isEmpty())
+        call.request.setRawHeader("Authorization", "Bearer " + options.token->toUtf8());
+    if (const auto* json = std::get_if<Json>(&request.body)) {
+        call.request.setRawHeader("Content-Type", "application/json");
+        call.body = QByteArray::fromStdString(json->dump());
+    } else if (auto* form = std::get_if<MultipartForm>(&request.body)) {
+        call.body = std::move(*form);
+    }
+    for (const auto& [name, value] : request.options.headers)
+        call.request.setRawHeader(name, value);
+    call.limits = options.timeouts;
+    if (request.options.receiveTimeout)
+        call.limits.receive = *request.options.receiveTimeout;
+    call.cancel = request.options.cancel;
+    call.rawBytes = request.options.rawBytes;
+
+    if (request.method == "POST" && isCsrfProtected(request.path)) {
+        const std::optional<QString> csrf =
+            co_await fetchCsrfToken(config->baseUrl, options.csrfTimeouts, request.options.cancel.data());
+        if (csrf)
+            call.request.setRawHeader("X-CSRF-Token", csrf->toUtf8());
+    }
+
+    ReplyOutcome outcome = co_await runHttpCall(std::move(call));
+    if (auto* response = std::get_if<ApiResponse>(&outcome))
+        co_return std::move(*response);
+
+    TransportError error = std::get<TransportError>(std::move(outcome));
+    if (error.hasResponse && error.status == 401 && options.token && options.onUnauthorized)
+        options.onUnauthorized();
+    throw TransportFailure(std::move(error));
+}
+
+ApiClient createApiClient(QString baseUrl, ApiClientOptions options) {
+    return ApiClient(std::move(baseUrl), std::move(options));
+}
+
+} // namespace vorimo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "session/net/CancelToken.h"
+#include "session/net/HttpTimeouts.h"
+#include "session/net/MultipartForm.h"
+#include "session/net/ReplyOutcome.h"
+
+#include <QByteArray>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <QCoroTask>
+
+#include <variant>
+
+namespace vorimo {
+
+// One exchange on the shared network access manager, watched by a ReplyWatchdog. Completes with
+// the reply's outcome and never throws; the reply is deleted later.
+struct HttpCall {
+    QByteArray method = "GET";
+    QNetworkRequest request;
+    std::variant<std::monostate, QByteArray, MultipartForm> body;
+    HttpTimeouts limits;
+    QPointer<CancelToken> cancel;
+    bool rawBytes = false;
+};
+
+QCoro::Task<ReplyOutcome> runHttpCall(HttpCall call);
+
+} // namespace vorimo

@@ -1,0 +1,7 @@
+#include "session/providers/DataVersion.h"
+
+namespace vorimo {
+
+const NotifierProvider<DataVersion> dataVersionProvider;
+
+} // namespace vorimo

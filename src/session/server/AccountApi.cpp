@@ -1,0 +1,159 @@
+#include "session/server/AccountApi.h"
+
+#include "data/errors/ApiException.h"
+#include "data/util/JsonRead.h"
+
+namespace vorimo {
+
+namespace {
+
+Json text(const QString& value) {
+    return value.toStdString();
+}
+
+Json textOrNull(const std::optional<QString>& value) {
+    return value ? text(*value) : Json();
+}
+
+// Awaits the request and flattens its answer; a transport failure becomes an ApiException.
+QCoro::Task<Json> flattened(QCoro::Task<ApiResponse> call) {
+    try {
+        const ApiResponse answer = co_await std::move(call);
+        co_return AccountApi::flatten(answer.body);
+    } catch (const TransportFailure& failure) {
+        throw ApiException::fromTransportError(failure.error());
+    }
+}
+
+QCoro::Task<AuthAnswer> authAnswer(QCoro::Task<ApiResponse> call) {
+    const Json answer = co_await flattened(std::move(call));
+    co_return AuthAnswer::fromAnswer(answer);
+}
+
+} // namespace
+
+AccountApi::AccountApi(ApiClient apiClient)
+    : m_apiClient(std::move(apiClient)) {}
+
+Json AccountApi::flatten(const Json& body) {
+    Json out = Json::object();
+    if (!body.is_object())
+        return out;
+    if (const auto data = body.find("data"); data != body.end()) {
+        if (data->is_object())
+            out = *data;
+        else if (data->is_array())
+            out["items"] = *data;
+    }
+    if (const auto message = body.find("message"); message != body.end() && !message->is_null())
+        out["_message"] = text(JsonRead::textForm(*message));
+    return out;
+}
+
+QCoro::Task<Json> AccountApi::forgotPassword(QString email) {
+    Json body = Json::object();
+    body["email"] = text(email);
+    return flattened(m_apiClient.post(QStringLiteral("/v1/auth/forgot-password"), std::move(body)));
+}
+
+QCoro::Task<Json> AccountApi::resetPassword(QString email, QString code, QString password) {
+    Json body = Json::object();
+    body["email"] = text(email);
+    body["code"] = text(code);
+    body["password"] = text(password);
+    return flattened(m_apiClient.post(QStringLiteral("/v1/auth/reset-password"), std::move(body)));
+}
+
+QCoro::Task<AuthAnswer> AccountApi::registerGroup(QString groupName, QString name, QString email,
+                                                  QString password, std::optional<QString> phone,
+                                                  QString country) {
+    Json body = Json::object();
+    body["groupName"] = text(groupName);
+    body["name"] = text(name);
+    body["email"] = text(email);
+    body["password"] = text(password);
+    body["phone"] = textOrNull(phone);
+    body["country"] = text(country);
+    body["client"] = "mobile";
+    return authAnswer(m_apiClient.post(QStringLiteral("/v1/auth/register"), std::move(body)));
+}
+
+QCoro::Task<AuthAnswer> AccountApi::verifyEmail(QString email, QString code) {
+    Json body = Json::object();
+    body["email"] = text(email);
+    body["code"] = text(code);
+    body["client"] = "mobile";
+    return authAnswer(m_apiClient.post(QStringLiteral("/v1/auth/verify-email"), std::move(body)));
+}
+
+QCoro::Task<Json> AccountApi::resendCode(QString email) {
+    Json body = Json::object();
+    body["email"] = text(email);
+    body["purpose"] = "verify";
+    return flattened(m_apiClient.post(QStringLiteral("/v1/auth/resend-code"), std::move(body)));
+}
+
+QCoro::Task<AuthAnswer> AccountApi::google(QString idToken) {
+    // A sign-in of an existing account: the registration fields travel empty.
+    Json body = Json::object();
+    body["idToken"] = text(idToken);
+    body["groupName"] = nullptr;
+    body["phone"] = nullptr;
+    body["country"] = nullptr;
+    body["client"] = "mobile";
+    return authAnswer(m_apiClient.post(QStringLiteral("/v1/auth/google"), std::move(body)));
+}
+
+QCoro::Task<Json> AccountApi::options() {
+    return flattened(m_apiClient.get(QStringLiteral("/v1/auth/options")));
+}
+
+QCoro::Task<Json> AccountApi::users() {
+    return flattened(m_apiClient.get(QStringLiteral("/v1/users")));
+}
+
+QCoro::Task<Json> AccountApi::createUser(QString email, QString password, QStringList roles,
+                                         std::optional<QString> name, std::optional<QString> phone,
+                                         bool changePasswordOnFirstLogon) {
+    Json roleList = Json::array();
+    for (const QString& role : roles)
+        roleList.push_back(text(role));
+    Json body = Json::object();
+    body["email"] = text(email);
+    body["password"] = text(password);
+    body["roles"] = std::move(roleList);
+    body["name"] = textOrNull(name);
+    body["phone"] = textOrNull(phone);
+    body["changePasswordOnFirstLogon"] = changePasswordOnFirstLogon;
+    return flattened(m_apiClient.post(QStringLiteral("/v1/users"), std::move(body)));
+}
+
+QCoro::Task<Json> AccountApi::updateUser(QString id, Json body) {
+    return flattened(m_apiClient.put(QStringLiteral("/v1/users/") + id, std::move(body)));
+}
+
+QCoro::Task<Json> AccountApi::platformStats() {
+    return flattened(m_apiClient.get(QStringLiteral("/v1/platform/stats")));
+}
+
+QCoro::Task<QList<Json>> AccountApi::platformGroups() {
+    const Json answer = co_await flattened(m_apiClient.get(QStringLiteral("/v1/platform/groups")));
+    co_return JsonRead(answer).list("items", [](const Json& item) { return item; });
+}
+
+QCoro::Task<Json> AccountApi::suspendGroup(qint64 id, bool suspended) {
+    Json body = Json::object();
+    body["suspended"] = suspended;
+    return flattened(
+        m_apiClient.post(QStringLiteral("/v1/platform/groups/%1/suspend").arg(id), std::move(body)));
+}
+
+QCoro::Task<Json> AccountApi::platformSettings() {
+    return flattened(m_apiClient.get(QStringLiteral("/v1/platform/settings")));
+}
+
+QCoro::Task<Json> AccountApi::savePlatformSettings(Json values) {
+    return flattened(m_apiClient.put(QStringLiteral("/v1/platform/settings"), std::move(values)));
+}
+
+} // namespace vorimo

@@ -1,0 +1,107 @@
+#include "session/sync/AutoSyncController.h"
+
+#include "data/errors/ApiException.h"
+#include "data/errors/DescribeError.h"
+#include "session/auth/CoreConnectionController.h"
+#include "session/auth/SessionProviders.h"
+#include "session/providers/DataVersion.h"
+#include "session/settings/AppSettingsController.h"
+#include "session/sync/SyncClock.h"
+#include "session/sync/SyncService.h"
+
+#include <exception>
+
+namespace vorimo {
+
+const NotifierProvider<AutoSyncController> autoSyncProvider;
+
+namespace {
+
+const QString kSeparator = QStringLiteral(" \u00b7 ");
+
+} // namespace
+
+QString AutoSyncController::summary(const SyncOutcome& outcome) {
+    QString text = QStringLiteral("Sent ") + QString::number(outcome.sent) + kSeparator +
+                   QStringLiteral("received ") + QString::number(outcome.received) + kSeparator +
+                   QStringLiteral("updated ") + QString::number(outcome.updated);
+    if (!outcome.problems.isEmpty())
+        text += kSeparator + QString::number(outcome.problems.size()) + QStringLiteral(" problem(s)");
+    if (outcome.report.atPar())
+        text += kSeparator + QStringLiteral("at par");
+    return text;
+}
+
+QCoro::Task<> AutoSyncController::maybeRun() {
+    if (!ref().read(appSettingsProvider).autoSync)
+        co_return;
+    const std::shared_ptr<const Clock> clock = ref().read(syncClockProvider);
+    const qint64 spacingMs = std::chrono::milliseconds(kSpacing).count();
+    if (m_lastRunEndedMs && clock->monotonicMs() - *m_lastRunEndedMs < spacingMs)
+        co_return;
+    co_await run();
+}
+
+QCoro::Task<std::optional<SyncOutcome>> AutoSyncController::run() {
+    if (state().running)
+        co_return std::nullopt;
+    const std::shared_ptr<ChamaStore> store = ref().read(localStoreProvider);
+    const std::optional<CoreConnection> connection = ref().read(coreConnectionProvider);
+    if (!store || !connection || ref().read(isDemoProvider))
+        co_return std::nullopt;
+    const std::shared_ptr<const Clock> clock = ref().read(syncClockProvider);
+    const QString tenant = store->tenant();
+
+    AutoSyncState started = state();
+    started.running = true;
+    started.lastError.reset();
+    setState(started);
+
+    std::optional<SyncOutcome> outcome;
+    std::optional<QString> failure;
+    bool refused = false;
+    try {
+        const SyncService service = syncServiceFor(store, *connection, clock);
+        QCoro::Task<SyncOutcome> syncing = service.sync();
+        SyncOutcome done = co_await std::move(syncing);
+        outcome = std::move(done);
+    } catch (const ApiException& e) {
+        refused = e.unauthorized();
+        failure = refused ? kSessionEnded : e.message();
+    } catch (...) {
+        failure = describeError(std::current_exception());
+    }
+    if (refused && mounted())
+        co_await forgetRefused(tenant, connection->token);
+    if (!mounted())
+        co_return outcome;
+
+    m_lastRunEndedMs = clock->monotonicMs();
+    AutoSyncState ended = state();
+    ended.running = false;
+    ended.lastRunAt = clock->now();
+    if (outcome) {
+        ref().notifier(dataVersionProvider).bump();
+        ended.lastSummary = summary(*outcome);
+        ended.lastError =
+            outcome->problems.isEmpty() ? std::nullopt : std::optional<QString>(outcome->problems.front());
+    } else {
+        ended.lastError = failure;
+    }
+    setState(ended);
+    co_return outcome;
+}
+
+QCoro::Task<> AutoSyncController::forgetRefused(QString tenant, QString refusedToken) {
+    const std::shared_ptr<ChamaStore> open = ref().read(localStoreProvider);
+    const std::optional<CoreConnection> current = ref().read(coreConnectionProvider);
+    if (open && open->tenant() == tenant && current && current->token != refusedToken)
+        co_return;
+    try {
+        co_await ref().notifier(coreConnectionProvider).disconnect(tenant);
+    } catch (...) {
+        // The stored connection could not be deleted; its next use is refused again and retried.
+    }
+}
+
+} // namespace vorimo

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "data/exchange/ReconReport.h"
+#include "data/store/ChamaStore.h"
+#include "data/util/Clock.h"
+#include "data/util/Json.h"
+#include "session/auth/CoreConnection.h"
+#include "session/net/ApiClient.h"
+#include "session/sync/SyncOutcome.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace vorimo {
+
+// One sync (or comparison) between the open group's store and the group's server, through the
+// group's core connection. It keeps nothing between calls: what a sync leaves behind is in the
+// store (the server's keys, the applied records, the meta value "last_sync_at").
+//
+// Failures are ApiExceptions (a 401 marked unauthorized: the client has no 401 handler, so the
+// caller decides), and ExchangeFormatError for a server file that is no exchange document.
+class SyncService final {
+public:
+    using Progress = std::function<void(const QString&)>;
+
+    // The export and the import carry the group's whole record set.
+    static constexpr std::chrono::seconds kExportReceiveTimeout{180};
+    static constexpr std::chrono::seconds kImportReceiveTimeout{300};
+
+    static inline const QString kUnexpectedExport =
+        QStringLiteral("The server returned an unexpected export.");
+    static inline const QString kUnexpectedImport =
+        QStringLiteral("The server returned an unexpected answer to the records sent.");
+    static inline const QString kLastSyncMeta = QStringLiteral("last_sync_at");
+
+    SyncService(std::shared_ptr<ChamaStore> store, ApiClient apiClient, bool canImport,
+                std::shared_ptr<const Clock> clock = Clock::system());
+
+    // The server's exchange document: "data" of GET "/v1/exchange/export".
+    QCoro::Task<Json> serverExport() const;
+    // The store against a fresh export. Changes nothing.
+    QCoro::Task<ReconReport> recon() const;
+    // One sync: compares with the server, uploads what the server lacks or holds at a lower rank
+    // (when the account may import), takes the server's keys for the device's new records,
+    // applies the server's file after the upload, stamps "last_sync_at" and reconciles. When the
+    // upload fails nothing is downloaded and nothing is stamped.
+    //
+    // One sync at a time per group: a call made while another sync of the same group runs waits
+    // for that one and shares its outcome (and its progress lines from then on).
+    QCoro::Task<SyncOutcome> sync(Progress onProgress = {}) const;
+
+    const std::shared_ptr<ChamaStore>& store() const { return m_store; }
+    const ApiClient& apiClient() const { return m_apiClient; }
+    bool canImport() const { return m_canImport; }
+
+private:
+    std::shared_ptr<ChamaStore> m_store;
+    ApiClient m_apiClient;
+    bool m_canImport;
+    std::shared_ptr<const Clock> m_clock;
+};
+
+// A service over the store and a client for the connection's server and token, without a 401
+// handler (a refused connection must not end the local session).
+SyncService syncServiceFor(std::shared_ptr<ChamaStore> store, const CoreConnection& connection,
+                           std::shared_ptr<const Clock> clock = Clock::system());
+
+} // namespace vorimo

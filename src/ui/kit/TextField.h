@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ui/theme/Icon.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLineEdit;
+class QVariantAnimation;
+
+namespace vorimo {
+
+class IconButton;
+class TextLabel;
+
+// The filled Material text field: a rounded, filled box with a label that rests inside it while
+// the field is empty and floats above the text once it has focus or text; a hint shown while the
+// field is focused and empty; a line under the box for a helper text, replaced in red by an
+// error; an optional leading icon; and for passwords an eye that shows or hides the text.
+class TextField final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TextField(const QString& label = {}, QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+    void setLabel(const QString& label);
+    void setHint(const QString& hint);
+    void setHelperText(const QString& helper);
+    // An empty text clears the error.
+    void setErrorText(const QString& error);
+    QString errorText() const { return m_error; }
+    bool hasError() const { return !m_error.isEmpty(); }
+    void setLeadingIcon(const Icon& icon);
+
+    // A password field hides its text and shows the eye toggle.
+    void setPassword(bool password);
+    bool isPassword() const { return m_password; }
+    bool isTextVisible() const;
+    void setTextVisible(bool visible);
+
+    QLineEdit* editor() const { return m_editor; }
+    // True while the label sits above the text.
+    bool isLabelFloating() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void textChanged(const QString& text);
+    void submitted();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyTheme();
+    void updateFloat();
+    void layoutChildren();
+    void updateSupportLine();
+    int boxHeight() const;
+
+    QLineEdit* m_editor = nullptr;
+    IconButton* m_eye = nullptr;
+    TextLabel* m_support = nullptr;
+    QString m_label;
+    QString m_hint;
+    QString m_helper;
+    QString m_error;
+    Icon m_leading;
+    bool m_password = false;
+    bool m_focused = false;
+    qreal m_float = 0; // 0 resting inside, 1 floating above
+    QPointer<QVariantAnimation> m_floatAnimation;
+};
+
+} // namespace vorimo

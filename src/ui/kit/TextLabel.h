@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/theme/Theme.h"
+#include "ui/theme/TypeScale.h"
+
+#include <QLabel>
+
+#include <functional>
+
+namespace vorimo {
+
+// A plain-text label in a type-scale style and a colour taken from the active theme, set again
+// whenever the theme changes. Text is never read as rich text.
+class TextLabel final : public QLabel {
+    Q_OBJECT
+
+public:
+    using ColorOf = std::function<QColor(const Theme&)>;
+
+    TextLabel(const QString& text, TextStyle style, QWidget* parent = nullptr);
+
+    void setTextStyle(TextStyle style);
+    void setFontOverride(const QFont& font);
+    // On-surface when not set.
+    void setColorOf(ColorOf colorOf);
+
+    static ColorOf onSurface();
+    static ColorOf onSurfaceVariant();
+    static ColorOf primary();
+    static ColorOf error();
+    static ColorOf fixed(const QColor& color);
+
+private:
+    void applyTheme();
+
+    TextStyle m_style;
+    QFont m_override;
+    bool m_hasOverride = false;
+    ColorOf m_colorOf;
+};
+
+} // namespace vorimo

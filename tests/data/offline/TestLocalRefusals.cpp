@@ -1,0 +1,142 @@
+#include "data/offline/LocalChamaRepository.h"
+#include "support/AwaitTask.h"
+#include "support/ExpectApiError.h"
+#include "support/GroupFixture.h"
+#include "support/LocalRepoChecks.h"
+
+#include <QTest>
+
+using namespace vorimo;
+using vorimo::test::errorOf;
+using vorimo::test::expectApiError;
+using vorimo::test::GroupFixture;
+using vorimo::test::refusalColumns;
+using vorimo::test::RepoOp;
+
+namespace {
+
+// The loans of the table: L1 (id 1) open, L2 (id 2) rolled over.
+const QHash<QString, RepoOp>& operations() {
+    static const QHash<QString, RepoOp> ops{
+        {"record",
+         [](auto& r) {
+             return errorOf(r.recordContribution({1, 6, 500, QDate(2025, 6, 1), std::nullopt}));
+         }},
+        {"record zero, no member",
+         [](auto& r) {
+             return errorOf(r.recordContribution({99, 6, 0, QDate(2025, 6, 1), std::nullopt}));
+         }},
+        {"record, no member",
+         [](auto& r) {
+             return errorOf(r.recordContribution({99, 6, 500, QDate(2025, 6, 1), std::nullopt}));
+         }},
+        {"repay",
+         [](auto& r) {
+             return errorOf(r.repay(1, {100, QDate(2025, 6, 1), std::nullopt}));
+         }},
+        {"repay closed, zero",
+         [](auto& r) {
+             return errorOf(r.repay(2, {0, QDate(2025, 6, 1), std::nullopt}));
+         }},
+        {"repay, no loan",
+         [](auto& r) {
+             return errorOf(r.repay(99, {100, QDate(2025, 6, 1), std::nullopt}));
+         }},
+        {"roll over", [](auto& r) { return errorOf(r.rollOver(1)); }},
+        {"roll over, no loan", [](auto& r) { return errorOf(r.rollOver(99)); }},
+        {"roles",
+         [](auto& r) {
+             return errorOf(r.setMemberRoles(3, {true, false, false}));
+         }},
+        {"roles, no member",
+         [](auto& r) {
+             return errorOf(r.setMemberRoles(99, {true, false, false}));
+         }},
+        {"rate",
+         [](auto& r) {
+             return errorOf(r.saveInterestRate(std::nullopt, {0.05, true, true}));
+         }},
+        {"rules",
+         [](auto& r) {
+             return errorOf(r.updateRules(Json{{"lateFee", 50}}));
+         }},
+    };
+    return ops;
+}
+
+} // namespace
+
+class TestLocalRefusals : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each right and rule with its status and message; a refusal writes nothing. Status 0: allowed.
+    void refusals_data() {
+        refusalColumns();
+        const QString treasurer = QStringLiteral("Only the treasurer can do that.");
+        const QString admin = QStringLiteral("Only the administrator can do that.");
+        const QString ok;
+        QTest::newRow("chair records") << "chair"
+                                       << "record" << 403 << treasurer;
+        QTest::newRow("member records") << "M001"
+                                        << "record" << 403 << treasurer;
+        QTest::newRow("treasurer records") << "treasurer"
+                                           << "record" << 0 << ok;
+        QTest::newRow("admin records") << "admin"
+                                       << "record" << 0 << ok;
+        QTest::newRow("amount before member")
+            << "treasurer"
+            << "record zero, no member" << 422 << "Enter an amount above zero.";
+        QTest::newRow("no member") << "treasurer"
+                                   << "record, no member" << 404 << "Member not found.";
+        QTest::newRow("chair repays") << "chair"
+                                      << "repay" << 403 << treasurer;
+        QTest::newRow("secretary repays") << "secretary"
+                                          << "repay" << 403 << treasurer;
+        QTest::newRow("right before rules") << "chair"
+                                            << "repay closed, zero" << 403 << treasurer;
+        QTest::newRow("admin repays") << "admin"
+                                      << "repay" << 0 << ok;
+        QTest::newRow("repay, no loan") << "treasurer"
+                                        << "repay, no loan" << 404 << "Loan not found.";
+        QTest::newRow("member rolls over") << "M001"
+                                           << "roll over" << 403 << treasurer;
+        QTest::newRow("roll over, no loan") << "treasurer"
+                                            << "roll over, no loan" << 404 << "Loan not found.";
+        QTest::newRow("treasurer sets roles") << "treasurer"
+                                              << "roles" << 403 << admin;
+        QTest::newRow("roles, no member") << "admin"
+                                          << "roles, no member" << 404 << "Member not found.";
+        QTest::newRow("chair adds a rate") << "chair"
+                                           << "rate" << 403 << admin;
+        QTest::newRow("treasurer edits rules") << "treasurer"
+                                               << "rules" << 403 << admin;
+        QTest::newRow("admin edits rules") << "admin"
+                                           << "rules" << 0 << ok;
+    }
+    void refusals() {
+        QFETCH(QString, login);
+        QFETCH(QString, operation);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        GroupFixture f;
+        f.basicGroup();
+        f.loan(QStringLiteral("L1"), QStringLiteral("M001"), 1000, 70);
+        f.loan(QStringLiteral("L2"), QStringLiteral("M001"), 1000, 70,
+               {{QStringLiteral("status"), QStringLiteral("Rolled Over")}});
+        const QVariantMap before = f.contents();
+        LocalChamaRepository repo = test::repoFor(f, login);
+        const std::exception_ptr error = operations().value(operation)(repo);
+        if (status == 0) {
+            QVERIFY(!error);
+            QVERIFY(f.contents() != before);
+            return;
+        }
+        QVERIFY(error);
+        expectApiError(test::Outcome<void>{error}, status, message);
+        QCOMPARE(f.contents(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocalRefusals)
+#include "TestLocalRefusals.moc"

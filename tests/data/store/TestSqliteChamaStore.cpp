@@ -1,0 +1,673 @@
+#include "data/store/EntityDef.h"
+#include "data/store/SqliteChamaStore.h"
+#include "data/store/StoreSchema.h"
+#include "support/TempDataDir.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace vorimo;
+
+namespace {
+
+QStringList names(const QSqlDatabase& db, const char* type) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral(
+               "SELECT name FROM sqlite_master WHERE type = '%1' AND name NOT LIKE 'sqlite_%' ORDER BY name")
+               .arg(QLatin1String(type)));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QStringList columnsOf(const QSqlDatabase& db, const QString& table) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    QStringList out;
+    while (q.next())
+        out << q.value(1).toString();
+    return out;
+}
+
+QStringList requiredColumns(const QSqlDatabase& db, const QString& table) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    QStringList out;
+    while (q.next())
+        if (q.value(3).toInt() != 0)
+            out << q.value(1).toString();
+    return out;
+}
+
+int versionOf(const QSqlDatabase& db) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA user_version"));
+    q.next();
+    return q.value(0).toInt();
+}
+
+void execOrFail(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        QFAIL(qPrintable(sql + ": " + q.lastError().text()));
+}
+
+// Writes a file as an older release left it: the version-3 schema less what came later.
+void writeOldFile(const QString& path, int version) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old_file");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        for (const QString& sql : StoreSchema::createStatements())
+            execOrFail(db, sql);
+        execOrFail(db, "DROP TABLE documents");
+        execOrFail(db, "DROP TABLE documentFiles");
+        if (version < 2) {
+            execOrFail(db, "ALTER TABLE payouts DROP COLUMN status");
+            execOrFail(db, "ALTER TABLE loanApplications DROP COLUMN interestRate");
+            execOrFail(db, "ALTER TABLE loanApplications DROP COLUMN reducing");
+        }
+        execOrFail(db, "INSERT INTO members (memberNumber, firstName) VALUES ('M001', 'Achieng')");
+        execOrFail(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("old_file");
+}
+
+Row member(const QString& number, const QString& name = "Wanjiru") {
+    return Row{{"memberNumber", number}, {"firstName", name}};
+}
+
+// A store that has only rows(): it scans through ChamaStore's own implementation.
+class RowsOnlyStore final : public ChamaStore {
+public:
+    explicit RowsOnlyStore(ChamaStore& inner)
+        : m_inner(inner) {}
+    QString tenant() const override { return m_inner.tenant(); }
+    QList<Row> rows(const QString& table) override { return m_inner.rows(table); }
+    qint64 insert(const QString& table, const Row& row) override { return m_inner.insert(table, row); }
+    void insertAll(const QString& table, const QList<Row>& rows) override { m_inner.insertAll(table, rows); }
+    int update(const QString& table, const QString& keyColumn, const QString& key,
+               const Row& values) override {
+        return m_inner.update(table, keyColumn, key, values);
+    }
+    int remove(const QString& table, const QString& keyColumn, const QString& key) override {
+        return m_inner.remove(table, keyColumn, key);
+    }
+    std::optional<QString> meta(const QString& key) override { return m_inner.meta(key); }
+    void setMeta(const QString& key, const QString& value) override { m_inner.setMeta(key, value); }
+    QVariant value(const QString& table, const QString& keyColumn, const QString& key,
+                   const QString& column) override {
+        return m_inner.value(table, keyColumn, key, column);
+    }
+    void beginTransaction() override { m_inner.beginTransaction(); }
+    void commitTransaction() override { m_inner.commitTransaction(); }
+    void rollbackTransaction() override { m_inner.rollbackTransaction(); }
+
+private:
+    ChamaStore& m_inner;
+};
+
+// Every row of the table as a scan shows it, column by column in schema order.
+QList<QVariantList> scanned(ChamaStore& store, const QString& table) {
+    const QStringList& columns = StoreSchema::columns(table);
+    QList<int> index;
+    for (const QString& c : columns)
+        index << RowCursor::column(table, c);
+    QList<QVariantList> out;
+    store.scan(table, [&](const RowCursor& cursor) {
+        QVariantList values;
+        for (int i : std::as_const(index))
+            values << cursor.value(i);
+        out << values;
+    });
+    return out;
+}
+
+QList<QVariantList> asLists(const QList<Row>& rows, const QString& table) {
+    QList<QVariantList> out;
+    for (const Row& row : rows) {
+        QVariantList values;
+        for (const QString& c : StoreSchema::columns(table))
+            values << row.value(c);
+        out << values;
+    }
+    return out;
+}
+
+// Equal values of the same kind: a number read as text, or text as a number, is a different row.
+void compareExactly(const QList<QVariantList>& actual, const QList<QVariantList>& expected) {
+    QCOMPARE(actual.size(), expected.size());
+    for (qsizetype r = 0; r < actual.size(); ++r) {
+        QCOMPARE(actual[r].size(), expected[r].size());
+        for (qsizetype c = 0; c < actual[r].size(); ++c) {
+            QCOMPARE(actual[r][c].typeId(), expected[r][c].typeId());
+            QCOMPARE(actual[r][c], expected[r][c]);
+        }
+    }
+}
+
+} // namespace
+
+class TestSqliteChamaStore final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileName_data() {
+        QTest::addColumn<QString>("tenant");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << "demo.chama"
+                               << "lumeko_demo.chama.db";
+        QTest::newRow("upper case") << "Demo.Chama"
+                                    << "lumeko_demo.chama.db";
+        QTest::newRow("space and case") << "Demo Group.Org"
+                                        << "lumeko_demo_group.org.db";
+        QTest::newRow("other characters") << "a/b\\c:d-é"
+                                          << "lumeko_a_b_c_d__.db";
+        QTest::newRow("digits kept") << "group42.ke"
+                                     << "lumeko_group42.ke.db";
+    }
+    void fileName() {
+        QFETCH(QString, tenant);
+        QFETCH(QString, file);
+        QCOMPARE(storeFileName(tenant), file);
+    }
+
+    void tenantsDifferingOutsideTheSetShareAFile() {
+        QCOMPARE(storeFileName("a.b c"), storeFileName("a.b_c"));
+    }
+
+    void newFileHasTheFullSchema() {
+        test::TempDataDir dir;
+        const OpenedStore opened = openSqliteStore("Demo Group.Org");
+        QVERIFY(opened.created);
+        QCOMPARE(opened.store->tenant(), QString("demo group.org"));
+        QCOMPARE(opened.store->path(), dir.filePath("lumeko_demo_group.org.db"));
+        const QSqlDatabase db = opened.store->database();
+        QStringList tables = StoreSchema::tables();
+        tables.sort();
+        QCOMPARE(names(db, "table"), tables);
+        QCOMPARE(tables.size(), 15);
+        QCOMPARE(names(db, "index"),
+                 (QStringList{"ix_contributions_memberNumber", "ix_fines_memberNumber",
+                              "ix_loanApplications_loanCode", "ix_loanApplications_memberNumber",
+                              "ix_loans_memberNumber", "ix_payouts_memberNumber", "ix_repayments_loanCode",
+                              "ix_welfareClaims_memberNumber"}));
+        QCOMPARE(versionOf(db), 3);
+        for (const QString& table : StoreSchema::tables())
+            if (table != "meta")
+                QCOMPARE(columnsOf(db, table), StoreSchema::columns(table));
+        QCOMPARE(columnsOf(db, "loans").last(), QString("updatedAt"));
+    }
+
+    void reopenRunsNoStep() {
+        test::TempDataDir dir;
+        {
+            auto first = openSqliteStore("demo.chama");
+            first.store->insert("members", member("M001"));
+        }
+        const OpenedStore again = openSqliteStore("demo.chama");
+        QVERIFY(!again.created);
+        QCOMPARE(again.store->rows("members").size(), 1);
+        QCOMPARE(versionOf(again.store->database()), 3);
+    }
+
+    void upgradeOlderFiles_data() {
+        QTest::addColumn<int>("version");
+        QTest::newRow("version 1") << 1;
+        QTest::newRow("version 2") << 2;
+    }
+    void upgradeOlderFiles() {
+        QFETCH(int, version);
+        test::TempDataDir dir;
+        writeOldFile(dir.filePath("lumeko_old.ke.db"), version);
+        const OpenedStore opened = openSqliteStore("old.ke");
+        QVERIFY(!opened.created);
+        const QSqlDatabase db = opened.store->database();
+        QCOMPARE(versionOf(db), 3);
+        QVERIFY(columnsOf(db, "payouts").contains("status"));
+        QVERIFY(columnsOf(db, "loanApplications").contains("interestRate"));
+        QVERIFY(columnsOf(db, "loanApplications").contains("reducing"));
+        QCOMPARE(columnsOf(db, "documents"), StoreSchema::columns("documents"));
+        QCOMPARE(columnsOf(db, "documentFiles"), StoreSchema::columns("documentFiles"));
+        QCOMPARE(opened.store->rows("members").size(), 1); // rows stay as they were
+    }
+
+    void newerFileKeepsItsVersion() {
+        test::TempDataDir dir;
+        {
+            auto s = openSqliteStore("next.ke");
+            execOrFail(s.store->database(), "PRAGMA user_version = 4");
+        }
+        const OpenedStore opened = openSqliteStore("next.ke");
+        QVERIFY(!opened.created);
+        QCOMPARE(versionOf(opened.store->database()), 4);
+    }
+
+    void keysAreUniqueWithoutRegardToCase() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("members", member("M001"));
+        QVERIFY_THROWS_EXCEPTION(StoreError, store->insert("members", member("m001")));
+        store->insert("documents", Row{{"code", "DOC-a"}});
+        store->insert("documents", Row{{"code", "DOC-A"}}); // documents differ: case counts
+        QCOMPARE(store->rows("documents").size(), 2);
+        store->insert(
+            "users",
+            Row{{"userName", "Admin"}, {"role", "admin"}, {"passwordSalt", "s"}, {"passwordHash", "h"}});
+        QVERIFY_THROWS_EXCEPTION(StoreError, store->insert("users", Row{{"userName", "ADMIN"},
+                                                                        {"role", "admin"},
+                                                                        {"passwordSalt", "s"},
+                                                                        {"passwordHash", "h"}}));
+    }
+
+    void flags_data() {
+        QTest::addColumn<QVariant>("written");
+        QTest::addColumn<QVariant>("readBack");
+        QTest::newRow("true") << QVariant(true) << QVariant(true);
+        QTest::newRow("false") << QVariant(false) << QVariant(false);
+        QTest::newRow("integer 1") << QVariant(1) << QVariant(true);
+        QTest::newRow("integer 0") << QVariant(0) << QVariant(false);
+        QTest::newRow("integer 2") << QVariant(2) << QVariant(false);
+        QTest::newRow("text true") << QVariant("true") << QVariant(false);
+        QTest::newRow("null stays unknown") << QVariant() << QVariant();
+    }
+    void flags() {
+        QFETCH(QVariant, written);
+        QFETCH(QVariant, readBack);
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("loans", Row{{"code", "L1"}, {"reducing", written}});
+        const Row row = store->rows("loans").first();
+        QCOMPARE(row.value("reducing"), readBack);
+        QCOMPARE(store->value("loans", "code", "l1", "reducing"), readBack);
+        // Booleans are stored as integers, and only in flag columns.
+        QSqlQuery q(store->database());
+        q.exec("SELECT typeof(reducing) FROM loans");
+        q.next();
+        if (written.typeId() == QMetaType::Bool)
+            QCOMPARE(q.value(0).toString(), QString("integer"));
+    }
+
+    void scanShowsWhatRowsReads_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("rowsOnly");
+        for (const QString& table : StoreSchema::tables()) {
+            if (table == QLatin1String("meta"))
+                continue;
+            QTest::newRow(qPrintable(table + " sqlite")) << table << false;
+            QTest::newRow(qPrintable(table + " over rows")) << table << true;
+        }
+    }
+    void scanShowsWhatRowsReads() {
+        QFETCH(QString, table);
+        QFETCH(bool, rowsOnly);
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        // Three rows of every kind of value: text, numbers (whole and real), and NULL wherever the
+        // table allows it.
+        const QStringList columns = StoreSchema::columns(table).mid(1);
+        const QStringList required = requiredColumns(store->database(), table);
+        const auto sparse = [&](const QString& tag) {
+            Row row;
+            for (const QString& c : columns)
+                if (c == columns.first() || required.contains(c))
+                    row.insert(c, tag + c);
+            return row;
+        };
+        QList<Row> written{{}, {}, sparse("r2-")};
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            written[0].insert(columns[c], QStringLiteral("r0-%1").arg(columns[c]));
+            written[1].insert(columns[c], c % 2 ? QVariant(c + 0.5) : QVariant(qint64(c + 1)));
+        }
+        store->insertAll(table, written);
+        RowsOnlyStore viaRows(*store);
+        ChamaStore& scanning = rowsOnly ? static_cast<ChamaStore&>(viaRows) : *store;
+        const QList<QVariantList> expected = asLists(store->rows(table), table);
+        QCOMPARE(expected.size(), 3);
+        compareExactly(scanned(scanning, table), expected);
+        // The cached statement reads the table afresh.
+        store->insert(table, sparse("r3-"));
+        compareExactly(scanned(scanning, table), asLists(store->rows(table), table));
+    }
+
+    void scanReadsFlags_data() { flags_data(); }
+    void scanReadsFlags() {
+        QFETCH(QVariant, written);
+        QFETCH(QVariant, readBack);
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("loans", Row{{"code", "L1"}, {"reducing", written}});
+        const int reducing = RowCursor::column("loans", "reducing");
+        const int code = RowCursor::column("loans", "code");
+        int seen = 0;
+        store->scan("loans", [&](const RowCursor& row) {
+            ++seen;
+            QCOMPARE(row.value(reducing), readBack);
+            QCOMPARE(row.isNull(reducing), readBack.isNull());
+            QCOMPARE(row.flag(reducing), readBack.isNull() ? std::optional<bool>() : readBack.toBool());
+            QCOMPARE(row.text(code), QString("L1"));
+            QVERIFY(row.isNull(RowCursor::column("loans", "notes")));
+            QVERIFY(row.isNull(-1));
+        });
+        QCOMPARE(seen, 1);
+    }
+
+    void scanTypedValues() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("contributions", Row{{"code", "C1"}, {"month", 7}, {"amount", 250.5}});
+        store->scan("contributions", [](const RowCursor& row) {
+            QCOMPARE(row.integer(RowCursor::column("contributions", "month")), qint64(7));
+            QCOMPARE(row.real(RowCursor::column("contributions", "amount")), 250.5);
+            QCOMPARE(row.integer(RowCursor::column("contributions", "id")), qint64(1));
+            QCOMPARE(row.text(RowCursor::column("contributions", "notes")), QString());
+        });
+        QCOMPARE(RowCursor::column("contributions", "password"), -1);
+        QCOMPARE(RowCursor::column("payments", "code"), -1);
+    }
+
+    // A scan of chosen columns reads them in the order asked, flags included, the same through
+    // the store's own statement and through rows().
+    void scanOfChosenColumns() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("loans", Row{{"code", "L1"}, {"reducing", 1}, {"amount", 500.0}});
+        store->insert("loans", Row{{"code", "L2"}, {"notes", "late"}});
+        RowsOnlyStore viaRows(*store);
+        for (ChamaStore* s : {static_cast<ChamaStore*>(store.get()), static_cast<ChamaStore*>(&viaRows)}) {
+            QList<QVariantList> seen;
+            s->scan("loans", {"notes", "reducing", "code", "amount"}, [&](const RowCursor& row) {
+                QVariantList values;
+                for (int i = 0; i < 5; ++i) // NULL as the plain null value, whatever type it came with
+                    values << (row.isNull(i) ? QVariant() : row.value(i));
+                seen << values;
+            });
+            QCOMPARE(seen, (QList<QVariantList>{{QVariant(), QVariant(true), "L1", 500.0, QVariant()},
+                                                {"late", QVariant(), "L2", QVariant(), QVariant()}}));
+            int rows = 0;
+            s->scan("loans", QStringList{}, [&](const RowCursor& row) {
+                ++rows;
+                QVERIFY(row.isNull(0));
+            });
+            QCOMPARE(rows, 2);
+        }
+    }
+
+    void scanOfAColumnOutsideTheTableIsRefused_data() {
+        QTest::addColumn<QString>("column");
+        QTest::newRow("another table's") << "passwordHash";
+        QTest::newRow("injection") << "code\" FROM loans; DROP TABLE loans; --";
+        QTest::newRow("empty") << "";
+    }
+    void scanOfAColumnOutsideTheTableIsRefused() {
+        QFETCH(QString, column);
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("loans", Row{{"code", "L1"}});
+        RowsOnlyStore viaRows(*store);
+        int visits = 0;
+        const auto visit = [&](const RowCursor&) { ++visits; };
+        QVERIFY_THROWS_EXCEPTION(StoreError, store->scan("loans", {"code", column}, visit));
+        QVERIFY_THROWS_EXCEPTION(StoreError, viaRows.scan("loans", {"code", column}, visit));
+        QCOMPARE(visits, 0);
+        QCOMPARE(store->rows("loans").size(), 1);
+    }
+
+    void scanOfAnUnknownTableIsRefused_data() {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("unknown") << "payments";
+        QTest::newRow("injection") << "members; DROP TABLE members; --";
+    }
+    void scanOfAnUnknownTableIsRefused() {
+        QFETCH(QString, table);
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("members", member("M001"));
+        RowsOnlyStore viaRows(*store);
+        int visits = 0;
+        const auto visit = [&](const RowCursor&) { ++visits; };
+        QVERIFY_THROWS_EXCEPTION(StoreError, store->scan(table, visit));
+        QVERIFY_THROWS_EXCEPTION(StoreError, viaRows.scan(table, visit));
+        QCOMPARE(visits, 0);
+        QCOMPARE(store->rows("members").size(), 1);
+    }
+
+    void aVisitThatThrowsLeavesTheStoreUsable() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insertAll("members", {member("M001"), member("M002")});
+        int visits = 0;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, store->scan("members", [&](const RowCursor&) {
+            ++visits;
+            throw std::runtime_error("stop");
+        }));
+        QCOMPARE(visits, 1);
+        // Nothing is left half-read: the next scan starts at the first row, and writes go through.
+        store->insert("members", member("M003"));
+        QCOMPARE(scanned(*store, "members").size(), 3);
+        QCOMPARE(store->remove("members", "memberNumber", "M001"), 1);
+        QCOMPARE(scanned(*store, "members").size(), 2);
+    }
+
+    void rowsUpdateDeleteAndValue() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        QVERIFY(store->rows("members").isEmpty());
+        store->insertAll("members", {});
+        const qint64 first = store->insert("members", member("M001"));
+        const qint64 second = store->insert("members", Row{{"id", 99}, {"memberNumber", "M002"}});
+        QCOMPARE(second, first + 1); // a given id is ignored
+        QCOMPARE(store->update("members", "memberNumber", "m001", Row{{"firstName", "Akinyi"}}), 1);
+        QCOMPARE(store->rows("members").first().value("firstName").toString(), QString("Akinyi"));
+        QCOMPARE(store->update("members", "memberNumber", "M404", Row{{"firstName", "x"}}), 0);
+        QCOMPARE(store->remove("members", "memberNumber", "m002"), 1);
+        QCOMPARE(store->remove("members", "memberNumber", "m002"), 0);
+        QCOMPARE(store->rows("members").size(), 1);
+
+        store->insert("documentFiles", Row{{"code", "DOC-1"}, {"bytes", QByteArray("\x00\x01pdf", 5)}});
+        QCOMPARE(store->value("documentFiles", "code", "doc-1", "bytes").toByteArray(),
+                 QByteArray("\x00\x01pdf", 5));
+        QVERIFY(store->value("documentFiles", "code", "DOC-2", "bytes").isNull());
+    }
+
+    void metaValues() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        QVERIFY(!store->meta("rules").has_value());
+        store->setMeta("rules", "{}");
+        store->setMeta("rules", "{\"a\":1}");
+        QCOMPARE(store->meta("rules").value_or(""), QString("{\"a\":1}"));
+        QVERIFY(!store->meta("Rules").has_value());
+        QSqlQuery q(store->database());
+        q.exec("SELECT COUNT(*) FROM meta");
+        q.next();
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+
+    void namesOutsideTheSchemaAreRefused_data() {
+        QTest::addColumn<int>("operation");
+        for (int i = 0; i < 6; ++i)
+            QTest::newRow(qPrintable(QString::number(i))) << i;
+    }
+    void namesOutsideTheSchemaAreRefused() {
+        QFETCH(int, operation);
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("members", member("M001"));
+        const QString evil = "members; DROP TABLE members; --";
+        switch (operation) {
+        case 0:
+            QVERIFY_THROWS_EXCEPTION(StoreError, store->rows(evil));
+            break;
+        case 1:
+            QVERIFY_THROWS_EXCEPTION(StoreError, store->insert("members", Row{{"x\" TEXT); --", 1}}));
+            break;
+        case 2:
+            QVERIFY_THROWS_EXCEPTION(StoreError, store->update("members", evil, "M001", member("M001")));
+            break;
+        case 3:
+            QVERIFY_THROWS_EXCEPTION(StoreError, store->remove("payments", "code", "x"));
+            break;
+        case 4:
+            QVERIFY_THROWS_EXCEPTION(StoreError, store->value("members", "memberNumber", "M001", "password"));
+            break;
+        case 5:
+            QVERIFY_THROWS_EXCEPTION(StateError, store->renameKey("users", "a", "b"));
+            break;
+        }
+        QCOMPARE(store->rows("members").size(), 1);
+    }
+
+    void insertAllOfMixedColumns() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        // Column sets change and come back; flags are stored as 1/0 in every row; ids are ignored.
+        store->insertAll("loans",
+                         {Row{{"code", "L1"}, {"reducing", true}},
+                          Row{{"id", 50}, {"code", "L2"}, {"reducing", false}},
+                          Row{{"code", "L3"}, {"notes", "n"}}, Row{{"code", "L4"}, {"reducing", true}},
+                          Row{{"code", "L5"}, {"reducing", 2}}});
+        const QList<Row> rows = store->rows("loans");
+        QCOMPARE(rows.size(), 5);
+        const QList<QVariant> reducing{true, false, QVariant(), true, false};
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QCOMPARE(rows[i].value("id").toLongLong(), i + 1);
+            QCOMPARE(rows[i].value("code").toString(), QStringLiteral("L%1").arg(i + 1));
+            QCOMPARE(rows[i].value("reducing"), reducing[i]);
+        }
+        QCOMPARE(rows[2].value("notes").toString(), QString("n"));
+        QSqlQuery q(store->database());
+        q.exec("SELECT COUNT(*) FROM loans WHERE typeof(reducing) = 'integer'");
+        q.next();
+        QCOMPARE(q.value(0).toInt(), 4);
+        // A column outside the schema is refused in any row of the batch, and nothing is written.
+        QVERIFY_THROWS_EXCEPTION(
+            StoreError,
+            store->insertAll("loans", {Row{{"code", "L6"}}, Row{{"code", "L7"}}, Row{{"password", "x"}}}));
+        QCOMPARE(store->rows("loans").size(), 5);
+    }
+
+    void insertAllIsAllOrNothing() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        QVERIFY_THROWS_EXCEPTION(
+            StoreError, store->insertAll("members", {member("M001"), member("M002"), member("m001")}));
+        QVERIFY(store->rows("members").isEmpty());
+        store->insertAll("members", {member("M001"), Row{{"memberNumber", "M002"}, {"phone", "0700"}}});
+        QCOMPARE(store->rows("members").size(), 2);
+    }
+
+    void nestedTransactions() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        {
+            StoreTransaction outer(*store);
+            store->insert("members", member("M001"));
+            {
+                StoreTransaction inner(*store);
+                store->insert("members", member("M002"));
+            } // inner rolled back
+            outer.commit();
+        }
+        QCOMPARE(store->rows("members").size(), 1);
+        try {
+            StoreTransaction tx(*store);
+            store->insert("members", member("M003"));
+            throw std::runtime_error("boom");
+        } catch (const std::runtime_error&) {
+        }
+        QCOMPARE(store->rows("members").size(), 1);
+    }
+
+    void renameCascade_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("changed"); // "table.column" that must carry the new key
+        QTest::addColumn<QStringList>("untouched");
+        QTest::newRow("members") << "members"
+                                 << QStringList{"members.memberNumber",       "contributions.memberNumber",
+                                                "loans.memberNumber",         "payouts.memberNumber",
+                                                "fines.memberNumber",         "loanApplications.memberNumber",
+                                                "welfareClaims.memberNumber", "users.memberNumber"}
+                                 << QStringList{"repayments.loanCode", "documents.meetingCode"};
+        QTest::newRow("loans") << "loans"
+                               << QStringList{"loans.code", "repayments.loanCode",
+                                              "loanApplications.loanCode"}
+                               << QStringList{"contributions.memberNumber", "documents.meetingCode"};
+        QTest::newRow("meetings") << "meetings" << QStringList{"meetings.code", "documents.meetingCode"}
+                                  << QStringList{"repayments.loanCode", "loans.memberNumber"};
+        QTest::newRow("contributions") << "contributions" << QStringList{"contributions.code"}
+                                       << QStringList{"contributions.memberNumber", "repayments.loanCode"};
+    }
+    void renameCascade() {
+        QFETCH(QString, table);
+        QFETCH(QStringList, changed);
+        QFETCH(QStringList, untouched);
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        // Every referring column holds "APP-X" in other letter case, so the match must ignore case.
+        const QString oldKey = "APP-X";
+        const QString stored = "app-x";
+        for (const EntityDef& e : entities()) {
+            Row row{{e.keyField(), e.table == table ? stored : e.prefix + "1"}};
+            for (const QString& col : {QStringLiteral("memberNumber"), QStringLiteral("loanCode")})
+                if (e.hasColumn(col) && col != e.keyField())
+                    row.insert(col, stored);
+            store->insert(e.table, row);
+        }
+        store->insert("users", Row{{"userName", "u"},
+                                   {"role", "member"},
+                                   {"memberNumber", stored},
+                                   {"passwordSalt", "s"},
+                                   {"passwordHash", "h"}});
+        store->insert("documents", Row{{"code", "DOC-1"}, {"meetingCode", stored}});
+
+        store->renameKey(table, oldKey, "NEW-1");
+
+        const auto valueAt = [&](const QString& spec) {
+            const QString t = spec.section('.', 0, 0);
+            const QString c = spec.section('.', 1, 1);
+            return store->rows(t).first().value(c).toString();
+        };
+        for (const QString& spec : changed)
+            QCOMPARE(valueAt(spec) + " @" + spec, QString("NEW-1 @") + spec);
+        for (const QString& spec : untouched)
+            QCOMPARE(valueAt(spec) + " @" + spec, stored + " @" + spec);
+    }
+
+    void renameThatFailsChangesNothing() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("members", member("APP-M-1"));
+        store->insert("contributions", Row{{"code", "C1"}, {"memberNumber", "APP-M-1"}});
+        store->insert("fines", Row{{"code", "F1"}, {"memberNumber", "APP-M-1"}});
+        // A step after the first few fails: the fines table refuses the update.
+        execOrFail(store->database(),
+                   "CREATE TRIGGER refuse BEFORE UPDATE ON fines BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        QVERIFY_THROWS_EXCEPTION(StoreError, store->renameKey("members", "APP-M-1", "M010"));
+        QCOMPARE(store->rows("members").first().value("memberNumber").toString(), QString("APP-M-1"));
+        QCOMPARE(store->rows("contributions").first().value("memberNumber").toString(), QString("APP-M-1"));
+    }
+
+    void renameOntoATakenKeyChangesNothing() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insertAll("members", {member("APP-M-1"), member("M010")});
+        store->insert("loans", Row{{"code", "L1"}, {"memberNumber", "APP-M-1"}});
+        QVERIFY_THROWS_EXCEPTION(StoreError, store->renameKey("members", "APP-M-1", "m010"));
+        QCOMPARE(store->rows("loans").first().value("memberNumber").toString(), QString("APP-M-1"));
+    }
+
+    void entityTable() {
+        QCOMPARE(entities().size(), 10);
+        QCOMPARE(entity("members").keyField(), QString("memberNumber"));
+        QCOMPARE(entity("meetings").keyField(), QString("code"));
+        QCOMPARE(entity("payouts").prefix, QString("CH"));
+        QVERIFY_THROWS_EXCEPTION(StateError, entity("payments"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSqliteChamaStore)
+#include "TestSqliteChamaStore.moc"

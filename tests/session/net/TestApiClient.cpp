@@ -1,0 +1,473 @@
+#include "data/errors/ApiException.h"
+#include "session/net/ApiClient.h"
+#include "session/net/ApiEnvelope.h"
+#include "support/AwaitTask.h"
+#include "support/session/FakeApiServer.h"
+
+#include <QTest>
+
+using namespace vorimo;
+using vorimo::test::FakeApiServer;
+using vorimo::test::FakeReply;
+using vorimo::test::RecordedRequest;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+ApiClientOptions withToken(std::optional<QString> token) {
+    ApiClientOptions options;
+    options.token = std::move(token);
+    return options;
+}
+
+// The ApiException a failed outcome turns into, as the callers of the client do it.
+template <class T> std::optional<ApiException> apiError(const vorimo::test::Outcome<T>& outcome) {
+    if (!outcome.error)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(outcome.error);
+    } catch (const TransportFailure& failure) {
+        return ApiException::fromTransportError(failure.error());
+    } catch (const ApiException& e) {
+        return e;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class TestApiClient final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void defaultHeadersAndBearer_data() {
+        QTest::addColumn<std::optional<QString>>("token");
+        QTest::addColumn<QByteArray>("authorization");
+        QTest::newRow("no token") << std::optional<QString>() << QByteArray();
+        QTest::newRow("empty token") << std::optional<QString>(QString()) << QByteArray();
+        QTest::newRow("token") << std::optional<QString>("tok-1") << QByteArray("Bearer tok-1");
+    }
+    void defaultHeadersAndBearer() {
+        QFETCH(std::optional<QString>, token);
+        QFETCH(QByteArray, authorization);
+        FakeApiServer server;
+        server.on("GET", "/v1/dashboard", FakeReply::success(Json::object()));
+        const ApiClient client = createApiClient(server.baseUrl(), withToken(token));
+
+        QVERIFY(vorimo::test::await(client.get("/v1/dashboard")).ok());
+
+        const RecordedRequest& seen = server.requests().at(0);
+        QCOMPARE(seen.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(seen.header("X-Client"), QByteArray("mobile"));
+        QCOMPARE(seen.hasHeader("Authorization"), !authorization.isEmpty());
+        QCOMPARE(seen.header("Authorization"), authorization);
+    }
+
+    void extraHeadersPerRequest() {
+        FakeApiServer server;
+        server.on("GET", "/v1/x", FakeReply::success());
+        const ApiClient client = createApiClient(server.baseUrl());
+        RequestOptions options;
+        options.headers = {{"X-Trace", "42"}};
+        QVERIFY(vorimo::test::await(client.get("/v1/x", {}, options)).ok());
+        QCOMPARE(server.requests().at(0).header("X-Trace"), QByteArray("42"));
+    }
+
+    void joinsBaseAndPathAsText_data() {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("plain") << "/api"
+                               << "/v1/members";
+        QTest::newRow("base with slash") << "/api/"
+                                         << "/v1/members";
+        QTest::newRow("base with slashes") << "/api///"
+                                           << "/v1/members";
+        QTest::newRow("path without slash") << "/api"
+                                            << "v1/members";
+    }
+    void joinsBaseAndPathAsText() {
+        QFETCH(QString, suffix);
+        QFETCH(QString, path);
+        FakeApiServer server;
+        server.on("GET", "/v1/members", FakeReply::success());
+        const ApiClient client = createApiClient(server.origin() + suffix);
+        QVERIFY(vorimo::test::await(client.get(path)).ok());
+        QCOMPARE(server.requests().at(0).path, QString("/v1/members"));
+    }
+
+    void encodesQuery_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plus") << "a+b";
+        QTest::newRow("empty") << "";
+        QTest::newRow("blank, ampersand, equals") << "x y&z=1";
+        QTest::newRow("percent and hash") << "100%#1";
+        QTest::newRow("non-ASCII") << "Wanjikũ";
+    }
+    void encodesQuery() {
+        QFETCH(QString, value);
+        FakeApiServer server;
+        server.on("GET", "/v1/members", FakeReply::success());
+        const ApiClient client = createApiClient(server.baseUrl());
+
+        QVERIFY(vorimo::test::await(client.get("/v1/members", {{"search", value}, {"limit", "300"}})).ok());
+
+        const RecordedRequest& seen = server.requests().at(0);
+        QCOMPARE(seen.query.size(), 2);
+        QCOMPARE(seen.queryValue("search"), std::optional<QString>(value));
+        QCOMPARE(seen.queryValue("limit"), std::optional<QString>("300"));
+        QVERIFY2(!seen.rawQuery.contains('+'), seen.rawQuery.constData());
+    }
+
+    void noQueryMeansNoQuestionMark() {
+        FakeApiServer server;
+        server.on("GET", "/v1/members", FakeReply::success());
+        QVERIFY(vorimo::test::await(createApiClient(server.baseUrl()).get("/v1/members")).ok());
+        QVERIFY(server.requests().at(0).rawQuery.isEmpty());
+    }
+
+    void sendsJsonBodiesInKeyOrder() {
+        FakeApiServer server;
+        server.on("*", "/v1/rates/*", FakeReply::success(Json{{"id", 3}}));
+        const ApiClient client = createApiClient(server.baseUrl());
+        const Json body = {{"rate", 0.07}, {"name", "Standard"}, {"isReducingBalance", true}};
+
+        QVERIFY(vorimo::test::await(client.post("/v1/rates/3", body)).ok());
+        QVERIFY(vorimo::test::await(client.put("/v1/rates/3", body)).ok());
+        QVERIFY(vorimo::test::await(client.del("/v1/rates/3")).ok());
+        QVERIFY(vorimo::test::await(client.post("/v1/rates/3")).ok());
+
+        const auto& log = server.requests();
+        QCOMPARE(log.size(), 4);
+        QCOMPARE(log[0].method, QByteArray("POST"));
+        QCOMPARE(log[0].header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(log[0].body, QByteArray("{\"rate\":0.07,\"name\":\"Standard\",\"isReducingBalance\":true}"));
+        QCOMPARE(log[1].method, QByteArray("PUT"));
+        QVERIFY(log[1].json == body);
+        QCOMPARE(log[2].method, QByteArray("DELETE"));
+        QVERIFY(log[2].body.isEmpty());
+        QCOMPARE(log[3].method, QByteArray("POST"));
+        QVERIFY(log[3].body.isEmpty());
+    }
+
+    void decodesAnswersByContentType_data() {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("decoded"); // compact JSON of the decoded answer
+        QTest::newRow("envelope") << QByteArray("application/json; charset=utf-8")
+                                  << QByteArray("{\"success\":true,\"data\":{\"b\":1,\"a\":2}}")
+                                  << QByteArray("{\"success\":true,\"data\":{\"b\":1,\"a\":2}}");
+        QTest::newRow("bare list") << QByteArray("application/json") << QByteArray("[1,2]")
+                                   << QByteArray("[1,2]");
+        QTest::newRow("text") << QByteArray("text/plain") << QByteArray("[1,2]") << QByteArray("\"[1,2]\"");
+        QTest::newRow("broken JSON") << QByteArray("application/json") << QByteArray("{oops")
+                                     << QByteArray("\"{oops\"");
+        QTest::newRow("empty") << QByteArray("application/json") << QByteArray() << QByteArray("null");
+    }
+    void decodesAnswersByContentType() {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, decoded);
+        FakeApiServer server;
+        server.on("GET", "/v1/x", FakeReply::bytes(body, contentType));
+        const auto outcome = vorimo::test::await(createApiClient(server.baseUrl()).get("/v1/x"));
+        QVERIFY(outcome.ok());
+        QCOMPARE(outcome.value->status, 200);
+        QCOMPARE(QByteArray::fromStdString(outcome.value->body.dump()), decoded);
+    }
+
+    void rawBytesAnswerWithHeaders() {
+        FakeApiServer server;
+        const QByteArray pdf("%PDF-1.4\x00\x01\x02", 11);
+        server.on("GET", "/v1/documents/7/download",
+                  FakeReply::bytes(pdf, "application/json")
+                      .withHeader("Content-Disposition", "attachment; filename=\"minutes.pdf\""));
+        RequestOptions options;
+        options.rawBytes = true;
+        const auto outcome = vorimo::test::await(
+            createApiClient(server.baseUrl()).get("/v1/documents/7/download", {}, options));
+        QVERIFY(outcome.ok());
+        QCOMPARE(outcome.value->bytes, pdf);
+        QVERIFY(outcome.value->body.is_null());
+        QCOMPARE(outcome.value->header("content-disposition"),
+                 QByteArray("attachment; filename=\"minutes.pdf\""));
+    }
+
+    void sendsMultipartInOrder() {
+        FakeApiServer server;
+        server.on("POST", "/v1/documents", FakeReply::success());
+        MultipartForm form;
+        const QByteArray bytes("\x00\xff binary", 9);
+        form.addFile("file", "minutes.pdf", bytes, "application/pdf")
+            .addInteger("categoryId", 4)
+            .addText("title", "Minutes – June")
+            .addFlag("isConfidential", false)
+            .addNumber("amount", 12.5);
+
+        QVERIFY(
+            vorimo::test::await(createApiClient(server.baseUrl()).postMultipart("/v1/documents", form)).ok());
+
+        const RecordedRequest& seen = server.requests().at(0);
+        QVERIFY(seen.header("Content-Type").startsWith("multipart/form-data; boundary="));
+        QCOMPARE(seen.parts.size(), 5);
+        QCOMPARE(seen.parts[0].name, QString("file"));
+        QCOMPARE(seen.parts[0].fileName, std::optional<QString>("minutes.pdf"));
+        QCOMPARE(seen.parts[0].contentType, QByteArray("application/pdf"));
+        QCOMPARE(seen.parts[0].data, bytes);
+        const QStringList names = {"file", "categoryId", "title", "isConfidential", "amount"};
+        const QList<QByteArray> values = {bytes, "4", "Minutes – June", "false", "12.5"};
+        for (int i = 1; i < 5; ++i) {
+            QCOMPARE(seen.parts[i].name, names[i]);
+            QCOMPARE(seen.parts[i].data, values[i]);
+            QVERIFY(!seen.parts[i].fileName);
+        }
+    }
+
+    void fileNameCannotBreakTheHeader_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("received");
+        QTest::newRow("quote") << "a\"b.pdf"
+                               << "a\"b.pdf";
+        QTest::newRow("backslash") << "C:\\docs\\x.pdf"
+                                   << "C:\\docs\\x.pdf";
+        QTest::newRow("injection") << "x.pdf\"; name=\"evil"
+                                   << "x.pdf\"; name=\"evil";
+        QTest::newRow("line breaks") << "a\r\nContent-Type: text/html\r\n.pdf"
+                                     << "aContent-Type: text/html.pdf";
+    }
+    void fileNameCannotBreakTheHeader() {
+        QFETCH(QString, fileName);
+        QFETCH(QString, received);
+        FakeApiServer server;
+        server.on("POST", "/v1/documents", FakeReply::success());
+        MultipartForm form;
+        form.addFile("file", fileName, "data").addText("title", "t");
+
+        QVERIFY(
+            vorimo::test::await(createApiClient(server.baseUrl()).postMultipart("/v1/documents", form)).ok());
+
+        const auto& parts = server.requests().at(0).parts;
+        QCOMPARE(parts.size(), 2);
+        QCOMPARE(parts[0].name, QString("file"));
+        QCOMPARE(parts[0].fileName, std::optional<QString>(received));
+        QCOMPARE(parts[0].contentType, QByteArray("application/octet-stream"));
+        QCOMPARE(parts[0].data, QByteArray("data"));
+    }
+
+    void csrfTokenBeforeProtectedPosts_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("fetches");
+        QTest::newRow("login") << QByteArray("POST") << "/v1/auth/login" << true;
+        QTest::newRow("google") << QByteArray("POST") << "/v1/auth/google" << true;
+        QTest::newRow("register") << QByteArray("POST") << "/v1/auth/register" << true;
+        QTest::newRow("verify-email") << QByteArray("POST") << "/v1/auth/verify-email" << true;
+        QTest::newRow("resend-code") << QByteArray("POST") << "/v1/auth/resend-code" << true;
+        QTest::newRow("forgot-password") << QByteArray("POST") << "/v1/auth/forgot-password" << true;
+        QTest::newRow("reset-password") << QByteArray("POST") << "/v1/auth/reset-password" << true;
+        QTest::newRow("otp/verify") << QByteArray("POST") << "/v1/auth/otp/verify" << true;
+        QTest::newRow("password/reset") << QByteArray("POST") << "/v1/auth/password/reset" << true;
+        QTest::newRow("GET login") << QByteArray("GET") << "/v1/auth/login" << false;
+        QTest::newRow("PUT login") << QByteArray("PUT") << "/v1/auth/login" << false;
+        QTest::newRow("logout") << QByteArray("POST") << "/v1/auth/logout" << false;
+        QTest::newRow("change-password") << QByteArray("POST") << "/v1/auth/change-password" << false;
+        QTest::newRow("login with suffix") << QByteArray("POST") << "/v1/auth/login/extra" << false;
+        QTest::newRow("case differs") << QByteArray("POST") << "/v1/auth/Login" << false;
+    }
+    void csrfTokenBeforeProtectedPosts() {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(bool, fetches);
+        FakeApiServer server;
+        server.on("*", path, FakeReply::success());
+        const ApiClient client = createApiClient(server.baseUrl(), withToken(QString("tok")));
+        ApiRequest request;
+        request.method = method;
+        request.path = path;
+        if (method != "GET")
+            request.body = Json{{"email", "a@b.c"}};
+
+        QVERIFY(vorimo::test::await(client.send(request)).ok());
+
+        const auto& log = server.requests();
+        QCOMPARE(log.size(), fetches ? 2 : 1);
+        QCOMPARE(log.last().path, path);
+        QCOMPARE(log.last().hasHeader("X-CSRF-Token"), fetches);
+        if (!fetches)
+            return;
+        const RecordedRequest& csrf = log.first();
+        QCOMPARE(csrf.method, QByteArray("GET"));
+        QCOMPARE(csrf.path, QString("/v1/auth/csrf"));
+        QCOMPARE(csrf.header("Accept"), QByteArray("application/json"));
+        QVERIFY(!csrf.hasHeader("Authorization"));
+        QVERIFY(!csrf.hasHeader("X-Client"));
+        QCOMPARE(log.last().header("X-CSRF-Token"), QByteArray("csrf-1"));
+        QCOMPARE(log.last().header("Authorization"), QByteArray("Bearer tok"));
+    }
+
+    void everyProtectedPostFetchesItsOwnToken() {
+        FakeApiServer server;
+        server.on("POST", "/v1/auth/login", FakeReply::success());
+        const ApiClient client = createApiClient(server.baseUrl());
+        // Both in flight at once.
+        auto first = client.post("/v1/auth/login", Json::object());
+        auto second = client.post("/v1/auth/login", Json::object());
+        QVERIFY(vorimo::test::await(std::move(first)).ok());
+        QVERIFY(vorimo::test::await(std::move(second)).ok());
+
+        QCOMPARE(server.issuedCsrfTokens().size(), 2);
+        QSet<QByteArray> sent;
+        for (const RecordedRequest& r : server.requestsTo("/v1/auth/login"))
+            sent.insert(r.header("X-CSRF-Token"));
+        QCOMPARE(sent, (QSet<QByteArray>{"csrf-1", "csrf-2"}));
+    }
+
+    void csrfFailureNeverFailsThePost_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("token is a number") << int(test::CsrfMode::NumberToken);
+        QTest::newRow("404") << int(test::CsrfMode::NotFound);
+        QTest::newRow("500") << int(test::CsrfMode::ServerError);
+        QTest::newRow("not JSON") << int(test::CsrfMode::NotJson);
+        QTest::newRow("connection dropped") << int(test::CsrfMode::Drop);
+        QTest::newRow("no answer") << int(test::CsrfMode::NeverAnswer);
+    }
+    void csrfFailureNeverFailsThePost() {
+        QFETCH(int, mode);
+        FakeApiServer server;
+        server.setCsrfMode(test::CsrfMode(mode));
+        server.on("POST", "/v1/auth/login", FakeReply::success(Json{{"token", "t"}}));
+        ApiClientOptions options;
+        options.csrfTimeouts = {std::chrono::milliseconds(2000), std::chrono::milliseconds(0),
+                                std::chrono::milliseconds(150)};
+        const auto outcome = vorimo::test::await(
+            createApiClient(server.baseUrl(), options).post("/v1/auth/login", Json::object()));
+
+        QVERIFY(outcome.ok());
+        const auto posts = server.requestsTo("/v1/auth/login");
+        QCOMPARE(posts.size(), 1);
+        QVERIFY(!posts[0].hasHeader("X-CSRF-Token"));
+        QVERIFY(!server.requestsTo("/v1/auth/csrf").isEmpty());
+    }
+
+    void csrfUnreachableServerStillSendsThePost() {
+        // Nothing listens: the fetch fails, the post is still made (and fails on its own).
+        quint16 port = 0;
+        {
+            FakeApiServer gone;
+            port = gone.port();
+        }
+        const auto outcome = vorimo::test::await(createApiClient(QString("http://127.0.0.1:%1/api").arg(port))
+                                                     .post("/v1/auth/login", Json::object()));
+        const auto error = apiError(outcome);
+        QVERIFY(error);
+        QVERIFY(error->network());
+    }
+
+    void unauthorizedHook_data() {
+        QTest::addColumn<std::optional<QString>>("token");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("calls");
+        QTest::newRow("401 with token") << std::optional<QString>("t") << 401 << 1;
+        QTest::newRow("401 with empty token") << std::optional<QString>(QString()) << 401 << 1;
+        QTest::newRow("401 without token") << std::optional<QString>() << 401 << 0;
+        QTest::newRow("403 with token") << std::optional<QString>("t") << 403 << 0;
+    }
+    void unauthorizedHook() {
+        QFETCH(std::optional<QString>, token);
+        QFETCH(int, status);
+        QFETCH(int, calls);
+        FakeApiServer server;
+        server.on("GET", "/v1/me/summary", FakeReply::failure(QString("Token expired"), status));
+        QStringList events;
+        ApiClientOptions options;
+        options.token = token;
+        options.onUnauthorized = [&events] { events << "hook"; };
+        const ApiClient client = createApiClient(server.baseUrl(), options);
+
+        auto call = [&]() -> QCoro::Task<void> {
+            try {
+                co_await client.get("/v1/me/summary");
+            } catch (const TransportFailure&) {
+                events << "caller";
+                throw;
+            }
+        };
+        const auto outcome = vorimo::test::await(call());
+
+        QStringList expected;
+        for (int i = 0; i < calls; ++i)
+            expected << "hook";
+        expected << "caller";
+        QCOMPARE(events, expected);
+        const auto error = apiError(outcome);
+        QVERIFY(error);
+        QCOMPARE(error->statusCode(), std::optional<int>(status));
+        QCOMPARE(error->unauthorized(), status == 401);
+    }
+
+    void hookWithoutTokenIsIndependent() {
+        // A token without a hook is fine too: the failure still reaches the caller.
+        FakeApiServer server;
+        server.on("GET", "/v1/x", FakeReply::empty(401));
+        const auto error =
+            apiError(vorimo::test::await(createApiClient(server.baseUrl(), withToken("t")).get("/v1/x")));
+        QVERIFY(error);
+        QVERIFY(error->unauthorized());
+        QCOMPARE(error->message(), QString("Your session has expired. Please sign in again."));
+    }
+
+    void keepsNoCookies() {
+        FakeApiServer server;
+        server.on("GET", "/v1/a", FakeReply::success().withHeader("Set-Cookie", "sid=abc; Path=/"));
+        server.on("GET", "/v1/b", FakeReply::success());
+        const ApiClient client = createApiClient(server.baseUrl());
+        QVERIFY(vorimo::test::await(client.get("/v1/a")).ok());
+        QVERIFY(vorimo::test::await(client.get("/v1/b")).ok());
+        QVERIFY(!server.requests().at(1).hasHeader("Cookie"));
+    }
+
+    void followsRedirectsWithinTheOrigin() {
+        FakeApiServer server;
+        server.on("GET", "/v1/old", FakeReply::redirect("/api/v1/new"));
+        server.on("GET", "/v1/new", FakeReply::success(Json{{"moved", true}}));
+        const auto outcome =
+            vorimo::test::await(createApiClient(server.baseUrl(), withToken("t")).get("/v1/old"));
+        QVERIFY(outcome.ok());
+        QVERIFY(ApiEnvelope::unwrap(*outcome.value) == (Json{{"moved", true}}));
+        const auto moved = server.requestsTo("/v1/new");
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(moved[0].header("Authorization"), QByteArray("Bearer t"));
+    }
+
+    void neverFollowsRedirectsToAnotherOrigin() {
+        FakeApiServer server;
+        FakeApiServer elsewhere;
+        elsewhere.on("GET", "/v1/steal", FakeReply::success());
+        server.on("GET", "/v1/old", FakeReply::redirect((elsewhere.baseUrl() + "/v1/steal").toUtf8()));
+        const auto outcome =
+            vorimo::test::await(createApiClient(server.baseUrl(), withToken("t")).get("/v1/old"));
+        const auto error = apiError(outcome);
+        QVERIFY(error);
+        QCOMPARE(error->statusCode(), std::optional<int>(302));
+        QVERIFY(!error->network());
+        QVERIFY(elsewhere.requests().isEmpty());
+    }
+
+    void aRequestOutlivesItsClient() {
+        FakeApiServer server;
+        server.defer("GET", "/v1/slow");
+        QCoro::Task<ApiResponse> task = [&] {
+            const ApiClient client = createApiClient(server.baseUrl(), withToken("t"));
+            return client.get("/v1/slow");
+        }();
+        QTRY_COMPARE(server.pendingCount(), 1);
+        QVERIFY(server.answerPending(FakeReply::success(Json{{"ok", true}})));
+        const auto outcome = vorimo::test::await(std::move(task));
+        QVERIFY(outcome.ok());
+        QVERIFY(ApiEnvelope::unwrap(*outcome.value) == (Json{{"ok", true}}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiClient)
+#include "TestApiClient.moc"

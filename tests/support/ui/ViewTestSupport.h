@@ -1,0 +1,40 @@
+#pragma once
+
+// Shared by the view tests: a themed, motion-free application and screenshots under the build
+// folder (VORIMO_SCREENSHOT_DIR, else the current folder).
+
+#include "ui/theme/AppTheme.h"
+#include "ui/theme/Fonts.h"
+#include "ui/theme/Motion.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QWidget>
+#include <QtTest>
+
+namespace vorimo::test {
+
+inline void prepareViews(Brightness brightness = Brightness::Light) {
+    Motion::setEnabled(false);
+    QVERIFY(Fonts::load());
+    AppTheme::apply(*qApp, AppTheme::build(brightness));
+}
+
+// Lays the widget out at `size`, paints it and saves it as <name>.png; returns the path.
+inline QString saveScreenshot(QWidget& widget, const QString& name, const QSize& size) {
+    widget.resize(size);
+    widget.show();
+    // Park the pointer in a corner, so no control is caught in its hover state.
+    QTest::mouseMove(&widget, QPoint(size.width() - 1, size.height() - 1));
+    QCoreApplication::processEvents();
+    const QByteArray env = qgetenv("VORIMO_SCREENSHOT_DIR");
+    const QString dir = env.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(env);
+    QDir().mkpath(dir);
+    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
+    const bool saved = widget.grab().save(path);
+    if (!saved)
+        qWarning("could not save %s", qPrintable(path));
+    return saved ? path : QString();
+}
+
+} // namespace vorimo::test
