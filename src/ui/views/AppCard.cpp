@@ -1,0 +1,70 @@
+#include "ui/views/AppCard.h"
+
+#include "ui/theme/AppTheme.h"
+#include "ui/theme/ThemeSignals.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vorimo {
+namespace {
+
+// What a screen reader calls a tappable card: the texts it shows, in order.
+QString textsOf(const QWidget* root) {
+    QStringList texts;
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        const QString text = label->text().simplified();
+        if (!text.isEmpty())
+            texts << text;
+    }
+    if (const auto* self = qobject_cast<const QLabel*>(root))
+        texts.prepend(self->text().simplified());
+    return texts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+AppCard::AppCard(QWidget* child, QMargins padding, std::function<void()> onTap, std::optional<QColor> color,
+                 QWidget* parent)
+    : TapSurface(parent)
+    , m_child(child)
+    , m_onTap(std::move(onTap))
+    , m_color(std::move(color)) {
+    setRadius(AppTheme::active().card.radius);
+    setInteractive(static_cast<bool>(m_onTap));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(padding);
+    layout->setSpacing(0);
+    if (m_child)
+        layout->addWidget(m_child);
+    if (m_onTap) {
+        connect(this, &TapSurface::clicked, this, [this] { m_onTap(); });
+        if (m_child)
+            setAccessibleName(textsOf(m_child));
+    }
+    connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, [this] {
+        setRadius(AppTheme::active().card.radius);
+        update();
+    });
+}
+
+QColor AppCard::fill() const {
+    return m_color ? *m_color : AppTheme::active().card.color;
+}
+
+void AppCard::paintEvent(QPaintEvent*) {
+    const Theme::Card& card = AppTheme::active().card;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(shape(), fill());
+    paintStates(painter);
+    // The edge runs along the inside of the outline.
+    const qreal w = card.edgeWidth;
+    painter.setPen(QPen(card.edge, w));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2), radius() - w / 2,
+                            radius() - w / 2);
+}
+
+} // namespace vorimo

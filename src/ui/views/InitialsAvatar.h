@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+namespace vorimo {
+
+// A round avatar of diameter `size`: the name's initials on a gradient of the name's own colour.
+class InitialsAvatar final : public QWidget {
+    Q_OBJECT
+
+public:
+    InitialsAvatar(const QString& name, qreal size, QWidget* parent = nullptr);
+
+    QString name() const { return m_name; }
+    QString initials() const;
+    // The name's colour, and the ink of the initials over it: dark over a light colour
+    // (relative luminance above 0.55), else white.
+    QColor base() const;
+    static QColor inkOver(const QColor& base);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_name;
+    qreal m_size;
+};
+
+} // namespace vorimo
