@@ -52,7 +52,7 @@ void verifyNothingWritten(ChamaStore& store) {
 
 // The demo group's seed as it stands in the source tree.
 QString demoSeedText() {
-    QFile file(QFINDTESTDATA("../../../assets/seed/demo.chama.json"));
+    QFile file(QFINDTESTDATA("../../assets/seed/demo.chama.json"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
