@@ -13,7 +13,7 @@ packages=(
   qt6-pdf-dev
   qt6-svg-dev qt6-image-formats-plugins
   qt6-httpserver-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core fonts-noto-color-emoji xvfb xauth x11-utils imagemagick
   gnome-keyring dbus dbus-x11 libsecret-tools
 )
 

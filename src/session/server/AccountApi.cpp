@@ -27,6 +27,7 @@ QCoro::Task<Json> flattened(QCoro::Task<ApiResponse> call) {
 
 QCoro::Task<AuthAnswer> authAnswer(QCoro::Task<ApiResponse> call) {
     const Json answer = co_await flattened(std::move(call));
+    AccountApi::ensureAccepted(answer);
     co_return AuthAnswer::fromAnswer(answer);
 }
 
@@ -47,7 +48,23 @@ Json AccountApi::flatten(const Json& body) {
     }
     if (const auto message = body.find("message"); message != body.end() && !message->is_null())
         out["_message"] = text(JsonRead::textForm(*message));
+    // Only the envelope marks a refusal, never an entry of the data.
+    out.erase(kFailedKey);
+    if (const auto success = body.find("success");
+        success != body.end() && success->is_boolean() && !success->get<bool>())
+        out[kFailedKey] = true;
     return out;
+}
+
+const Json& AccountApi::ensureAccepted(const Json& flattened) {
+    const auto mark = flattened.find(kFailedKey);
+    if (mark == flattened.end() || !mark->is_boolean() || !mark->get<bool>())
+        return flattened;
+    const auto message = flattened.find("_message");
+    QString text = message != flattened.end() && message->is_string()
+                       ? QString::fromStdString(message->get<std::string>()).trimmed()
+                       : QString();
+    throw ApiException(text.isEmpty() ? kRequestFailed : text);
 }
 
 QCoro::Task<Json> AccountApi::forgotPassword(QString email) {

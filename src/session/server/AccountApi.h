@@ -18,20 +18,32 @@ namespace vorimo {
 //
 // Answers are not read into records: each call returns the answer flattened into one JSON object
 // (see flatten), and only the calls that can sign a user in read it further into AuthAnswer. A 2xx
-// answer whose "success" is false is not an error here; it is returned flattened with its message
-// under "_message". A status outside 200 to 299 fails with ApiException::fromTransportError.
+// answer whose "success" is the JSON value false is a refusal, never a success: a flattened answer
+// carries the mark "_failed": true (its readers fail with ensureAccepted), and the calls that
+// answer an AuthAnswer fail at once. A status outside 200 to 299 fails with
+// ApiException::fromTransportError.
 // Body values are sent as the caller passes them. Stateless apart from its client.
 class AccountApi final {
 public:
     explicit AccountApi(ApiClient apiClient);
 
+    // The mark of a refused answer in the flattened form.
+    static constexpr char kFailedKey[] = "_failed";
+    static inline const QString kRequestFailed = QStringLiteral("The request failed.");
+
+    // Throws ApiException with the answer's "_message" (or kRequestFailed) when the flattened
+    // answer carries the refusal mark; returns it unchanged otherwise.
+    static const Json& ensureAccepted(const Json& flattened);
+
     // The envelope {"success", "message", "data"} as one object: the entries of an object "data",
     // a list "data" under "items", and a non-null "message" as text under "_message" (replacing
-    // such an entry of the data). A body that is not an object gives an empty object.
+    // such an entry of the data), and "_failed": true when "success" is false. A body that is not
+    // an object gives an empty object.
     static Json flatten(const Json& body);
 
     QCoro::Task<Json> forgotPassword(QString email);
     QCoro::Task<Json> resetPassword(QString email, QString code, QString password);
+    // The three sign-in calls fail with the server's message when it refuses in a 2xx answer.
     // Registers a new group with its first officer ("register" is a C++ keyword).
     QCoro::Task<AuthAnswer> registerGroup(QString groupName, QString name, QString email, QString password,
                                           std::optional<QString> phone, QString country);

@@ -42,6 +42,7 @@ TextField::TextField(const QString& label, QWidget* parent)
 
     m_eye = new IconButton(Icon::named("visibility_off"), this);
     m_eye->setAccessibleName(tr("Show password"));
+    m_eye->setToolTip(tr("Show password"));
     m_eye->setFocusPolicy(Qt::NoFocus);
     m_eye->hide();
     connect(m_eye, &IconButton::clicked, this, [this] { setTextVisible(!isTextVisible()); });
@@ -109,9 +110,17 @@ bool TextField::isTextVisible() const {
 }
 
 void TextField::setTextVisible(bool visible) {
+    const bool changed = visible != isTextVisible();
     m_editor->setEchoMode(visible ? QLineEdit::Normal : QLineEdit::Password);
     m_eye->setIcon(Icon::named(visible ? "visibility" : "visibility_off"));
     m_eye->setAccessibleName(visible ? tr("Hide password") : tr("Show password"));
+    m_eye->setToolTip(m_eye->accessibleName());
+    if (changed)
+        emit textVisibilityChanged(visible);
+}
+
+IconButton* TextField::eyeButton() const {
+    return m_eye;
 }
 
 bool TextField::isLabelFloating() const {

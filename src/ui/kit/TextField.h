@@ -39,6 +39,8 @@ public:
     bool isPassword() const { return m_password; }
     bool isTextVisible() const;
     void setTextVisible(bool visible);
+    // The eye of a password field; its tooltip and accessible name say what a press does.
+    IconButton* eyeButton() const;
 
     QLineEdit* editor() const { return m_editor; }
     // True while the label sits above the text.
@@ -50,6 +52,8 @@ public:
 signals:
     void textChanged(const QString& text);
     void submitted();
+    // The eye (or setTextVisible) showed or hid the text.
+    void textVisibilityChanged(bool visible);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -222,9 +222,13 @@ private slots:
         QTest::newRow("null message")
             << QByteArray(R"({"success":true,"message":null,"data":{"a":1}})") << R"({"a":1})";
         QTest::newRow("number message") << QByteArray(R"({"message":7})") << R"({"_message":"7"})";
-        QTest::newRow("unsuccessful is returned")
+        QTest::newRow("unsuccessful is returned marked")
             << QByteArray(R"({"success":false,"message":"Code expired.","data":{"code":"expired"}})")
-            << R"({"code":"expired","_message":"Code expired."})";
+            << R"({"code":"expired","_message":"Code expired.","_failed":true})";
+        QTest::newRow("success as text marks nothing")
+            << QByteArray(R"({"success":"false","data":{"a":1}})") << R"({"a":1})";
+        QTest::newRow("the data cannot mark itself")
+            << QByteArray(R"({"success":true,"data":{"_failed":true}})") << "{}";
         QTest::newRow("text data is dropped") << QByteArray(R"({"data":"hello"})") << "{}";
         QTest::newRow("bare list") << QByteArray(R"([{"a":1}])") << "{}";
     }
@@ -237,6 +241,53 @@ private slots:
         const auto outcome = test::await(api.options());
         QVERIFY(outcome.ok());
         QCOMPARE(dumped(*outcome.value), flattened);
+    }
+
+    // A 2xx answer with "success" false is a refusal: the sign-in calls fail with its message, and
+    // a flattened answer fails in ensureAccepted.
+    void refusalsFail_data() {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("message");
+        const QByteArray withMessage =
+            R"({"success":false,"message":" Google account not linked. ","data":{"token":"t"}})";
+        const QByteArray bare = R"({"success":false,"data":{"token":"t"}})";
+        for (const char* call : {"google", "registerGroup", "verifyEmail", "users"}) {
+            QTest::addRow("%s with a message", call) << call << withMessage << "Google account not linked.";
+            QTest::addRow("%s without one", call) << call << bare << "The request failed.";
+        }
+    }
+    void refusalsFail() {
+        QFETCH(QString, call);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, message);
+        FakeApiServer server;
+        for (const char* path :
+             {"/v1/auth/google", "/v1/auth/register", "/v1/auth/verify-email", "/v1/users"})
+            server.on(QString::fromLatin1(path).startsWith(QLatin1String("/v1/users")) ? "GET" : "POST", path,
+                      FakeReply::json(J(reply)));
+        AccountApi api = accountOn(server);
+        auto run = [&]() -> QCoro::Task<QString> {
+            if (call == QLatin1String("google"))
+                co_return describe(co_await api.google(QStringLiteral("id")));
+            if (call == QLatin1String("registerGroup"))
+                co_return describe(co_await api.registerGroup("G", "N", "e@x.co", "pw", std::nullopt, "KE"));
+            if (call == QLatin1String("verifyEmail"))
+                co_return describe(co_await api.verifyEmail("e@x.co", "1"));
+            const Json answer = co_await api.users();
+            co_return dumped(AccountApi::ensureAccepted(answer));
+        };
+        const auto outcome = test::await(run());
+        const auto* e = test::errorAs<ApiException>(outcome);
+        QVERIFY2(e, "a refusal must fail");
+        QCOMPARE(e->message(), message);
+    }
+
+    void acceptedAnswersPass() {
+        const Json answer = AccountApi::flatten(J(R"({"success":true,"data":{"a":1}})"));
+        QCOMPARE(dumped(AccountApi::ensureAccepted(answer)), QStringLiteral(R"({"a":1})"));
+        QCOMPARE(dumped(AccountApi::ensureAccepted(AccountApi::flatten(J(R"({"data":{"a":1}})")))),
+                 QStringLiteral(R"({"a":1})"));
     }
 
     void textAnswerFlattensEmpty() {
@@ -266,8 +317,6 @@ private slots:
             << R"(tok|{"userName":"M005@demo"}|-|-|in)";
         QTest::newRow("user that is no object")
             << QByteArray(R"({"data":{"token":"tok","me":"x"}})") << "tok|-|-|-|in";
-        QTest::newRow("unsuccessful with token")
-            << QByteArray(R"({"success":false,"message":"Odd","data":{"token":"tok"}})") << "tok|-|-|-|in";
         QTest::newRow("no data") << QByteArray(R"({"success":true})") << "-|-|-|-|out";
     }
     void signInAnswers() {

@@ -1,0 +1,216 @@
+#include "ui/account/ChangePasswordScreen.h"
+
+#include "data/errors/DescribeError.h"
+#include "session/auth/AuthController.h"
+#include "session/auth/SessionProviders.h"
+#include "session/reporting/DetachedTask.h"
+#include "ui/account/BusyButton.h"
+#include "ui/account/CenteredBox.h"
+#include "ui/account/NewPasswordRule.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/IconButton.h"
+#include "ui/kit/TextField.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/kit/TopBar.h"
+#include "ui/routing/Router.h"
+#include "ui/theme/AppTheme.h"
+#include "ui/theme/ColorMath.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace vorimo {
+namespace {
+
+// The forced mode's notice: the primary container at 50 % behind a shield and the text.
+class NoticeCard final : public QWidget {
+public:
+    explicit NoticeCard(QWidget* parent)
+        : QWidget(parent) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(18, 18, 18, 18);
+        row->setSpacing(12);
+        auto* icon = new QWidget(this);
+        icon->setFixedSize(24, 24);
+        icon->installEventFilter(this);
+        m_icon = icon;
+        row->addWidget(icon, 0, Qt::AlignTop);
+        auto* text = new TextLabel(ChangePasswordScreen::kForcedNotice, TextStyle::BodyMedium, this);
+        text->setWordWrap(true);
+        row->addWidget(text, 1);
+        setAccessibleName(ChangePasswordScreen::kForcedNotice);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const Theme& theme = AppTheme::active();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRgb container =
+            theme.scheme.primaryContainer ? theme.scheme.primaryContainer : theme.scheme.primary;
+        p.setPen(Qt::NoPen);
+        p.setBrush(withOpacity(theme.color(container), 0.5));
+        p.drawRoundedRect(QRectF(rect()), theme.card.radius, theme.card.radius);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_icon && event->type() == QEvent::Paint) {
+            const Theme& theme = AppTheme::active();
+            QPainter p(m_icon);
+            Icon::outlined("shield").paint(p, QRectF(m_icon->rect()), 24, theme.color(theme.scheme.primary));
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_icon = nullptr;
+};
+
+} // namespace
+
+ChangePasswordScreen::ChangePasswordScreen(ProviderContainer& container, Router& router, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_router(&router) {
+    setObjectName(QStringLiteral("changePasswordScreen"));
+    setAutoFillBackground(true);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    m_topBar = new TopBar(QStringLiteral("Change password"), this);
+    m_signOut = new Button(Button::Kind::Text, QStringLiteral("Sign out"), m_topBar);
+    m_topBar->addAction(m_signOut);
+    page->addWidget(m_topBar);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget();
+    auto* form = new QVBoxLayout(body);
+    form->setContentsMargins(20, 20, 20, 20);
+    form->setSpacing(0);
+
+    m_notice = new NoticeCard(body);
+    form->addWidget(m_notice);
+    m_noticeGap = new QWidget(body);
+    m_noticeGap->setFixedHeight(18);
+    form->addWidget(m_noticeGap);
+
+    m_current = new TextField(QStringLiteral("Current password"), body);
+    m_current->setLeadingIcon(Icon::named("lock_outline"));
+    m_current->setPassword(true);
+    m_current->setAccessibleName(QStringLiteral("Current password"));
+    form->addWidget(m_current);
+    form->addSpacing(14);
+    m_new = new TextField(QStringLiteral("New password"), body);
+    m_new->setLeadingIcon(Icon::named("key"));
+    m_new->setHelperText(QStringLiteral("At least 8 characters, with letters and numbers"));
+    m_new->editor()->setEchoMode(QLineEdit::Password);
+    m_new->setAccessibleName(QStringLiteral("New password"));
+    form->addWidget(m_new);
+    form->addSpacing(14);
+    m_confirm = new TextField(QStringLiteral("Confirm new password"), body);
+    m_confirm->setLeadingIcon(Icon::named("key"));
+    m_confirm->editor()->setEchoMode(QLineEdit::Password);
+    m_confirm->setAccessibleName(QStringLiteral("Confirm new password"));
+    form->addWidget(m_confirm);
+    form->addSpacing(24);
+    m_save = new BusyButton(
+        QStringLiteral("Save password"), [this] { startSave(); }, body);
+    form->addWidget(m_save);
+    form->addStretch(1);
+
+    auto* centred = new QWidget();
+    auto* centring = new QVBoxLayout(centred);
+    centring->setContentsMargins(0, 0, 0, 0);
+    centring->addWidget(new CenteredBox(body, 520, centred));
+    centring->addStretch(1);
+    scroll->setWidget(centred);
+    page->addWidget(scroll, 1);
+
+    connect(m_topBar, &TopBar::backRequested, this, [this] {
+        if (m_router && m_router->canPop())
+            m_router->pop();
+    });
+    connect(m_signOut, &Button::clicked, this,
+            [this] { startDetached(m_container.notifier(authControllerProvider).signOut()); });
+    // One eye shows or hides all three fields.
+    connect(m_current, &TextField::textVisibilityChanged, this,
+            [this](bool visible) { setObscured(!visible); });
+    connect(m_confirm, &TextField::submitted, this, &ChangePasswordScreen::startSave);
+    m_meSubscription = m_container.listen(
+        meProvider, [this](const std::optional<Me>&, const std::optional<Me>&) { applyMode(); });
+    applyMode();
+}
+
+void ChangePasswordScreen::applyMode() {
+    const std::optional<Me> me = m_container.read(meProvider);
+    m_forced = me && me->mustChangePassword;
+    m_topBar->setBackVisible(!m_forced);
+    m_signOut->setVisible(m_forced);
+    m_notice->setVisible(m_forced);
+    m_noticeGap->setVisible(m_forced);
+}
+
+void ChangePasswordScreen::setObscured(bool obscured) {
+    const QLineEdit::EchoMode mode = obscured ? QLineEdit::Password : QLineEdit::Normal;
+    m_new->editor()->setEchoMode(mode);
+    m_confirm->editor()->setEchoMode(mode);
+    // The eye shows an open eye while the fields are hidden, a struck-out one while they show.
+    m_current->eyeButton()->setIcon(Icon::named(obscured ? "visibility" : "visibility_off"));
+}
+
+bool ChangePasswordScreen::validate() {
+    const std::optional<QString> problem = newPasswordProblem(m_new->text(), m_current->text());
+    m_new->setErrorText(problem.value_or(QString()));
+    const bool matches = m_confirm->text() == m_new->text();
+    m_confirm->setErrorText(matches ? QString() : QStringLiteral("The passwords do not match"));
+    return !problem && matches;
+}
+
+void ChangePasswordScreen::startSave() {
+    if (m_busy)
+        return;
+    if (!validate())
+        return;
+    startDetached(save());
+}
+
+void ChangePasswordScreen::toast(const QString& message, bool error) {
+    emit toastRaised(message, error);
+}
+
+QCoro::Task<> ChangePasswordScreen::save() {
+    m_busy = true;
+    m_save->setBusy(true);
+    const QString current = m_current->text();
+    const QString next = m_new->text();
+    QPointer<ChangePasswordScreen> self(this);
+    AuthController& auth = m_container.notifier(authControllerProvider);
+    try {
+        QCoro::Task<> call = auth.changePassword(current, next);
+        co_await std::move(call);
+        if (self) {
+            toast(QStringLiteral("Password changed."), false);
+            if (m_router) {
+                if (m_router->canPop())
+                    m_router->pop();
+                else
+                    m_router->go(QStringLiteral("/home"));
+            }
+        }
+    } catch (const std::exception& e) {
+        if (self)
+            toast(describeError(e), true);
+    }
+    if (self) {
+        m_busy = false;
+        m_save->setBusy(false);
+    }
+}
+
+} // namespace vorimo

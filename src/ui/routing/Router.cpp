@@ -1,0 +1,255 @@
+#include "ui/routing/Router.h"
+
+#include "session/auth/AuthController.h"
+#include "ui/routing/NavigationShell.h"
+#include "ui/routing/NotFoundPage.h"
+#include "ui/routing/PageCloser.h"
+#include "ui/routing/RouteRedirect.h"
+#include "ui/routing/RouterLog.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStackedWidget>
+
+#include <qcorosignal.h>
+
+namespace vorimo {
+
+Router::Router(ProviderContainer& container, QObject* parent)
+    : QObject(parent)
+    , m_container(container) {
+    m_view = new QStackedWidget();
+    m_view->setObjectName(QStringLiteral("routerView"));
+    // Back keys and the mouse's back button reach the router from anywhere inside its view.
+    qApp->installEventFilter(this);
+}
+
+Router::~Router() {
+    qApp->removeEventFilter(this);
+    for (Entry& entry : m_entries)
+        if (entry.closer)
+            entry.closer->close();
+    // The view belongs to the window once placed there; otherwise it is ours.
+    if (m_view && !m_view->parent())
+        delete m_view;
+}
+
+QWidget* Router::view() const {
+    return m_view;
+}
+
+void Router::setScreen(RouteId route, ScreenBuilder builder) {
+    m_screens[route] = std::move(builder);
+}
+
+bool Router::hasScreen(RouteId route) const {
+    return m_screens.count(route) > 0;
+}
+
+void Router::setShellBuilder(ShellBuilder builder) {
+    m_shellBuilder = std::move(builder);
+}
+
+void Router::setOverlayCloser(std::function<void()> closer) {
+    m_overlayCloser = std::move(closer);
+}
+
+void Router::start() {
+    if (m_started)
+        return;
+    m_started = true;
+    m_authSubscription =
+        m_container.listen(authControllerProvider, [this](const AuthState&, const AuthState&) { refresh(); });
+    go(QStringLiteral("/splash"));
+}
+
+std::optional<QString> Router::redirect(const QString& location) {
+    return redirectFor(m_container.read(authControllerProvider), location);
+}
+
+void Router::refresh() {
+    const QString current = location();
+    if (const std::optional<QString> target = redirect(current))
+        go(*target);
+}
+
+QWidget* Router::buildScreen(const RouteMatch& match) {
+    const auto it = m_screens.find(match.route);
+    if (it == m_screens.end() || !it->second)
+        return new NotFoundPage(match.location);
+    QWidget* page = it->second(match);
+    return page ? page : new NotFoundPage(match.location);
+}
+
+void Router::go(const QString& requested) {
+    if (m_overlayCloser)
+        m_overlayCloser();
+    const QString target = redirect(requested).value_or(requested);
+    const RouteMatch match = matchRoute(target);
+
+    if (match.isBranch()) {
+        if (m_entries.empty() || !m_entries.front().shell) {
+            closeEntriesFrom(0);
+            auto* shell = new NavigationShell([this](const RouteMatch& m) { return buildScreen(m); });
+            m_shell = shell;
+            Entry entry;
+            entry.shell = true;
+            entry.page = m_shellBuilder ? m_shellBuilder(shell) : shell;
+            // The branch is chosen before the frame first shows, so it never shows an empty shell.
+            shell->showLocation(match);
+            showEntry(std::move(entry), PageKind::Instant);
+        } else {
+            closeEntriesFrom(1);
+            m_shell->showLocation(match);
+            m_view->setCurrentWidget(m_entries.front().page);
+        }
+        announce();
+        return;
+    }
+
+    // The same page again, alone on the stack, stays as it is.
+    if (m_entries.size() == 1 && !m_entries.front().shell && m_entries.front().location == target) {
+        announce();
+        return;
+    }
+    closeEntriesFrom(0);
+    Entry entry;
+    entry.location = target;
+    entry.page = buildScreen(match);
+    showEntry(std::move(entry), pageKindOf(match.route));
+    announce();
+}
+
+void Router::push(const QString& requested) {
+    if (const std::optional<QString> target = redirect(requested)) {
+        go(*target);
+        return;
+    }
+    const RouteMatch match = matchRoute(requested);
+    if (match.isBranch()) {
+        // A branch lives in the shell: pushing one is going there.
+        go(requested);
+        return;
+    }
+    Entry entry;
+    entry.location = requested;
+    entry.page = buildScreen(match);
+    showEntry(std::move(entry), pageKindOf(match.route));
+    announce();
+}
+
+QCoro::Task<> Router::pushPage(QWidget* page) {
+    auto closer = std::make_shared<PageCloser>();
+    Entry entry;
+    entry.page = page;
+    entry.closer = closer;
+    showEntry(std::move(entry), PageKind::Default);
+    announce();
+    co_await qCoro(closer.get(), &PageCloser::closed);
+}
+
+bool Router::canPop() const {
+    return m_entries.size() > 1;
+}
+
+void Router::pop() {
+    if (!canPop())
+        return;
+    closeEntriesFrom(m_entries.size() - 1);
+    if (!m_entries.empty() && m_entries.back().page) {
+        m_view->setCurrentWidget(m_entries.back().page);
+        m_entries.back().page->setFocus();
+    }
+    announce();
+}
+
+void Router::goBranch(int branch, bool initialLocation) {
+    if (branch < 0 || branch >= kBranchCount)
+        return;
+    const QString target = initialLocation || !m_shell ? branchPath(branch) : m_shell->location(branch);
+    go(target);
+}
+
+QString Router::location() const {
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        if (it->shell && m_shell)
+            return m_shell->currentLocation();
+        if (!it->location.isEmpty())
+            return it->location;
+    }
+    return {};
+}
+
+QStringList Router::stack() const {
+    QStringList out;
+    for (const Entry& entry : m_entries)
+        out << (entry.shell && m_shell     ? m_shell->currentLocation()
+                : entry.location.isEmpty() ? QStringLiteral("(page)")
+                                           : entry.location);
+    return out;
+}
+
+QWidget* Router::currentPage() const {
+    return m_entries.empty() ? nullptr : m_entries.back().page.data();
+}
+
+int Router::currentBranch() const {
+    return !m_entries.empty() && m_entries.front().shell && m_shell ? m_shell->currentBranch() : -1;
+}
+
+void Router::showEntry(Entry entry, PageKind kind) {
+    QWidget* page = entry.page;
+    m_entries.push_back(std::move(entry));
+    if (!page)
+        return;
+    m_view->addWidget(page);
+    m_view->setCurrentWidget(page);
+    playPageEntrance(page, kind);
+    page->setFocus();
+}
+
+void Router::closeEntriesFrom(size_t index) {
+    while (m_entries.size() > index) {
+        Entry entry = std::move(m_entries.back());
+        m_entries.pop_back();
+        if (entry.shell)
+            m_shell.clear();
+        if (entry.page) {
+            m_view->removeWidget(entry.page);
+            entry.page->hide();
+            entry.page->deleteLater();
+        }
+        if (entry.closer)
+            entry.closer->close();
+    }
+}
+
+void Router::announce() {
+    const QString current = location();
+    qCDebug(lcRouter).noquote() << current;
+    emit locationChanged(current);
+}
+
+bool Router::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !m_view || !(widget == m_view || m_view->isAncestorOf(widget)))
+        return false;
+    bool back = false;
+    if (type == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        back =
+            key->key() == Qt::Key_Back || (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier);
+    } else {
+        back = static_cast<QMouseEvent*>(event)->button() == Qt::BackButton;
+    }
+    if (!back || !canPop())
+        return false;
+    pop();
+    return true;
+}
+
+} // namespace vorimo

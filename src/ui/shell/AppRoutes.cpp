@@ -1,0 +1,21 @@
+#include "ui/shell/AppRoutes.h"
+
+#include "ui/account/ChangePasswordScreen.h"
+#include "ui/account/LoginScreen.h"
+#include "ui/routing/Router.h"
+#include "ui/shell/AppShell.h"
+#include "ui/views/SplashScreen.h"
+
+namespace vorimo {
+
+void registerAppRoutes(Router& router, ProviderContainer& container) {
+    Router* r = &router;
+    ProviderContainer* c = &container;
+    router.setScreen(RouteId::Splash, [](const RouteMatch&) { return new SplashScreen(); });
+    router.setScreen(RouteId::Login, [r, c](const RouteMatch&) { return new LoginScreen(*c, *r); });
+    router.setScreen(RouteId::ChangePassword,
+                     [r, c](const RouteMatch&) { return new ChangePasswordScreen(*c, *r); });
+    router.setShellBuilder([r, c](NavigationShell* shell) { return new AppShell(*c, *r, shell); });
+}
+
+} // namespace vorimo

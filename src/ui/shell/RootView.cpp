@@ -1,0 +1,87 @@
+#include "ui/shell/RootView.h"
+
+#include "session/auth/AuthController.h"
+#include "session/auth/CoreConnectionController.h"
+#include "session/reporting/DetachedTask.h"
+#include "session/reporting/ErrorReporter.h"
+#include "session/settings/AppSettingsController.h"
+#include "session/sync/AutoSyncController.h"
+#include "ui/platform/AppLifecycleProvider.h"
+#include "ui/routing/Router.h"
+#include "ui/shell/RouterProvider.h"
+#include "ui/theme/AppTheme.h"
+#include "ui/theme/Motion.h"
+#include "ui/theme/SystemColorScheme.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QVBoxLayout>
+
+namespace vorimo {
+
+RootView::RootView(ProviderContainer& container, QWidget* window, QWidget* pageArea,
+                   std::function<void()> closeOverlays, QObject* parent)
+    : QObject(parent)
+    , m_container(container)
+    , m_window(window) {
+    // The first tick comes a full interval after the start; nothing runs at creation.
+    m_timer.setInterval(kAutoSyncIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &RootView::requestSync);
+    m_timer.start();
+    connect(m_container.read(appLifecycleProvider).get(), &AppLifecycle::resumed, this,
+            &RootView::requestSync);
+
+    m_auth = m_container.listen(authControllerProvider, [this](const AuthState&, const AuthState& next) {
+        ErrorReporter::setServerUrl(m_container.read(appSettingsProvider).serverUrl);
+        const SignedIn* signedIn = next.signedIn();
+        if (signedIn && !signedIn->session.token.isEmpty())
+            ErrorReporter::setToken(signedIn->session.token);
+        else
+            ErrorReporter::setToken(std::nullopt);
+    });
+    m_connection =
+        m_container.listen(coreConnectionProvider, [this](const std::optional<CoreConnection>& previous,
+                                                          const std::optional<CoreConnection>& next) {
+            if (!previous && next)
+                requestSync();
+        });
+    m_themeMode = m_container.listen(
+        appSettingsProvider, [](const AppSettings& s) { return s.themeMode; },
+        [this](ThemeMode, ThemeMode) { applyTheme(true); });
+    applyTheme(false);
+
+    m_router = m_container.read(routerProvider);
+    m_router->setOverlayCloser(std::move(closeOverlays));
+    if (pageArea) {
+        QLayout* layout = pageArea->layout();
+        if (!layout) {
+            layout = new QVBoxLayout(pageArea);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        layout->addWidget(m_router->view());
+    }
+    m_router->start();
+}
+
+RootView::~RootView() {
+    m_timer.stop();
+}
+
+void RootView::requestSync() {
+    ++m_syncRequests;
+    startDetached(m_container.notifier(autoSyncProvider).maybeRun());
+}
+
+void RootView::applyTheme(bool animated) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    const ThemeMode mode = m_container.read(appSettingsProvider).themeMode;
+    const Theme theme = AppTheme::build(AppTheme::resolve(mode, SystemColorScheme::prefersDark()));
+    if (animated && m_window)
+        Motion::themeChange(m_window, [app, theme] { AppTheme::apply(*app, theme); });
+    else
+        AppTheme::apply(*app, theme);
+}
+
+} // namespace vorimo

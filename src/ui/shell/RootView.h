@@ -1,0 +1,52 @@
+#pragma once
+
+#include "session/state/ProviderContainer.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace vorimo {
+
+class Router;
+
+// The root of the running program, for as long as it runs: it puts the router's pages into the
+// window and starts it, follows the chosen theme mode, and carries the duties of no screen:
+// an automatic sync asked for every 900 seconds, on each return to the foreground and when an open
+// group's server connection is first set; and the error reporter's server address and token,
+// handed over on every later change of the sign-in (never for the state at start).
+class RootView final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kAutoSyncIntervalMs = 900 * 1000;
+
+    // pageArea takes the router's pages; closeOverlays is what a navigation calls first.
+    RootView(ProviderContainer& container, QWidget* window, QWidget* pageArea,
+             std::function<void()> closeOverlays = {}, QObject* parent = nullptr);
+    ~RootView() override;
+
+    Router& router() const { return *m_router; }
+    QTimer& autoSyncTimer() { return m_timer; }
+    // How many times it asked for an automatic sync.
+    int syncRequests() const { return m_syncRequests; }
+
+private:
+    void requestSync();
+    void applyTheme(bool animated);
+
+    ProviderContainer& m_container;
+    QPointer<QWidget> m_window;
+    std::shared_ptr<Router> m_router;
+    QTimer m_timer;
+    int m_syncRequests = 0;
+    Subscription m_auth;
+    Subscription m_connection;
+    Subscription m_themeMode;
+};
+
+} // namespace vorimo

@@ -1,0 +1,122 @@
+#pragma once
+
+// A running router over a whole sign-in world: the session fixture's container (fake server,
+// memory stores, temporary groups) with the screen platform doubles, a window with the router's
+// pages, and stand-ins for the screens that do not exist yet.
+
+#include "session/auth/AuthController.h"
+#include "session/server/AccountProviders.h"
+#include "support/session/SessionFixture.h"
+#include "support/ui/ViewTestSupport.h"
+#include "ui/account/AccountScreens.h"
+#include "ui/platform/AppLifecycleProvider.h"
+#include "ui/platform/CountingHaptics.h"
+#include "ui/platform/GoogleAuthProvider.h"
+#include "ui/platform/HapticsProvider.h"
+#include "ui/platform/ScriptedGoogleAuth.h"
+#include "ui/routing/RouteTabTarget.h"
+#include "ui/routing/Router.h"
+#include "ui/shell/AppRoutes.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace vorimo::test {
+
+// A screen that shows its location and records the tabs the router hands it.
+class StandInScreen final : public QLabel, public RouteTabTarget {
+public:
+    explicit StandInScreen(const RouteMatch& match)
+        : QLabel(match.location) {
+        setObjectName(QStringLiteral("standIn:") + match.path);
+        tabs << match.tab;
+    }
+    void setRouteTab(const std::optional<QString>& tab) override { tabs << tab; }
+    QList<std::optional<QString>> tabs; // the build's value first
+};
+
+class RouterWorld final {
+public:
+    explicit RouterWorld(bool standInBranches = true)
+        : haptics(std::make_shared<CountingHaptics>())
+        , google(std::make_shared<ScriptedGoogleAuth>())
+        , lifecycle(std::make_shared<AppLifecycle>())
+        , screens(std::make_shared<AccountScreens>()) {
+        session.container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            preferencesProvider.overrideWithValue(session.prefs),
+            secureStoreProvider.overrideWithValue(session.secure),
+            serverUrlProvider.overrideWithValue(session.server.baseUrl()),
+            localGroupsProvider.overrideWithValue(session.groups),
+            hapticsProvider.overrideWithValue(std::shared_ptr<Haptics>(haptics)),
+            googleAuthProvider.overrideWithValue(std::shared_ptr<GoogleAuth>(google)),
+            appLifecycleProvider.overrideWithValue(lifecycle),
+            accountScreensProvider.overrideWithValue(screens),
+        });
+        // Unless a test says otherwise the server offers nothing on the sign-in screen.
+        session.server.on("GET", "/v1/auth/options", FakeReply::success(Json::object()));
+        router = std::make_unique<Router>(*session.container);
+        registerAppRoutes(*router, *session.container);
+        if (standInBranches)
+            for (RouteId id : {RouteId::Home, RouteId::Members, RouteId::Money, RouteId::Group,
+                               RouteId::Profile, RouteId::MemberDetail, RouteId::LoanDetail, RouteId::Recon,
+                               RouteId::Users, RouteId::Platform})
+                router->setScreen(id, [](const RouteMatch& m) { return new StandInScreen(m); });
+        router->setOverlayCloser([this] { ++overlayCloses; });
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(router->view());
+        window.resize(420, 860);
+    }
+    ~RouterWorld() {
+        router.reset();
+        window.hide();
+    }
+
+    ProviderContainer& container() { return *session.container; }
+    AuthController& auth() { return session.auth(); }
+
+    // Starts the router and waits for the restore to leave "/splash".
+    bool start() {
+        window.show();
+        router->start();
+        return QTest::qWaitFor([this] { return router->location() != QLatin1String("/splash"); }, 5000);
+    }
+    bool signInDemo(bool member) {
+        const bool ok = await(auth().signInDemo(member)).ok();
+        QCoreApplication::processEvents();
+        return ok;
+    }
+    // A server session for the given user description (see meJson), through the fake server.
+    bool signInServer(const Json& me, const QString& login = QStringLiteral("ann@server.chama")) {
+        session.server.on("POST", "/v1/auth/login",
+                          FakeReply::success(Json::object({{"token", "tok-s"}, {"me", me}})));
+        const bool ok = await(auth().signIn(login, QStringLiteral("Secret123"))).ok();
+        QCoreApplication::processEvents();
+        return ok;
+    }
+    template <class T> T* page() const { return qobject_cast<T*>(router->currentPage()); }
+
+    SessionFixture session;
+    std::shared_ptr<CountingHaptics> haptics;
+    std::shared_ptr<ScriptedGoogleAuth> google;
+    std::shared_ptr<AppLifecycle> lifecycle;
+    std::shared_ptr<AccountScreens> screens;
+    QWidget window;
+    std::unique_ptr<Router> router;
+    int overlayCloses = 0;
+};
+
+// The server's description of a user with the given permissions granted.
+inline Json meWith(bool officer, const QStringList& granted, bool mustChange = false) {
+    Json me = meJson(QStringLiteral("ann@server.chama"), officer);
+    Json permissions = Json::object();
+    for (const QString& key : granted)
+        permissions[key.toStdString()] = true;
+    me["permissions"] = permissions;
+    me["mustChangePassword"] = mustChange;
+    return me;
+}
+
+} // namespace vorimo::test
