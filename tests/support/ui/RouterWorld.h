@@ -39,14 +39,16 @@ public:
 
 class RouterWorld final {
 public:
-    explicit RouterWorld(bool standInBranches = true)
+    // secure: a secure store in place of the fixture's.
+    explicit RouterWorld(bool standInBranches = true, std::shared_ptr<SecureStore> secure = nullptr)
         : haptics(std::make_shared<CountingHaptics>())
         , google(std::make_shared<ScriptedGoogleAuth>())
         , lifecycle(std::make_shared<AppLifecycle>())
         , screens(std::make_shared<AccountScreens>()) {
         session.container = std::make_unique<ProviderContainer>(std::vector<Override>{
             preferencesProvider.overrideWithValue(session.prefs),
-            secureStoreProvider.overrideWithValue(session.secure),
+            secureStoreProvider.overrideWithValue(secure ? secure
+                                                         : std::shared_ptr<SecureStore>(session.secure)),
             serverUrlProvider.overrideWithValue(session.server.baseUrl()),
             localGroupsProvider.overrideWithValue(session.groups),
             hapticsProvider.overrideWithValue(std::shared_ptr<Haptics>(haptics)),

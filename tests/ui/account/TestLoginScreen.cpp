@@ -1,0 +1,395 @@
+#include "session/auth/SessionProviders.h"
+#include "support/ui/RouterWorld.h"
+#include "ui/account/DemoButton.h"
+#include "ui/account/ErrorBanner.h"
+#include "ui/account/LoginScreen.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/IconButton.h"
+#include "ui/kit/TextField.h"
+#include "ui/routing/NotFoundPage.h"
+
+#include <QCoroSignal>
+#include <QLineEdit>
+#include <QPointer>
+#include <QtTest>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+Q_DECLARE_METATYPE(FakeReply)
+
+namespace {
+
+const QString kSecret = QStringLiteral("Secret123");
+
+LoginScreen* loginOf(RouterWorld& w) {
+    return w.page<LoginScreen>();
+}
+
+// Every control but the eye is locked; the eye still works.
+void checkLocked(LoginScreen& s, bool locked) {
+    QCOMPARE(s.isLocked(), locked);
+    QCOMPARE(s.emailField()->isEnabled(), !locked);
+    QCOMPARE(s.passwordField()->editor()->isEnabled(), !locked);
+    QCOMPARE(s.forgotButton()->isEnabled(), !locked);
+    QCOMPARE(s.googleButton()->isEnabled(), !locked);
+    QCOMPARE(s.registerButton()->isEnabled(), !locked);
+    QCOMPARE(s.treasurerButton()->isEnabled(), !locked);
+    QCOMPARE(s.memberButton()->isEnabled(), !locked);
+    IconButton* eye = s.passwordField()->eyeButton();
+    QVERIFY(eye->isEnabled());
+    const bool shown = s.passwordField()->isTextVisible();
+    QTest::mouseClick(eye, Qt::LeftButton);
+    QCOMPARE(s.passwordField()->isTextVisible(), !shown);
+    QTest::mouseClick(eye, Qt::LeftButton);
+}
+
+void type(TextField* field, const QString& text) {
+    field->editor()->setFocus();
+    field->editor()->clear();
+    QTest::keyClicks(field->editor(), text);
+}
+
+// A secure store whose writes wait until the test opens the gate, so a sign-in stays under way.
+class GatedSecureStore final : public QObject, public SecureStore {
+    Q_OBJECT
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override {
+        std::optional<QString> value;
+        if (const auto it = m_entries.find(key); it != m_entries.end())
+            value = it->second;
+        co_return value;
+    }
+    QCoro::Task<> write(QString key, QString value) override {
+        if (!m_open)
+            co_await qCoro(this, &GatedSecureStore::opened);
+        m_entries.insert_or_assign(key, value);
+    }
+    QCoro::Task<> remove(QString key) override {
+        m_entries.erase(key);
+        co_return;
+    }
+    void open() {
+        m_open = true;
+        emit opened();
+    }
+signals:
+    void opened();
+
+private:
+    std::map<QString, QString> m_entries;
+    bool m_open = false;
+};
+
+} // namespace
+
+class TestLoginScreen final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { prepareViews(); }
+
+    // Each arrival: the last user name, an empty password, the SignedOut message.
+    void arrival() {
+        RouterWorld w;
+        w.session.prefs->setString(QStringLiteral("last_user_name"), QStringLiteral("M005@umoja.chama"));
+        w.session.storeSession(Session{QStringLiteral("tok-old"), QStringLiteral("ann"), std::nullopt});
+        w.session.server.on("GET", "/v1/auth/me", FakeReply::failure(QStringLiteral("no"), 401));
+        QVERIFY(w.start());
+        LoginScreen* s = loginOf(w);
+        QVERIFY(s);
+        QCOMPARE(s->emailField()->text(), QStringLiteral("M005@umoja.chama"));
+        QCOMPARE(s->passwordField()->text(), QString());
+        QCOMPARE(s->error(), std::optional<QString>(AuthController::kSessionExpired));
+        QVERIFY(s->banner()->isVisible());
+        checkLocked(*s, false);
+    }
+
+    void emptyEmailSendsNothing() {
+        RouterWorld w;
+        QVERIFY(w.start());
+        LoginScreen* s = loginOf(w);
+        type(s->emailField(), QStringLiteral("   "));
+        QTest::mouseClick(s->signInButton(), Qt::LeftButton);
+        QCOMPARE(s->emailField()->errorText(),
+                 QStringLiteral("Enter your email, e.g. ") + LoginScreen::kExampleEmail);
+        QVERIFY(!s->isBusy());
+        QVERIFY(w.session.server.requestsTo(QStringLiteral("/v1/auth/login")).isEmpty());
+    }
+
+    // A sign-in locks everything but the eye; a second press or Enter sends nothing; a refusal
+    // shows the server's message; the banner shakes anew each time.
+    void signingIn() {
+        RouterWorld w;
+        QVERIFY(w.start());
+        LoginScreen* s = loginOf(w);
+        w.session.server.defer("POST", "/v1/auth/login");
+        type(s->emailField(), QStringLiteral("ann@server.chama"));
+        type(s->passwordField(), kSecret);
+        QTest::keyClick(s->passwordField()->editor(), Qt::Key_Return);
+        QVERIFY(s->isBusy());
+        QVERIFY(s->signInButton()->isBusy());
+        QTRY_COMPARE(w.session.server.pendingCount(), 1);
+        checkLocked(*s, true);
+        QTest::mouseClick(s->signInButton(), Qt::LeftButton);
+        s->startSignIn();
+        QTest::keyClick(s->passwordField()->editor(), Qt::Key_Return);
+        s->startDemo(true);
+        QTest::qWait(50);
+        QCOMPARE(w.session.server.requestsTo(QStringLiteral("/v1/auth/login")).size(), 1);
+        QVERIFY(w.session.server.answerPending(
+            FakeReply::failure(QStringLiteral("Incorrect user name or password."), 401)));
+        QTRY_VERIFY(!s->isBusy());
+        QCOMPARE(s->error(), std::optional<QString>(QStringLiteral("Incorrect user name or password.")));
+        QCOMPARE(w.haptics->count(HapticKind::MediumImpact), 1);
+        checkLocked(*s, false);
+        QCOMPARE(s->banner()->shownCount(), 1);
+        // The same refusal again is shown again.
+        w.session.server.on("POST", "/v1/auth/login",
+                            FakeReply::failure(QStringLiteral("Incorrect user name or password."), 401));
+        s->startSignIn();
+        QTRY_VERIFY(!s->isBusy());
+        QCOMPARE(s->banner()->shownCount(), 2);
+        // The password is sent as typed.
+        const RecordedRequest sent = w.session.server.requestsTo(QStringLiteral("/v1/auth/login")).last();
+        QCOMPARE(QString::fromStdString(sent.json.value("password", std::string())), kSecret);
+    }
+
+    // A local login without "@" signs in and the router moves on; the screen shows nothing.
+    void localSignInLands() {
+        RouterWorld w;
+        QVERIFY(w.start());
+        LoginScreen* s = loginOf(w);
+        type(s->emailField(), QStringLiteral("M005"));
+        type(s->passwordField(), QStringLiteral("Zivko4713"));
+        QTest::mouseClick(s->signInButton(), Qt::LeftButton);
+        QTRY_COMPARE(w.router->location(), QStringLiteral("/home"));
+    }
+
+    // While a demo sign-in runs only its own button spins, and the eye still works.
+    void demo_data() {
+        QTest::addColumn<bool>("member");
+        QTest::newRow("treasurer") << false;
+        QTest::newRow("member") << true;
+    }
+    void demo() {
+        QFETCH(bool, member);
+        auto gate = std::make_shared<GatedSecureStore>();
+        RouterWorld w(true, gate);
+        QVERIFY(w.start());
+        QPointer<LoginScreen> s = loginOf(w);
+        DemoButton* mine = member ? s->memberButton() : s->treasurerButton();
+        DemoButton* other = member ? s->treasurerButton() : s->memberButton();
+        s->startDemo(member);
+        QVERIFY(s->isLocked());
+        QCOMPARE(s->demoRole(), std::optional<QString>(member ? "member" : "treasurer"));
+        QVERIFY(mine->isBusy());
+        QVERIFY(!other->isBusy());
+        QVERIFY(!s->signInButton()->isBusy());
+        checkLocked(*s, true);
+        gate->open();
+        QTRY_COMPARE(w.router->location(), QStringLiteral("/home"));
+        QCOMPARE(w.container().read(isOfficerProvider), !member);
+    }
+
+    void options_data() {
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<bool>("forgot");
+        QTest::addColumn<bool>("google");
+        QTest::addColumn<bool>("signup");
+        QTest::newRow("empty") << QByteArray("{}") << false << false << false;
+        QTest::newRow("full")
+            << QByteArray(R"({"allowSignup":true,"requireEmailVerification":true,"googleClientId":"g"})")
+            << true << true << true;
+        QTest::newRow("texts are not true")
+            << QByteArray(R"({"allowSignup":"true","requireEmailVerification":"true"})") << false << false
+            << false;
+        QTest::newRow("client id 0") << QByteArray(R"({"googleClientId":0})") << false << true << false;
+        QTest::newRow("server down") << QByteArray() << false << false << false;
+    }
+    void options() {
+        QFETCH(QByteArray, options);
+        QFETCH(bool, forgot);
+        QFETCH(bool, google);
+        QFETCH(bool, signup);
+        RouterWorld w;
+        if (options.isEmpty())
+            w.session.server.on("GET", "/v1/auth/options", FakeReply::closeConnection());
+        else
+            w.session.server.on("GET", "/v1/auth/options",
+                                FakeReply::success(Json::parse(options.toStdString())));
+        QVERIFY(w.start());
+        LoginScreen* s = loginOf(w);
+        QTRY_VERIFY(w.container().read(authOptionsProvider).hasValue());
+        QCoreApplication::processEvents();
+        QCOMPARE(s->forgotButton()->isVisible(), forgot);
+        QCOMPARE(s->googleButton()->isVisible(), google);
+        QCOMPARE(s->registerButton()->isVisible(), signup);
+        if (!google)
+            return;
+        // On the desktop Google sign-in ends with the phone-app message.
+        w.google->setSupported(false);
+        QTest::mouseClick(s->googleButton(), Qt::LeftButton);
+        QTRY_VERIFY(!s->isBusy());
+        QCOMPARE(s->error(), std::optional<QString>(GoogleAuth::kUnavailable));
+    }
+
+    void google_data() {
+        QTest::addColumn<FakeReply>("answer");
+        QTest::addColumn<QString>("error"); // "" lands on /home
+        QTest::newRow("signed in")
+            << FakeReply::success(
+                   Json::parse(R"({"token":"tok-g","me":{"userName":"ann@server.chama","isMember":true}})"))
+            << "";
+        QTest::newRow("refused in a 2xx") << FakeReply::failure(QStringLiteral("Google account not linked."))
+                                          << "Google account not linked.";
+        QTest::newRow("refused without a message") << FakeReply::failure() << "The request failed.";
+        QTest::newRow("no token") << FakeReply::success(Json::parse(R"({"me":{"userName":"x"}})"))
+                                  << LoginScreen::kNoToken;
+        QTest::newRow("no account") << FakeReply::json(Json::parse(R"({"success":false,"message":"No account",
+                                           "data":{"code":"no_account","email":"x@gmail.com"}})"),
+                                                       404)
+                                    << "No account uses x@gmail.com yet. Register your group first.";
+    }
+    void google() {
+        QFETCH(FakeReply, answer);
+        QFETCH(QString, error);
+        RouterWorld w;
+        w.session.server.on("GET", "/v1/auth/options",
+                            FakeReply::success(Json::parse(R"({"googleClientId":7})")));
+        w.session.server.on("POST", "/v1/auth/google", answer);
+        QVERIFY(w.start());
+        LoginScreen* s = loginOf(w);
+        QTRY_VERIFY(s->googleButton()->isVisible());
+        QTest::mouseClick(s->googleButton(), Qt::LeftButton);
+        if (error.isEmpty()) {
+            QTRY_COMPARE(w.router->location(), QStringLiteral("/home"));
+            QVERIFY(w.session.signedIn() && !w.session.signedIn()->store); // always a server session
+        } else {
+            QTRY_VERIFY(!s->isBusy());
+            QCOMPARE(s->error(), std::optional<QString>(error));
+            QCOMPARE(w.router->location(), QStringLiteral("/login"));
+        }
+        QCOMPARE(w.google->clientIds(), QStringList{"7"});
+        const auto sent = w.session.server.requestsTo(QStringLiteral("/v1/auth/google"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().json.value("idToken", std::string()), std::string("google-id-token"));
+    }
+
+    void googleGivenUp() {
+        RouterWorld w;
+        w.session.server.on("GET", "/v1/auth/options",
+                            FakeReply::success(Json::parse(R"({"googleClientId":"g"})")));
+        w.google->answerToken(std::nullopt);
+        QVERIFY(w.start());
+        LoginScreen* s = loginOf(w);
+        QTRY_VERIFY(s->googleButton()->isVisible());
+        QTest::mouseClick(s->googleButton(), Qt::LeftButton);
+        QTRY_VERIFY(!s->isBusy());
+        QCOMPARE(s->error(), std::nullopt);
+        QVERIFY(w.session.server.requestsTo(QStringLiteral("/v1/auth/google")).isEmpty());
+    }
+
+    // "email_unverified" opens the verification screen; busy until it closes, then idle, no banner.
+    void unverifiedEmail() {
+        RouterWorld w;
+        VerifyEmailArgs seen;
+        QPointer<QWidget> verifyPage;
+        w.screens->verifyEmail = [&](const VerifyEmailArgs& args) {
+            seen = args;
+            auto* page = new QLabel(QStringLiteral("verify"));
+            verifyPage = page;
+            return page;
+        };
+        w.session.server.on("POST", "/v1/auth/login",
+                            FakeReply::json(Json::parse(R"({"success":false,"message":"Verify first",
+                                "data":{"code":"email_unverified","email":"ann@mail.co","devCode":"4242"}})"),
+                                            403));
+        QVERIFY(w.start());
+        LoginScreen* s = loginOf(w);
+        type(s->emailField(), QStringLiteral(" ann@server.chama "));
+        type(s->passwordField(), kSecret);
+        QTest::mouseClick(s->signInButton(), Qt::LeftButton);
+        QTRY_VERIFY(verifyPage);
+        QCOMPARE(w.router->stack(), (QStringList{"/login", "(page)"}));
+        QCOMPARE(seen.email, QStringLiteral("ann@mail.co"));
+        QCOMPARE(seen.password, kSecret);
+        QCOMPARE(seen.devCode, std::optional<QString>(QStringLiteral("4242")));
+        QVERIFY(!seen.fromRegister);
+        QVERIFY(s->isBusy());
+        QCOMPARE(s->error(), std::nullopt);
+        w.router->pop();
+        QTRY_VERIFY(!s->isBusy());
+        QCOMPARE(s->error(), std::nullopt);
+        QVERIFY(!s->banner()->isVisible());
+    }
+
+    // Until the account screens exist their pages are NotFoundPage; the reset gets the e-mail trimmed.
+    void accountScreensOpenAbove() {
+        RouterWorld w;
+        w.session.server.on(
+            "GET", "/v1/auth/options",
+            FakeReply::success(Json::parse(R"({"allowSignup":true,"requireEmailVerification":true})")));
+        QString forgotEmail = QStringLiteral("unset");
+        w.screens->forgotPassword = [&](const QString& email) {
+            forgotEmail = email;
+            return new QLabel(QStringLiteral("forgot"));
+        };
+        QVERIFY(w.start());
+        LoginScreen* s = loginOf(w);
+        QTRY_VERIFY(s->forgotButton()->isVisible());
+        s->emailField()->setText(QString());
+        QTest::mouseClick(s->forgotButton(), Qt::LeftButton);
+        QCOMPARE(forgotEmail, QString());
+        QCOMPARE(w.router->stack(), (QStringList{"/login", "(page)"}));
+        w.router->pop();
+        type(s->emailField(), QStringLiteral("  ann@server.chama "));
+        QTest::mouseClick(s->forgotButton(), Qt::LeftButton);
+        QCOMPARE(forgotEmail, QStringLiteral("ann@server.chama"));
+        w.router->pop();
+        QTest::mouseClick(s->registerButton(), Qt::LeftButton);
+        QVERIFY(qobject_cast<NotFoundPage*>(w.router->currentPage()));
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("light narrow") << false << QSize(420, 860) << false;
+        QTest::newRow("dark narrow") << true << QSize(420, 860) << true;
+        QTest::newRow("light wide") << false << QSize(1280, 800) << true;
+        QTest::newRow("dark wide") << true << QSize(1280, 800) << false;
+    }
+    void screenshots() {
+        QFETCH(bool, dark);
+        QFETCH(QSize, size);
+        QFETCH(bool, full);
+        prepareViews(dark ? Brightness::Dark : Brightness::Light);
+        RouterWorld w;
+        if (full)
+            w.session.server.on(
+                "GET", "/v1/auth/options",
+                FakeReply::success(Json::parse(
+                    R"({"allowSignup":true,"requireEmailVerification":true,"googleClientId":"g"})")));
+        QVERIFY(w.start());
+        LoginScreen* s = loginOf(w);
+        QTRY_VERIFY(w.container().read(authOptionsProvider).hasValue());
+        if (full) {
+            type(s->emailField(), QStringLiteral("ann@server.chama"));
+            w.session.server.on("POST", "/v1/auth/login",
+                                FakeReply::failure(QStringLiteral("Incorrect user name or password."), 401));
+            s->startSignIn();
+            QTRY_VERIFY(!s->isBusy());
+        }
+        const QString name = QStringLiteral("login-%1-%2x%3%4")
+                                 .arg(dark ? "dark" : "light")
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(full ? "-full" : "");
+        QVERIFY(!saveScreenshot(w.window, name, size).isEmpty());
+        prepareViews();
+    }
+};
+
+QTEST_MAIN(TestLoginScreen)
+#include "TestLoginScreen.moc"
