@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a Release build and runs them: the offline repository and the exchange
-# on generated groups, each operation beside its sqlite3 floor. Extra arguments go to the
-# benchmark (--sizes typical,quarter,large,fourfold, --runs N, --dir PATH).
+# on generated groups, each operation beside its sqlite3 floor, then ten cold starts of the
+# program under Xvfb. Extra arguments go to the repository benchmark (--sizes
+# typical,quarter,large,fourfold, --runs N, --dir PATH).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VORIMO_BENCH_BUILD_DIR:-$root/build/bench}"
 
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORIMO_BUILD_BENCH=ON
-cmake --build "$build" --target vorimo_bench_offline
+cmake --build "$build" --target vorimo_bench_offline vorimo
 
 "$build/bench/vorimo_bench_offline" "$@"
+bash "$root/bench/cold-start.sh" "$build/src/app/vorimo" 10
