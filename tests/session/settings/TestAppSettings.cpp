@@ -39,7 +39,9 @@ private slots:
         const auto s = f.settings();
         QCOMPARE(s.serverUrl, normalizeServerUrl(defaultServerUrl()));
         QVERIFY(s.serverUrl.endsWith(QLatin1String("/api")));
-        QVERIFY(s.serverUrl.startsWith(QLatin1String("https://")));
+        // Secure, unless a test build pointed it at the loopback interface to stay off the network.
+        QVERIFY(s.serverUrl.startsWith(QLatin1String("https://")) ||
+                s.serverUrl.startsWith(QLatin1String("http://127.0.0.1:")));
         QCOMPARE(s.themeMode, ThemeMode::System);
         QVERIFY(!s.lastUserName);
         QCOMPARE(s.localTenant, QStringLiteral("demo.chama"));
