@@ -7,6 +7,7 @@
 
 #include <QAnimationDriver>
 #include <QCoreApplication>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -17,8 +18,16 @@ public:
     AnimationStepper() {
         Motion::setEnabled(true);
         install();
+        // While only pauses run (items waiting for their entrance), Qt's animation timer stops
+        // ticking and waits on a wall-clock timer instead: one endless animation keeps it on.
+        m_keepTicking.setStartValue(0.0);
+        m_keepTicking.setEndValue(1.0);
+        m_keepTicking.setDuration(1000);
+        m_keepTicking.setLoopCount(-1);
+        m_keepTicking.start();
     }
     ~AnimationStepper() override {
+        m_keepTicking.stop();
         uninstall();
         Motion::setEnabled(false);
     }
@@ -41,6 +50,7 @@ public:
 
 private:
     qint64 m_elapsed = 0;
+    QVariantAnimation m_keepTicking;
 };
 
 } // namespace vorimo::test

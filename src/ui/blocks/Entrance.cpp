@@ -1,0 +1,60 @@
+#include "ui/blocks/Entrance.h"
+
+#include "ui/theme/Motion.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace vorimo {
+namespace {
+
+constexpr const char* kSettled = "vorimoEntrancesSettled";
+
+// Waits for the first show of its view, starts the entrance there and goes.
+class EntranceOnShow final : public QObject {
+public:
+    EntranceOnShow(QWidget* view, int index)
+        : QObject(view)
+        , m_index(index) {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* view = static_cast<QWidget*>(watched);
+            view->removeEventFilter(this);
+            if (!entrancesSettled(view))
+                Motion::entrance(view, m_index);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    int m_index;
+};
+
+} // namespace
+
+QWidget* entrance(QWidget* view, int index) {
+    if (view)
+        new EntranceOnShow(view, index);
+    return view;
+}
+
+void settleEntrances(QWidget* root) {
+    if (root)
+        root->setProperty(kSettled, true);
+}
+
+bool entrancesSettled(const QWidget* view) {
+    for (const QWidget* w = view; w; w = w->parentWidget()) {
+        if (w->property(kSettled).toBool())
+            return true;
+    }
+    return false;
+}
+
+} // namespace vorimo

@@ -1,0 +1,17 @@
+#pragma once
+
+class QWidget;
+
+namespace vorimo {
+
+// Gives `view` the staggered entrance of the item at `index` of a list (index clamped to 0..8:
+// hidden for 40 ms per place, then a 320 ms fade in with a slide up from 8 % of its height).
+// It plays once, when the view is first shown, and returns the view.
+QWidget* entrance(QWidget* view, int index);
+
+// From now on, views below `root` that are first shown skip their entrance: a page that
+// rebuilds the rows it already showed does not play them again.
+void settleEntrances(QWidget* root);
+bool entrancesSettled(const QWidget* view);
+
+} // namespace vorimo

@@ -1,0 +1,64 @@
+#include "ui/blocks/FigureTile.h"
+
+#include "ui/kit/ElidedLabel.h"
+#include "ui/kit/FitLabel.h"
+#include "ui/theme/AppTheme.h"
+#include "ui/views/AppCard.h"
+#include "ui/views/IconBadge.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace vorimo {
+namespace {
+
+// The tile's colour, or primary of the active theme.
+TextLabel::ColorOf tint(std::optional<QColor> color) {
+    if (color)
+        return TextLabel::fixed(*color);
+    return TextLabel::primary();
+}
+
+} // namespace
+
+FigureTile::FigureTile(const QString& label, const QString& value, const Icon& icon,
+                       std::optional<QColor> color, const QString& note, std::function<void()> onTap,
+                       QWidget* parent)
+    : QWidget(parent) {
+    // Tiles of one grid row share the row's height.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* head = new QHBoxLayout();
+    head->setSpacing(8);
+    const QColor badge = color.value_or(QColor::fromRgba(AppTheme::active().scheme.primary));
+    head->addWidget(new IconBadge(icon, badge, 30, body), 0, Qt::AlignVCenter);
+    m_label =
+        new ElidedLabel(label, TypeScale::font(TextStyle::BodySmall), TextLabel::onSurfaceVariant(), body);
+    head->addWidget(m_label, 1, Qt::AlignVCenter);
+    column->addLayout(head);
+    column->addSpacing(10);
+
+    const QFont figure = TypeScale::font(TypeScale::spec(TextStyle::TitleLarge).size, 800, -0.3);
+    m_value = new FitLabel(value, figure, TextLabel::onSurface(), body);
+    column->addWidget(m_value);
+    if (!note.isEmpty()) {
+        column->addSpacing(2);
+        m_note = new ElidedLabel(note, TypeScale::font(TextStyle::LabelSmall, 700), tint(color), body);
+        column->addWidget(m_note);
+    }
+    column->addStretch(1);
+
+    m_card = new AppCard(body, QMargins(14, 14, 14, 14), std::move(onTap), std::nullopt, this);
+    if (m_card->isTappable())
+        m_card->setAccessibleName(label + QLatin1Char(' ') + value +
+                                  (note.isEmpty() ? QString() : QLatin1Char(' ') + note));
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_card);
+}
+
+} // namespace vorimo

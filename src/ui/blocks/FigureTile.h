@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/theme/Icon.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace vorimo {
+
+class AppCard;
+class ElidedLabel;
+class FitLabel;
+
+// A card of one key figure: a badge and caption, the figure in large type (shrunk to fit, never
+// grown) and an optional note in the tile's colour (primary when none is given). With `onTap`
+// the card takes focus and is named by its texts.
+class FigureTile final : public QWidget {
+    Q_OBJECT
+
+public:
+    FigureTile(const QString& label, const QString& value, const Icon& icon,
+               std::optional<QColor> color = std::nullopt, const QString& note = {},
+               std::function<void()> onTap = {}, QWidget* parent = nullptr);
+
+    AppCard* card() const { return m_card; }
+    ElidedLabel* labelLabel() const { return m_label; }
+    FitLabel* valueLabel() const { return m_value; }
+    // Null without a note.
+    ElidedLabel* noteLabel() const { return m_note; }
+
+private:
+    AppCard* m_card = nullptr;
+    ElidedLabel* m_label = nullptr;
+    FitLabel* m_value = nullptr;
+    ElidedLabel* m_note = nullptr;
+};
+
+} // namespace vorimo

@@ -1,0 +1,55 @@
+#include "ui/blocks/HeroChip.h"
+
+#include "ui/kit/ElidedLabel.h"
+#include "ui/kit/FitLabel.h"
+#include "ui/theme/AppColors.h"
+#include "ui/theme/ColorMath.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vorimo {
+namespace {
+
+constexpr int kPad = 12;
+constexpr qreal kIconSize = 20;
+
+} // namespace
+
+HeroChip::HeroChip(const Icon& icon, const QString& label, const QString& value, std::function<void()> onTap,
+                   QWidget* parent)
+    : TapSurface(parent)
+    , m_icon(icon)
+    , m_onTap(std::move(onTap)) {
+    setRadius(18);
+    setStateColor(Qt::white);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    // The icon is painted in the left part of the padding.
+    row->setContentsMargins(kPad + static_cast<int>(kIconSize) + 10, kPad, kPad, kPad);
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    m_label = new ElidedLabel(label, TypeScale::font(11.5, 400),
+                              TextLabel::fixed(withOpacity(Qt::white, 0.75)), this);
+    m_value = new FitLabel(value, TypeScale::font(15, 800), TextLabel::fixed(Qt::white), this);
+    texts->addWidget(m_label);
+    texts->addWidget(m_value);
+    row->addLayout(texts, 1);
+    setAccessibleName(label + QLatin1Char(' ') + value);
+    connect(this, &TapSurface::clicked, this, [this] {
+        if (m_onTap)
+            m_onTap();
+    });
+}
+
+void HeroChip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(shape(), withOpacity(Qt::white, 0.13));
+    paintStates(painter);
+    const QRectF box(kPad, (height() - kIconSize) / 2, kIconSize, kIconSize);
+    m_icon.paint(painter, box, kIconSize, QColor::fromRgba(AppColors::gold));
+}
+
+} // namespace vorimo

@@ -1,0 +1,71 @@
+#include "ui/blocks/PillTab.h"
+
+#include "ui/theme/AppTheme.h"
+#include "ui/theme/TypeScale.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace vorimo {
+namespace {
+
+constexpr int kHeight = 34;
+constexpr int kPadX = 16;
+
+QFont labelFont(bool selected) {
+    return TypeScale::font(13.5, selected ? 700 : 600);
+}
+
+} // namespace
+
+PillTab::PillTab(const QString& label, QWidget* parent)
+    : TapSurface(parent)
+    , m_label(label) {
+    setRadius(12);
+    setFixedHeight(kHeight);
+    setAccessibleName(label);
+}
+
+void PillTab::setSelected(bool selected) {
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    setStateColor(selected ? QColor(Qt::white) : QColor());
+    update();
+}
+
+QSize PillTab::sizeHint() const {
+    const QFontMetricsF metrics(labelFont(true));
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(m_label))) + 2 * kPadX, kHeight};
+}
+
+QSize PillTab::minimumSizeHint() const {
+    return {2 * kPadX, kHeight};
+}
+
+void PillTab::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+        emit stepRequested(event->key() == Qt::Key_Left ? -1 : 1);
+        return;
+    }
+    TapSurface::keyPressEvent(event);
+}
+
+void PillTab::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintStates(painter);
+    const QFont font = labelFont(m_selected);
+    painter.setFont(font);
+    painter.setPen(m_selected ? QColor(Qt::white)
+                              : QColor::fromRgba(AppTheme::active().scheme.onSurfaceVariant));
+    const QFontMetricsF metrics(font);
+    const QRectF box = QRectF(rect()).adjusted(8, 0, -8, 0);
+    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
+                     metrics.elidedText(m_label, Qt::ElideRight, box.width()));
+}
+
+} // namespace vorimo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/kit/TapSurface.h"
+
+namespace vorimo {
+
+// One tab of PillTabs: its label, white and bold while selected. Left and Right ask for the tab
+// beside it.
+class PillTab final : public TapSurface {
+    Q_OBJECT
+
+public:
+    explicit PillTab(const QString& label, QWidget* parent = nullptr);
+
+    QString label() const { return m_label; }
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void stepRequested(int step);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString m_label;
+    bool m_selected = false;
+};
+
+} // namespace vorimo

@@ -1,0 +1,192 @@
+#include "ui/blocks/PillTabs.h"
+
+#include "ui/blocks/PillTab.h"
+#include "ui/blocks/TabController.h"
+#include "ui/kit/Shadow.h"
+#include "ui/theme/AppTheme.h"
+#include "ui/theme/ColorMath.h"
+#include "ui/theme/Motion.h"
+#include "ui/theme/ThemeSignals.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace vorimo {
+namespace {
+
+constexpr int kSideSpace = 16;
+constexpr int kTopSpace = 4;
+constexpr int kBottomSpace = 8;
+constexpr int kInset = 3; // between the track's edge and the tabs
+constexpr int kSlideMs = 250;
+
+// The filled pill behind the selected tab.
+class Indicator final : public QWidget {
+public:
+    explicit Indicator(QWidget* parent)
+        : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        applyTheme();
+        connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, [this] { applyTheme(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(AppTheme::active().scheme.primary));
+        painter.drawRoundedRect(QRectF(rect()), 12, 12);
+    }
+
+private:
+    void applyTheme() {
+        Shadow::apply(this, withOpacity(QColor::fromRgba(AppTheme::active().scheme.primary), 0.3),
+                      QPointF(0, 3), 8);
+        update();
+    }
+};
+
+} // namespace
+
+PillTabs::PillTabs(const QStringList& labels, TabController* controller, QWidget* parent)
+    : QWidget(parent)
+    , m_labels(labels) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(kHeight);
+    auto* outer = new QHBoxLayout(this);
+    outer->setSpacing(0);
+    m_strip = new QWidget;
+    auto* row = new QHBoxLayout(m_strip);
+    row->setSpacing(0);
+    if (isScrollable()) {
+        outer->setContentsMargins(kSideSpace, kTopSpace, kSideSpace, kBottomSpace);
+        m_scroll = new QScrollArea(this);
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setFocusPolicy(Qt::NoFocus);
+        m_scroll->viewport()->setAutoFillBackground(false);
+        m_scroll->setStyleSheet(
+            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        row->setContentsMargins(kInset, kInset, kInset, kInset);
+        m_scroll->setWidget(m_strip);
+        outer->addWidget(m_scroll);
+    } else {
+        // The tabs lie straight on the track, so the indicator's shadow is not cut.
+        outer->setContentsMargins(0, 0, 0, 0);
+        row->setContentsMargins(kSideSpace + kInset, kTopSpace + kInset, kSideSpace + kInset,
+                                kBottomSpace + kInset);
+        m_strip->setParent(this);
+        outer->addWidget(m_strip);
+    }
+    m_indicator = new Indicator(m_strip);
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* tab = new PillTab(labels[i], m_strip);
+        // Shared equally up to three; from four on each keeps its natural width.
+        tab->setSizePolicy(isScrollable() ? QSizePolicy::Fixed : QSizePolicy::Ignored, QSizePolicy::Fixed);
+        row->addWidget(tab, isScrollable() ? 0 : 1);
+        connect(tab, &TapSurface::clicked, this, [this, i] { select(i, false); });
+        connect(tab, &PillTab::stepRequested, this, [this, i](int step) { select(i + step, true); });
+        m_tabs.append(tab);
+    }
+    if (isScrollable())
+        row->addStretch(1);
+    m_indicator->lower();
+    if (controller)
+        attach(controller);
+    connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, qOverload<>(&QWidget::update));
+}
+
+void PillTabs::attach(TabController* controller) {
+    if (m_controller)
+        disconnect(m_controller, nullptr, this, nullptr);
+    m_controller = controller;
+    connect(controller, &TabController::currentChanged, this, [this] { sync(true); });
+    sync(false);
+}
+
+void PillTabs::select(int index, bool focus) {
+    if (index < 0 || index >= m_tabs.size())
+        return;
+    if (!m_controller)
+        attach(new TabController(static_cast<int>(m_tabs.size()), this));
+    m_controller->setCurrentIndex(index);
+    if (focus)
+        m_tabs[index]->setFocus(Qt::TabFocusReason);
+}
+
+void PillTabs::sync(bool animate) {
+    const int current = m_controller ? m_controller->currentIndex() : 0;
+    for (int i = 0; i < m_tabs.size(); ++i)
+        m_tabs[i]->setSelected(i == current);
+    if (m_tabs.isEmpty()) {
+        m_indicator->hide();
+        return;
+    }
+    PillTab* tab = m_tabs.value(current, m_tabs.first());
+    if (m_strip->layout())
+        m_strip->layout()->activate();
+    const QRect target = tab->geometry();
+    if (animate && isVisible() && m_indicator->geometry().isValid() && !m_indicator->geometry().isEmpty()) {
+        auto* slide = new QPropertyAnimation(m_indicator, "geometry", m_indicator);
+        slide->setDuration(kSlideMs);
+        slide->setStartValue(m_indicator->geometry());
+        slide->setEndValue(target);
+        slide->setEasingCurve(Motion::easeOut());
+        Motion::run(slide);
+    } else {
+        m_indicator->setGeometry(target);
+    }
+    if (m_scroll)
+        m_scroll->ensureWidgetVisible(tab, kSideSpace, 0);
+}
+
+QRect PillTabs::trackRect() const {
+    return rect().adjusted(kSideSpace, kTopSpace, -kSideSpace, -kBottomSpace);
+}
+
+QRect PillTabs::indicatorRect() const {
+    return QRect(m_indicator->mapTo(this, QPoint(0, 0)), m_indicator->size());
+}
+
+QSize PillTabs::sizeHint() const {
+    int natural = 0;
+    for (const PillTab* tab : m_tabs)
+        natural += tab->sizeHint().width();
+    return {natural + 2 * (kSideSpace + kInset), kHeight};
+}
+
+QSize PillTabs::minimumSizeHint() const {
+    return {2 * (kSideSpace + kInset), kHeight};
+}
+
+void PillTabs::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_controller) {
+        if (TabController* enclosing = TabController::of(parentWidget()))
+            attach(enclosing);
+        else
+            attach(new TabController(static_cast<int>(m_tabs.size()), this));
+    }
+    sync(false);
+}
+
+void PillTabs::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    sync(false);
+}
+
+void PillTabs::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(QColor::fromRgba(AppTheme::active().scheme.onSurface), 0.05));
+    painter.drawRoundedRect(QRectF(trackRect()), 14, 14);
+}
+
+} // namespace vorimo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class QHBoxLayout;
+class QScrollArea;
+
+namespace vorimo {
+
+class PillTab;
+class TabController;
+
+// The pill-shaped tab bar under a top bar, 52 high: a soft track holding one tab per label, the
+// selected one filled in primary. Up to three tabs share the width; from four on the tabs keep
+// their natural widths and the bar scrolls sideways. Without a controller of its own it drives
+// the nearest TabController of its ancestors, looked up when first shown. Each tab takes focus
+// and is named by its label; Left and Right select the tab beside it.
+class PillTabs final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kHeight = 52;
+
+    explicit PillTabs(const QStringList& labels, TabController* controller = nullptr,
+                      QWidget* parent = nullptr);
+
+    QStringList labels() const { return m_labels; }
+    // Null until a controller was given or found.
+    TabController* controller() const { return m_controller; }
+    QList<PillTab*> tabs() const { return m_tabs; }
+    bool isScrollable() const { return m_labels.size() > 3; }
+    // The selected tab's box in this widget's coordinates.
+    QRect indicatorRect() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void attach(TabController* controller);
+    void select(int index, bool focus);
+    void sync(bool animate);
+    QRect trackRect() const;
+
+    QStringList m_labels;
+    QPointer<TabController> m_controller;
+    QList<PillTab*> m_tabs;
+    QWidget* m_strip = nullptr;
+    QWidget* m_indicator = nullptr;
+    QScrollArea* m_scroll = nullptr;
+};
+
+} // namespace vorimo

@@ -1,0 +1,70 @@
+#include "ui/blocks/QuickAction.h"
+
+#include "ui/kit/TextLabel.h"
+#include "ui/theme/ColorMath.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace vorimo {
+namespace {
+
+constexpr int kSquare = 54;
+constexpr int kPadY = 6;
+constexpr int kGap = 8;
+constexpr qreal kIconSize = 24;
+
+} // namespace
+
+QuickAction::QuickAction(const Icon& icon, const QString& label, const QColor& color,
+                         std::function<void()> onTap, QWidget* parent)
+    : TapSurface(parent)
+    , m_icon(icon)
+    , m_color(color)
+    , m_onTap(std::move(onTap)) {
+    setRadius(18);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(2, kPadY + kSquare + kGap, 2, kPadY);
+    column->setSpacing(0);
+    m_label = new TextLabel(label, TextStyle::LabelMedium, this);
+    const QFont font = TypeScale::font(TextStyle::LabelMedium, 600);
+    m_label->setFontOverride(font);
+    m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_label->setWordWrap(true);
+    // Two lines at most: the label never grows past them.
+    m_label->setMaximumHeight(static_cast<int>(std::ceil(2 * QFontMetricsF(font).lineSpacing())));
+    column->addWidget(m_label);
+    setAccessibleName(label);
+    connect(this, &TapSurface::clicked, this, [this] {
+        if (m_onTap)
+            m_onTap();
+    });
+}
+
+QRectF QuickAction::squareBox() const {
+    return {(width() - kSquare) / 2.0, static_cast<qreal>(kPadY), static_cast<qreal>(kSquare),
+            static_cast<qreal>(kSquare)};
+}
+
+QSize QuickAction::sizeHint() const {
+    const QFontMetricsF metrics(m_label->font());
+    const int labelHeight = static_cast<int>(std::ceil(2 * metrics.lineSpacing()));
+    return {std::max(kSquare + 16, 72), kPadY + kSquare + kGap + labelHeight + kPadY};
+}
+
+void QuickAction::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintStates(painter);
+    const QRectF square = squareBox();
+    painter.setPen(QPen(withOpacity(m_color, 0.18), 1));
+    painter.setBrush(withOpacity(m_color, 0.12));
+    painter.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), 17.5, 17.5);
+    m_icon.paint(painter, square, kIconSize, m_color);
+}
+
+} // namespace vorimo
