@@ -32,10 +32,14 @@ QString InterestRate::name() const {
 }
 
 QString InterestRate::describe(double rate, bool isReducing) {
+    return percent(rate) +
+           (isReducing ? QStringLiteral(" Reducing Balance") : QStringLiteral(" Initial / Penalty"));
+}
+
+QString InterestRate::percent(double rate) {
     // Whole hundredths of a percent first, so 0.0725 shows 7.25 and not 7.249999.
-    const double percent = money::roundToUnits(rate * 10000.0) / 100.0;
-    const QString text = QString::number(percent, 'f', QLocale::FloatingPointShortest);
-    return text + (isReducing ? QStringLiteral("% Reducing Balance") : QStringLiteral("% Initial / Penalty"));
+    const double hundredths = money::roundToUnits(rate * 10000.0) / 100.0;
+    return QString::number(hundredths, 'f', QLocale::FloatingPointShortest) + QLatin1Char('%');
 }
 
 } // namespace vorimo

@@ -24,6 +24,8 @@ struct InterestRate {
     QString name() const;
     // "7% Reducing Balance", "12.5% Initial / Penalty": the percentage to two decimals.
     static QString describe(double rate, bool isReducing);
+    // The percentage of a rate as describe writes it: "20%", "12.5%", "7.25%".
+    static QString percent(double rate);
 
     bool operator==(const InterestRate&) const = default;
 };

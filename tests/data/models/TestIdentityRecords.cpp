@@ -280,6 +280,7 @@ void TestIdentityRecords::interestRateDescribe() {
     QFETCH(bool, isReducing);
     QFETCH(QString, expected);
     QCOMPARE(InterestRate::describe(rate, isReducing), expected);
+    QCOMPARE(InterestRate::percent(rate), expected.section(QLatin1Char(' '), 0, 0));
 }
 
 void TestIdentityRecords::interestRateNamePrefersTheCustomName() {
