@@ -103,6 +103,7 @@ ChangePasswordScreen::ChangePasswordScreen(ProviderContainer& container, Router&
     m_current = new TextField(QStringLiteral("Current password"), body);
     m_current->setLeadingIcon(Icon::named("lock_outline"));
     m_current->setPassword(true);
+    m_current->eyeButton()->setIcon(Icon::named("visibility"));
     m_current->setAccessibleName(QStringLiteral("Current password"));
     form->addWidget(m_current);
     form->addSpacing(14);

@@ -2,6 +2,7 @@
 
 #include "session/auth/AuthController.h"
 #include "session/auth/CoreConnectionController.h"
+#include "session/providers/ServerUrlProvider.h"
 #include "session/reporting/DetachedTask.h"
 #include "session/reporting/ErrorReporter.h"
 #include "session/settings/AppSettingsController.h"
@@ -32,7 +33,8 @@ RootView::RootView(ProviderContainer& container, QWidget* window, QWidget* pageA
             &RootView::requestSync);
 
     m_auth = m_container.listen(authControllerProvider, [this](const AuthState&, const AuthState& next) {
-        ErrorReporter::setServerUrl(m_container.read(appSettingsProvider).serverUrl);
+        // The settings' server address, as every client is made with.
+        ErrorReporter::setServerUrl(m_container.read(serverUrlProvider));
         const SignedIn* signedIn = next.signedIn();
         if (signedIn && !signedIn->session.token.isEmpty())
             ErrorReporter::setToken(signedIn->session.token);

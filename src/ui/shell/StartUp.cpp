@@ -4,7 +4,6 @@
 #include "session/reporting/ErrorReporter.h"
 #include "session/settings/PreferencesProvider.h"
 #include "session/settings/QSettingsPreferenceStore.h"
-#include "session/state/ProviderContainer.h"
 #include "ui/platform/QuitOnTerminate.h"
 #include "ui/platform/StartupTrace.h"
 #include "ui/shell/RootView.h"
@@ -14,11 +13,48 @@
 
 #include <QLocale>
 #include <QVBoxLayout>
-#include <QWidget>
-
-#include <memory>
 
 namespace vorimo {
+
+StartedVorimo::~StartedVorimo() {
+    root.reset();
+    window.reset();
+    container.reset();
+}
+
+StartedVorimo startVorimo(const QString& preferencesPath, QStringList* steps) {
+    const auto step = [steps](const char* name) {
+        if (steps)
+            *steps << QString::fromLatin1(name);
+    };
+    // Dates and numbers are formatted in English of the United States, whatever the system says.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    step("locale");
+    auto preferences = std::make_shared<QSettingsPreferenceStore>(preferencesPath);
+    step("preferences");
+    ErrorReporter::install();
+    step("error reporter");
+
+    StartedVorimo started;
+    started.container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        preferencesProvider.overrideWithValue(std::shared_ptr<PreferenceStore>(preferences))});
+    step("container");
+
+    Fonts::load();
+    started.window = std::make_unique<QWidget>();
+    QWidget& window = *started.window;
+    window.setWindowTitle(QStringLiteral("Vorimo: Group Savings"));
+    window.setObjectName(QStringLiteral("vorimoWindow"));
+    window.resize(1100, 760);
+    window.setMinimumSize(360, 560);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* pageArea = new QWidget(&window);
+    layout->addWidget(pageArea);
+    started.root = std::make_unique<RootView>(*started.container, &window, pageArea);
+    step("window");
+    return started;
+}
 
 int runVorimo(int argc, char** argv) {
     StartupTrace::begin();
@@ -29,27 +65,10 @@ int runVorimo(int argc, char** argv) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorimo: Group Savings"));
     quitOnTerminate();
 
-    // Dates and numbers are formatted in English of the United States, whatever the system says.
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    auto preferences =
-        std::make_shared<QSettingsPreferenceStore>(QSettingsPreferenceStore::defaultFilePath());
-    ErrorReporter::install();
-    Fonts::load();
-
     int status = 0;
     {
-        ProviderContainer container({preferencesProvider.overrideWithValue(preferences)});
-        QWidget window;
-        window.setWindowTitle(QStringLiteral("Vorimo: Group Savings"));
-        window.setObjectName(QStringLiteral("vorimoWindow"));
-        window.resize(1100, 760);
-        window.setMinimumSize(360, 560);
-        auto* pageArea = new QWidget(&window);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(pageArea);
-        RootView root(container, &window, pageArea);
-        window.show();
+        StartedVorimo started = startVorimo(QSettingsPreferenceStore::defaultFilePath());
+        started.window->show();
         status = app.exec();
     }
     // The stores the run opened close while Qt SQL's connection table still exists.

@@ -1,0 +1,226 @@
+#include "support/ui/RouterWorld.h"
+#include "ui/account/BusyButton.h"
+#include "ui/account/ChangePasswordScreen.h"
+#include "ui/account/NewPasswordRule.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/IconButton.h"
+#include "ui/kit/TextField.h"
+#include "ui/kit/TopBar.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+void fill(ChangePasswordScreen& s, const QString& current, const QString& next, const QString& confirm) {
+    s.currentField()->setText(current);
+    s.newField()->setText(next);
+    s.confirmField()->setText(confirm);
+}
+
+// A server session whose password the fake server changes.
+void acceptChanges(RouterWorld& w) {
+    w.session.server.on("POST", "/v1/auth/change-password", FakeReply::success(meWith(false, {})));
+}
+
+} // namespace
+
+class TestChangePasswordScreen final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { prepareViews(); }
+
+    void rule_data() {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("problem"); // "" passes
+        QTest::newRow("eight letters") << "abcdefgh"
+                                       << "old"
+                                       << "Mix letters and numbers";
+        QTest::newRow("eight digits") << "12345678"
+                                      << "old"
+                                      << "Mix letters and numbers";
+        QTest::newRow("seven letters and a digit") << "abcdefg1"
+                                                   << "old"
+                                                   << "";
+        QTest::newRow("seven characters") << "abc123!"
+                                          << "old"
+                                          << "Use at least 8 characters";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "Use at least 8 characters";
+        QTest::newRow("accented letters and digits")
+            << QString::fromUtf8("\u00e9\u00e8\u00e0\u00fc\u00f61234") << "old"
+            << "Mix letters and numbers";
+        QTest::newRow("same as the current one") << "Secret123"
+                                                 << "Secret123"
+                                                 << "Choose a different password";
+        QTest::newRow("differs only in case") << "secret123"
+                                              << "Secret123"
+                                              << "";
+        QTest::newRow("blanks count") << "  ab12  "
+                                      << "old"
+                                      << "";
+        QTest::newRow("length before the mix") << "abc"
+                                               << "abc"
+                                               << "Use at least 8 characters";
+    }
+    void rule() {
+        QFETCH(QString, next);
+        QFETCH(QString, current);
+        QFETCH(QString, problem);
+        QCOMPARE(newPasswordProblem(next, current).value_or(QString()), problem);
+    }
+
+    // Pushed from the profile: a back arrow, no notice; a save pops with a toast.
+    void voluntary() {
+        RouterWorld w;
+        QVERIFY(w.start());
+        QVERIFY(w.signInServer(meWith(false, {})));
+        w.router->go(QStringLiteral("/profile"));
+        w.router->push(QStringLiteral("/change-password"));
+        auto* s = w.page<ChangePasswordScreen>();
+        QVERIFY(s);
+        QVERIFY(!s->isForced());
+        QVERIFY(s->topBar()->isBackVisible());
+        QVERIFY(!s->signOutButton()->isVisible());
+        QVERIFY(!s->noticeCard()->isVisible());
+        QSignalSpy toasts(s, &ChangePasswordScreen::toastRaised);
+        acceptChanges(w);
+        fill(*s, QStringLiteral("Secret123"), QStringLiteral("Better456"), QStringLiteral("Better456"));
+        QTest::mouseClick(s->saveButton()->button(), Qt::LeftButton);
+        QTRY_COMPARE(w.router->stack(), QStringList{"/profile"});
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().at(0).toString(), QStringLiteral("Password changed."));
+        QCOMPARE(toasts.first().at(1).toBool(), false);
+        const auto sent = w.session.server.requestsTo(QStringLiteral("/v1/auth/change-password"));
+        QCOMPARE(sent.size(), 1);
+        // The back arrow pops too.
+        w.router->push(QStringLiteral("/change-password"));
+        QTest::mouseClick(w.page<ChangePasswordScreen>()->topBar()->backButton(), Qt::LeftButton);
+        QCOMPARE(w.router->stack(), QStringList{"/profile"});
+    }
+
+    // Forced: only "Sign out" and the notice; no way back; "Sign out" changes nothing.
+    void forced() {
+        RouterWorld w;
+        QVERIFY(w.start());
+        QVERIFY(w.signInServer(meWith(false, {}, true)));
+        auto* s = w.page<ChangePasswordScreen>();
+        QVERIFY(s);
+        QVERIFY(s->isForced());
+        QVERIFY(!s->topBar()->isBackVisible());
+        QVERIFY(s->signOutButton()->isVisible());
+        QVERIFY(s->noticeCard()->isVisible());
+        QCOMPARE(s->noticeCard()->accessibleName(), ChangePasswordScreen::kForcedNotice);
+        w.session.server.on("POST", "/v1/auth/logout", FakeReply::success());
+        QTest::mouseClick(s->signOutButton(), Qt::LeftButton);
+        QTRY_COMPARE(w.router->stack(), QStringList{"/login"});
+        QVERIFY(w.session.server.requestsTo(QStringLiteral("/v1/auth/change-password")).isEmpty());
+    }
+
+    // Invalid input never reaches the controller; the messages show under their fields.
+    void validation() {
+        RouterWorld w;
+        QVERIFY(w.start());
+        QVERIFY(w.signInServer(meWith(false, {}, true)));
+        auto* s = w.page<ChangePasswordScreen>();
+        fill(*s, QStringLiteral("Secret123"), QStringLiteral("abcdefgh"), QStringLiteral("abcdefgh"));
+        QTest::keyClick(s->confirmField()->editor(), Qt::Key_Return);
+        QCOMPARE(s->newField()->errorText(), QStringLiteral("Mix letters and numbers"));
+        fill(*s, QStringLiteral("Secret123"), QStringLiteral("Better456"), QStringLiteral("Better456 "));
+        QTest::keyClick(s->confirmField()->editor(), Qt::Key_Return);
+        QCOMPARE(s->newField()->errorText(), QString());
+        QCOMPARE(s->confirmField()->errorText(), QStringLiteral("The passwords do not match"));
+        QVERIFY(!s->isBusy());
+        QVERIFY(w.session.server.requestsTo(QStringLiteral("/v1/auth/change-password")).isEmpty());
+    }
+
+    // A save while one runs sends nothing; a refusal keeps the texts and shows an error toast.
+    void refusalKeepsTheTexts() {
+        RouterWorld w;
+        QVERIFY(w.start());
+        QVERIFY(w.signInServer(meWith(false, {}, true)));
+        auto* s = w.page<ChangePasswordScreen>();
+        QSignalSpy toasts(s, &ChangePasswordScreen::toastRaised);
+        w.session.server.defer("POST", "/v1/auth/change-password");
+        fill(*s, QString(), QStringLiteral("Better456"), QStringLiteral("Better456"));
+        QTest::mouseClick(s->saveButton()->button(), Qt::LeftButton);
+        QVERIFY(s->isBusy());
+        QVERIFY(s->saveButton()->isBusy());
+        QTRY_COMPARE(w.session.server.pendingCount(), 1);
+        QTest::mouseClick(s->saveButton()->button(), Qt::LeftButton);
+        QTest::keyClick(s->confirmField()->editor(), Qt::Key_Return);
+        s->startSave();
+        QTest::qWait(50);
+        QCOMPARE(w.session.server.requestsTo(QStringLiteral("/v1/auth/change-password")).size(), 1);
+        // An empty current password is sent unchanged: only the server can refuse it.
+        const RecordedRequest sent =
+            w.session.server.requestsTo(QStringLiteral("/v1/auth/change-password")).first();
+        QCOMPARE(sent.json.value("currentPassword", std::string("missing")), std::string());
+        QVERIFY(w.session.server.answerPending(
+            FakeReply::failure(QStringLiteral("Your current password is not right."), 422)));
+        QTRY_VERIFY(!s->isBusy());
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().at(0).toString(), QStringLiteral("Your current password is not right."));
+        QCOMPARE(toasts.first().at(1).toBool(), true);
+        QCOMPARE(s->newField()->text(), QStringLiteral("Better456"));
+        QCOMPARE(s->confirmField()->text(), QStringLiteral("Better456"));
+        QCOMPARE(w.router->stack(), QStringList{"/change-password"});
+    }
+
+    // The one eye shows or hides all three fields together.
+    void eye() {
+        RouterWorld w;
+        QVERIFY(w.start());
+        QVERIFY(w.signInServer(meWith(false, {}, true)));
+        auto* s = w.page<ChangePasswordScreen>();
+        const auto echoes = [s] {
+            return QList<QLineEdit::EchoMode>{s->currentField()->editor()->echoMode(),
+                                              s->newField()->editor()->echoMode(),
+                                              s->confirmField()->editor()->echoMode()};
+        };
+        using E = QList<QLineEdit::EchoMode>;
+        QCOMPARE(echoes(), (E{QLineEdit::Password, QLineEdit::Password, QLineEdit::Password}));
+        QVERIFY(!s->newField()->eyeButton()->isVisible());
+        QTest::mouseClick(s->currentField()->eyeButton(), Qt::LeftButton);
+        QCOMPARE(echoes(), (E{QLineEdit::Normal, QLineEdit::Normal, QLineEdit::Normal}));
+        QTest::mouseClick(s->currentField()->eyeButton(), Qt::LeftButton);
+        QCOMPARE(echoes(), (E{QLineEdit::Password, QLineEdit::Password, QLineEdit::Password}));
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("light narrow") << false << QSize(420, 860);
+        QTest::newRow("dark narrow") << true << QSize(420, 860);
+        QTest::newRow("light wide") << false << QSize(1280, 800);
+        QTest::newRow("dark wide") << true << QSize(1280, 800);
+    }
+    void screenshots() {
+        QFETCH(bool, dark);
+        QFETCH(QSize, size);
+        prepareViews(dark ? Brightness::Dark : Brightness::Light);
+        RouterWorld w;
+        QVERIFY(w.start());
+        QVERIFY(w.signInServer(meWith(false, {}, true)));
+        auto* s = w.page<ChangePasswordScreen>();
+        fill(*s, QStringLiteral("Temp1234"), QStringLiteral("short"), QStringLiteral("short"));
+        s->startSave();
+        const QString name = QStringLiteral("change-password-%1-%2x%3")
+                                 .arg(dark ? "dark" : "light")
+                                 .arg(size.width())
+                                 .arg(size.height());
+        QVERIFY(!saveScreenshot(w.window, name, size).isEmpty());
+        prepareViews();
+    }
+};
+
+QTEST_MAIN(TestChangePasswordScreen)
+#include "TestChangePasswordScreen.moc"

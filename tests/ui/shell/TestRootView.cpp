@@ -1,0 +1,133 @@
+#include "session/auth/CoreConnectionController.h"
+#include "session/reporting/ErrorReporter.h"
+#include "session/settings/AppSettingsController.h"
+#include "session/settings/PreferencesProvider.h"
+#include "session/settings/QSettingsPreferenceStore.h"
+#include "support/ui/RouterWorld.h"
+#include "ui/account/LoginScreen.h"
+#include "ui/shell/RootView.h"
+#include "ui/shell/RouterProvider.h"
+#include "ui/shell/StartUp.h"
+
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+class TestRootView final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        // No keychain answers: the session lives in memory, as on a machine without one.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        prepareViews();
+    }
+
+    // The start-up steps in order, ending with the window over the root view and the router at
+    // the splash, then the sign-in screen.
+    void startUp() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.ini"));
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        QStringList steps;
+        {
+            StartedVorimo started = startVorimo(path, &steps);
+            QCOMPARE(steps, (QStringList{"locale", "preferences", "error reporter", "container", "window"}));
+            QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
+            QCOMPARE(started.window->windowTitle(), QStringLiteral("Vorimo: Group Savings"));
+            // The one override: the opened store at the given path.
+            auto store = std::dynamic_pointer_cast<QSettingsPreferenceStore>(
+                started.container->read(preferencesProvider));
+            QVERIFY(store);
+            QCOMPARE(store->filePath(), path);
+            Router& router = started.root->router();
+            QCOMPARE(router.location(), QStringLiteral("/splash"));
+            QCOMPARE(started.container->read(routerProvider).get(), &router);
+            started.window->show();
+            QTRY_COMPARE(router.location(), QStringLiteral("/login"));
+            QVERIFY(qobject_cast<LoginScreen*>(router.currentPage()));
+            QVERIFY(started.window->isAncestorOf(router.currentPage()));
+        }
+        LocalChamas::forgetOpenStores();
+    }
+
+    // Every 900 seconds, on each return to the foreground and on a first connection it asks for a
+    // sync; nothing at creation.
+    void syncRequests() {
+        RouterWorld w;
+        RootView root(w.container(), &w.window, nullptr);
+        QCOMPARE(root.autoSyncTimer().interval(), 900 * 1000);
+        QVERIFY(root.autoSyncTimer().isActive());
+        QCOMPARE(root.syncRequests(), 0);
+        QVERIFY(QMetaObject::invokeMethod(&root.autoSyncTimer(), "timeout", Qt::DirectConnection));
+        QCOMPARE(root.syncRequests(), 1);
+        w.lifecycle->observe(Qt::ApplicationActive); // the first activation is no return
+        QCOMPARE(root.syncRequests(), 1);
+        w.lifecycle->observe(Qt::ApplicationInactive);
+        w.lifecycle->observe(Qt::ApplicationActive);
+        QCOMPARE(root.syncRequests(), 2);
+
+        QVERIFY(w.session.restored());
+        const CoreConnection connection{w.session.server.baseUrl(), "M005@umoja.chama", "tok-core", true};
+        w.session.setLocalPassword(kUmoja, QStringLiteral("M005"), QStringLiteral("Secret123"));
+        QVERIFY(await(CoreConnectionController::save(w.session.secure, kUmoja, connection)).ok());
+        QVERIFY(
+            await(w.auth().signInLocal(kUmoja, QStringLiteral("M005"), QStringLiteral("Secret123"))).ok());
+        QTRY_VERIFY(w.session.connection().has_value());
+        QCOMPARE(root.syncRequests(), 3);
+        // A replacement or a forgotten connection asks for nothing.
+        w.session.server.on("POST", "/v1/auth/login", loginReply("tok-new", "M005@umoja.chama"));
+        QVERIFY(
+            await(w.container().notifier(coreConnectionProvider).resume(QStringLiteral("Secret123"))).ok());
+        QCOMPARE(w.session.connection()->token, QStringLiteral("tok-new"));
+        QVERIFY(await(w.container().notifier(coreConnectionProvider).disconnect(kUmoja)).ok());
+        QCOMPARE(root.syncRequests(), 3);
+    }
+
+    // The reporter hears of the sign-in on each later change, never for the state at start.
+    void errorReporter() {
+        ErrorReporter::resetForTests();
+        RouterWorld w;
+        w.session.server.neverAnswer("GET", "/v1/auth/me");
+        w.session.storeSession(Session{QStringLiteral("tok-old"), QStringLiteral("ann"), std::nullopt});
+        RootView root(w.container(), &w.window, nullptr);
+        QVERIFY(w.session.state().isRestoring());
+        QCoreApplication::processEvents();
+        QCOMPARE(ErrorReporter::serverUrl(), std::nullopt);
+        QCOMPARE(ErrorReporter::token(), std::nullopt);
+        ErrorReporter::resetForTests();
+
+        RouterWorld v;
+        RootView second(v.container(), &v.window, nullptr);
+        QVERIFY(v.session.restored());
+        QCOMPARE(ErrorReporter::serverUrl(), std::optional<QString>(v.session.server.baseUrl()));
+        QCOMPARE(ErrorReporter::token(), std::nullopt);
+        QVERIFY(v.signInServer(meWith(false, {})));
+        QCOMPARE(ErrorReporter::token(), std::optional<QString>(QStringLiteral("tok-s")));
+        QVERIFY(await(v.auth().signOut()).ok());
+        QCOMPARE(ErrorReporter::token(), std::nullopt);
+        QCOMPARE(ErrorReporter::serverUrl(), std::optional<QString>(v.session.server.baseUrl()));
+        QVERIFY(v.signInDemo(false)); // a local session reports nothing
+        QCOMPARE(ErrorReporter::token(), std::nullopt);
+        ErrorReporter::resetForTests();
+    }
+
+    // The chosen theme mode re-themes the application.
+    void themeMode() {
+        RouterWorld w;
+        RootView root(w.container(), &w.window, nullptr);
+        QVERIFY(await(w.container().notifier(appSettingsProvider).setThemeMode(ThemeMode::Dark)).ok());
+        QVERIFY(AppTheme::active().isDark());
+        QVERIFY(await(w.container().notifier(appSettingsProvider).setThemeMode(ThemeMode::Light)).ok());
+        QVERIFY(!AppTheme::active().isDark());
+        // Another setting leaves the theme alone.
+        QVERIFY(await(w.container().notifier(appSettingsProvider).setAutoSync(false)).ok());
+        QVERIFY(!AppTheme::active().isDark());
+    }
+};
+
+QTEST_MAIN(TestRootView)
+#include "TestRootView.moc"
