@@ -24,6 +24,8 @@ HeroChip::HeroChip(const Icon& icon, const QString& label, const QString& value,
     , m_onTap(std::move(onTap)) {
     setRadius(18);
     setStateColor(Qt::white);
+    // Without an action it is a plain panel: no focus, no hover, no ripple.
+    setInteractive(static_cast<bool>(m_onTap));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     // The icon is painted in the left part of the padding.

@@ -10,8 +10,9 @@ namespace vorimo {
 class ElidedLabel;
 class FitLabel;
 
-// A translucent chip on a gradient header: a gold icon, a small caption and a figure. The whole
-// chip is a tap surface (radius 18) that calls `onTap`; named by its caption and figure.
+// A translucent chip on a gradient header: a gold icon, a small caption and a figure. With
+// `onTap` the whole chip is a tap surface (radius 18) that takes focus and calls it; it is named
+// by its caption and figure.
 class HeroChip final : public TapSurface {
     Q_OBJECT
 

@@ -33,8 +33,15 @@ void PillTab::setSelected(bool selected) {
     if (m_selected == selected)
         return;
     m_selected = selected;
-    setStateColor(selected ? QColor(Qt::white) : QColor());
+    setStateColor(selected ? QColor::fromRgba(AppTheme::active().scheme.onPrimary) : QColor());
     update();
+}
+
+QColor PillTab::labelColor() const {
+    // On-primary: white over the light theme's orange; the dark theme's light teal takes its navy,
+    // as white on it would hardly read.
+    const ColorScheme& scheme = AppTheme::active().scheme;
+    return QColor::fromRgba(m_selected ? scheme.onPrimary : scheme.onSurfaceVariant);
 }
 
 QSize PillTab::sizeHint() const {
@@ -60,8 +67,7 @@ void PillTab::paintEvent(QPaintEvent*) {
     paintStates(painter);
     const QFont font = labelFont(m_selected);
     painter.setFont(font);
-    painter.setPen(m_selected ? QColor(Qt::white)
-                              : QColor::fromRgba(AppTheme::active().scheme.onSurfaceVariant));
+    painter.setPen(labelColor());
     const QFontMetricsF metrics(font);
     const QRectF box = QRectF(rect()).adjusted(8, 0, -8, 0);
     painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,

@@ -4,7 +4,7 @@
 
 namespace vorimo {
 
-// One tab of PillTabs: its label, white and bold while selected. Left and Right ask for the tab
+// One tab of PillTabs: its label, bold and in on-primary while selected. Left and Right ask for the tab
 // beside it.
 class PillTab final : public TapSurface {
     Q_OBJECT
@@ -15,6 +15,8 @@ public:
     QString label() const { return m_label; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
+    // The label's colour in the active theme.
+    QColor labelColor() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -26,6 +26,8 @@ QuickAction::QuickAction(const Icon& icon, const QString& label, const QColor& c
     , m_color(color)
     , m_onTap(std::move(onTap)) {
     setRadius(18);
+    // Without an action it is a plain panel: no focus, no hover, no ripple.
+    setInteractive(static_cast<bool>(m_onTap));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(2, kPadY + kSquare + kGap, 2, kPadY);

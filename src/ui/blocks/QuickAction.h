@@ -12,7 +12,8 @@ namespace vorimo {
 class TextLabel;
 
 // A square tinted button: the icon in a 54 × 54 rounded square of its colour, over a caption of
-// up to two lines. Takes focus, is named by its caption and acts on a click, Enter or Space.
+// up to two lines, named by its caption. With `onTap` it takes focus and acts on a click, Enter
+// or Space.
 class QuickAction final : public TapSurface {
     Q_OBJECT
 

@@ -270,6 +270,12 @@ private slots:
         QVERIFY(all[1]->isSelected());
         QTest::keyClick(all[2], Qt::Key_Space);
         QCOMPARE(controller->currentIndex(), 2);
+
+        // The selected label reads on the indicator in both themes; the others are muted.
+        QCOMPARE(all[2]->labelColor().rgba(), QRgb(0xFFFFFFFF));
+        AppTheme::apply(*qApp, AppTheme::dark());
+        QCOMPARE(all[2]->labelColor().rgba(), AppTheme::active().scheme.onPrimary);
+        QCOMPARE(all[0]->labelColor().rgba(), AppTheme::active().scheme.onSurfaceVariant);
     }
 
     void pillTabsScrollFromFour() {
@@ -354,8 +360,16 @@ private slots:
             QTest::keyClick(block, Qt::Key_Space);
         }
         QCOMPARE(taps, 9);
+        // Without an action none of them takes focus or shows a press.
         FigureTile still(QStringLiteral("Members"), QStringLiteral("24"), Icon::named("groups"));
         QCOMPARE(still.card()->focusPolicy(), Qt::NoFocus);
+        HeroChip plainChip(Icon::named("savings"), QStringLiteral("Savings"), QStringLiteral("KES 9,000"));
+        QuickAction plainAction(Icon::named("savings"), QStringLiteral("Record savings"), Qt::green);
+        for (TapSurface* surface :
+             {static_cast<TapSurface*>(&plainChip), static_cast<TapSurface*>(&plainAction)}) {
+            QVERIFY(!surface->isInteractive());
+            QCOMPARE(surface->focusPolicy(), Qt::NoFocus);
+        }
     }
 
     // The ornaments are painted behind the content: a tap reaches the controls on the header.
