@@ -25,6 +25,11 @@ public:
         m_keepTicking.setDuration(1000);
         m_keepTicking.setLoopCount(-1);
         m_keepTicking.start();
+        // The first frame after the clock starts carries the wall-clock time since Qt's last
+        // frame: let it pass before the test starts anything.
+        QCoreApplication::processEvents();
+        advance();
+        QCoreApplication::processEvents();
     }
     ~AnimationStepper() override {
         m_keepTicking.stop();
