@@ -1,6 +1,7 @@
 #include "data/models/Fine.h"
 
 #include "data/util/JsonRead.h"
+#include "data/util/Money.h"
 
 namespace vorimo {
 
@@ -12,6 +13,10 @@ Fine Fine::fromJson(const Json& object) {
         .date = r.dateOrNull("date"),
         .reason = r.strOrNull("reason"),
     };
+}
+
+bool Fine::isCleared() const {
+    return outstanding < money::kTolerance;
 }
 
 } // namespace vorimo

@@ -17,6 +17,10 @@ struct Fine {
 
     static Fine fromJson(const Json& object);
 
+    // Nothing left to pay: less than half a cent outstanding, so a residue of subtractions
+    // (1e-16) counts as paid, and so does an overpayment.
+    bool isCleared() const;
+
     bool operator==(const Fine&) const = default;
 };
 
