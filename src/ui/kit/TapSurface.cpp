@@ -1,5 +1,6 @@
 #include "ui/kit/TapSurface.h"
 
+#include "ui/kit/KitAccessibility.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
 #include "ui/theme/Motion.h"
@@ -25,6 +26,7 @@ constexpr qreal kRipple = 0.12;
 
 TapSurface::TapSurface(QWidget* parent)
     : QWidget(parent) {
+    KitAccessibility::install();
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);

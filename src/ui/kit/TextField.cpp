@@ -1,6 +1,7 @@
 #include "ui/kit/TextField.h"
 
 #include "ui/kit/IconButton.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
@@ -32,11 +33,13 @@ constexpr int kEyeEdge = 40;
 TextField::TextField(const QString& label, QWidget* parent)
     : QWidget(parent)
     , m_label(label) {
+    KitAccessibility::install();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_editor = new QLineEdit(this);
     m_editor->setObjectName(QStringLiteral("vorimoFieldEditor"));
     m_editor->setFrame(false);
     m_editor->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_editor->setAccessibleName(label);
     m_editor->installEventFilter(this);
     setFocusProxy(m_editor);
 

@@ -26,8 +26,10 @@ public:
     QString text() const;
     void setText(const QString& text);
     void setLabel(const QString& label);
+    QString label() const { return m_label; }
     void setHint(const QString& hint);
     void setHelperText(const QString& helper);
+    QString helperText() const { return m_helper; }
     // An empty text clears the error.
     void setErrorText(const QString& error);
     QString errorText() const { return m_error; }

@@ -52,13 +52,22 @@ class TestGroups final : public LocalGroups {
 public:
     bool isKnown(const QString& tenant) const override {
         const QString id = tenant.toLower();
-        return id == kUmoja || id == kHarambee || LocalChamas::isKnown(id);
+        return id == kUmoja || id == kHarambee || m_added.contains(id) || LocalChamas::isKnown(id);
     }
     QCoro::Task<std::shared_ptr<ChamaStore>> open(QString tenant) const override {
         const QString id = tenant.toLower();
-        if (id != kUmoja && id != kHarambee)
-            co_return co_await LocalChamas::open(tenant);
-        co_return store(id);
+        std::shared_ptr<ChamaStore> found = m_added.value(id);
+        if (!found && id != kUmoja && id != kHarambee) {
+            QCoro::Task<std::shared_ptr<ChamaStore>> opening = LocalChamas::open(tenant);
+            found = co_await std::move(opening);
+        }
+        if (!found)
+            found = store(id);
+        co_return found;
+    }
+    // Registers a store made elsewhere (a GroupFixture's) under its tenant.
+    void add(std::shared_ptr<ChamaStore> store) {
+        m_added.insert(store->tenant().toLower(), std::move(store));
     }
     // The group's store, opened (and seeded) now when it is not yet.
     std::shared_ptr<ChamaStore> store(const QString& tenant) const {
@@ -74,6 +83,7 @@ public:
 
 private:
     mutable QHash<QString, std::shared_ptr<ChamaStore>> m_stores;
+    QHash<QString, std::shared_ptr<ChamaStore>> m_added;
 };
 
 // A secure store in memory that logs every call ("read lumeko_user", "remove lumeko_core_..."). Its
@@ -127,18 +137,22 @@ inline FakeReply loginReply(const QString& token, const QString& userName, bool 
 
 class SessionFixture final {
 public:
-    SessionFixture()
+    // `extra` adds overrides of its own (platform doubles) to those of the world.
+    explicit SessionFixture(std::vector<Override> extra = {})
         : prefs(std::make_shared<MemoryPreferenceStore>())
         , secure(std::make_shared<RecordingSecureStore>())
         , groups(std::make_shared<TestGroups>()) {
         LocalChamas::forgetOpenStores();
         const QString url = server.baseUrl();
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        std::vector<Override> overrides{
             preferencesProvider.overrideWithValue(prefs),
             secureStoreProvider.overrideWithValue(secure),
             serverUrlProvider.overrideWithValue(url),
             localGroupsProvider.overrideWithValue(groups),
-        });
+        };
+        for (Override& o : extra)
+            overrides.push_back(std::move(o));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
     }
     ~SessionFixture() {
         container.reset();

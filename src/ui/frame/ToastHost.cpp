@@ -1,0 +1,119 @@
+#include "ui/frame/ToastHost.h"
+
+#include "ui/frame/Toast.h"
+#include "ui/theme/Motion.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+namespace vorimo {
+namespace {
+
+constexpr int kSideMargin = 16;
+constexpr int kBottomMargin = 16;
+
+} // namespace
+
+ToastHost::ToastHost(QWidget* parent)
+    : QWidget(parent)
+    , m_timer(new QTimer(this)) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &ToastHost::expire);
+}
+
+ToastHost* ToastHost::of(const QWidget* context) {
+    for (const QWidget* w = context; w; w = w->parentWidget()) {
+        if (auto* host = qobject_cast<ToastHost*>(const_cast<QWidget*>(w)))
+            return host;
+        if (auto* host = w->findChild<ToastHost*>(QString(), Qt::FindDirectChildrenOnly))
+            return host;
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* host = top->findChild<ToastHost*>(QString(), Qt::FindDirectChildrenOnly))
+            return host;
+    }
+    return nullptr;
+}
+
+void ToastHost::showToast(const QString& message, bool error) {
+    hideCurrent();
+    auto* toast = new Toast(message, error, this);
+    m_current = toast;
+    place();
+    toast->show();
+    Motion::fade(toast, 0.0, 1.0, 150, 0, Motion::easeOut());
+    Motion::slideUp(toast, 0.25, 250, 0, QEasingCurve::OutCubic);
+    m_timer->start(m_displayMs);
+    // Screen readers announce it; it never takes focus.
+    QAccessibleEvent announce(toast, QAccessible::Alert);
+    QAccessible::updateAccessibility(&announce);
+    emit toastShown(message, error);
+}
+
+void ToastHost::hideCurrent() {
+    m_timer->stop();
+    if (Toast* toast = m_current) {
+        m_current = nullptr;
+        toast->hide();
+        toast->deleteLater();
+    }
+}
+
+void ToastHost::expire() {
+    Toast* toast = m_current;
+    if (!toast)
+        return;
+    m_current = nullptr;
+    QAbstractAnimation* fade = Motion::fade(toast, 1.0, 0.0, 150, 0, Motion::easeOut());
+    connect(fade, &QAbstractAnimation::finished, toast, &QObject::deleteLater);
+    if (!Motion::enabled())
+        toast->deleteLater();
+}
+
+Toast* ToastHost::current() const {
+    return m_current;
+}
+
+int ToastHost::remainingTime() const {
+    return m_current && m_timer->isActive() ? m_timer->remainingTime() : -1;
+}
+
+void ToastHost::setBottomInset(int pixels) {
+    m_bottomInset = std::max(0, pixels);
+    place();
+}
+
+void ToastHost::place() {
+    Toast* toast = m_current;
+    if (!toast)
+        return;
+    const int room = Toast::kShadowRoom;
+    const int cardWidth = std::min(kMaxWidth, width() - 2 * kSideMargin);
+    const int w = std::max(0, cardWidth) + 2 * room;
+    const int h = toast->heightForWidth(w);
+    const int y = height() - kBottomMargin - m_bottomInset - h + room;
+    toast->setGeometry((width() - w) / 2, y, w, h);
+}
+
+void ToastHost::resizeEvent(QResizeEvent* event) {
+    place();
+    QWidget::resizeEvent(event);
+}
+
+bool ToastHost::event(QEvent* event) {
+    // A toast whose text changed its height asks again.
+    if (event->type() == QEvent::LayoutRequest) {
+        place();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace vorimo

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QTimer;
+
+namespace vorimo {
+
+class Toast;
+
+// The layer above the overlays that shows one toast at a time, floating at the bottom of the
+// window, centred and never wider than 560. A new toast replaces the one shown at once (it never
+// waits behind it); a toast goes by itself after the display time. Toasts take no focus and no
+// clicks, and belong to the window: one raised from a sheet or page outlives it.
+class ToastHost final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kDisplayMs = 4000;
+    static constexpr int kMaxWidth = 560;
+
+    explicit ToastHost(QWidget* parent = nullptr);
+
+    // The host of the window that holds `context`, else the one of the program's frame.
+    static ToastHost* of(const QWidget* context);
+
+    // Hides the toast shown now, if any, and shows this one.
+    void showToast(const QString& message, bool error = false);
+    void hideCurrent();
+    // The toast on screen, or nullptr.
+    Toast* current() const;
+
+    int displayTime() const { return m_displayMs; }
+    void setDisplayTime(int ms) { m_displayMs = ms; }
+    // Space kept free below the toast, for a navigation bar at the window's bottom.
+    void setBottomInset(int pixels);
+    // Milliseconds until the current toast goes; -1 without one.
+    int remainingTime() const;
+
+signals:
+    void toastShown(const QString& message, bool error);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void place();
+    void expire();
+
+    QPointer<Toast> m_current;
+    QTimer* m_timer;
+    int m_displayMs = kDisplayMs;
+    int m_bottomInset = 0;
+};
+
+} // namespace vorimo
