@@ -48,7 +48,7 @@ Toast::Toast(const QString& message, bool error, QWidget* parent)
     auto* card = new ToastCard(this);
     outer->addWidget(card);
 
-    const Icon icon = error ? Icon::outlined("error") : Icon::named("check_circle");
+    const Icon icon = error ? Icon::named("error_outline") : Icon::named("check_circle");
     auto* glyph = new QLabel(card);
     glyph->setFixedSize(kIconSize, kIconSize);
     glyph->setPixmap(icon.pixmap(kIconSize, QColor::fromRgba(error ? AppColors::coral : AppColors::sand),

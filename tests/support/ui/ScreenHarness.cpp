@@ -78,8 +78,11 @@ void ScreenHarness::step(int ms) {
 }
 
 void ScreenHarness::settle(int turns) {
-    for (int i = 0; i < turns; ++i)
+    for (int i = 0; i < turns; ++i) {
         QCoreApplication::processEvents();
+        // deleteLater() waits for a return to the event loop, which a test never makes.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 bool ScreenHarness::signInDemo(bool member) {

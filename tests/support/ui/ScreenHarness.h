@@ -66,7 +66,7 @@ public:
 
     // Motion on: moves every animation forward by `ms`.
     void step(int ms);
-    // Lets queued work (results, scheduled loads) run.
+    // Lets queued work (results, scheduled loads, deleteLater) run.
     static void settle(int turns = 5);
 
     // Sign-ins through the authentication controller; true when one is signed in afterwards.
