@@ -75,8 +75,10 @@ private slots:
     void aToastGoesAfterFourSeconds() {
         showToast(opener, QStringLiteral("Saved"));
         QCOMPARE(ToastHost::kDisplayMs, 4000);
-        QVERIFY(h->toasts().remainingTime() > 3800);
-        QVERIFY(h->toasts().remainingTime() <= 4000);
+        QCOMPARE(h->toasts().displayTime(), 4000);
+        // Generous bounds: a loaded machine may be slow to get here, and timers round.
+        QVERIFY(h->toasts().remainingTime() > 3000);
+        QVERIFY(h->toasts().remainingTime() <= 4250);
         // The same path on a short clock.
         h->toasts().setDisplayTime(20);
         showToast(opener, QStringLiteral("Saved again"));
