@@ -2,16 +2,20 @@
 
 #include "data/util/Json.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace vorimo {
 
 // A failure of the HTTP layer before it becomes an ApiException: its kind and, when the server
-// answered, the status and the decoded body (a JSON object, a JSON string for a text body, or null).
+// answered, the status, the response headers and the decoded body (a JSON object, a JSON string
+// for a text body, or null).
 struct TransportError {
     enum class Kind {
         ConnectTimeout,
@@ -25,7 +29,8 @@ struct TransportError {
     Kind kind = Kind::Unknown;
     bool hasResponse = false;
     std::optional<int> status;
-    Json body; // null when there is none
+    Json body;                                        // null when there is none
+    QList<std::pair<QByteArray, QByteArray>> headers; // in the order received; empty without a response
 };
 
 // A transport error thrown as it is (before a caller turns it into an ApiException).

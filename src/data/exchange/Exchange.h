@@ -53,7 +53,7 @@ public:
 
     // --- the document and single records
     // The typed records of a document. Throws ExchangeFormatError for a wrong format or version;
-    // a "records" entry that is present but not a list throws std::runtime_error.
+    // a "records" entry that is present but not a list (null included) throws std::runtime_error.
     static ExchangeRecords records(const Json& document);
     // The document's "records" object after every check records() makes, so that a caller can
     // type one kind at a time with recordsOf.
@@ -104,7 +104,8 @@ public:
                          const Clock& clock = *Clock::system());
     // The whole store as a document.
     static Json exportDocument(ChamaStore& store, const Clock& clock = *Clock::system());
-    // A document as file text: UTF-8, one blank of indent per level, whole REAL values as 300.0.
+    // A document as file text: UTF-8, one blank of indent per level, REAL values in their text form
+    // (300.0, 10000000000000000.0).
     static QByteArray toText(const Json& document);
     // Compares the store with a document, record kind by record kind. Changes nothing.
     static ReconReport recon(ChamaStore& store, const Json& document, const Clock& clock = *Clock::system());

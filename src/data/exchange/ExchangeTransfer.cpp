@@ -2,6 +2,7 @@
 #include "data/exchange/Exchange.h"
 
 #include "data/util/JsonRead.h"
+#include "data/util/JsonText.h"
 
 #include <QHash>
 #include <QSet>
@@ -117,8 +118,9 @@ ApplyResult Exchange::apply(ChamaStore& store, const Json& document, const Clock
             qsizetype queued = -1;
         };
         QHash<QString, Known> index;
+        // Two stored rows whose keys normalise alike: the later one holds the entry.
         scanRecords(store, e, [&](Json rec, const RowCursor& row) {
-            if (auto key = keyOf(e, rec); key && !index.contains(*key))
+            if (auto key = keyOf(e, rec))
                 index.insert(*key, Known{std::move(rec), row.text(0)}); // the kind's key column
         });
         const bool checkMember =
@@ -227,7 +229,7 @@ Json Exchange::exportDocument(ChamaStore& store, const Clock& clock) {
 }
 
 QByteArray Exchange::toText(const Json& document) {
-    return QByteArray::fromStdString(document.dump(1, ' ', false, Json::error_handler_t::replace));
+    return QByteArray::fromStdString(JsonText::write(document, 1));
 }
 
 } // namespace vorimo

@@ -1,7 +1,7 @@
 #include "data/offline/LocalValue.h"
 
-#include "data/util/Json.h"
 #include "data/util/JsonRead.h"
+#include "data/util/NumberText.h"
 
 #include <QMetaType>
 
@@ -19,7 +19,7 @@ QString text(const QVariant& value) {
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QMetaType::Double:
     case QMetaType::Float:
-        return JsonRead::textForm(Json(value.toDouble())); // a whole value keeps ".0"
+        return NumberText::of(value.toDouble()); // a whole value keeps ".0", no exponent
     case QMetaType::QByteArray:
         return QString::fromUtf8(value.toByteArray());
     default:

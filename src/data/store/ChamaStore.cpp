@@ -2,6 +2,7 @@
 
 #include "data/store/EntityDef.h"
 #include "data/store/StoreSchema.h"
+#include "data/util/NumberText.h"
 
 namespace vorimo {
 namespace {
@@ -42,6 +43,13 @@ std::optional<bool> storedFlag(const QVariant& v) {
     default:
         return false; // text, bytes: not a flag
     }
+}
+
+QString RowCursor::text(int column) const {
+    const QVariant v = value(column);
+    if (v.typeId() == QMetaType::Double && !v.isNull())
+        return NumberText::of(v.toDouble());
+    return v.toString();
 }
 
 std::optional<bool> RowCursor::flag(int column) const {

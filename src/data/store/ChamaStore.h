@@ -41,8 +41,8 @@ public:
     virtual QVariant value(int column) const = 0;
 
     bool isNull(int column) const { return value(column).isNull(); }
-    // The stored text (a number in its written form); empty for NULL.
-    QString text(int column) const { return value(column).toString(); }
+    // The stored text (a number in its written form, a real as NumberText writes it); empty for NULL.
+    QString text(int column) const;
     qint64 integer(int column) const { return value(column).toLongLong(); }
     double real(int column) const { return value(column).toDouble(); }
     // True exactly when stored as 1; none when nothing is stored.

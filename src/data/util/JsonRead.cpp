@@ -1,33 +1,46 @@
 #include "data/util/JsonRead.h"
 
+#include "data/util/NumberText.h"
+
 #include <QRegularExpression>
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace vorimo {
 namespace {
 
+bool isAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The whole key lower-cased, not only A to Z ("Ämount" gives "ämount").
 std::string lowered(std::string_view key) {
+    if (!isAscii(key))
+        return QString::fromUtf8(key.data(), qsizetype(key.size())).toLower().toStdString();
     std::string out(key);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = asciiLower(c);
     return out;
 }
 
-QString shortestDouble(double v) {
-    if (std::isnan(v))
-        return QStringLiteral("NaN");
-    if (std::isinf(v))
-        return v > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    char buf[64];
-    const auto result = std::to_chars(buf, buf + sizeof buf, v);
-    QString text = QString::fromLatin1(buf, static_cast<int>(result.ptr - buf));
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-        text += QStringLiteral(".0");
-    return text;
+// Whether the key, lower-cased, equals the lower-cased `wanted`; an ASCII key without a copy.
+bool lowersTo(std::string_view key, const std::string& wanted) {
+    if (!isAscii(key))
+        return lowered(key) == wanted;
+    if (key.size() != wanted.size())
+        return false;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        if (asciiLower(key[i]) != wanted[i])
+            return false;
+    return true;
 }
 
 // A double inside the range a qint64 can hold, truncated toward zero; else none.
@@ -80,7 +93,7 @@ const Json* JsonRead::value(std::string_view key) const {
         return &*exact;
     const std::string wanted = lowered(key);
     for (auto it = m_obj->begin(); it != m_obj->end(); ++it)
-        if (lowered(it.key()) == wanted)
+        if (lowersTo(it.key(), wanted))
             return &it.value();
     return nullptr;
 }
@@ -97,7 +110,7 @@ QString JsonRead::textForm(const Json& v) {
     if (v.is_number_integer())
         return QString::number(v.get<std::int64_t>());
     if (v.is_number_float())
-        return shortestDouble(v.get<double>());
+        return NumberText::of(v.get<double>());
     return QString::fromStdString(v.dump());
 }
 

@@ -17,7 +17,8 @@ namespace vorimo {
 // record is read through these, so their leniency is the wire contract with the server.
 //
 // Key lookup: the exact key wins (even when its value is null); otherwise the first entry whose
-// lower-cased key equals the lower-cased key, in document order.
+// lower-cased key equals the lower-cased key, in document order. Lower-casing takes every letter,
+// not only A to Z.
 class JsonRead {
 public:
     // A non-object reads as an empty object. The reader keeps a reference: keep obj alive.
@@ -54,8 +55,8 @@ public:
     }
 
     // Shared helpers for readers of single values.
-    // The text form: a text unchanged, 12, 12.5, 12.0 for a whole-valued double, true/false,
-    // "null", and the compact JSON of lists and objects.
+    // The text form: a text unchanged, 12, a double as NumberText writes it (12.5, 12.0,
+    // 100000.0), true/false, "null", and the compact JSON of lists and objects.
     static QString textForm(const Json& v);
     static std::optional<qint64> parseInteger(const QString& text); // decimal or 0x hex, blanks allowed
     static std::optional<double> parseNumber(const QString& text);  // finite only

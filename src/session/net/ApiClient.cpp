@@ -61,11 +61,14 @@ QCoro::Task<ApiResponse> ApiClient::run(std::shared_ptr<const Config> config, Ap
     call.request.setRawHeader("X-Client", "mobile");
     if (options.token && !options.token->isEmpty())
         call.request.setRawHeader("Authorization", "Bearer " + options.token->toUtf8());
-    if (const auto* json = std::get_if<Json>(&request.body)) {
-        call.request.setRawHeader("Content-Type", "application/json");
-        call.body = QByteArray::fromStdString(json->dump());
-    } else if (auto* form = std::get_if<MultipartForm>(&request.body)) {
+    // The client's JSON content type goes with every request, a bodiless one included; a form
+    // carries its own multipart type and boundary instead.
+    if (auto* form = std::get_if<MultipartForm>(&request.body)) {
         call.body = std::move(*form);
+    } else {
+        call.request.setRawHeader("Content-Type", "application/json");
+        if (const auto* json = std::get_if<Json>(&request.body))
+            call.body = QByteArray::fromStdString(json->dump());
     }
     for (const auto& [name, value] : request.options.headers)
         call.request.setRawHeader(name, value);

@@ -20,6 +20,12 @@ struct DeleteLater {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
 
+TransportError cancelledBeforeStart() {
+    TransportError error;
+    error.kind = TransportError::Kind::Cancelled;
+    return error;
+}
+
 QNetworkReply* start(HttpCall& call) {
     QNetworkAccessManager* manager = networkAccess();
     const QNetworkRequest& request = call.request;
@@ -50,7 +56,7 @@ QNetworkReply* start(HttpCall& call) {
 
 QCoro::Task<ReplyOutcome> runHttpCall(HttpCall call) {
     if (call.cancel && call.cancel->isCancelled())
-        co_return TransportError{TransportError::Kind::Cancelled, false, std::nullopt, nullptr};
+        co_return cancelledBeforeStart();
 
     // Same-origin redirects only, on every request (the manager's default says the same).
     call.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,

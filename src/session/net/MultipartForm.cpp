@@ -1,6 +1,6 @@
 #include "session/net/MultipartForm.h"
 
-#include "data/util/JsonRead.h"
+#include "data/util/NumberText.h"
 
 #include <QHttpMultiPart>
 #include <QHttpPart>
@@ -36,7 +36,7 @@ MultipartForm& MultipartForm::addInteger(const QString& name, qint64 value) {
 }
 
 MultipartForm& MultipartForm::addNumber(const QString& name, double value) {
-    return addText(name, JsonRead::textForm(Json(value)));
+    return addText(name, NumberText::of(value));
 }
 
 MultipartForm& MultipartForm::addFlag(const QString& name, bool value) {

@@ -49,6 +49,8 @@ ReplyOutcome replyOutcome(QNetworkReply& reply, std::optional<TransportError::Ki
             error.hasResponse = true;
             error.status = status;
             error.body = decodeBody(bytes, contentType);
+            for (const auto& pair : reply.rawHeaderPairs())
+                error.headers.push_back({pair.first, pair.second});
             return error;
         }
         if (reply.error() == QNetworkReply::NoError) {

@@ -16,13 +16,20 @@ bool holds(ChamaStore& store, const EntityDef& entity, const QString& key) {
     return !store.value(entity.table, entity.keyField(), key, entity.keyField()).isNull();
 }
 
+// The server's key as text: a text trimmed, a number in its text form (123 is the key "123").
+// Null, flags, lists and objects name no key.
+QString serverKeyText(const Json& serverKey) {
+    if (!serverKey.is_string() && !serverKey.is_number())
+        return {};
+    return JsonRead::textForm(serverKey).trimmed();
+}
+
 // Why the pair may not be applied, or an empty text when it may.
-QString refusal(ChamaStore& store, const EntityDef& entity, const QString& deviceKey, const Json& serverKey) {
+QString refusal(ChamaStore& store, const EntityDef& entity, const QString& deviceKey, const QString& key) {
     if (!Exchange::isAppKey(deviceKey))
         return QStringLiteral("it is not a key made on this phone");
     if (!holds(store, entity, deviceKey))
         return QStringLiteral("no such record is on this phone");
-    const QString key = serverKey.is_string() ? JsonRead::textForm(serverKey).trimmed() : QString();
     if (key.isEmpty())
         return QStringLiteral("the server gave no key");
     if (holds(store, entity, key))
@@ -51,12 +58,13 @@ ServerKeysResult ServerKeys::apply(ChamaStore& store, const Json& mapping) {
                     skipped(tableName, deviceKey, QStringLiteral("no such record kind is on this phone")));
                 continue;
             }
-            const QString reason = refusal(store, *entity, deviceKey, pair.value());
+            const QString serverKey = serverKeyText(pair.value());
+            const QString reason = refusal(store, *entity, deviceKey, serverKey);
             if (!reason.isEmpty()) {
                 result.problems.append(skipped(entity->label, deviceKey, reason));
                 continue;
             }
-            store.renameKey(entity->table, deviceKey, JsonRead::textForm(pair.value()).trimmed());
+            store.renameKey(entity->table, deviceKey, serverKey);
             ++result.renamed;
         }
     }

@@ -16,7 +16,8 @@ struct ServerKeysResult {
 // Replaces the keys of records made on this device by the keys the server gave them. The server's
 // answer is outside input, so every pair is checked against the store before it is applied: the
 // table must be a record kind, the device key an "APP-" key of a record the store holds, and the
-// server's key a non-empty text that no other record of the table holds. A pair that fails is
+// server's key a non-empty text (a number counts as its text form) that no other record of the
+// table holds. A pair that fails is
 // skipped and reported; one that passes is renamed with ChamaStore::renameKey, which carries the
 // new key into every referring row in one transaction.
 class ServerKeys final {

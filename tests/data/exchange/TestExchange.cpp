@@ -1,3 +1,5 @@
+#include "data/errors/ApiException.h"
+#include "data/errors/DescribeError.h"
 #include "data/exchange/Exchange.h"
 
 #include <QRegularExpression>
@@ -63,7 +65,7 @@ private slots:
         const ExchangeRecords r =
             Exchange::records(doc(R"({"format":"lumeko-exchange","version":"1","records":{
             "members":[{"memberNumber":" m001 ","firstName":"Ann","extra":1}, 5, "x", null],
-            "fines":null}})"));
+            "fines":[]}})"));
         QCOMPARE(r.size(), 10);
         for (const EntityDef& e : entities())
             QVERIFY(r.contains(e.table));
@@ -76,10 +78,28 @@ private slots:
         QVERIFY(r["contributions"].isEmpty());
     }
 
+    void recordsEntryThatIsNotAListStopsTheRead_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("object") << R"({"code":"L1"})";
+        QTest::newRow("null") << "null";
+        QTest::newRow("text") << R"("L1")";
+        QTest::newRow("number") << "0";
+    }
     void recordsEntryThatIsNotAListStopsTheRead() {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 Exchange::records(doc(R"({"format":"lumeko-exchange","version":1,
-                                     "records":{"loans":{"code":"L1"}}})")));
+        QFETCH(QString, entry);
+        const Json document =
+            doc((R"({"format":"lumeko-exchange","version":1,"records":{"members":[],"loans":)" + entry + "}}")
+                    .toStdString()
+                    .c_str());
+        try {
+            Exchange::records(document);
+            QFAIL("the read went on");
+        } catch (const ExchangeFormatError&) {
+            QFAIL("a format error has a message of its own");
+        } catch (const std::exception& e) {
+            // No sentence of its own: a caller shows its generic one.
+            QCOMPARE(describeError(e), ApiException::kGenericMessage);
+        }
     }
 
     void typing_data() {
@@ -135,6 +155,12 @@ private slots:
                                         << R"("42")";
         QTest::newRow("TEXT number 12.5") << K::Text << "12.5"
                                           << R"("12.5")";
+        QTest::newRow("TEXT number 100000.0") << K::Text << "100000.0"
+                                              << R"("100000.0")";
+        QTest::newRow("TEXT number 1e16") << K::Text << "1e16"
+                                          << R"("10000000000000000.0")";
+        QTest::newRow("TEXT number 0.0001") << K::Text << "0.0001"
+                                            << R"("0.0001")";
     }
     void typing() {
         QFETCH(ColumnKind, kind);
@@ -174,6 +200,14 @@ private slots:
         QCOMPARE(dumped(typed["status"]), QString("null"));
         QCOMPARE(dumped(typed["notes"]), QString("null"));
         QCOMPARE(QString::fromStdString(typed.begin().key()), QString("code"));
+    }
+
+    void numberInATextColumnKeepsItsTextForm() {
+        // A member number sent (or stored) as a number is the text of that number, never "1e+05".
+        QCOMPARE(dumped(Exchange::record(entity("members"), Row{{"memberNumber", 100000.0}})["memberNumber"]),
+                 QString(R"("100000.0")"));
+        QCOMPARE(dumped(rec("members", R"({"memberNumber": 100000, "phone": 254711000001.0})")["phone"]),
+                 QString(R"("254711000001.0")"));
     }
 
     void keys() {

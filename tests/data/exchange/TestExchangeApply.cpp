@@ -368,6 +368,50 @@ private slots:
         QVERIFY(text.contains("\"totalCost\": 300.0"));
     }
 
+    // REAL values in the file take their text form: never an exponent for the amounts a group
+    // holds, and each reads back as the stored value.
+    void exportTextWritesRealsInTheirTextForm_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("zero") << 0.0 << QByteArray("0.0");
+        QTest::newRow("whole") << 300.0 << QByteArray("300.0");
+        QTest::newRow("fraction") << 1250.75 << QByteArray("1250.75");
+        QTest::newRow("100000") << 100000.0 << QByteArray("100000.0");
+        QTest::newRow("1e16") << 1e16 << QByteArray("10000000000000000.0");
+        QTest::newRow("1e21") << 1e21 << QByteArray("1e+21");
+        QTest::newRow("small") << 0.0001 << QByteArray("0.0001");
+        QTest::newRow("2.5e-7") << 2.5e-7 << QByteArray("2.5e-7");
+        QTest::newRow("negative") << -2500.5 << QByteArray("-2500.5");
+    }
+    void exportTextWritesRealsInTheirTextForm() {
+        QFETCH(double, value);
+        QFETCH(QByteArray, text);
+        store().insert("expenses", Row{{"code", "E1"}, {"totalCost", value}});
+        const QByteArray file = Exchange::toText(Exchange::exportDocument(store(), m_clock));
+        QVERIFY2(file.contains("\"totalCost\": " + text + ",\n"), file.constData());
+        const Json back = Json::parse(file.toStdString());
+        QCOMPARE(back["records"]["expenses"][0]["totalCost"].get<double>(), value);
+    }
+
+    // Two stored rows whose keys normalise alike: the later row stands for the key, so a document
+    // moves that row forward and leaves the earlier one alone.
+    void twoStoredRowsOfOneKeyTheLaterHoldsIt() {
+        store().insert("members", Row{{"memberNumber", "M001"}});
+        store().insert("contributions", Row{{"code", "C1"}, {"memberNumber", "M001"}, {"status", "Pending"}});
+        store().insert("contributions",
+                       Row{{"code", " c1 "}, {"memberNumber", "M001"}, {"status", "Pending"}});
+        const ApplyResult r = Exchange::apply(store(), document(R"({"contributions": [
+            {"code": "C1", "memberNumber": "M001", "amount": 2500, "paidOn": "2025-01-20", "status": "Paid"}]})"),
+                                              m_clock);
+        QCOMPARE(r.created, 0);
+        QCOMPARE(r.updated, 1);
+        const QList<Row> rows = store().rows("contributions");
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].value("status").toString(), QString("Pending"));
+        QCOMPARE(rows[1].value("status").toString(), QString("Paid"));
+        QCOMPARE(rows[1].value("paidOn").toString(), QString("2025-01-20"));
+    }
+
     void exportThenApplyIntoAnEmptyStoreGivesTheSameRecords() {
         Exchange::apply(store(), document(kGroup), m_clock);
         const Json exported =

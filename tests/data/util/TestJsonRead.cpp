@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace vorimo;
 
 namespace {
@@ -28,6 +30,12 @@ private slots:
                                                       << "amount" << 1.0;
         QTest::newRow("missing") << R"({"total": 1})"
                                  << "amount" << 0.0;
+        QTest::newRow("non-ASCII capital in the object") << R"({"Ämount": 4})"
+                                                         << "ämount" << 4.0;
+        QTest::newRow("non-ASCII capital in the key") << R"({"ämount": 4})"
+                                                      << "ÄMOUNT" << 4.0;
+        QTest::newRow("Greek, after an ASCII near miss") << R"({"ΠΟΣΟ": 1, "Ποσό": 2})"
+                                                         << "ποσό" << 2.0;
         QTest::newRow("not an object") << R"([1, 2])"
                                        << "amount" << 0.0;
     }
@@ -152,6 +160,52 @@ private slots:
         const Json obj = Json::parse(("{\"venue\": " + value + "}").toStdString());
         QCOMPARE(JsonRead(obj).str("venue", "fb"), str);
         QCOMPARE(JsonRead(obj).strOrNull("venue").value_or("<none>"), strOrNull);
+    }
+
+    // The text form of a double: shortest round trip, ".0" on whole values, and fixed notation
+    // from 1e-6 up to 1e21, exponent notation beyond.
+    void numberTextForms_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "0.0";
+        QTest::newRow("negative zero") << -0.0 << "-0.0";
+        QTest::newRow("whole") << 12.0 << "12.0";
+        QTest::newRow("fraction") << 12.5 << "12.5";
+        QTest::newRow("member number 100000") << 100000.0 << "100000.0";
+        QTest::newRow("a million") << 1e6 << "1000000.0";
+        QTest::newRow("phone-like 254711000001") << 254711000001.0 << "254711000001.0";
+        QTest::newRow("1e16") << 1e16 << "10000000000000000.0";
+        QTest::newRow("1e20") << 1e20 << "100000000000000000000.0";
+        QTest::newRow("1e21 takes an exponent") << 1e21 << "1e+21";
+        QTest::newRow("1.5e300") << 1.5e300 << "1.5e+300";
+        QTest::newRow("large fraction") << 123456789.125 << "123456789.125";
+        QTest::newRow("0.1") << 0.1 << "0.1";
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << "0.30000000000000004";
+        QTest::newRow("0.0001") << 0.0001 << "0.0001";
+        QTest::newRow("0.000001") << 0.000001 << "0.000001";
+        QTest::newRow("2.5e-7 takes an exponent") << 2.5e-7 << "2.5e-7";
+        QTest::newRow("1e-7") << 1e-7 << "1e-7";
+        QTest::newRow("smallest denormal") << 5e-324 << "5e-324";
+        QTest::newRow("negative whole") << -2500.0 << "-2500.0";
+        QTest::newRow("negative fraction") << -0.75 << "-0.75";
+        QTest::newRow("negative small") << -0.00002 << "-0.00002";
+        QTest::newRow("negative large") << -3e21 << "-3e+21";
+    }
+    void numberTextForms() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        Json obj = Json::object();
+        obj["n"] = value;
+        obj["list"] = Json::array({value});
+        const JsonRead read(obj);
+        QCOMPARE(read.str("n"), text);
+        QCOMPARE(read.strOrNull("n").value_or("<none>"), text);
+        QCOMPARE(read.strings("list"), QStringList{text});
+        // The form reads back to the very same value.
+        const std::optional<double> back = JsonRead::parseNumber(text);
+        QVERIFY(back);
+        QCOMPARE(std::signbit(*back), std::signbit(value));
+        QVERIFY(*back == value);
     }
 
     void containers() {
