@@ -137,6 +137,36 @@ private slots:
         QCOMPARE(section(report, "Members").thereCount, 2);
     }
 
+    // A key held twice on one side: the later record takes the entry, and the key keeps the place
+    // of its first record.
+    void aKeyHeldTwiceTakesTheLaterRecordInTheFirstPlace() {
+        m_store->insert("members", Row{{"memberNumber", "M001"}});
+        m_store->insert(
+            "contributions",
+            Row{{"code", "C7"}, {"memberNumber", "M001"}, {"amount", 100.0}, {"status", "Pending"}});
+        m_store->insert("contributions", Row{{"code", "C8"},
+                                             {"memberNumber", "M001"},
+                                             {"amount", 300.0},
+                                             {"paidOn", "2025-02-20"},
+                                             {"status", "Paid"}});
+        m_store->insert("contributions", Row{{"code", " c7 "},
+                                             {"memberNumber", "M001"},
+                                             {"amount", 700.0},
+                                             {"paidOn", "2025-02-21"},
+                                             {"status", "Paid"}});
+        const Json there = document(R"({"members": [{"memberNumber": "M001"}], "contributions": [
+            {"code": "C1", "memberNumber": "M001", "amount": 100, "status": "Pending"},
+            {"code": "C2", "memberNumber": "M001", "amount": 300, "paidOn": "2025-02-20", "status": "Paid"},
+            {"code": "c1", "memberNumber": "M001", "amount": 500, "paidOn": "2025-02-21", "status": "Paid"}]})");
+
+        const ReconSection& savings = section(Exchange::recon(*m_store, there, m_clock), "Savings");
+        QCOMPARE(savings.hereCount, 2);
+        QCOMPARE(savings.thereCount, 2);
+        QCOMPARE(savings.inBoth, 0);
+        QCOMPARE(savings.onlyHere, (QStringList{"c7 · M001 · 700 · Paid", "C8 · M001 · 300 · Paid"}));
+        QCOMPARE(savings.onlyThere, (QStringList{"c1 · M001 · 500 · Paid", "C2 · M001 · 300 · Paid"}));
+    }
+
     void wrongDocumentFails() {
         QVERIFY_THROWS_EXCEPTION(ExchangeFormatError,
                                  Exchange::recon(*m_store, Json::parse(R"({"format":"x"})"), m_clock));

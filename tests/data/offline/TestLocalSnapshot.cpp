@@ -62,6 +62,9 @@ private slots:
         QCOMPARE(LocalValue::text(QVariant()), QStringLiteral("null"));
         QCOMPARE(LocalValue::text(QVariant(qint64(42))), QStringLiteral("42"));
         QCOMPARE(LocalValue::text(QVariant(3.0)), QStringLiteral("3.0"));
+        // A stored real is text in the one number form: no exponent for a member number.
+        QCOMPARE(LocalValue::text(QVariant(100000.0)), QStringLiteral("100000.0"));
+        QCOMPARE(LocalValue::text(QVariant(1e16)), QStringLiteral("10000000000000000.0"));
         QCOMPARE(LocalValue::textOrNull(QVariant()), std::nullopt);
     }
 

@@ -65,6 +65,46 @@ private slots:
         QCOMPARE(seen.header("Authorization"), authorization);
     }
 
+    // The client's JSON content type goes with every request, with or without a body.
+    void jsonContentTypeOnEveryRequest_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("withBody");
+        QTest::newRow("GET") << QByteArray("GET") << false;
+        QTest::newRow("DELETE") << QByteArray("DELETE") << false;
+        QTest::newRow("bodiless POST") << QByteArray("POST") << false;
+        QTest::newRow("POST with a body") << QByteArray("POST") << true;
+        QTest::newRow("PUT") << QByteArray("PUT") << true;
+    }
+    void jsonContentTypeOnEveryRequest() {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, withBody);
+        FakeApiServer server;
+        server.on(method, "/v1/members/4", FakeReply::success());
+        const ApiClient client = createApiClient(server.baseUrl());
+        ApiRequest request;
+        request.method = method;
+        request.path = "/v1/members/4";
+        if (withBody)
+            request.body = Json{{"status", "Active"}};
+        QVERIFY(vorimo::test::await(client.send(std::move(request))).ok());
+        const RecordedRequest& seen = server.requests().at(0);
+        QCOMPARE(seen.method, method);
+        QCOMPARE(seen.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(seen.body.isEmpty(), !withBody);
+    }
+
+    void verbHelpersCarryTheContentType() {
+        FakeApiServer server;
+        server.on("*", "/v1/x", FakeReply::success());
+        const ApiClient client = createApiClient(server.baseUrl());
+        QVERIFY(vorimo::test::await(client.get("/v1/x")).ok());
+        QVERIFY(vorimo::test::await(client.del("/v1/x")).ok());
+        QVERIFY(vorimo::test::await(client.post("/v1/x")).ok());
+        QCOMPARE(server.requests().size(), 3);
+        for (const RecordedRequest& seen : server.requests())
+            QCOMPARE(seen.header("Content-Type"), QByteArray("application/json"));
+    }
+
     void extraHeadersPerRequest() {
         FakeApiServer server;
         server.on("GET", "/v1/x", FakeReply::success());
@@ -203,21 +243,22 @@ private slots:
             .addInteger("categoryId", 4)
             .addText("title", "Minutes – June")
             .addFlag("isConfidential", false)
-            .addNumber("amount", 12.5);
+            .addNumber("amount", 12.5)
+            .addNumber("total", 100000.0);
 
         QVERIFY(
             vorimo::test::await(createApiClient(server.baseUrl()).postMultipart("/v1/documents", form)).ok());
 
         const RecordedRequest& seen = server.requests().at(0);
         QVERIFY(seen.header("Content-Type").startsWith("multipart/form-data; boundary="));
-        QCOMPARE(seen.parts.size(), 5);
+        QCOMPARE(seen.parts.size(), 6);
         QCOMPARE(seen.parts[0].name, QString("file"));
         QCOMPARE(seen.parts[0].fileName, std::optional<QString>("minutes.pdf"));
         QCOMPARE(seen.parts[0].contentType, QByteArray("application/pdf"));
         QCOMPARE(seen.parts[0].data, bytes);
-        const QStringList names = {"file", "categoryId", "title", "isConfidential", "amount"};
-        const QList<QByteArray> values = {bytes, "4", "Minutes – June", "false", "12.5"};
-        for (int i = 1; i < 5; ++i) {
+        const QStringList names = {"file", "categoryId", "title", "isConfidential", "amount", "total"};
+        const QList<QByteArray> values = {bytes, "4", "Minutes – June", "false", "12.5", "100000.0"};
+        for (int i = 1; i < 6; ++i) {
             QCOMPARE(seen.parts[i].name, names[i]);
             QCOMPARE(seen.parts[i].data, values[i]);
             QVERIFY(!seen.parts[i].fileName);

@@ -155,6 +155,27 @@ private slots:
         QCOMPARE(error->data().has_value(), hasData);
     }
 
+    void failureCarriesTheResponseHeaders() {
+        FakeApiServer server;
+        server.on("GET", "/v1/members/9",
+                  FakeReply::json(envelope("Slow down"), 429).withHeader("Retry-After", "30"));
+        TransportError raw;
+        QVERIFY(failureOf(createApiClient(server.baseUrl()).get("/v1/members/9"), &raw));
+        QCOMPARE(raw.status, std::optional<int>(429));
+        QCOMPARE(QString::fromStdString(raw.body.dump()),
+                 QString::fromStdString(envelope("Slow down").dump()));
+        QByteArray retryAfter;
+        QByteArray contentType;
+        for (const auto& [name, value] : raw.headers) {
+            if (name.compare("Retry-After", Qt::CaseInsensitive) == 0)
+                retryAfter = value;
+            if (name.compare("Content-Type", Qt::CaseInsensitive) == 0)
+                contentType = value;
+        }
+        QCOMPARE(retryAfter, QByteArray("30"));
+        QCOMPARE(contentType, QByteArray("application/json"));
+    }
+
     void refusedConnectionIsOffline() {
         quint16 port = 0;
         {

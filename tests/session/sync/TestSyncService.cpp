@@ -214,9 +214,12 @@ private slots:
         QTest::newRow("empty server key") << R"({"members": {"APP-M-1": "  "}})"
                                           << "Members: the server's key for APP-M-1 was not applied \u2014 "
                                              "the server gave no key";
-        QTest::newRow("server key not a text") << R"({"members": {"APP-M-1": 7}})"
-                                               << "Members: the server's key for APP-M-1 was not applied "
-                                                  "\u2014 the server gave no key";
+        QTest::newRow("null server key") << R"({"members": {"APP-M-1": null}})"
+                                         << "Members: the server's key for APP-M-1 was not applied "
+                                            "\u2014 the server gave no key";
+        QTest::newRow("server key a flag") << R"({"members": {"APP-M-1": true}})"
+                                           << "Members: the server's key for APP-M-1 was not applied "
+                                              "\u2014 the server gave no key";
         QTest::newRow("server key taken") << R"({"members": {"APP-M-1": "m001"}})"
                                           << "Members: the server's key for APP-M-1 was not applied \u2014 "
                                              "m001 is already taken on this phone";
@@ -247,6 +250,24 @@ private slots:
         QCOMPARE(rig.fx.find("members", "memberNumber", "M001").value("firstName").toString(),
                  QString("Jane"));
         QCOMPARE(rig.fx.find("members", "memberNumber", "M777").isEmpty(), true);
+    }
+
+    // A server key sent as a number is the key of its text form, applied like any other.
+    void numericServerKeyIsTakenAsText() {
+        Rig rig;
+        rig.fx.member("APP-M-1", "Ann Njeri");
+        rig.fx.contribution("APP-M-1", 5, 1000, QDate(2025, 6, 1), {{"code", "APP-C-1"}});
+        rig.exchange.editImportAnswers([](Json& data) {
+            data["mapping"]["members"] = Json{{"APP-M-1", 123}};
+        });
+
+        const auto result = test::await(rig.service().sync());
+        QVERIFY(result.ok());
+        QCOMPARE(result.value->problems, QStringList{});
+        QCOMPARE(result.value->newCodes, 2);
+        QCOMPARE(rig.fx.find("members", "memberNumber", "123").value("firstName").toString(), QString("Ann"));
+        QVERIFY(rig.fx.find("members", "memberNumber", "APP-M-1").isEmpty());
+        QCOMPARE(rig.field("contributions", "memberNumber", "C101"), QString("123"));
     }
 
     void failedUploadLeavesTheDeviceUntouched_data() {
