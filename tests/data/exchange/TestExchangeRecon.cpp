@@ -159,7 +159,8 @@ private slots:
             {"code": "C2", "memberNumber": "M001", "amount": 300, "paidOn": "2025-02-20", "status": "Paid"},
             {"code": "c1", "memberNumber": "M001", "amount": 500, "paidOn": "2025-02-21", "status": "Paid"}]})");
 
-        const ReconSection& savings = section(Exchange::recon(*m_store, there, m_clock), "Savings");
+        const ReconReport report = Exchange::recon(*m_store, there, m_clock);
+        const ReconSection& savings = section(report, "Savings");
         QCOMPARE(savings.hereCount, 2);
         QCOMPARE(savings.thereCount, 2);
         QCOMPARE(savings.inBoth, 0);
