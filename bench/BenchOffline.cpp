@@ -4,7 +4,6 @@
 #include "GroupGenerator.h"
 #include "GroupShape.h"
 #include "PeakMemory.h"
-#include "QtSqlFloor.h"
 #include "Samples.h"
 #include "SqliteFloor.h"
 
@@ -202,8 +201,6 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
     // Where a reading operation's time goes: the store's reads, then the whole load (me() is
     // little more than a load), beside the same reads into maps straight through sqlite3.
     {
-        QtSqlFile qtSqlFile(path);
-        const Timing throughQtSql = medianOf(runs, [&] { qtSqlFile.readEveryRow(); });
         const Timing asMaps = medianOf(runs, [&] { readEveryRowAsMaps(floorFile); });
         const Timing storeRows = medianOf(runs, [&] {
             for (const QString& table : StoreSchema::tables())
@@ -211,10 +208,8 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
                     store.rows(table);
         });
         const Timing load = co_await median(runs, [&]() -> QCoro::Task<> { co_await repository.me(); });
-        out() << QStringLiteral(
-                     "  (cpu: every value through Qt SQL %1 ms; every row into maps through sqlite3 %2 ms; "
-                     "ChamaStore::rows of every table %3 ms; the load of one operation %4 ms)")
-                     .arg(throughQtSql.cpuMs, 0, 'f', 2)
+        out() << QStringLiteral("  (cpu: every row into maps through sqlite3 %1 ms; "
+                                "ChamaStore::rows of every table %2 ms; the load of one operation %3 ms)")
                      .arg(asMaps.cpuMs, 0, 'f', 2)
                      .arg(storeRows.cpuMs, 0, 'f', 2)
                      .arg(load.cpuMs, 0, 'f', 2)
