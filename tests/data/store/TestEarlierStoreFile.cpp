@@ -15,9 +15,10 @@ namespace {
 
 // A copy of the fixture in a fresh data folder, so that no test changes the committed file.
 bool placeFixture(const test::TempDataDir& dir) {
-    const QString source = QStringLiteral(VORIMO_STORE_FIXTURES "/lumeko_fixture.chama.db");
+    const QString source = QFINDTESTDATA("store/fixtures/lumeko_fixture.chama.db");
     const QString target = dir.filePath(storeFileName(QStringLiteral("Fixture.Chama")));
-    return QFile::copy(source, target) && QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return !source.isEmpty() && QFile::copy(source, target) &&
+           QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // The row's values in schema column order; NULL as the plain null value.

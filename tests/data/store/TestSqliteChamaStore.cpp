@@ -648,6 +648,62 @@ private slots:
         QCOMPARE(store->rows("loans").first().value("memberNumber").toString(), QString("APP-M-1"));
     }
 
+    // Every write and rollback through the store moves the count, and so does a commit through a
+    // second connection to the file; reads, and transactions that write nothing, leave it.
+    void changeCountMovesWithEveryWrite() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("members", member("M001"));
+        quint64 last = store->changeCount().value();
+        const auto moved = [&] {
+            const quint64 now = store->changeCount().value();
+            const bool changed = now != last;
+            last = now;
+            return changed;
+        };
+        QVERIFY(!moved());
+        store->rows("members");
+        store->scan("members", [](const RowCursor&) {});
+        store->meta("rules");
+        store->value("members", "memberNumber", "M001", "firstName");
+        {
+            StoreTransaction reading(*store);
+            store->rows("members");
+            reading.commit();
+        }
+        QVERIFY(!moved());
+
+        store->insert("members", member("M002"));
+        QVERIFY(moved());
+        store->insertAll("members", {member("M003")});
+        QVERIFY(moved());
+        store->update("members", "memberNumber", "M404", Row{{"firstName", "x"}}); // no row: still a write
+        QVERIFY(moved());
+        store->remove("members", "memberNumber", "M003");
+        QVERIFY(moved());
+        store->setMeta("rules", "{}");
+        QVERIFY(moved());
+        store->renameKey("members", "M002", "M020");
+        QVERIFY(moved());
+        {
+            StoreTransaction undone(*store);
+            store->insert("members", member("M004"));
+        }
+        QVERIFY(moved());
+        QCOMPARE(store->rows("members").size(), 2);
+
+        // Another connection to the same file, the way another program would write it.
+        auto other = openSqliteStore("t").store;
+        other->rows("members");
+        QVERIFY(!moved());
+        other->insert("members", member("M005"));
+        QVERIFY(moved());
+        QVERIFY(!moved());
+        // Rows written past the store on its own connection are counted too.
+        store->database().exec("DELETE FROM members WHERE memberNumber = 'M005'");
+        QVERIFY(moved());
+    }
+
     void entityTable() {
         QCOMPARE(entities().size(), 10);
         QCOMPARE(entity("members").keyField(), QString("memberNumber"));
