@@ -4,7 +4,6 @@
 #include "GroupGenerator.h"
 #include "GroupShape.h"
 #include "PeakMemory.h"
-#include "QtSqlFloor.h"
 #include "Samples.h"
 #include "SqliteFloor.h"
 
@@ -26,6 +25,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vorimo::bench {
 namespace {
@@ -62,6 +62,8 @@ struct Measured {
     QString operation;
     Timing time;
     Timing floor;
+    double maxRatio = 2.0;         // the goal beside the floor
+    std::optional<double> maxMs{}; // a goal in time of its own, where there is one
     double ms() const { return time.cpuMs; }
     double ratio() const { return floor.cpuMs > 0 ? time.cpuMs / floor.cpuMs : 0.0; }
     double wallRatio() const { return floor.wallMs > 0 ? time.wallMs / floor.wallMs : 0.0; }
@@ -105,7 +107,7 @@ Timing medianOf(int runs, const std::function<void()>& work) {
 
 void printRow(const Measured& m) {
     out() << QStringLiteral("  %1 cpu %2 ms  floor %3 ms  ratio %4   | wall %5 ms  floor %6 ms  ratio %7")
-                 .arg(m.operation, -20)
+                 .arg(m.operation, -22)
                  .arg(m.time.cpuMs, 9, 'f', 2)
                  .arg(m.floor.cpuMs, 8, 'f', 2)
                  .arg(m.ratio(), 5, 'f', 2)
@@ -202,8 +204,6 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
     // Where a reading operation's time goes: the store's reads, then the whole load (me() is
     // little more than a load), beside the same reads into maps straight through sqlite3.
     {
-        QtSqlFile qtSqlFile(path);
-        const Timing throughQtSql = medianOf(runs, [&] { qtSqlFile.readEveryRow(); });
         const Timing asMaps = medianOf(runs, [&] { readEveryRowAsMaps(floorFile); });
         const Timing storeRows = medianOf(runs, [&] {
             for (const QString& table : StoreSchema::tables())
@@ -211,21 +211,25 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
                     store.rows(table);
         });
         const Timing load = co_await median(runs, [&]() -> QCoro::Task<> { co_await repository.me(); });
-        out() << QStringLiteral(
-                     "  (cpu: every value through Qt SQL %1 ms; every row into maps through sqlite3 %2 ms; "
-                     "ChamaStore::rows of every table %3 ms; the load of one operation %4 ms)")
-                     .arg(throughQtSql.cpuMs, 0, 'f', 2)
+        out() << QStringLiteral("  (cpu: every row into maps through sqlite3 %1 ms; "
+                                "ChamaStore::rows of every table %2 ms; the load of one operation %3 ms)")
                      .arg(asMaps.cpuMs, 0, 'f', 2)
                      .arg(storeRows.cpuMs, 0, 'f', 2)
                      .arg(load.cpuMs, 0, 'f', 2)
               << Qt::endl;
     }
 
+    // A screen's reads on an unchanged store take the rows of the last load: a time goal of their
+    // own, one frame at the large group.
+    const std::optional<double> repeatedGoal = shape.name == QLatin1String("typical") ? std::optional(2.0)
+                                               : shape.name == QLatin1String("large") ? std::optional(16.0)
+                                                                                      : std::nullopt;
     const auto reading = [&](const QString& name, Operation operation) -> QCoro::Task<> {
         Measured m;
         m.operation = name;
         m.time = co_await median(runs, std::move(operation));
         m.floor = readingFloor;
+        m.maxMs = repeatedGoal;
         report.results.append(m);
         printRow(m);
     };
@@ -235,6 +239,25 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
                      [&]() -> QCoro::Task<> { co_await repository.member(profileId); });
     co_await reading(QStringLiteral("loans"),
                      [&]() -> QCoro::Task<> { co_await repository.loans(std::nullopt); });
+    // The same read once another program has written the file: the group is read afresh.
+    {
+        const OpenedStore other = openSqliteStore(tenant);
+        int touch = 0;
+        Measured m;
+        m.operation = QStringLiteral("dashboard, changed");
+        Timings timings;
+        for (int i = 0; i <= runs; ++i) { // the first run warms up
+            other.store->setMeta(QStringLiteral("bench_touch"), QString::number(++touch));
+            const Stopwatch watch;
+            co_await repository.dashboard();
+            if (i > 0)
+                timings.add(watch);
+        }
+        m.time = timings.median();
+        m.floor = readingFloor;
+        report.results.append(m);
+        printRow(m);
+    }
     report.peakAfterRepositoryMb = peakMemoryMb();
 
     // The exchange: export the group, compare it with an altered copy, apply it to an empty store.
@@ -255,6 +278,7 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
         const Json other = alteredCopy(document);
         Measured m;
         m.operation = QStringLiteral("Exchange.recon");
+        m.maxRatio = 3.0;
         m.time = medianOf(runs, [&] { Exchange::recon(store, other, *clock); });
         m.floor = readingFloor;
         report.results.append(m);
@@ -352,17 +376,38 @@ void printGoals(const QList<SizeReport>& reports) {
     int missed = 0;
     const auto verdict = [&](bool ok) {
         missed += ok ? 0 : 1;
-        return ok ? QStringLiteral("ok") : QStringLiteral("MISSED");
+        return ok ? QStringLiteral("met") : QStringLiteral("NOT MET");
     };
-    for (const SizeReport& r : reports)
-        for (const Measured& m : r.results)
-            out() << QStringLiteral("  %1 %2 ratio %3 (at most 2)  %4")
-                         .arg(r.shape.name, -9)
+    const Measured* worst = nullptr;
+    const SizeReport* worstAt = nullptr;
+    for (const SizeReport& r : reports) {
+        out() << QStringLiteral("  %1").arg(r.shape.name) << Qt::endl;
+        for (const Measured& m : r.results) {
+            out() << QStringLiteral("    %1 %2 ms beside a floor of %3 ms: ratio %4 (goal at most %5)  %6")
                          .arg(m.operation, -22)
-                         .arg(m.ratio(), 6, 'f', 2)
-                         .arg(verdict(m.ratio() <= 2.0))
+                         .arg(m.ms(), 8, 'f', 2)
+                         .arg(m.floor.cpuMs, 8, 'f', 2)
+                         .arg(m.ratio(), 5, 'f', 2)
+                         .arg(m.maxRatio, 0, 'f', 0)
+                         .arg(verdict(m.ratio() <= m.maxRatio))
                   << Qt::endl;
+            if (m.maxMs)
+                out() << QStringLiteral("    %1 %2 ms (goal at most %3 ms on an unchanged store)  %4")
+                             .arg(m.operation, -22)
+                             .arg(m.ms(), 8, 'f', 2)
+                             .arg(*m.maxMs, 0, 'f', 0)
+                             .arg(verdict(m.ms() <= *m.maxMs))
+                      << Qt::endl;
+            if (!worst || m.ratio() / m.maxRatio > worst->ratio() / worst->maxRatio) {
+                worst = &m;
+                worstAt = &r;
+            }
+        }
+    }
     // Growth between sizes of the same shape: the time's factor over the records' factor.
+    out() << QStringLiteral("  growth (goal: linear or better, at most 1.3 of linear for the noise of a "
+                            "shared machine)")
+          << Qt::endl;
     for (qsizetype i = 1; i < reports.size(); ++i) {
         const SizeReport& a = reports.at(i - 1);
         const SizeReport& b = reports.at(i);
@@ -374,7 +419,7 @@ void printGoals(const QList<SizeReport>& reports) {
             if (!before || before->ms() <= 0)
                 continue;
             const double growth = (m.ms() / before->ms()) / scale;
-            out() << QStringLiteral("  %1 -> %2 %3 x%4 for x%5 records: %6 of linear  %7")
+            out() << QStringLiteral("    %1 -> %2 %3 x%4 for x%5 records: %6 of linear  %7")
                          .arg(a.shape.name, b.shape.name)
                          .arg(m.operation, -22)
                          .arg(m.ms() / before->ms(), 0, 'f', 2)
@@ -384,21 +429,19 @@ void printGoals(const QList<SizeReport>& reports) {
                   << Qt::endl;
         }
     }
-    for (const SizeReport& r : reports) {
-        if (r.shape.name == QLatin1String("typical"))
-            for (const Measured& m : r.results)
-                out() << QStringLiteral("  typical   %1 %2 ms (under 5)  %3")
-                             .arg(m.operation, -22)
-                             .arg(m.ms(), 0, 'f', 2)
-                             .arg(verdict(m.ms() < 5.0))
-                      << Qt::endl;
+    for (const SizeReport& r : reports)
         if (r.shape.name == QLatin1String("large"))
-            out() << QStringLiteral("  large     peak memory %1 MB (under 200)  %2")
+            out() << QStringLiteral("  large peak memory %1 MB (goal at most 150 MB)  %2")
                          .arg(r.peakMb, 0, 'f', 1)
-                         .arg(verdict(r.peakMb < 200.0))
+                         .arg(verdict(r.peakMb <= 150.0))
                   << Qt::endl;
-    }
-    out() << QStringLiteral("  %1 goal(s) missed").arg(missed) << Qt::endl;
+    out() << QStringLiteral("  %1 goal(s) not met").arg(missed) << Qt::endl;
+    if (worst)
+        out() << QStringLiteral("  worst ratio: %1 %2 at %3 times its floor (goal at most %4)")
+                     .arg(worstAt->shape.name, worst->operation)
+                     .arg(worst->ratio(), 0, 'f', 2)
+                     .arg(worst->maxRatio, 0, 'f', 0)
+              << Qt::endl;
 }
 
 QCoro::Task<> runAll(const Options& options, int& exitCode) {

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libxkbcommon-dev libgl-dev libqt6opengl6-dev
-  libqt6sql6-sqlite libsqlite3-dev
+  libsqlitecpp-dev libsqlite3-dev
   nlohmann-json3-dev
   qcoro-qt6-dev
   qtkeychain-qt6-dev

@@ -4,8 +4,6 @@
 #include "data/groups/LocalRoles.h"
 #include "data/store/StoreSchema.h"
 
-#include <QSqlQuery>
-
 namespace vorimo::test {
 namespace {
 
@@ -19,8 +17,7 @@ GroupFixture::GroupFixture(const QString& tenant)
     : m_store(openSqliteStore(tenant).store)
     , m_clock(std::make_shared<SettableClock>()) {
     // A throw-away file needs no durability: skipping the disk flush of every write keeps the tests quick.
-    QSqlQuery pragma(m_store->database());
-    pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    m_store->database().exec("PRAGMA synchronous = OFF");
 }
 
 void GroupFixture::basicGroup() {

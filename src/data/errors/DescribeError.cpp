@@ -1,6 +1,7 @@
 #include "data/errors/DescribeError.h"
 
 #include "data/errors/ApiException.h"
+#include "data/store/StoreError.h"
 
 namespace vorimo {
 
@@ -9,6 +10,9 @@ QString describeError(const std::exception& error) {
         return api->message();
     if (const auto* transport = dynamic_cast<const TransportFailure*>(&error))
         return ApiException::fromTransportError(transport->error()).message();
+    // A group file that is locked, read-only, full or damaged: the person can do something about it.
+    if (const auto* store = dynamic_cast<const StoreError*>(&error); store && store->isAboutTheFile())
+        return QString::fromUtf8(store->what());
     return ApiException::kGenericMessage;
 }
 

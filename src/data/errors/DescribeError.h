@@ -7,7 +7,8 @@
 namespace vorimo {
 
 // The one line a view shows for any failure: an ApiException's message, a transport error's
-// message, and a generic sentence for everything else (never a developer's text).
+// message, a store's message about its file (locked, read-only, full, damaged), and a generic
+// sentence for everything else (never a developer's text).
 QString describeError(const std::exception_ptr& error);
 QString describeError(const std::exception& error);
 

@@ -3,6 +3,7 @@
 #include "data/errors/ApiException.h"
 #include "data/exchange/Exchange.h"
 #include "data/groups/LocalPasswords.h"
+#include "data/offline/LocalDateMemo.h"
 #include "data/offline/LocalFigures.h"
 #include "data/offline/LocalValue.h"
 
@@ -30,7 +31,20 @@ LocalChamaRepository::LocalChamaRepository(std::shared_ptr<ChamaStore> store, QS
     , m_clock(std::move(clock)) {}
 
 std::shared_ptr<const LocalSnapshot> LocalChamaRepository::load() const {
-    return LocalSnapshot::load(*m_store, m_userName, m_clock->now());
+    const QDateTime now = m_clock->now();
+    // Asked before the load: a commit from outside that lands during it shows at the next call.
+    const std::optional<quint64> changes = m_store->changeCount();
+    QByteArray zone = LocalDateMemo::systemZone();
+    if (m_loaded && changes && *changes == m_loadedAt && zone == m_loadedZone)
+        return m_loaded->now == now ? m_loaded : m_loaded->asOf(now);
+    m_loaded.reset(); // a failed load keeps nothing
+    auto loaded = LocalSnapshot::load(*m_store, m_userName, now);
+    if (changes) {
+        m_loaded = loaded;
+        m_loadedAt = *changes;
+        m_loadedZone = std::move(zone);
+    }
+    return loaded;
 }
 
 QString LocalChamaRepository::stamp() const {

@@ -12,7 +12,10 @@ namespace vorimo {
 // The offline implementation of ChamaRepository: answers every operation from the group's own
 // store the way the group's server would, with the server's statuses and messages.
 //
-// Every operation loads its own LocalSnapshot, checks the login's right, computes, and writes.
+// Every operation takes a LocalSnapshot of the group, checks the login's right, computes, and
+// writes. The rows of the last load are kept and taken again while the store reports no change
+// (its change count: every write through it, and every commit by another connection) and the time
+// zone they were read in holds; otherwise the group is read afresh. Figures are never kept.
 // The store is synchronous and no operation awaits anything between its load and its last
 // write, so nothing (a sync renaming a key, another operation) can slip in between. Every
 // refusal is raised before any write; an operation that writes more than one row does so in one
@@ -89,7 +92,8 @@ public:
     QCoro::Task<void> claimWelfare(WelfareClaimInput input) override;
 
 private:
-    // The whole group as of now, for one operation. Throws as LocalSnapshot::load does.
+    // The whole group as of now, for one operation: the last load's rows while the store is
+    // unchanged, else a new load. Throws as LocalSnapshot::load does.
     std::shared_ptr<const LocalSnapshot> load() const;
     // The signed-in login as the server would describe it.
     Me describeMe(const LocalSnapshot& snapshot) const;
@@ -101,6 +105,11 @@ private:
     std::shared_ptr<ChamaStore> m_store;
     QString m_userName;
     std::shared_ptr<const Clock> m_clock;
+
+    // The last load, the store's change count before it, and the time zone it was read in.
+    mutable std::shared_ptr<const LocalSnapshot> m_loaded;
+    mutable quint64 m_loadedAt = 0;
+    mutable QByteArray m_loadedZone;
 };
 
 } // namespace vorimo

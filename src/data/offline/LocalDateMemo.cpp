@@ -6,12 +6,15 @@
 
 namespace vorimo {
 
-LocalDateMemo& LocalDateMemo::forLoad() {
-    thread_local LocalDateMemo memo;
-    // The zone's name and its offset now: a zone edited in place under the same name still shows
-    // in the offset at least when it matters today.
+QByteArray LocalDateMemo::systemZone() {
     QByteArray zone = QTimeZone::systemTimeZoneId();
     zone += ' ' + QByteArray::number(QDateTime::currentDateTime().offsetFromUtc());
+    return zone;
+}
+
+LocalDateMemo& LocalDateMemo::forLoad() {
+    thread_local LocalDateMemo memo;
+    QByteArray zone = systemZone();
     if (zone != memo.m_zone || memo.m_dates.size() > kMaxEntries) {
         memo.m_dates.clear();
         memo.m_zone = std::move(zone);

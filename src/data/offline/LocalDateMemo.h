@@ -23,6 +23,9 @@ public:
     // This thread's memo, made ready for a load: emptied when the system time zone differs from
     // the one its times were made in, or when it has grown past kMaxEntries.
     static LocalDateMemo& forLoad();
+    // The system time zone as the memo tells zones apart: its name and its offset now (a zone
+    // edited in place under the same name still shows in the offset, at least when it matters today).
+    static QByteArray systemZone();
 
     // LocalValue::date of the stored value.
     std::optional<QDateTime> date(const QVariant& stored);

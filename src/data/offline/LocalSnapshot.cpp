@@ -424,6 +424,7 @@ QList<const RowT*> groupOf(const QHash<qint64, QList<const RowT*>>& groups, qint
 std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, const QString& userName,
                                                          const QDateTime& now) {
     const ScopedDates dates;
+    StoreTransaction reading(store);
     std::shared_ptr<LocalSnapshot> s(new LocalSnapshot);
     s->tenant = store.tenant();
     s->now = now;
@@ -553,6 +554,15 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
     }
 
     s->index();
+    reading.commit();
+    return s;
+}
+
+std::shared_ptr<const LocalSnapshot> LocalSnapshot::asOf(const QDateTime& at) const {
+    std::shared_ptr<LocalSnapshot> s(new LocalSnapshot(*this));
+    s->now = at;
+    // The indexes hold pointers into the lists of the snapshot that built them.
+    s->m_rowsOf = m_rowsOf ? m_rowsOf : shared_from_this();
     return s;
 }
 

@@ -18,22 +18,27 @@
 namespace vorimo {
 
 // The whole group as one offline operation sees it: every table read once, typed, indexed by
-// key, and never changed afterwards. Each operation loads its own, so two operations never see
-// each other's half-read lists, and nothing derived survives from one operation to the next.
+// key, and never changed afterwards. Two operations never see each other's half-read lists, and
+// nothing derived survives from one operation to the next: an operation on an unchanged store
+// may take the rows of an earlier load (asOf), but computes every figure afresh.
 //
 // Rows whose member number names no member (contributions, loans, payouts, fines, applications,
 // welfare claims) and repayments whose loan code names no loan are left out of every list here:
 // they stay in the store but take no part in any figure or check.
-class LocalSnapshot final {
+class LocalSnapshot final : public std::enable_shared_from_this<LocalSnapshot> {
 public:
-    // Reads users, meta, params, documents and the ten record tables in one pass each.
+    // Reads users, meta, params, documents and the ten record tables in one pass each, all in
+    // one read transaction, so that a commit by another program never lands half-way through.
     // Throws ApiException 401 (unauthorized flag set) when the login's users row is gone, and
     // std::runtime_error or nlohmann's errors when meta "rules" is not a JSON object or meta
     // "rates" not a JSON list of objects: a broken setting is not repaired here.
     static std::shared_ptr<const LocalSnapshot> load(ChamaStore& store, const QString& userName,
                                                      const QDateTime& now);
 
-    LocalSnapshot(const LocalSnapshot&) = delete;
+    // The same rows as of another moment (an operation's own "now"): shares every list and index
+    // with this snapshot instead of copying them, and keeps this snapshot alive for them.
+    std::shared_ptr<const LocalSnapshot> asOf(const QDateTime& now) const;
+
     LocalSnapshot& operator=(const LocalSnapshot&) = delete;
 
     // --- Identity and settings
@@ -105,7 +110,12 @@ public:
 
 private:
     LocalSnapshot() = default;
+    // Copies share their lists (Qt's containers are shared until written, and nothing writes them).
+    LocalSnapshot(const LocalSnapshot&) = default;
     void index();
+
+    // The snapshot whose lists the indexes below point into, when this one was made by asOf.
+    std::shared_ptr<const LocalSnapshot> m_rowsOf;
 
     QHash<qint64, qsizetype> m_memberById;
     QHash<QString, qint64> m_memberByNumber; // upper-case number to id; a later row wins a clash

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/store/StoreError.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -7,7 +9,6 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 
 namespace vorimo {
 
@@ -21,13 +22,6 @@ using Row = QVariantMap;
 // A stored flag as the store reads it: true exactly when 1 (or true), false for any other value,
 // none for NULL.
 std::optional<bool> storedFlag(const QVariant& stored);
-
-// A failure of the database itself (a unique key violated, a file that cannot be written, ...)
-// or a statement naming a table or column outside the schema.
-class StoreError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // One row of a scan. Columns are given by their index in the scan's column list: for a scan of
 // every column the schema's column list of the table (StoreSchema::columns), resolved once per
@@ -88,6 +82,11 @@ public:
     // One column of the first row whose keyColumn equals key (any case), or a null QVariant.
     virtual QVariant value(const QString& table, const QString& keyColumn, const QString& key,
                            const QString& column) = 0;
+
+    // A count that moves whenever what the store holds may have changed since it was last asked:
+    // every write through this store (a rollback included) and every commit by another connection
+    // to the same file. None when the store cannot tell; then nothing read from it may be kept.
+    virtual std::optional<quint64> changeCount() { return std::nullopt; }
 
     // Changes a record's business key and carries it into every row that refers to it, in one
     // transaction: on any failure nothing is changed. Throws StateError for a table outside

@@ -1,37 +1,26 @@
 #include "data/store/SqliteChamaStore.h"
 
+#include "data/store/SqliteError.h"
+#include "data/store/SqliteStatement.h"
 #include "data/store/StoreSchema.h"
 #include "data/util/AppDataDir.h"
 
 #include <QDir>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+
+#include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
+
+#include <numeric>
 
 namespace vorimo {
 namespace {
 
-[[noreturn]] void fail(const QSqlError& error, const QString& what) {
-    throw StoreError((what + QStringLiteral(": ") + error.text()).toStdString());
-}
+// Statements kept per store; past this many (only distinct column sets add to them) they are
+// prepared afresh.
+constexpr std::size_t kMaxStatements = 512;
 
-QSqlQuery prepared(const QSqlDatabase& db, const QString& sql) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        fail(q.lastError(), sql);
-    return q;
-}
-
-void run(QSqlQuery& q) {
-    if (!q.exec())
-        fail(q.lastError(), q.lastQuery());
-}
-
-void exec(const QSqlDatabase& db, const QString& sql) {
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        fail(q.lastError(), sql);
+StoreError fromSqliteCpp(const SQLite::Exception& e, const QString& path, const QString& what) {
+    return SqliteError::make(e.getExtendedErrorCode(), QString::fromUtf8(e.what()), path, what);
 }
 
 // Flags are written as 1/0; everything else as given. Checks every column against the schema.
@@ -58,12 +47,25 @@ QVariant readFlag(const QVariant& v) {
     return flag ? QVariant(*flag) : QVariant();
 }
 
-// A scan's view of the current row of a query: the query selects exactly the scan's columns,
-// in order, so a column's index is its field.
-class QueryCursor final : public RowCursor {
+// Ends a statement's run however the block is left, so that no statement keeps a read lock.
+class Running final {
 public:
-    QueryCursor(const QSqlQuery& query, const QString& table, const QStringList& columns)
-        : m_query(query) {
+    explicit Running(SqliteStatement& statement)
+        : m_statement(statement) {}
+    ~Running() { m_statement.reset(); }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    SqliteStatement& m_statement;
+};
+
+// A scan's view of the current row of a statement that selects exactly the scan's columns, in
+// order, so a column's index is its position in the result.
+class StatementCursor final : public RowCursor {
+public:
+    StatementCursor(const SqliteStatement& statement, const QString& table, const QStringList& columns)
+        : m_statement(statement) {
         const QStringList& flags = StoreSchema::flagColumns(table);
         m_flag.reserve(columns.size());
         for (const QString& c : columns)
@@ -73,12 +75,12 @@ public:
     QVariant value(int column) const override {
         if (column < 0 || column >= m_flag.size())
             return {};
-        const QVariant v = m_query.value(column);
+        const QVariant v = m_statement.value(column);
         return m_flag[column] ? readFlag(v) : v;
     }
 
 private:
-    const QSqlQuery& m_query;
+    const SqliteStatement& m_statement;
     QList<bool> m_flag;
 };
 
@@ -95,33 +97,17 @@ bool sameColumns(const Row& row, const QStringList& columns) {
     return i == columns.size();
 }
 
-// The name of an insert's value placeholder by position (":v0", ":v1", ...). Inserts bind their
-// values by name: Qt formats a name for every value bound by position, which for a batch of
-// rows costs more than SQLite's own work.
-const QString& placeholder(qsizetype position) {
-    thread_local QStringList names;
-    while (names.size() <= position)
-        names << QStringLiteral(":v%1").arg(names.size());
-    return names.at(position);
-}
-
 QString insertSql(const QString& table, const QStringList& cols) {
     if (cols.isEmpty())
         return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(StoreSchema::quoted(table));
-    QStringList names, marks;
-    for (const QString& c : cols) {
+    QStringList names;
+    for (const QString& c : cols)
         names << StoreSchema::quoted(c);
-        marks << placeholder(marks.size());
-    }
+    QString marks = QStringLiteral("?");
+    for (qsizetype i = 1; i < cols.size(); ++i)
+        marks += QStringLiteral(", ?");
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(StoreSchema::quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-}
-
-int userVersion(const QSqlDatabase& db) {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        fail(q.lastError(), QStringLiteral("PRAGMA user_version"));
-    return q.value(0).toInt();
+        .arg(StoreSchema::quoted(table), names.join(QStringLiteral(", ")), marks);
 }
 
 } // namespace
@@ -137,42 +123,82 @@ QString storeFileName(const QString& tenant) {
     return QStringLiteral("lumeko_") + name + QStringLiteral(".db");
 }
 
-SqliteChamaStore::SqliteChamaStore(QSqlDatabase db, QString tenant)
+SqliteChamaStore::SqliteChamaStore(SQLite::Database db, QString path, QString tenant)
     : m_db(std::move(db))
-    , m_tenant(std::move(tenant)) {}
-
-SqliteChamaStore::~SqliteChamaStore() {
-    m_scans.clear(); // statements before their connection
-    const QString name = m_db.connectionName();
-    m_db.close();
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name);
+    , m_path(std::move(path))
+    , m_tenant(std::move(tenant)) {
+    sqlite3_extended_result_codes(m_db.getHandle(), 1);
+    setBusyTimeout(kBusyTimeout);
 }
 
-QString SqliteChamaStore::path() const {
-    return m_db.databaseName();
+SqliteChamaStore::~SqliteChamaStore() {
+    // Statements before their connection (the members would go after it).
+    m_statements.clear();
+    m_dataVersionQuery.reset();
+}
+
+void SqliteChamaStore::setBusyTimeout(std::chrono::milliseconds timeout) {
+    sqlite3_busy_timeout(m_db.getHandle(), int(timeout.count()));
+}
+
+SqliteStatement& SqliteChamaStore::statement(const QString& sql) {
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end())
+        return *it->second;
+    if (m_statements.size() >= kMaxStatements)
+        m_statements.clear();
+    auto made = std::make_unique<SqliteStatement>(m_db.getHandle(), sql);
+    return *m_statements.emplace(sql, std::move(made)).first->second;
+}
+
+int SqliteChamaStore::execute(SqliteStatement& statement) {
+    // Counted before it runs: a write that fails may still have ended the transaction it was in.
+    if (statement.writes())
+        ++m_changes;
+    const Running running(statement);
+    statement.step();
+    return sqlite3_changes(m_db.getHandle());
+}
+
+void SqliteChamaStore::exec(const QString& sql) {
+    try {
+        m_db.exec(sql.toStdString());
+    } catch (const SQLite::Exception& e) {
+        throw fromSqliteCpp(e, m_path, sql);
+    }
+}
+
+int SqliteChamaStore::userVersion() {
+    try {
+        return m_db.execAndGet("PRAGMA user_version").getInt();
+    } catch (const SQLite::Exception& e) {
+        throw fromSqliteCpp(e, m_path, QStringLiteral("PRAGMA user_version"));
+    }
 }
 
 QList<Row> SqliteChamaStore::rows(const QString& table) {
     StoreSchema::requireTable(table);
-    QSqlQuery q =
-        prepared(m_db, QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(StoreSchema::quoted(table)));
-    run(q);
+    SqliteStatement& q =
+        statement(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(StoreSchema::quoted(table)));
+    const Running running(q);
     const QStringList& flags = StoreSchema::flagColumns(table);
-    const QSqlRecord record = q.record();
-    const int n = record.count();
+    const int n = q.columnCount();
     QStringList names;
     QList<bool> isFlag;
     for (int i = 0; i < n; ++i) {
-        names << record.fieldName(i);
+        names << q.columnName(i);
         isFlag << flags.contains(names.back());
     }
+    // Columns in the order of their names, so that every value goes in at the map's end.
+    QList<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return names[a] < names[b]; });
     QList<Row> out;
-    while (q.next()) {
+    while (q.step()) {
         Row row;
-        for (int i = 0; i < n; ++i) {
+        for (const int i : std::as_const(order)) {
             const QVariant v = q.value(i);
-            row.insert(names[i], isFlag[i] ? readFlag(v) : v);
+            row.insert(row.cend(), names[i], isFlag[i] ? readFlag(v) : v);
         }
         out.push_back(std::move(row));
     }
@@ -188,34 +214,26 @@ void SqliteChamaStore::scan(const QString& table, const QStringList& columns,
         quoted << StoreSchema::quoted(c);
     }
     // No column at all still visits every row (SQLite needs something to select).
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM %2 ORDER BY id")
-            .arg(quoted.isEmpty() ? QStringLiteral("NULL") : quoted.join(QStringLiteral(", ")),
-                 StoreSchema::quoted(table));
-    auto it = m_scans.find(sql);
-    if (it == m_scans.end())
-        it = m_scans.emplace(sql, prepared(m_db, sql)).first;
-    QSqlQuery& q = it->second;
-    run(q);
-    // A visit that throws must not leave the statement open (it would hold a read lock).
-    struct Finish {
-        QSqlQuery& q;
-        ~Finish() { q.finish(); }
-    } finish{q};
-    const QueryCursor cursor(q, table, columns);
-    while (q.next())
+    SqliteStatement& q =
+        statement(QStringLiteral("SELECT %1 FROM %2 ORDER BY id")
+                      .arg(quoted.isEmpty() ? QStringLiteral("NULL") : quoted.join(QStringLiteral(", ")),
+                           StoreSchema::quoted(table)));
+    // A visit that throws must not leave the statement running (it would hold a read lock).
+    const Running running(q);
+    const StatementCursor cursor(q, table, columns);
+    while (q.step())
         visit(cursor);
 }
 
 qint64 SqliteChamaStore::insert(const QString& table, const Row& row) {
     StoreSchema::requireTable(table);
     const Row stored = toStored(table, row, true);
-    QSqlQuery q = prepared(m_db, insertSql(table, stored.keys()));
-    qsizetype i = 0;
+    SqliteStatement& q = statement(insertSql(table, stored.keys()));
+    int i = 0;
     for (const QVariant& v : stored)
-        q.bindValue(placeholder(i++), v);
-    run(q);
-    return q.lastInsertId().toLongLong();
+        q.bind(++i, v);
+    execute(q);
+    return sqlite3_last_insert_rowid(m_db.getHandle());
 }
 
 void SqliteChamaStore::insertAll(const QString& table, const QList<Row>& rows) {
@@ -223,35 +241,34 @@ void SqliteChamaStore::insertAll(const QString& table, const QList<Row>& rows) {
     if (rows.isEmpty())
         return;
     StoreTransaction tx(*this);
-    // Rows of one batch usually share their columns: prepare and check them once per column set.
+    // Rows of one batch usually share their columns: check them once per column set.
     QStringList preparedCols;
     QList<bool> isFlag;
-    std::optional<QSqlQuery> q;
+    SqliteStatement* q = nullptr;
     for (const Row& row : rows) {
         if (q && sameColumns(row, preparedCols)) {
-            qsizetype i = 0;
+            int i = 0;
             for (auto it = row.cbegin(); it != row.cend(); ++it) {
                 if (it.key() == QLatin1String("id"))
                     continue;
                 const QVariant& v = it.value();
-                q->bindValue(placeholder(i),
-                             isFlag[i] && v.typeId() == QMetaType::Bool ? QVariant(v.toBool() ? 1 : 0) : v);
+                q->bind(i + 1, isFlag[i] && v.typeId() == QMetaType::Bool ? QVariant(v.toBool() ? 1 : 0) : v);
                 ++i;
             }
-            run(*q);
+            execute(*q);
             continue;
         }
         const Row stored = toStored(table, row, true);
         preparedCols = stored.keys();
-        q = prepared(m_db, insertSql(table, preparedCols));
+        q = &statement(insertSql(table, preparedCols));
         const QStringList& flags = StoreSchema::flagColumns(table);
         isFlag.clear();
         for (const QString& c : std::as_const(preparedCols))
             isFlag << flags.contains(c);
-        qsizetype i = 0;
+        int i = 0;
         for (const QVariant& v : stored)
-            q->bindValue(placeholder(i++), v);
-        run(*q);
+            q->bind(++i, v);
+        execute(*q);
     }
     tx.commit();
 }
@@ -265,51 +282,50 @@ int SqliteChamaStore::update(const QString& table, const QString& keyColumn, con
     QStringList sets;
     for (const QString& c : stored.keys())
         sets << StoreSchema::quoted(c) + QStringLiteral(" = ?");
-    QSqlQuery q = prepared(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? COLLATE NOCASE")
-                                     .arg(StoreSchema::quoted(table), sets.join(QStringLiteral(", ")),
-                                          StoreSchema::quoted(keyColumn)));
+    SqliteStatement& q = statement(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? COLLATE NOCASE")
+                                       .arg(StoreSchema::quoted(table), sets.join(QStringLiteral(", ")),
+                                            StoreSchema::quoted(keyColumn)));
+    int i = 0;
     for (const QVariant& v : stored)
-        q.addBindValue(v);
-    q.addBindValue(key);
-    run(q);
-    return q.numRowsAffected();
+        q.bind(++i, v);
+    q.bind(++i, key);
+    return execute(q);
 }
 
 int SqliteChamaStore::remove(const QString& table, const QString& keyColumn, const QString& key) {
     StoreSchema::requireColumn(table, keyColumn);
-    QSqlQuery q = prepared(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ? COLLATE NOCASE")
-                                     .arg(StoreSchema::quoted(table), StoreSchema::quoted(keyColumn)));
-    q.addBindValue(key);
-    run(q);
-    return q.numRowsAffected();
+    SqliteStatement& q = statement(QStringLiteral("DELETE FROM %1 WHERE %2 = ? COLLATE NOCASE")
+                                       .arg(StoreSchema::quoted(table), StoreSchema::quoted(keyColumn)));
+    q.bind(1, key);
+    return execute(q);
 }
 
 std::optional<QString> SqliteChamaStore::meta(const QString& key) {
-    QSqlQuery q = prepared(m_db, QStringLiteral("SELECT value FROM meta WHERE key = ? LIMIT 1"));
-    q.addBindValue(key);
-    run(q);
-    if (!q.next() || q.value(0).isNull())
+    SqliteStatement& q = statement(QStringLiteral("SELECT value FROM meta WHERE key = ? LIMIT 1"));
+    const Running running(q);
+    q.bind(1, key);
+    if (!q.step() || q.isNull(0))
         return std::nullopt;
     return q.value(0).toString();
 }
 
 void SqliteChamaStore::setMeta(const QString& key, const QString& value) {
-    QSqlQuery q = prepared(m_db, QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"));
-    q.addBindValue(key);
-    q.addBindValue(value);
-    run(q);
+    SqliteStatement& q = statement(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"));
+    q.bind(1, key);
+    q.bind(2, value);
+    execute(q);
 }
 
 QVariant SqliteChamaStore::value(const QString& table, const QString& keyColumn, const QString& key,
                                  const QString& column) {
     StoreSchema::requireColumn(table, keyColumn);
     StoreSchema::requireColumn(table, column);
-    QSqlQuery q = prepared(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE NOCASE LIMIT 1")
-                                     .arg(StoreSchema::quoted(column), StoreSchema::quoted(table),
-                                          StoreSchema::quoted(keyColumn)));
-    q.addBindValue(key);
-    run(q);
-    if (!q.next())
+    SqliteStatement& q = statement(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE NOCASE LIMIT 1")
+            .arg(StoreSchema::quoted(column), StoreSchema::quoted(table), StoreSchema::quoted(keyColumn)));
+    const Running running(q);
+    q.bind(1, key);
+    if (!q.step())
         return {};
     const QVariant v = q.value(0);
     if (StoreSchema::flagColumns(table).contains(column))
@@ -317,61 +333,95 @@ QVariant SqliteChamaStore::value(const QString& table, const QString& keyColumn,
     return v;
 }
 
+std::optional<quint64> SqliteChamaStore::changeCount() {
+    if (!m_dataVersionQuery)
+        m_dataVersionQuery =
+            std::make_unique<SqliteStatement>(m_db.getHandle(), QStringLiteral("PRAGMA data_version"));
+    qint64 dataVersion = 0;
+    {
+        const Running running(*m_dataVersionQuery);
+        if (m_dataVersionQuery->step())
+            dataVersion = m_dataVersionQuery->value(0).toLongLong();
+    }
+    // Rows changed through this connection, also by statements that bypass the store.
+    const qint64 totalChanges = sqlite3_total_changes64(m_db.getHandle());
+    if (dataVersion != m_dataVersion || totalChanges != m_totalChanges) {
+        ++m_changes;
+        m_dataVersion = dataVersion;
+        m_totalChanges = totalChanges;
+    }
+    return m_changes;
+}
+
 void SqliteChamaStore::beginTransaction() {
-    exec(m_db, QStringLiteral("SAVEPOINT vorimo_%1").arg(m_depth + 1));
+    exec(QStringLiteral("SAVEPOINT vorimo_%1").arg(m_depth + 1));
     ++m_depth;
 }
 
 void SqliteChamaStore::commitTransaction() {
-    exec(m_db, QStringLiteral("RELEASE SAVEPOINT vorimo_%1").arg(m_depth));
+    // After some failures (a full disk, an I/O error) SQLite rolls the whole transaction back by
+    // itself: nothing of it is left to commit, and saying otherwise would report lost writes as saved.
+    if (m_depth > 0 && sqlite3_get_autocommit(m_db.getHandle()))
+        throw StoreError("The changes were undone after an earlier failure; nothing was saved.");
+    exec(QStringLiteral("RELEASE SAVEPOINT vorimo_%1").arg(m_depth));
     --m_depth;
 }
 
 void SqliteChamaStore::rollbackTransaction() {
+    ++m_changes;
     const QString name = QStringLiteral("vorimo_%1").arg(m_depth);
-    --m_depth;
-    exec(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
-    exec(m_db, QStringLiteral("RELEASE SAVEPOINT ") + name);
+    m_depth = std::max(0, m_depth - 1);
+    if (sqlite3_get_autocommit(m_db.getHandle()))
+        return; // already rolled back by SQLite after a failure
+    exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+    exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
 }
 
-void SqliteChamaStore::createSchema(QSqlDatabase& database) {
+void SqliteChamaStore::createSchema(SQLite::Database& database) {
     for (const QString& sql : StoreSchema::createStatements())
-        exec(database, sql);
+        database.exec(sql.toStdString());
 }
 
 OpenedStore openSqliteStore(const QString& tenant) {
     const QString folder = AppDataDir::path();
     if (!QDir().mkpath(folder))
-        throw StoreError("Cannot create the folder " + folder.toStdString());
+        throw StoreError(("The folder for the group's files cannot be made (" + folder +
+                          "). Check that it can be written.")
+                             .toStdString(),
+                         StoreError::Kind::CannotOpen);
     const QString path = QDir(folder).filePath(storeFileName(tenant));
 
-    // One named connection per open; a counter keeps names unique if a tenant is opened again.
-    static int opened = 0;
-    const QString connection = QStringLiteral("vorimo_store_%1").arg(++opened);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    db.setDatabaseName(path);
-    std::shared_ptr<SqliteChamaStore> store(new SqliteChamaStore(db, tenant.toLower()));
-    if (!db.open())
-        fail(db.lastError(), QStringLiteral("Cannot open ") + path);
-    exec(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
+    std::shared_ptr<SqliteChamaStore> store;
+    try {
+        SQLite::Database db(path.toUtf8().toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        store.reset(new SqliteChamaStore(std::move(db), path, tenant.toLower()));
+    } catch (const SQLite::Exception& e) {
+        throw fromSqliteCpp(e, path, QStringLiteral("open"));
+    }
+    store->exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
 
     bool created = false;
-    exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+    store->exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
-        const int version = userVersion(db);
+        const int version = store->userVersion();
         if (version == 0) {
-            SqliteChamaStore::createSchema(db);
+            try {
+                SqliteChamaStore::createSchema(store->m_db);
+            } catch (const SQLite::Exception& e) {
+                throw fromSqliteCpp(e, path, QStringLiteral("create"));
+            }
             created = true;
         } else if (version < StoreSchema::kVersion) {
             for (const QString& sql : StoreSchema::upgradeStatements(version))
-                exec(db, sql);
+                store->exec(sql);
         }
         // A newer file keeps its version: lowering it would have a later release upgrade it twice.
         if (version < StoreSchema::kVersion)
-            exec(db, QStringLiteral("PRAGMA user_version = %1").arg(StoreSchema::kVersion));
-        exec(db, QStringLiteral("COMMIT"));
+            store->exec(QStringLiteral("PRAGMA user_version = %1").arg(StoreSchema::kVersion));
+        store->exec(QStringLiteral("COMMIT"));
     } catch (...) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        if (!sqlite3_get_autocommit(store->m_db.getHandle()))
+            store->m_db.tryExec("ROLLBACK");
         throw;
     }
     return {std::move(store), created};

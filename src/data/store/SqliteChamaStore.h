@@ -2,21 +2,30 @@
 
 #include "data/store/ChamaStore.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <SQLiteCpp/Database.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 
 namespace vorimo {
 
+class SqliteStatement;
 struct OpenedStore;
 OpenedStore openSqliteStore(const QString& tenant);
 
-// The store over a group's SQLite file. Made only by openSqliteStore; stays open for the
-// rest of the process. Holds no cache of rows: every read goes to the database.
+// The store over a group's SQLite file, on one connection of its own. Made only by
+// openSqliteStore; stays open until the last owner lets it go. Holds no rows: every read goes to
+// the database, through statements prepared once and kept.
+//
+// Every failure is a StoreError; one caused by the file (locked by another program, read-only,
+// full disk, damaged) says so in words a person can act on, and leaves the file as it was: a
+// failed write is undone with the transaction it ran in.
 class SqliteChamaStore final : public ChamaStore {
 public:
+    // How long a statement waits for another connection's lock before it fails as busy.
+    static constexpr std::chrono::milliseconds kBusyTimeout{2000};
+
     ~SqliteChamaStore() override;
 
     QString tenant() const override { return m_tenant; }
@@ -33,27 +42,46 @@ public:
     void setMeta(const QString& key, const QString& value) override;
     QVariant value(const QString& table, const QString& keyColumn, const QString& key,
                    const QString& column) override;
+    // Moves with every write or rollback through this store, and with every commit by another
+    // connection (SQLite's data version of the file).
+    std::optional<quint64> changeCount() override;
 
     void beginTransaction() override;
     void commitTransaction() override;
     void rollbackTransaction() override;
 
     // The create step on an open database (used by openSqliteStore, inside its transaction).
-    static void createSchema(QSqlDatabase& database);
+    static void createSchema(SQLite::Database& database);
 
-    // The open connection, for tests and benchmarks that inspect the file.
-    QSqlDatabase database() const { return m_db; }
+    void setBusyTimeout(std::chrono::milliseconds timeout);
+
+    // The open connection, for tests and benchmarks that inspect the file. What is written
+    // through it is seen by changeCount() only as far as SQLite counts changed rows.
+    SQLite::Database& database() { return m_db; }
     // The file's path.
-    QString path() const;
+    QString path() const { return m_path; }
 
 private:
     friend OpenedStore openSqliteStore(const QString& tenant);
-    SqliteChamaStore(QSqlDatabase db, QString tenant);
+    SqliteChamaStore(SQLite::Database db, QString path, QString tenant);
 
-    QSqlDatabase m_db;
+    // The prepared statement of that text, made on first use.
+    SqliteStatement& statement(const QString& sql);
+    // Runs a statement that answers no rows and answers the number of rows it changed.
+    int execute(SqliteStatement& statement);
+    // Runs SQL text that binds nothing (transactions, pragmas, the schema).
+    void exec(const QString& sql);
+    int userVersion();
+
+    SQLite::Database m_db;
+    QString m_path;
     QString m_tenant;
-    int m_depth = 0;                      // open savepoints
-    std::map<QString, QSqlQuery> m_scans; // one prepared statement per scan's statement text
+    int m_depth = 0;       // open savepoints
+    quint64 m_changes = 0; // writes and rollbacks through this store, and changes seen from outside
+    qint64 m_dataVersion = -1;
+    qint64 m_totalChanges = -1;
+    std::unique_ptr<SqliteStatement> m_dataVersionQuery;
+    std::map<QString, std::unique_ptr<SqliteStatement>> m_statements;
 };
 
 struct OpenedStore {
@@ -63,9 +91,10 @@ struct OpenedStore {
 
 // Opens or creates the tenant's file in the application-support folder at schema version 3
 // (creating, or upgrading a version 1 or 2 file, in one transaction). A file above version 3
-// is opened as it is. Throws StoreError when the folder or file cannot be made or a step fails;
-// the file's version is then unchanged. Every call opens a new connection: callers keep one store
-// per tenant (LocalChamas).
+// is opened as it is. Throws StoreError when the folder or file cannot be made, the file is
+// locked, damaged or not a database, or a step fails; the file is then left as it was. A read-only
+// file at the current version opens for reading (every write then fails). Every call opens a new
+// connection: callers keep one store per tenant (LocalChamas).
 OpenedStore openSqliteStore(const QString& tenant);
 
 // "lumeko_" + the tenant lower-cased with every character outside a-z, 0-9 and "." as "_" + ".db".

@@ -3,77 +3,73 @@
 #include "data/store/StoreSchema.h"
 #include "support/TempDataDir.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 using namespace vorimo;
 
 namespace {
 
-QStringList names(const QSqlDatabase& db, const char* type) {
-    QSqlQuery q(db);
-    q.exec(QStringLiteral(
-               "SELECT name FROM sqlite_master WHERE type = '%1' AND name NOT LIKE 'sqlite_%' ORDER BY name")
-               .arg(QLatin1String(type)));
+// The first column of every row the statement answers, as text.
+QStringList textsOf(SQLite::Database& db, const QString& sql, int column = 0) {
+    SQLite::Statement q(db, sql.toStdString());
     QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
+    while (q.executeStep())
+        out << QString::fromStdString(q.getColumn(column).getString());
     return out;
 }
 
-QStringList columnsOf(const QSqlDatabase& db, const QString& table) {
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+QString scalar(SQLite::Database& db, const QString& sql) {
+    return textsOf(db, sql).value(0);
+}
+
+QStringList names(SQLite::Database& db, const char* type) {
+    return textsOf(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = '%1' AND name NOT LIKE "
+                                      "'sqlite_%' ORDER BY name")
+                           .arg(QLatin1String(type)));
+}
+
+QStringList columnsOf(SQLite::Database& db, const QString& table) {
+    return textsOf(db, QStringLiteral("PRAGMA table_info(%1)").arg(table), 1);
+}
+
+QStringList requiredColumns(SQLite::Database& db, const QString& table) {
+    SQLite::Statement q(db, QStringLiteral("PRAGMA table_info(%1)").arg(table).toStdString());
     QStringList out;
-    while (q.next())
-        out << q.value(1).toString();
+    while (q.executeStep())
+        if (q.getColumn(3).getInt() != 0)
+            out << QString::fromStdString(q.getColumn(1).getString());
     return out;
 }
 
-QStringList requiredColumns(const QSqlDatabase& db, const QString& table) {
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
-    QStringList out;
-    while (q.next())
-        if (q.value(3).toInt() != 0)
-            out << q.value(1).toString();
-    return out;
+int versionOf(SQLite::Database& db) {
+    return db.execAndGet("PRAGMA user_version").getInt();
 }
 
-int versionOf(const QSqlDatabase& db) {
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA user_version"));
-    q.next();
-    return q.value(0).toInt();
-}
-
-void execOrFail(const QSqlDatabase& db, const QString& sql) {
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        QFAIL(qPrintable(sql + ": " + q.lastError().text()));
+void execOrFail(SQLite::Database& db, const QString& sql) {
+    try {
+        db.exec(sql.toStdString());
+    } catch (const SQLite::Exception& e) {
+        QFAIL(qPrintable(sql + ": " + e.what()));
+    }
 }
 
 // Writes a file as an older release left it: the version-3 schema less what came later.
 void writeOldFile(const QString& path, int version) {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old_file");
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        for (const QString& sql : StoreSchema::createStatements())
-            execOrFail(db, sql);
-        execOrFail(db, "DROP TABLE documents");
-        execOrFail(db, "DROP TABLE documentFiles");
-        if (version < 2) {
-            execOrFail(db, "ALTER TABLE payouts DROP COLUMN status");
-            execOrFail(db, "ALTER TABLE loanApplications DROP COLUMN interestRate");
-            execOrFail(db, "ALTER TABLE loanApplications DROP COLUMN reducing");
-        }
-        execOrFail(db, "INSERT INTO members (memberNumber, firstName) VALUES ('M001', 'Achieng')");
-        execOrFail(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
-        db.close();
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    for (const QString& sql : StoreSchema::createStatements())
+        execOrFail(db, sql);
+    execOrFail(db, "DROP TABLE documents");
+    execOrFail(db, "DROP TABLE documentFiles");
+    if (version < 2) {
+        execOrFail(db, "ALTER TABLE payouts DROP COLUMN status");
+        execOrFail(db, "ALTER TABLE loanApplications DROP COLUMN interestRate");
+        execOrFail(db, "ALTER TABLE loanApplications DROP COLUMN reducing");
     }
-    QSqlDatabase::removeDatabase("old_file");
+    execOrFail(db, "INSERT INTO members (memberNumber, firstName) VALUES ('M001', 'Achieng')");
+    execOrFail(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
 Row member(const QString& number, const QString& name = "Wanjiru") {
@@ -185,7 +181,7 @@ private slots:
         QVERIFY(opened.created);
         QCOMPARE(opened.store->tenant(), QString("demo group.org"));
         QCOMPARE(opened.store->path(), dir.filePath("lumeko_demo_group.org.db"));
-        const QSqlDatabase db = opened.store->database();
+        SQLite::Database& db = opened.store->database();
         QStringList tables = StoreSchema::tables();
         tables.sort();
         QCOMPARE(names(db, "table"), tables);
@@ -225,7 +221,7 @@ private slots:
         writeOldFile(dir.filePath("lumeko_old.ke.db"), version);
         const OpenedStore opened = openSqliteStore("old.ke");
         QVERIFY(!opened.created);
-        const QSqlDatabase db = opened.store->database();
+        SQLite::Database& db = opened.store->database();
         QCOMPARE(versionOf(db), 3);
         QVERIFY(columnsOf(db, "payouts").contains("status"));
         QVERIFY(columnsOf(db, "loanApplications").contains("interestRate"));
@@ -284,11 +280,8 @@ private slots:
         QCOMPARE(row.value("reducing"), readBack);
         QCOMPARE(store->value("loans", "code", "l1", "reducing"), readBack);
         // Booleans are stored as integers, and only in flag columns.
-        QSqlQuery q(store->database());
-        q.exec("SELECT typeof(reducing) FROM loans");
-        q.next();
         if (written.typeId() == QMetaType::Bool)
-            QCOMPARE(q.value(0).toString(), QString("integer"));
+            QCOMPARE(scalar(store->database(), "SELECT typeof(reducing) FROM loans"), QString("integer"));
     }
 
     void scanShowsWhatRowsReads_data() {
@@ -481,10 +474,7 @@ private slots:
         store->setMeta("rules", "{\"a\":1}");
         QCOMPARE(store->meta("rules").value_or(""), QString("{\"a\":1}"));
         QVERIFY(!store->meta("Rules").has_value());
-        QSqlQuery q(store->database());
-        q.exec("SELECT COUNT(*) FROM meta");
-        q.next();
-        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(scalar(store->database(), "SELECT COUNT(*) FROM meta"), QString("1"));
     }
 
     void namesOutsideTheSchemaAreRefused_data() {
@@ -539,10 +529,8 @@ private slots:
             QCOMPARE(rows[i].value("reducing"), reducing[i]);
         }
         QCOMPARE(rows[2].value("notes").toString(), QString("n"));
-        QSqlQuery q(store->database());
-        q.exec("SELECT COUNT(*) FROM loans WHERE typeof(reducing) = 'integer'");
-        q.next();
-        QCOMPARE(q.value(0).toInt(), 4);
+        QCOMPARE(scalar(store->database(), "SELECT COUNT(*) FROM loans WHERE typeof(reducing) = 'integer'"),
+                 QString("4"));
         // A column outside the schema is refused in any row of the batch, and nothing is written.
         QVERIFY_THROWS_EXCEPTION(
             StoreError,
@@ -658,6 +646,62 @@ private slots:
         store->insert("loans", Row{{"code", "L1"}, {"memberNumber", "APP-M-1"}});
         QVERIFY_THROWS_EXCEPTION(StoreError, store->renameKey("members", "APP-M-1", "m010"));
         QCOMPARE(store->rows("loans").first().value("memberNumber").toString(), QString("APP-M-1"));
+    }
+
+    // Every write and rollback through the store moves the count, and so does a commit through a
+    // second connection to the file; reads, and transactions that write nothing, leave it.
+    void changeCountMovesWithEveryWrite() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insert("members", member("M001"));
+        quint64 last = store->changeCount().value();
+        const auto moved = [&] {
+            const quint64 now = store->changeCount().value();
+            const bool changed = now != last;
+            last = now;
+            return changed;
+        };
+        QVERIFY(!moved());
+        store->rows("members");
+        store->scan("members", [](const RowCursor&) {});
+        store->meta("rules");
+        store->value("members", "memberNumber", "M001", "firstName");
+        {
+            StoreTransaction reading(*store);
+            store->rows("members");
+            reading.commit();
+        }
+        QVERIFY(!moved());
+
+        store->insert("members", member("M002"));
+        QVERIFY(moved());
+        store->insertAll("members", {member("M003")});
+        QVERIFY(moved());
+        store->update("members", "memberNumber", "M404", Row{{"firstName", "x"}}); // no row: still a write
+        QVERIFY(moved());
+        store->remove("members", "memberNumber", "M003");
+        QVERIFY(moved());
+        store->setMeta("rules", "{}");
+        QVERIFY(moved());
+        store->renameKey("members", "M002", "M020");
+        QVERIFY(moved());
+        {
+            StoreTransaction undone(*store);
+            store->insert("members", member("M004"));
+        }
+        QVERIFY(moved());
+        QCOMPARE(store->rows("members").size(), 2);
+
+        // Another connection to the same file, the way another program would write it.
+        auto other = openSqliteStore("t").store;
+        other->rows("members");
+        QVERIFY(!moved());
+        other->insert("members", member("M005"));
+        QVERIFY(moved());
+        QVERIFY(!moved());
+        // Rows written past the store on its own connection are counted too.
+        store->database().exec("DELETE FROM members WHERE memberNumber = 'M005'");
+        QVERIFY(moved());
     }
 
     void entityTable() {

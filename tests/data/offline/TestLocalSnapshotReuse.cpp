@@ -1,0 +1,274 @@
+// The offline repository keeps the rows of its last load between operations and takes them again
+// only while the store is unchanged: every kind of write, from this repository, another connection,
+// an exchange file or a key rename, is seen by the very next read; so are a later clock and
+// another time zone.
+#include "data/exchange/Exchange.h"
+#include "data/offline/LocalChamaRepository.h"
+#include "support/AwaitTask.h"
+#include "support/GroupFixture.h"
+#include "support/LocalRepoChecks.h"
+
+#include <SQLiteCpp/Database.h>
+
+#include <QTest>
+
+#include <ctime>
+#include <functional>
+
+using namespace vorimo;
+using vorimo::test::await;
+using vorimo::test::GroupFixture;
+
+namespace {
+
+// Forwards to the fixture's store, its change count included, and counts the reads of tables.
+class CountingStore : public ChamaStore {
+public:
+    explicit CountingStore(ChamaStore& inner)
+        : m_inner(inner) {}
+
+    int reads() const { return m_reads; }
+
+    QString tenant() const override { return m_inner.tenant(); }
+    QList<Row> rows(const QString& table) override {
+        ++m_reads;
+        return m_inner.rows(table);
+    }
+    using ChamaStore::scan;
+    void scan(const QString& table, const QStringList& columns,
+              const std::function<void(const RowCursor&)>& visit) override {
+        ++m_reads;
+        m_inner.scan(table, columns, visit);
+    }
+    qint64 insert(const QString& table, const Row& row) override { return m_inner.insert(table, row); }
+    void insertAll(const QString& table, const QList<Row>& rows) override { m_inner.insertAll(table, rows); }
+    int update(const QString& table, const QString& keyColumn, const QString& key,
+               const Row& values) override {
+        return m_inner.update(table, keyColumn, key, values);
+    }
+    int remove(const QString& table, const QString& keyColumn, const QString& key) override {
+        return m_inner.remove(table, keyColumn, key);
+    }
+    std::optional<QString> meta(const QString& key) override { return m_inner.meta(key); }
+    void setMeta(const QString& key, const QString& value) override { m_inner.setMeta(key, value); }
+    QVariant value(const QString& table, const QString& keyColumn, const QString& key,
+                   const QString& column) override {
+        return m_inner.value(table, keyColumn, key, column);
+    }
+    std::optional<quint64> changeCount() override { return m_inner.changeCount(); }
+    void beginTransaction() override { m_inner.beginTransaction(); }
+    void commitTransaction() override { m_inner.commitTransaction(); }
+    void rollbackTransaction() override { m_inner.rollbackTransaction(); }
+
+private:
+    ChamaStore& m_inner;
+    int m_reads = 0;
+};
+
+// The treasurer's repository over a counting view of the fixture's store.
+struct Counted {
+    explicit Counted(GroupFixture& f)
+        : store(std::make_shared<CountingStore>(f.store()))
+        , repo(store, QStringLiteral("treasurer"), f.clockPtr()) {}
+    std::shared_ptr<CountingStore> store;
+    LocalChamaRepository repo;
+};
+
+double savingsOf(LocalChamaRepository& repo, const QString& memberNumber) {
+    const auto members = await(repo.members(std::nullopt, std::nullopt));
+    if (!members.ok())
+        return -1;
+    for (const Member& m : *members.value)
+        if (m.memberNumber == memberNumber)
+            return m.totalSaved;
+    return -1;
+}
+
+QStringList memberNumbers(LocalChamaRepository& repo) {
+    QStringList out;
+    const auto members = await(repo.members(std::nullopt, std::nullopt));
+    if (members.ok())
+        for (const Member& m : *members.value)
+            out << m.memberNumber.value_or(QString());
+    return out;
+}
+
+void setZone(const char* zone) {
+    qputenv("TZ", zone);
+    tzset();
+}
+
+using Write = std::function<void(GroupFixture&, LocalChamaRepository&)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Write)
+
+class TestLocalSnapshotReuse : public QObject {
+    Q_OBJECT
+
+private slots:
+    void anUnchangedStoreIsReadOnce() {
+        GroupFixture f;
+        f.basicGroup();
+        f.contribution(QStringLiteral("M001"), 1, 1000, QDate(2025, 1, 5));
+        Counted c(f);
+        QVERIFY(await(c.repo.members(std::nullopt, std::nullopt)).ok());
+        const int firstLoad = c.store->reads();
+        QVERIFY(firstLoad >= 13); // every table of the group but meta
+        QVERIFY(await(c.repo.dashboard()).ok());
+        QVERIFY(await(c.repo.loans(std::nullopt)).ok());
+        QVERIFY(await(c.repo.me()).ok());
+        QVERIFY(await(c.repo.contributions()).ok());
+        QCOMPARE(c.store->reads(), firstLoad);
+        // A write through the store makes the next operation read the group again, once.
+        f.contribution(QStringLiteral("M002"), 1, 500, QDate(2025, 1, 6));
+        QVERIFY(await(c.repo.dashboard()).ok());
+        QCOMPARE(c.store->reads(), 2 * firstLoad);
+        QVERIFY(await(c.repo.dashboard()).ok());
+        QCOMPARE(c.store->reads(), 2 * firstLoad);
+    }
+
+    void everyKindOfWriteIsSeenByTheNextRead_data() {
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("memberNumber");
+        QTest::addColumn<double>("savings"); // M001's savings after the write
+        QTest::newRow("through the repository") << Write([](GroupFixture& f, LocalChamaRepository& repo) {
+            ContributionInput input;
+            input.memberId = f.find("members", "memberNumber", "M001").value("id").toLongLong();
+            input.month = 2;
+            input.amount = 700;
+            input.paidOn = QDate(2025, 2, 3);
+            QVERIFY(await(repo.recordContribution(input)).ok());
+        }) << "M001" << 1700.0;
+        QTest::newRow("through a second connection to the file")
+            << Write([](GroupFixture& f, LocalChamaRepository&) {
+                   const auto other = openSqliteStore(f.tenant()).store;
+                   other->insert("contributions", Row{{"code", "C-OTHER"},
+                                                      {"memberNumber", "M001"},
+                                                      {"month", 2},
+                                                      {"amount", 250.0},
+                                                      {"paidOn", "2025-02-04"},
+                                                      {"status", "Paid"}});
+               })
+            << "M001" << 1250.0;
+        QTest::newRow("through the second connection's raw SQL")
+            << Write([](GroupFixture& f, LocalChamaRepository&) {
+                   SQLite::Database other(f.sqlite().path().toStdString(), SQLite::OPEN_READWRITE);
+                   other.exec("UPDATE contributions SET amount = 1600 WHERE memberNumber = 'M001'");
+               })
+            << "M001" << 1600.0;
+        QTest::newRow("an exchange apply") << Write([](GroupFixture& f, LocalChamaRepository&) {
+            Json doc = Exchange::exportDocument(f.store(), f.clock());
+            doc["records"]["contributions"].push_back(Json::parse(
+                R"({"code": "C-X1", "memberNumber": "M001", "month": 3, "amount": 300,
+                           "paidOn": "2025-03-02", "status": "Paid"})"));
+            const ApplyResult r = Exchange::apply(f.store(), doc, f.clock());
+            QCOMPARE(r.created, 1);
+        }) << "M001" << 1300.0;
+        QTest::newRow("a key rename") << Write([](GroupFixture& f, LocalChamaRepository&) {
+            f.store().renameKey("members", "M001", "M100");
+        }) << "M100" << 1000.0;
+        QTest::newRow("a rolled-back write") << Write([](GroupFixture& f, LocalChamaRepository& repo) {
+            {
+                StoreTransaction tx(f.store());
+                f.store().update("contributions", "code", "C1", Row{{"amount", 5.0}});
+                // A read inside the transaction sees the change...
+                QCOMPARE(savingsOf(repo, "M001"), 5.0);
+            } // ...and the rollback undoes it for the next.
+        }) << "M001" << 1000.0;
+    }
+    void everyKindOfWriteIsSeenByTheNextRead() {
+        QFETCH(Write, write);
+        QFETCH(QString, memberNumber);
+        QFETCH(double, savings);
+        GroupFixture f;
+        f.basicGroup();
+        f.contribution(QStringLiteral("M001"), 1, 1000, QDate(2025, 1, 5), {{"code", "C1"}});
+        auto repo = test::repoFor(f, QStringLiteral("treasurer"));
+        QCOMPARE(savingsOf(repo, "M001"), 1000.0);
+        QCOMPARE(savingsOf(repo, "M001"), 1000.0); // from the kept rows
+        write(f, repo);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(savingsOf(repo, memberNumber), savings);
+        QVERIFY(memberNumbers(repo).contains(memberNumber));
+    }
+
+    // The kept rows are taken as of each operation's own time: a loan falls due without any write.
+    void aLaterClockIsSeenWithoutAWrite() {
+        GroupFixture f;
+        f.basicGroup();
+        f.clock().set(QDateTime(QDate(2025, 6, 15), QTime(10, 0)));
+        f.loan(QStringLiteral("L1"), QStringLiteral("M001"), 10000, 700, {{"dueDate", "2025-06-20"}});
+        Counted c(f);
+        const auto before = await(c.repo.loans(std::nullopt));
+        QVERIFY(before.ok());
+        QCOMPARE(before.value->size(), 1);
+        QVERIFY(!before.value->first().overdue);
+        const int reads = c.store->reads();
+        f.clock().set(QDateTime(QDate(2025, 6, 21), QTime(9, 0)));
+        const auto after = await(c.repo.loans(std::nullopt));
+        QVERIFY(after.ok());
+        QVERIFY(after.value->first().overdue);
+        QCOMPARE(c.store->reads(), reads); // the same rows, a new day
+    }
+
+    // Stored dates are local times: rows read in one time zone are never used in another.
+    void anotherTimeZoneReadsAfresh() {
+        setZone("America/New_York");
+        {
+            GroupFixture f;
+            f.basicGroup();
+            Counted c(f);
+            QVERIFY(await(c.repo.members(std::nullopt, std::nullopt)).ok());
+            const int reads = c.store->reads();
+            QVERIFY(await(c.repo.members(std::nullopt, std::nullopt)).ok());
+            QCOMPARE(c.store->reads(), reads);
+            setZone("Asia/Tokyo");
+            QVERIFY(await(c.repo.members(std::nullopt, std::nullopt)).ok());
+            QCOMPARE(c.store->reads(), 2 * reads);
+        }
+        qunsetenv("TZ");
+        tzset();
+    }
+
+    // A store that cannot tell whether it changed is read by every operation.
+    void aStoreWithoutAChangeCountIsReadEveryTime() {
+        GroupFixture f;
+        f.basicGroup();
+        struct Blind final : CountingStore {
+            using CountingStore::CountingStore;
+            std::optional<quint64> changeCount() override { return std::nullopt; }
+        };
+        const auto store = std::make_shared<Blind>(f.store());
+        LocalChamaRepository repo(store, QStringLiteral("treasurer"), f.clockPtr());
+        QVERIFY(await(repo.members(std::nullopt, std::nullopt)).ok());
+        const int reads = store->reads();
+        QVERIFY(await(repo.members(std::nullopt, std::nullopt)).ok());
+        QCOMPARE(store->reads(), 2 * reads);
+    }
+
+    // A load that fails keeps nothing: the login's row removed from outside is a 401 at once, and
+    // once it is back the group reads again.
+    void aFailedLoadKeepsNothing() {
+        GroupFixture f;
+        f.basicGroup();
+        auto repo = test::repoFor(f, QStringLiteral("treasurer"));
+        QVERIFY(await(repo.me()).ok());
+        const Row login = f.find("users", "userName", "treasurer");
+        {
+            const auto other = openSqliteStore(f.tenant()).store;
+            QCOMPARE(other->remove("users", "userName", "treasurer"), 1);
+        }
+        const auto gone = await(repo.me());
+        QVERIFY(!gone.ok());
+        Row back = login;
+        back.remove("id");
+        f.store().insert("users", back);
+        QVERIFY(await(repo.me()).ok());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocalSnapshotReuse)
+#include "TestLocalSnapshotReuse.moc"

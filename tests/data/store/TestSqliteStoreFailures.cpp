@@ -1,0 +1,259 @@
+// The store's failures on real files: locked by a second connection, read-only, truncated or not
+// a database, and a disk that fills up. Each is a StoreError saying what to do, and each leaves
+// the file as it was.
+#include "data/errors/DescribeError.h"
+#include "data/store/SqliteChamaStore.h"
+#include "data/util/AppDataDir.h"
+#include "support/FilePermissionsApply.h"
+#include "support/TempDataDir.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+
+#include <functional>
+
+using namespace vorimo;
+using Kind = StoreError::Kind;
+
+namespace {
+
+constexpr std::chrono::milliseconds kShortWait{50};
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Row member(const QString& number) {
+    return Row{{"memberNumber", number}, {"firstName", "Wanjiru"}};
+}
+
+// A small group file, closed again; answers its path.
+QString writeGroup(const QString& tenant) {
+    const auto store = openSqliteStore(tenant).store;
+    store->insertAll("members", {member("M001"), member("M002")});
+    store->insert("loans", Row{{"code", "L1"}, {"memberNumber", "M001"}, {"reducing", true}});
+    store->setMeta("chama_name", "Umoja");
+    return store->path();
+}
+
+// Runs the call and answers the StoreError it throws; fails the test when it throws none.
+std::optional<StoreError> failureOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const StoreError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+void expectFailure(const std::function<void()>& call, Kind kind, const char* words) {
+    const std::optional<StoreError> error = failureOf(call);
+    QVERIFY2(error.has_value(), "no StoreError");
+    QCOMPARE(int(error->kind()), int(kind));
+    QVERIFY2(QString::fromUtf8(error->what()).contains(QLatin1String(words)), error->what());
+    // The message reaches the person as it is.
+    QCOMPARE(describeError(*error), QString::fromUtf8(error->what()));
+}
+
+// Every kind of write the store offers, by name.
+using Write = std::function<void(ChamaStore&)>;
+void addWrites() {
+    QTest::addColumn<Write>("write");
+    QTest::newRow("insert") << Write([](ChamaStore& s) { s.insert("members", member("M010")); });
+    QTest::newRow("insertAll") << Write([](ChamaStore& s) {
+        s.insertAll("members", {member("M010"), member("M011")});
+    });
+    QTest::newRow("update") << Write([](ChamaStore& s) {
+        s.update("members", "memberNumber", "m001", Row{{"surname", "Kamau"}});
+    });
+    QTest::newRow("remove") << Write([](ChamaStore& s) { s.remove("members", "memberNumber", "M002"); });
+    QTest::newRow("setMeta") << Write([](ChamaStore& s) { s.setMeta("chama_name", "Other"); });
+    QTest::newRow("renameKey") << Write([](ChamaStore& s) { s.renameKey("members", "M001", "M100"); });
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Write)
+
+class TestSqliteStoreFailures final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writeWhileAnotherConnectionHoldsTheWriteLock_data() { addWrites(); }
+    void writeWhileAnotherConnectionHoldsTheWriteLock() {
+        QFETCH(Write, write);
+        test::TempDataDir dir;
+        const QString path = writeGroup("busy.ke");
+        const auto store = openSqliteStore("busy.ke").store;
+        store->setBusyTimeout(kShortWait);
+        const QByteArray before = bytesOf(path);
+        {
+            SQLite::Database other(path.toStdString(), SQLite::OPEN_READWRITE);
+            other.exec("BEGIN IMMEDIATE");
+            other.exec("INSERT INTO members (memberNumber) VALUES ('X1')");
+            expectFailure([&] { write(*store); }, Kind::Busy, "in use by another program");
+            // Reads still see the last committed rows.
+            QCOMPARE(store->rows("members").size(), 2);
+            other.exec("ROLLBACK");
+        }
+        QCOMPARE(bytesOf(path), before);
+        // Once the lock is gone the same store writes again.
+        write(*store);
+        QVERIFY(bytesOf(path) != before);
+    }
+
+    void readWhileAnotherConnectionHoldsTheFileExclusively() {
+        test::TempDataDir dir;
+        const QString path = writeGroup("busy.ke");
+        const auto store = openSqliteStore("busy.ke").store;
+        store->setBusyTimeout(kShortWait);
+        SQLite::Database other(path.toStdString(), SQLite::OPEN_READWRITE);
+        other.exec("BEGIN EXCLUSIVE");
+        expectFailure([&] { store->rows("members"); }, Kind::Busy, "in use by another program");
+        expectFailure([&] { store->scan("members", [](const RowCursor&) {}); }, Kind::Busy, "in use");
+        expectFailure([&] { store->meta("chama_name"); }, Kind::Busy, "in use");
+        other.exec("COMMIT");
+        QCOMPARE(store->rows("members").size(), 2);
+    }
+
+    void openWhileAnotherConnectionHoldsTheWriteLock() {
+        test::TempDataDir dir;
+        const QString path = writeGroup("busy.ke");
+        const QByteArray before = bytesOf(path);
+        SQLite::Database other(path.toStdString(), SQLite::OPEN_READWRITE);
+        other.exec("BEGIN IMMEDIATE");
+        expectFailure([] { openSqliteStore("busy.ke"); }, Kind::Busy, "in use by another program");
+        other.exec("ROLLBACK");
+        QCOMPARE(bytesOf(path), before);
+        QCOMPARE(openSqliteStore("busy.ke").store->rows("members").size(), 2);
+    }
+
+    void readOnlyFileOpensForReadingAndRefusesEveryWrite_data() { addWrites(); }
+    void readOnlyFileOpensForReadingAndRefusesEveryWrite() {
+        QFETCH(Write, write);
+        test::TempDataDir dir;
+        const QString path = writeGroup("locked.ke");
+        const QByteArray before = bytesOf(path);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        {
+            const test::FilePermissionsApply permissions;
+            const OpenedStore opened = openSqliteStore("locked.ke");
+            QVERIFY(!opened.created);
+            QCOMPARE(opened.store->rows("members").size(), 2);
+            QCOMPARE(opened.store->meta("chama_name").value_or(QString()), QString("Umoja"));
+            expectFailure([&] { write(*opened.store); }, Kind::ReadOnly, "read-only");
+            QCOMPARE(opened.store->rows("members").size(), 2);
+        }
+        QCOMPARE(bytesOf(path), before);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    }
+
+    void readOnlyFileThatNeedsAnUpgradeFailsToOpen() {
+        test::TempDataDir dir;
+        const QString path = writeGroup("locked.ke");
+        {
+            SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("DROP TABLE documentFiles");
+            db.exec("PRAGMA user_version = 2");
+        }
+        const QByteArray before = bytesOf(path);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        {
+            const test::FilePermissionsApply permissions;
+            expectFailure([] { openSqliteStore("locked.ke"); }, Kind::ReadOnly, "read-only");
+        }
+        QCOMPARE(bytesOf(path), before);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    }
+
+    void damagedFileFailsToOpen_data() {
+        QTest::addColumn<int>("keep"); // bytes of the group file kept; -1: text that is no database
+        QTest::newRow("cut to half") << -2;
+        QTest::newRow("cut after the first page") << 4096;
+        QTest::newRow("cut inside the header") << 60;
+        QTest::newRow("not a database") << -1;
+    }
+    void damagedFileFailsToOpen() {
+        QFETCH(int, keep);
+        test::TempDataDir dir;
+        const QString path = writeGroup("broken.ke");
+        // A bigger file, so that cutting it loses pages the schema points to.
+        {
+            const auto store = openSqliteStore("broken.ke").store;
+            QList<Row> many;
+            for (int i = 0; i < 2000; ++i)
+                many << member(QStringLiteral("B%1").arg(i));
+            store->insertAll("members", many);
+        }
+        QByteArray bytes = bytesOf(path);
+        if (keep == -1)
+            bytes = QByteArray("member,name\nM001,Wanjiru\n").repeated(400);
+        else
+            bytes.truncate(keep == -2 ? bytes.size() / 2 : keep);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        const std::optional<StoreError> error = failureOf([] {
+            const auto store = openSqliteStore("broken.ke").store;
+            // A file cut after the pages the opening reads fails at the first read of a lost page.
+            for (const QString table : {"members", "users", "loans", "documentFiles"})
+                store->rows(table);
+        });
+        QVERIFY(error.has_value());
+        QCOMPARE(int(error->kind()), int(Kind::Damaged));
+        QVERIFY2(QString::fromUtf8(error->what()).contains("damaged"), error->what());
+        QVERIFY2(QString::fromUtf8(error->what()).contains(path), error->what());
+        QCOMPARE(bytesOf(path), bytes);
+    }
+
+    void fullDiskUndoesTheWholeWrite() {
+        test::TempDataDir dir;
+        const QString path = writeGroup("full.ke");
+        const auto store = openSqliteStore("full.ke").store;
+        // The file may not grow by a single page: as if the disk had no room left.
+        const int pages = store->database().execAndGet("PRAGMA page_count").getInt();
+        store->database().exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages).toStdString());
+        const QByteArray before = bytesOf(path);
+        QList<Row> many;
+        for (int i = 0; i < 500; ++i)
+            many << Row{{"memberNumber", QStringLiteral("F%1").arg(i)}, {"firstName", QString(200, 'x')}};
+        expectFailure([&] { store->insertAll("members", many); }, Kind::Full, "disk is full");
+        expectFailure(
+            [&] {
+                store->insert("documentFiles", Row{{"code", "D1"}, {"bytes", QByteArray(64000, 'p')}});
+            },
+            Kind::Full, "disk is full");
+        expectFailure(
+            [&] {
+                StoreTransaction tx(*store);
+                store->update("members", "memberNumber", "M001", Row{{"surname", "Kamau"}});
+                store->insertAll("members", many);
+                tx.commit();
+            },
+            Kind::Full, "disk is full");
+        QCOMPARE(store->rows("members").size(), 2);
+        QCOMPARE(store->rows("members").first().value("surname"), QVariant());
+        QCOMPARE(bytesOf(path), before);
+        // Small writes that fit still go through.
+        store->update("members", "memberNumber", "M001", Row{{"surname", "Kamau"}});
+        QCOMPARE(store->rows("members").first().value("surname").toString(), QString("Kamau"));
+    }
+
+    void folderThatCannotBeMade() {
+        test::TempDataDir dir;
+        QFile blocker(dir.filePath("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        // The data folder would have to be made below a plain file.
+        AppDataDir::setOverride(dir.filePath("file/below"));
+        expectFailure([] { openSqliteStore("any.ke"); }, Kind::CannotOpen, "cannot be made");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSqliteStoreFailures)
+#include "TestSqliteStoreFailures.moc"
