@@ -1,13 +1,10 @@
 #pragma once
 
-#include "session/state/ProviderContainer.h"
-
 #include <QCoroTask>
 #include <QDate>
 #include <QString>
 #include <QTime>
 
-#include <memory>
 #include <optional>
 
 class QWidget;
@@ -35,8 +32,5 @@ public:
     // A time of day, in minutes.
     virtual QCoro::Task<std::optional<QTime>> pickTime(QWidget* context, QTime initial) = 0;
 };
-
-// The pickers the views use; the real ones unless a test overrides them.
-extern const Provider<std::shared_ptr<Pickers>> pickersProvider;
 
 } // namespace vorimo
