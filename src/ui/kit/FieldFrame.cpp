@@ -34,7 +34,9 @@ FieldFrame::FieldFrame(const QString& label, QWidget* editor, QWidget* parent)
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     m_editor->setParent(this);
+    // The editor's own name may be its value (a drop-down's choice): the box carries the label too.
     m_editor->setAccessibleName(label);
+    setAccessibleName(label);
     m_editor->installEventFilter(this);
     setFocusProxy(m_editor);
     m_support = new TextLabel(QString(), TextStyle::BodySmall, this);

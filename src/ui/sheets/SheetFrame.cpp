@@ -23,6 +23,8 @@ SheetFrame::SheetFrame(const QString& title, const std::optional<QString>& subti
     : QScrollArea(parent)
     , m_accent(std::move(accent)) {
     setFrameShape(QFrame::NoFrame);
+    // Tab goes from the sheet straight to its first field.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
