@@ -84,7 +84,8 @@ private slots:
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("Repayment recorded."));
         QVERIFY(w.closed());
         QCOMPARE(w.haptics->count(HapticKind::LightImpact), 1);
-        const Row repaid = w.group.find(QStringLiteral("repayments"), QStringLiteral("loanCode"), QStringLiteral("L1"));
+        const Row repaid =
+            w.group.find(QStringLiteral("repayments"), QStringLiteral("loanCode"), QStringLiteral("L1"));
         QCOMPARE(repaid.value(QStringLiteral("amount")).toDouble(), 5400.0);
         QCOMPARE(repaid.value(QStringLiteral("paidOn")).toString(), QStringLiteral("2026-03-10"));
     }
@@ -96,7 +97,8 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QStringList>("chips");
         QTest::newRow("minimum due") << 1500.0 << 5400.0 << false << QStringLiteral("1500")
-                                     << QStringList{QStringLiteral("Minimum KES 1,500"), QStringLiteral("Full KES 5,400")};
+                                     << QStringList{QStringLiteral("Minimum KES 1,500"),
+                                                    QStringLiteral("Full KES 5,400")};
         QTest::newRow("minimum met") << 0.0 << 5400.0 << true << QStringLiteral("5400")
                                      << QStringList{QStringLiteral("Full KES 5,400")};
         QTest::newRow("cents") << 0.0 << 540.5 << true << QStringLiteral("540.50")
@@ -110,14 +112,16 @@ private slots:
         QFETCH(QStringList, chips);
         SheetWorld w;
         QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
-        auto* sheet = w.open<RepaySheet>(showRepaySheet(w.page, w.container(), handMade(minimum, balance, met)));
+        auto* sheet =
+            w.open<RepaySheet>(showRepaySheet(w.page, w.container(), handMade(minimum, balance, met)));
         QVERIFY(sheet);
         QCOMPARE(sheet->amountField()->text(), amount);
         QCOMPARE(chipTexts(*sheet), chips);
         // A chip replaces whatever was typed.
         sheet->amountField()->setText(QStringLiteral("12"));
         QVERIFY(w.h().tap(chips.last()));
-        QCOMPARE(sheet->amountField()->text(), amount == QStringLiteral("1500") ? QStringLiteral("5400") : amount);
+        QCOMPARE(sheet->amountField()->text(),
+                 amount == QStringLiteral("1500") ? QStringLiteral("5400") : amount);
     }
 
     // The minimum's rate is the group's, written as interest rates are, 20% until it is known.
@@ -126,14 +130,17 @@ private slots:
         QTest::addColumn<bool>("rulesLoaded");
         QTest::addColumn<QString>("note");
         QTest::newRow("due, 25%") << false << true
-                                  << QStringLiteral("Pay at least KES 1,500 more (25% of principal + interest) to roll "
-                                                    "over at the reducing rate instead of the penalty rate.");
+                                  << QStringLiteral(
+                                         "Pay at least KES 1,500 more (25% of principal + interest) to roll "
+                                         "over at the reducing rate instead of the penalty rate.");
         QTest::newRow("met, 25%") << true << true
-                                  << QStringLiteral("The 25% minimum is met. Anything more reduces the balance carried "
-                                                    "into next month.");
-        QTest::newRow("met, unknown") << true << false
-                                      << QStringLiteral("The 20% minimum is met. Anything more reduces the balance "
-                                                        "carried into next month.");
+                                  << QStringLiteral(
+                                         "The 25% minimum is met. Anything more reduces the balance carried "
+                                         "into next month.");
+        QTest::newRow("met, unknown")
+            << true << false
+            << QStringLiteral("The 20% minimum is met. Anything more reduces the balance "
+                              "carried into next month.");
     }
     void theMinimumNoteStatesTheGroupsRate() {
         QFETCH(bool, met);
@@ -143,14 +150,16 @@ private slots:
             g.rules({{"monthlyContribution", 1000}, {"minimumRepaymentRate", 0.25}});
         });
         if (!rulesLoaded) {
-            options.overrides.push_back(lookupsProvider.overrideWith(
-                [](Ref) -> QCoro::Task<Lookups> { throw ApiException(QStringLiteral("The lists are down.")); }));
+            options.overrides.push_back(lookupsProvider.overrideWith([](Ref) -> QCoro::Task<Lookups> {
+                throw ApiException(QStringLiteral("The lists are down."));
+            }));
         }
         SheetWorld w(std::move(options));
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
         if (rulesLoaded)
             QVERIFY(await(w.container().future(lookupsProvider)).ok());
-        auto* sheet = w.open<RepaySheet>(showRepaySheet(w.page, w.container(), handMade(met ? 0 : 1500, 5400, met)));
+        auto* sheet =
+            w.open<RepaySheet>(showRepaySheet(w.page, w.container(), handMade(met ? 0 : 1500, 5400, met)));
         QVERIFY(sheet);
         QTRY_COMPARE(sheet->minimumNote()->text(), note);
         if (!rulesLoaded) {
@@ -178,7 +187,8 @@ private slots:
         QCOMPARE(w.pickers->dateRequests().last().last, QDate(2026, 3, 10));
         QTest::keyClick(sheet->notesField()->editor(), Qt::Key_Return);
         QVERIFY(w.closed());
-        const Row repaid = w.group.find(QStringLiteral("repayments"), QStringLiteral("loanCode"), QStringLiteral("L1"));
+        const Row repaid =
+            w.group.find(QStringLiteral("repayments"), QStringLiteral("loanCode"), QStringLiteral("L1"));
         QCOMPARE(repaid.value(QStringLiteral("amount")).toDouble(), 100.0);
         QCOMPARE(repaid.value(QStringLiteral("paidOn")).toString(), QStringLiteral("2026-02-27"));
         QVERIFY(repaid.value(QStringLiteral("notes")).toString().isEmpty());
