@@ -5,6 +5,7 @@
 #include "ui/theme/ThemeSignals.h"
 #include "ui/views/IconBadge.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -70,11 +71,19 @@ SheetFrame::SheetFrame(const QString& title, const std::optional<QString>& subti
     m_body->setSpacing(0);
     layout->addLayout(m_body);
     setWidget(page);
+    // A field that grows (a message under it) asks the sheet for more height, not for a scroll.
+    page->installEventFilter(this);
     viewport()->setAutoFillBackground(false);
     page->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, &SheetFrame::applyTheme);
     applyTheme();
+}
+
+bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void SheetFrame::addChild(QWidget* child) {

@@ -4,8 +4,10 @@
 #include "session/providers/CurrencyProvider.h"
 #include "session/providers/DataProviders.h"
 #include "session/providers/RepositoryProvider.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/TextArea.h"
+#include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/FlowLayout.h"
 #include "ui/sheets/AmountField.h"
@@ -16,6 +18,8 @@
 #include "ui/state/ViewRef.h"
 #include "ui/theme/TypeScale.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace vorimo {
@@ -28,6 +32,8 @@ WelfareSheet::WelfareSheet(ProviderContainer& container, QWidget* parent)
     m_chipRow = new QWidget;
     new FlowLayout(m_chipRow, 8, 8);
     frame()->addChild(m_chipRow);
+    // Chips made now, before the fields, come first on Tab as they stand first on screen.
+    showLookups(ref().read(lookupsProvider));
     m_typeError = new TextLabel(tr("Choose what the claim is for"), TextStyle::BodySmall);
     m_typeError->setFontOverride(TypeScale::font(12, 400));
     m_typeError->setColorOf(TextLabel::error());
@@ -57,6 +63,9 @@ WelfareSheet::WelfareSheet(ProviderContainer& container, QWidget* parent)
 void WelfareSheet::showLookups(const AsyncValue<Lookups>& value) {
     const Lookups* lookups = lookupsOf(value);
     QList<NamedItem> types = lookups ? lookups->welfareClaimTypes : QList<NamedItem>();
+    if (types == m_shownTypes)
+        return;
+    m_shownTypes = types;
     qDeleteAll(m_chips);
     m_chips.clear();
     m_chipIds.clear();

@@ -36,6 +36,7 @@ private:
     QWidget* m_chipRow = nullptr;
     QList<Chip*> m_chips;
     QList<qint64> m_chipIds;
+    QList<NamedItem> m_shownTypes;
     TextLabel* m_typeError = nullptr;
     AmountField* m_amount = nullptr;
     TextArea* m_description = nullptr;
