@@ -71,13 +71,33 @@ QSize SegmentedButton::sizeHint() const {
     return {static_cast<int>((widest + 32) * std::max<qsizetype>(1, m_labels.size())), kHeight};
 }
 
-void SegmentedButton::resizeEvent(QResizeEvent* event) {
-    const int n = std::max(1, count());
-    for (int i = 0; i < count(); ++i) {
-        const int left = width() * i / n;
-        const int right = width() * (i + 1) / n;
-        m_segments[i]->setGeometry(left, 0, right - left, kHeight);
+QList<int> SegmentedButton::edges() const {
+    // Each segment gets its label's width and an equal share of what is left, so a long label
+    // ("Loan repayment") is never cut while short ones have room.
+    const QFontMetricsF metrics(TypeScale::font(TextStyle::LabelLarge, 700));
+    QList<qreal> widths;
+    qreal used = 0;
+    for (const QString& label : m_labels) {
+        widths << metrics.horizontalAdvance(label) + 24;
+        used += widths.last();
     }
+    const qreal spare = std::max<qreal>(0, width() - used) / std::max<qsizetype>(1, widths.size());
+    const qreal scale = used > width() && used > 0 ? width() / used : 1.0;
+    QList<int> out{0};
+    qreal x = 0;
+    for (const qreal w : widths) {
+        x += w * scale + spare;
+        out << static_cast<int>(std::round(x));
+    }
+    if (!out.isEmpty())
+        out.last() = width();
+    return out;
+}
+
+void SegmentedButton::resizeEvent(QResizeEvent* event) {
+    const QList<int> edge = edges();
+    for (int i = 0; i < count(); ++i)
+        m_segments[i]->setGeometry(edge[i], 0, edge[i + 1] - edge[i], kHeight);
     QWidget::resizeEvent(event);
 }
 
@@ -104,20 +124,19 @@ void SegmentedButton::paintEvent(QPaintEvent*) {
     const qreal r = outer.height() / 2;
     QPainterPath capsule;
     capsule.addRoundedRect(outer, r, r);
-    const int n = std::max(1, count());
+    const QList<int> edge = edges();
     // The selected segment's tint, clipped to the capsule.
     painter.save();
     painter.setClipPath(capsule);
-    const qreal left = width() * m_current / qreal(n);
-    const qreal right = width() * (m_current + 1) / qreal(n);
-    painter.fillRect(QRectF(left, 0, right - left, kHeight), QColor::fromRgba(t.scheme.secondaryContainer));
+    painter.fillRect(QRectF(edge[m_current], 0, edge[m_current + 1] - edge[m_current], kHeight),
+                     QColor::fromRgba(t.scheme.secondaryContainer));
     painter.restore();
-    const QColor edge = QColor::fromRgba(t.scheme.outline);
-    painter.setPen(QPen(edge, 1));
+    const QColor outline = QColor::fromRgba(t.scheme.outline);
+    painter.setPen(QPen(outline, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(capsule);
-    for (int i = 1; i < n; ++i) {
-        const qreal x = std::round(width() * i / qreal(n)) + 0.5;
+    for (int i = 1; i < count(); ++i) {
+        const qreal x = edge[i] + 0.5;
         painter.drawLine(QPointF(x, 0), QPointF(x, kHeight));
     }
     for (int i = 0; i < count(); ++i) {
@@ -125,7 +144,7 @@ void SegmentedButton::paintEvent(QPaintEvent*) {
         const QFont font = TypeScale::font(TextStyle::LabelLarge, selected ? 700 : 500);
         painter.setFont(font);
         painter.setPen(QColor::fromRgba(selected ? t.scheme.onSecondaryContainer : t.scheme.onSurface));
-        const QRectF cell(width() * i / qreal(n), 0, width() / qreal(n), kHeight);
+        const QRectF cell(edge[i], 0, edge[i + 1] - edge[i], kHeight);
         const QFontMetricsF metrics(font);
         painter.drawText(cell.adjusted(8, 0, -8, 0), Qt::AlignCenter,
                          metrics.elidedText(m_labels[i], Qt::ElideRight, cell.width() - 16));

@@ -34,6 +34,8 @@ protected:
 
 private:
     void choose(int index);
+    // The x of every segment's left edge, then the right end.
+    QList<int> edges() const;
 
     QStringList m_labels;
     QList<TapSurface*> m_segments;
