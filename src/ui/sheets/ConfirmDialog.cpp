@@ -14,9 +14,8 @@ namespace vorimo {
 ConfirmDialog::ConfirmDialog(const QString& title, const QString& message, const QString& confirmLabel,
                              QWidget* parent)
     : QWidget(parent) {
-    setMaximumWidth(440);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 20);
+    layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(0);
     auto* heading = new TextLabel(title, TextStyle::HeadlineSmall, this);
     heading->setWordWrap(true);
@@ -34,8 +33,7 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& message, const
     actions->addWidget(m_cancel, 0, Qt::AlignVCenter);
     m_confirm = new Button(Button::Kind::Filled, confirmLabel, this);
     m_confirm->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    m_confirm->setMinimumSize(std::max(120, m_confirm->sizeHint().width()), 48);
-    m_confirm->setMaximumHeight(48);
+    m_confirm->setFixedSize(std::max(120, m_confirm->sizeHint().width()), 48);
     actions->addWidget(m_confirm, 0, Qt::AlignVCenter);
     layout->addLayout(actions);
     connect(m_cancel, &Button::clicked, this, [this] { answer(false); });
