@@ -27,6 +27,7 @@ public:
 
 private:
     void pick(const QDate& day);
+    void applyTheme();
     void showChosen();
 
     QCalendarWidget* m_calendar = nullptr;
