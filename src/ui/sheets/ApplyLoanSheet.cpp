@@ -15,6 +15,8 @@
 #include "ui/sheets/SheetStyle.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
+#include "ui/theme/ColorMath.h"
+#include "ui/theme/ThemeSignals.h"
 
 #include <QSlider>
 #include <QVBoxLayout>
@@ -40,6 +42,8 @@ ApplyLoanSheet::ApplyLoanSheet(ProviderContainer& container, std::optional<doubl
     m_slider->setTickPosition(QSlider::NoTicks);
     m_slider->setValue(m_months);
     m_slider->setMinimumHeight(40);
+    styleSlider();
+    connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, &ApplyLoanSheet::styleSlider);
     frame()->addChild(m_slider);
     frame()->addGap(8);
 
@@ -74,6 +78,22 @@ ApplyLoanSheet::ApplyLoanSheet(ProviderContainer& container, std::optional<doubl
     showMonths();
     ref().watch(currencyProvider, [this](const QString& currency) { m_amount->setCurrency(currency); });
     ref().watch(lookupsProvider, [this](const AsyncValue<Lookups>& value) { showLookups(value); });
+}
+
+void ApplyLoanSheet::styleSlider() {
+    // A Material slider: a thick rounded track in the accent, the rest of it tinted, a round thumb.
+    const QColor accent = SheetStyle::kSlateBlue;
+    const QColor rest = withOpacity(accent, 0.22);
+    const auto css = [](const QColor& c) { return c.name(QColor::HexArgb); };
+    m_slider->setStyleSheet(
+        QStringLiteral(
+            "QSlider::groove:horizontal { height: 6px; border-radius: 3px; background: %2; }"
+            "QSlider::sub-page:horizontal { height: 6px; border-radius: 3px; background: %1; }"
+            "QSlider::add-page:horizontal { height: 6px; border-radius: 3px; background: %2; }"
+            "QSlider::handle:horizontal { width: 20px; height: 20px; margin: -7px 0; border-radius: 10px;"
+            " background: %1; }"
+            "QSlider::handle:horizontal:focus { border: 3px solid %3; width: 14px; height: 14px; }")
+            .arg(css(accent), css(rest), css(withOpacity(accent, 0.35))));
 }
 
 void ApplyLoanSheet::showMonths() {

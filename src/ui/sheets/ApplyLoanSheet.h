@@ -39,6 +39,7 @@ protected:
 private:
     void showLookups(const AsyncValue<Lookups>& value);
     void showMonths();
+    void styleSlider();
 
     std::optional<double> m_loanLimit;
     AmountField* m_amount = nullptr;
