@@ -63,6 +63,12 @@ void Button::setIcon(const Icon& icon) {
     update();
 }
 
+void Button::setColors(const QColor& background, const QColor& foreground) {
+    m_background = background;
+    m_foreground = foreground;
+    applyTheme();
+}
+
 void Button::setBusy(bool busy) {
     if (m_busy == busy)
         return;
@@ -90,6 +96,8 @@ QColor Button::foreground() const {
     const ColorScheme& s = AppTheme::active().scheme;
     if (!isEnabled())
         return withOpacity(QColor::fromRgba(s.onSurface), 0.38);
+    if (m_foreground.isValid())
+        return m_foreground;
     switch (m_kind) {
     case Kind::Filled:
         return QColor::fromRgba(s.onPrimary);
@@ -104,6 +112,8 @@ QColor Button::foreground() const {
 
 QColor Button::background() const {
     const ColorScheme& s = AppTheme::active().scheme;
+    if (m_background.isValid() && isEnabled())
+        return m_background;
     switch (m_kind) {
     case Kind::Filled:
         return isEnabled() ? QColor::fromRgba(s.primary) : withOpacity(QColor::fromRgba(s.onSurface), 0.12);

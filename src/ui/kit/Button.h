@@ -24,6 +24,10 @@ public:
     void setText(const QString& text);
     void setIcon(const Icon& icon);
 
+    // A filled button in other colours than primary (an accent); invalid colours go back to the
+    // theme's.
+    void setColors(const QColor& background, const QColor& foreground);
+
     bool isBusy() const { return m_busy; }
     void setBusy(bool busy);
 
@@ -45,6 +49,8 @@ private:
     Icon m_icon;
     bool m_busy = false;
     Spinner* m_spinner = nullptr;
+    QColor m_background;
+    QColor m_foreground;
 };
 
 } // namespace vorimo

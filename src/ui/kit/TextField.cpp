@@ -101,6 +101,12 @@ void TextField::setLeadingIcon(const Icon& icon) {
     update();
 }
 
+void TextField::setPrefixText(const QString& prefix) {
+    m_prefix = prefix;
+    layoutChildren();
+    update();
+}
+
 void TextField::setPassword(bool password) {
     m_password = password;
     m_eye->setVisible(password);
@@ -128,6 +134,10 @@ IconButton* TextField::eyeButton() const {
 
 bool TextField::isLabelFloating() const {
     return m_focused || !m_editor->text().isEmpty();
+}
+
+int TextField::prefixWidth() const {
+    return static_cast<int>(std::ceil(QFontMetricsF(m_editor->font()).horizontalAdvance(m_prefix)));
 }
 
 int TextField::boxHeight() const {
@@ -187,7 +197,9 @@ void TextField::updateFloat() {
 
 void TextField::layoutChildren() {
     const Theme& t = AppTheme::active();
-    const int left = t.textField.padding.left() + (m_leading.isNull() ? 0 : kLeadingIconSize + kIconGap);
+    const int textLeft = t.textField.padding.left() + (m_leading.isNull() ? 0 : kLeadingIconSize + kIconGap);
+    const int prefix = m_prefix.isEmpty() ? 0 : prefixWidth();
+    const int left = textLeft + prefix;
     const int right = m_password ? 8 + kEyeEdge + 4 : t.textField.padding.right();
     const int box = boxHeight();
     const int top = m_label.isEmpty() ? (box - kEditorHeight) / 2 : box - 12 - kEditorHeight;
@@ -273,12 +285,22 @@ void TextField::paintEvent(QPaintEvent*) {
         const qreal restY = (box.height() - metrics.height()) / 2;
         const qreal upY = 11;
         const qreal y = restY + (upY - restY) * m_float;
-        const qreal x = m_editor->geometry().left();
+        const qreal x = m_editor->geometry().left() - (m_prefix.isEmpty() ? 0 : prefixWidth());
         painter.setFont(font);
         painter.setPen(color);
-        const QRectF labelBox(x, y, m_editor->width(), metrics.height());
+        const QRectF labelBox(x, y, width() - x - t.textField.padding.right(), metrics.height());
         painter.drawText(labelBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          metrics.elidedText(m_label, Qt::ElideRight, labelBox.width()));
+    }
+
+    // The prefix shows with the text, where the label has floated out of the way.
+    if (!m_prefix.isEmpty() && m_float > 0.5) {
+        const QRect editor = m_editor->geometry();
+        const int w = prefixWidth();
+        painter.setFont(m_editor->font());
+        painter.setPen(muted);
+        painter.drawText(QRect(editor.left() - w, editor.top(), w, editor.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_prefix);
     }
 }
 

@@ -35,6 +35,9 @@ public:
     QString errorText() const { return m_error; }
     bool hasError() const { return !m_error.isEmpty(); }
     void setLeadingIcon(const Icon& icon);
+    // A text drawn before the input once the label floats ("KES "), in the input's font.
+    void setPrefixText(const QString& prefix);
+    QString prefixText() const { return m_prefix; }
 
     // A password field hides its text and shows the eye toggle.
     void setPassword(bool password);
@@ -69,6 +72,7 @@ private:
     void layoutChildren();
     void updateSupportLine();
     int boxHeight() const;
+    int prefixWidth() const;
 
     QLineEdit* m_editor = nullptr;
     IconButton* m_eye = nullptr;
@@ -77,6 +81,7 @@ private:
     QString m_hint;
     QString m_helper;
     QString m_error;
+    QString m_prefix;
     Icon m_leading;
     bool m_password = false;
     bool m_focused = false;

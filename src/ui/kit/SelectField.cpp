@@ -1,0 +1,79 @@
+#include "ui/kit/SelectField.h"
+
+#include "ui/theme/AppTheme.h"
+
+#include <QComboBox>
+#include <QPainter>
+
+namespace vorimo {
+
+SelectField::SelectField(const QString& label, QWidget* parent)
+    : FieldFrame(label, new QComboBox, parent) {
+    m_combo = static_cast<QComboBox*>(editor());
+    // The box is painted by the frame; the combo shows only its text.
+    m_combo->setStyleSheet(
+        QStringLiteral("QComboBox, QComboBox:focus { background: transparent; border: none;"
+                       " padding: 0; }"
+                       "QComboBox::drop-down { border: none; width: 28px; }"
+                       "QComboBox::down-arrow { image: none; width: 0; height: 0; }"));
+    m_combo->setFont(TypeScale::font(TextStyle::BodyLarge));
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_combo->setMinimumContentsLength(6);
+    connect(m_combo, &QComboBox::activated, this, [this](int index) {
+        m_value = m_combo->itemData(index);
+        emit chosen(m_value);
+    });
+}
+
+void SelectField::setItems(const QList<QPair<QString, QVariant>>& items) {
+    const QSignalBlocker block(m_combo);
+    m_combo->clear();
+    for (const auto& [text, value] : items)
+        m_combo->addItem(text, value);
+    showValue();
+}
+
+int SelectField::count() const {
+    return m_combo->count();
+}
+
+QString SelectField::itemText(int index) const {
+    return m_combo->itemText(index);
+}
+
+QVariant SelectField::itemValue(int index) const {
+    return m_combo->itemData(index);
+}
+
+void SelectField::setValue(const QVariant& value) {
+    m_value = value;
+    showValue();
+}
+
+QString SelectField::currentText() const {
+    return m_combo->currentIndex() < 0 ? QString() : m_combo->currentText();
+}
+
+void SelectField::showValue() {
+    const QSignalBlocker block(m_combo);
+    int found = -1;
+    for (int i = 0; i < m_combo->count(); ++i) {
+        if (m_combo->itemData(i) == m_value) {
+            found = i;
+            break;
+        }
+    }
+    m_combo->setCurrentIndex(found);
+}
+
+void SelectField::paintEvent(QPaintEvent* event) {
+    FieldFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Theme& t = AppTheme::active();
+    const QRect editor = m_combo->geometry();
+    const QRectF arrow(editor.right() - 24, editor.center().y() - 12, 24, 24);
+    Icon::named("expand_more").paint(painter, arrow, 24, isEnabled() ? t.textField.label : t.textField.hint);
+}
+
+} // namespace vorimo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/platform/Pickers.h"
+
+#include <QWidget>
+
+class QCalendarWidget;
+
+namespace vorimo {
+
+class Button;
+class TextLabel;
+
+// The content of the date picker dialog: the chosen day written out above a month calendar
+// that offers only the request's days, and "Cancel" and "OK". Enter or a double click on a
+// day picks it. Closes its dialog with the picked QDate.
+class DatePickerDialog final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DatePickerDialog(const DatePickRequest& request, QWidget* parent = nullptr);
+
+    QCalendarWidget* calendar() const { return m_calendar; }
+    QWidget* focusTarget() const;
+    Button* okButton() const { return m_ok; }
+    Button* cancelButton() const { return m_cancel; }
+
+private:
+    void pick(const QDate& day);
+    void applyTheme();
+    void showChosen();
+
+    QCalendarWidget* m_calendar = nullptr;
+    TextLabel* m_chosen = nullptr;
+    Button* m_ok = nullptr;
+    Button* m_cancel = nullptr;
+};
+
+} // namespace vorimo

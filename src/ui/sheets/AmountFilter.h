@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QValidator>
+
+namespace vorimo {
+
+// Lets only 0-9, "." and "," into a line edit: any other character, typed or pasted, is dropped
+// on its own and the rest of the input stays. The cursor keeps its place among what is left.
+class AmountFilter final : public QValidator {
+    Q_OBJECT
+
+public:
+    explicit AmountFilter(QObject* parent = nullptr);
+
+    State validate(QString& input, int& pos) const override;
+};
+
+} // namespace vorimo

@@ -1,0 +1,63 @@
+#include "ui/sheets/AmountText.h"
+
+#include <cmath>
+
+namespace vorimo {
+
+const QString AmountText::kError = QStringLiteral("Enter an amount above zero");
+
+std::optional<double> AmountText::parse(const QString& text) {
+    QString digits = text;
+    digits.remove(QLatin1Char(','));
+    // One decimal number and nothing else: digits with at most one point, at least one digit.
+    int points = 0;
+    int figures = 0;
+    for (const QChar c : digits) {
+        if (c == QLatin1Char('.'))
+            ++points;
+        else if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++figures;
+        else
+            return std::nullopt;
+    }
+    if (figures == 0 || points > 1)
+        return std::nullopt;
+    bool ok = false;
+    const double value = digits.toDouble(&ok);
+    // A run of digits too long for a double overflows to infinity: that is no amount either.
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QString> AmountText::error(const QString& text) {
+    const std::optional<double> value = parse(text);
+    if (!value || !(*value > 0))
+        return kError;
+    return std::nullopt;
+}
+
+double AmountText::amount(const QString& text) {
+    return parse(text).value_or(0.0);
+}
+
+QString AmountText::plain(double amount) {
+    if (!std::isfinite(amount))
+        return {};
+    if (std::trunc(amount) == amount)
+        return QString::number(amount, 'f', 0);
+    return QString::number(amount, 'f', 2);
+}
+
+QString AmountText::filtered(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+            c == QLatin1Char(','))
+            out.append(c);
+    }
+    return out;
+}
+
+} // namespace vorimo

@@ -1,0 +1,105 @@
+#include "ui/sheets/RecordSheet.h"
+
+#include "data/errors/DescribeError.h"
+#include "session/reporting/DetachedTask.h"
+#include "ui/frame/ShowToast.h"
+#include "ui/kit/TextArea.h"
+#include "ui/kit/TextField.h"
+#include "ui/sheets/AmountField.h"
+#include "ui/sheets/SaveButton.h"
+#include "ui/sheets/SheetFrame.h"
+#include "ui/state/ViewRef.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace vorimo {
+namespace {
+
+// Turns the save button back when the save ends however it ends, if the sheet is still there.
+class BusyReset final {
+public:
+    explicit BusyReset(QPointer<SaveButton> button)
+        : m_button(std::move(button)) {}
+    BusyReset(const BusyReset&) = delete;
+    BusyReset& operator=(const BusyReset&) = delete;
+    ~BusyReset() {
+        if (m_button)
+            m_button->setBusy(false);
+    }
+
+private:
+    QPointer<SaveButton> m_button;
+};
+
+} // namespace
+
+RecordSheet::RecordSheet(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_ref(new ViewRef(container, this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+RecordSheet::~RecordSheet() = default;
+
+ProviderContainer& RecordSheet::container() const {
+    return m_ref->container();
+}
+
+void RecordSheet::setFrame(SheetFrame* frame) {
+    m_frame = frame;
+    layout()->addWidget(frame);
+}
+
+void RecordSheet::setSaveButton(SaveButton* button) {
+    m_save = button;
+    m_frame->addChild(button);
+    connect(button, &SaveButton::pressed, this, &RecordSheet::save);
+}
+
+void RecordSheet::saveOnEnter(TextField* field) {
+    connect(field, &TextField::submitted, this, &RecordSheet::save);
+}
+
+void RecordSheet::saveOnEnter(AmountField* field) {
+    connect(field, &AmountField::submitted, this, &RecordSheet::save);
+}
+
+void RecordSheet::saveOnEnter(TextArea* field) {
+    connect(field, &TextArea::submitted, this, &RecordSheet::save);
+}
+
+bool RecordSheet::isBusy() const {
+    return m_save && m_save->isBusy();
+}
+
+void RecordSheet::save() {
+    if (isBusy() || !check())
+        return;
+    m_save->setBusy(true);
+    startDetached(run(QPointer<RecordSheet>(this)));
+}
+
+QCoro::Task<void> RecordSheet::run(QPointer<RecordSheet> self) {
+    const BusyReset reset(self->m_save);
+    QCoro::Task<void> sent = self->send();
+    co_await std::move(sent);
+}
+
+const Lookups* RecordSheet::lookupsOf(const AsyncValue<Lookups>& value) {
+    if (value.hasError()) {
+        // The picker decision: a failed load is told, never a silent empty list.
+        if (value.error() != m_toldFailure && !value.isLoading()) {
+            m_toldFailure = value.error();
+            // Later: a sheet is built before it is shown.
+            const QString message = describeError(value.error());
+            QMetaObject::invokeMethod(
+                this, [this, message] { showToast(this, message, true); }, Qt::QueuedConnection);
+        }
+        return nullptr;
+    }
+    return value.valueOrNull();
+}
+
+} // namespace vorimo

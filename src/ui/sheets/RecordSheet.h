@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/models/Lookups.h"
+#include "session/state/AsyncValue.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <optional>
+
+namespace vorimo {
+
+class AmountField;
+class ProviderContainer;
+class SaveButton;
+class SheetFrame;
+class TextArea;
+class TextField;
+class ViewRef;
+
+// What the record sheets share: the frame, the save button and the one save flow. A save checks
+// the form (each field shows its own message), turns the button busy, awaits the sheet's send()
+// (which goes through runAction) and, while the sheet is still there, turns it back, also when
+// send() ends in a programming error. While busy, a second press or Enter starts nothing.
+class RecordSheet : public QWidget {
+    Q_OBJECT
+
+public:
+    ~RecordSheet() override;
+
+    SheetFrame* frame() const { return m_frame; }
+    SaveButton* saveButton() const { return m_save; }
+    bool isBusy() const;
+    // Starts a save unless one runs or a field refuses its input.
+    void save();
+
+protected:
+    RecordSheet(ProviderContainer& container, QWidget* parent);
+
+    ViewRef& ref() const { return *m_ref; }
+    ProviderContainer& container() const;
+    // The frame fills the sheet; the save button goes last into it.
+    void setFrame(SheetFrame* frame);
+    void setSaveButton(SaveButton* button);
+    // Enter in a one-line field saves; Ctrl+Enter in a multi-line one.
+    void saveOnEnter(TextField* field);
+    void saveOnEnter(AmountField* field);
+    void saveOnEnter(TextArea* field);
+    // The pick lists as a sheet shows them: none while they load or after they failed. A failure
+    // is told once in an error toast.
+    const Lookups* lookupsOf(const AsyncValue<Lookups>& value);
+
+    // Shows every field's message; true when all pass.
+    virtual bool check() = 0;
+    // Sends the record through runAction.
+    virtual QCoro::Task<void> send() = 0;
+
+private:
+    static QCoro::Task<void> run(QPointer<RecordSheet> self);
+
+    ViewRef* m_ref = nullptr;
+    SheetFrame* m_frame = nullptr;
+    SaveButton* m_save = nullptr;
+    std::exception_ptr m_toldFailure;
+};
+
+} // namespace vorimo

@@ -1,0 +1,29 @@
+#include "ui/sheets/RuleText.h"
+
+#include "data/models/InterestRate.h"
+#include "data/util/Money.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace vorimo {
+
+QString RuleText::minimumRepayment(const std::optional<Rules>& rules) {
+    const double rate =
+        rules && std::isfinite(rules->minimumRepaymentRate) ? rules->minimumRepaymentRate : 0.2;
+    return InterestRate::percent(rate);
+}
+
+QString RuleText::savingsMultiple(const std::optional<Rules>& rules) {
+    const double times = rules ? rules->loanToSavingsMultiplier : 0.0;
+    // A group without a multiplier of its own lends at the usual twice.
+    if (!std::isfinite(times) || times <= 0 || money::same(times, 2.0))
+        return QStringLiteral("twice");
+    if (money::same(times, 1.0))
+        return QStringLiteral("once");
+    const double rounded = money::roundToUnits(times * 100.0) / 100.0;
+    return QString::number(rounded, 'f', QLocale::FloatingPointShortest) + QStringLiteral(" times");
+}
+
+} // namespace vorimo

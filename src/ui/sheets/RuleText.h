@@ -1,0 +1,23 @@
+#pragma once
+
+#include "data/models/Rules.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vorimo {
+
+// The group's rules as the sheets' sentences state them. Until the rules are known the usual
+// values stand in: a 20% minimum, twice the savings.
+class RuleText final {
+public:
+    RuleText() = delete;
+
+    // "20%", "25%", "12.5%": the minimum repayment rate written as interest rates are.
+    static QString minimumRepayment(const std::optional<Rules>& rules);
+    // "twice", "once", "3 times", "1.5 times": the loan-to-savings multiplier.
+    static QString savingsMultiple(const std::optional<Rules>& rules);
+};
+
+} // namespace vorimo

@@ -1,0 +1,137 @@
+#include "support/ui/ScreenHarness.h"
+
+#include "session/reporting/DetachedTask.h"
+#include "ui/kit/Button.h"
+#include "ui/platform/DatePickerDialog.h"
+#include "ui/platform/OverlayPickers.h"
+#include "ui/platform/TimePickerDialog.h"
+
+#include <QCalendarWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+template <class T>
+QCoro::Task<void> keep(QCoro::Task<std::optional<T>> task,
+                       std::shared_ptr<std::optional<std::optional<T>>> out) {
+    std::optional<T> value = co_await std::move(task);
+    *out = value;
+}
+
+DatePickRequest march2026() {
+    DatePickRequest request;
+    request.first = QDate(2020, 1, 1);
+    request.last = QDate(2026, 3, 10);
+    request.initial = QDate(2026, 3, 5);
+    return request;
+}
+
+} // namespace
+
+class TestOverlayPickers final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aDayIsPickedFromTheKeyboard() {
+        ScreenHarness h;
+        auto* page = new QWidget;
+        new QVBoxLayout(page);
+        h.setPage(page);
+        h.show();
+        OverlayPickers pickers;
+        auto day = std::make_shared<std::optional<std::optional<QDate>>>();
+        startDetached(keep(pickers.pickDate(page, march2026()), day));
+        QTRY_VERIFY(h.topOverlay());
+        auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->calendar()->minimumDate(), QDate(2020, 1, 1));
+        QCOMPARE(dialog->calendar()->maximumDate(), QDate(2026, 3, 10));
+        QCOMPARE(dialog->calendar()->selectedDate(), QDate(2026, 3, 5));
+        QVERIFY(h.find(QStringLiteral("Thu, 5 Mar 2026")));
+        QWidget* grid = QApplication::focusWidget();
+        QVERIFY(grid);
+        QVERIFY(dialog->isAncestorOf(grid));
+        QTest::keyClick(grid, Qt::Key_Left);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTRY_VERIFY(day->has_value());
+        QCOMPARE(**day, std::optional<QDate>(QDate(2026, 3, 4)));
+        QTRY_VERIFY(h.overlays().isEmpty());
+    }
+
+    void noDayAfterTheLastIsOffered() {
+        ScreenHarness h;
+        auto* page = new QWidget;
+        new QVBoxLayout(page);
+        h.setPage(page);
+        h.show();
+        OverlayPickers pickers;
+        auto day = std::make_shared<std::optional<std::optional<QDate>>>();
+        DatePickRequest request = march2026();
+        request.initial = request.last;
+        startDetached(keep(pickers.pickDate(page, request), day));
+        QTRY_VERIFY(h.topOverlay());
+        auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
+        QVERIFY(dialog);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(dialog->calendar()->selectedDate(), QDate(2026, 3, 10));
+        h.screenshots(QStringLiteral("picker-date"));
+        QVERIFY(h.tap(QStringLiteral("OK")));
+        QTRY_VERIFY(day->has_value());
+        QCOMPARE(**day, std::optional<QDate>(QDate(2026, 3, 10)));
+    }
+
+    void cancelledGivesNone_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancel") << "cancel";
+        QTest::newRow("escape") << "escape";
+        QTest::newRow("scrim") << "scrim";
+    }
+    void cancelledGivesNone() {
+        QFETCH(QString, how);
+        ScreenHarness h;
+        auto* page = new QWidget;
+        new QVBoxLayout(page);
+        h.setPage(page);
+        h.show();
+        OverlayPickers pickers;
+        auto day = std::make_shared<std::optional<std::optional<QDate>>>();
+        startDetached(keep(pickers.pickDate(page, march2026()), day));
+        QTRY_VERIFY(h.topOverlay());
+        if (how == QLatin1String("cancel"))
+            QVERIFY(h.tap(QStringLiteral("Cancel")));
+        else if (how == QLatin1String("escape"))
+            h.pressEscape();
+        else
+            h.tapScrim();
+        QTRY_VERIFY(day->has_value());
+        QCOMPARE(**day, std::optional<QDate>());
+    }
+
+    void aTimeIsPicked() {
+        ScreenHarness h;
+        auto* page = new QWidget;
+        new QVBoxLayout(page);
+        h.setPage(page);
+        h.show();
+        OverlayPickers pickers;
+        auto time = std::make_shared<std::optional<std::optional<QTime>>>();
+        startDetached(keep(pickers.pickTime(page, QTime(14, 30, 15)), time));
+        QTRY_VERIFY(h.topOverlay());
+        auto* dialog = qobject_cast<TimePickerDialog*>(h.topOverlay()->content());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->timeEdit()->time(), QTime(14, 30));
+        QTRY_COMPARE(QApplication::focusWidget() && dialog->isAncestorOf(QApplication::focusWidget()), true);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(time->has_value());
+        QCOMPARE(**time, std::optional<QTime>(QTime(15, 30)));
+    }
+};
+
+QTEST_MAIN(TestOverlayPickers)
+#include "TestOverlayPickers.moc"

@@ -1,0 +1,270 @@
+#include "SheetWorld.h"
+
+#include "ui/kit/SelectField.h"
+#include "ui/kit/TextArea.h"
+#include "ui/kit/TextField.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/sheets/AmountField.h"
+#include "ui/sheets/ApplyLoanSheet.h"
+#include "ui/sheets/SaveButton.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QtTest>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+QStringList rateTexts(const ApplyLoanSheet& sheet) {
+    QStringList out;
+    for (int i = 0; i < sheet.rateField()->count(); ++i)
+        out << sheet.rateField()->itemText(i);
+    return out;
+}
+
+Row applicationOf(GroupFixture& group) {
+    const QList<Row> rows = group.rows(QStringLiteral("loanApplications"));
+    return rows.isEmpty() ? Row() : rows.last();
+}
+
+} // namespace
+
+class TestApplyLoanSheet final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aMemberApplies() {
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("M001")));
+        auto* sheet = w.open<ApplyLoanSheet>(showApplyLoanSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->amountField()->supportingText(), QString());
+        QCOMPARE(rateTexts(*sheet), (QStringList{QStringLiteral("Let the treasurer choose"),
+                                                 QStringLiteral("7% Reducing Balance"),
+                                                 QStringLiteral("10% Initial / Penalty")}));
+        QCOMPARE(sheet->rateField()->currentText(), QStringLiteral("Let the treasurer choose"));
+        sheet->amountField()->setText(QStringLiteral("25,000"));
+        sheet->monthsSlider()->setValue(6);
+        sheet->purposeField()->setText(QStringLiteral("  school fees  "));
+        const qsizetype toasts = w.h().toastLog().size();
+        QVERIFY(w.h().tap(QStringLiteral("Send application")));
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message,
+                 QStringLiteral("Your application has been sent to the officials."));
+        QVERIFY(w.closed());
+        const Row row = applicationOf(w.group);
+        QCOMPARE(row.value(QStringLiteral("amount")).toDouble(), 25000.0);
+        QCOMPARE(row.value(QStringLiteral("months")).toInt(), 6);
+        QCOMPARE(row.value(QStringLiteral("purpose")).toString(), QStringLiteral("school fees"));
+        QCOMPARE(row.value(QStringLiteral("status")).toString(), QStringLiteral("Submitted"));
+        QCOMPARE(w.haptics->count(HapticKind::LightImpact), 1);
+    }
+
+    void theRepaymentPeriodFollowsTheSlider() {
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("M001")));
+        auto* sheet = w.open<ApplyLoanSheet>(showApplyLoanSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->periodLabel()->text(), QStringLiteral("Repay over 1 month"));
+        sheet->monthsSlider()->setFocus();
+        QTest::keyClick(sheet->monthsSlider(), Qt::Key_Right);
+        QCOMPARE(sheet->periodLabel()->text(), QStringLiteral("Repay over 2 months"));
+        QTest::keyClick(sheet->monthsSlider(), Qt::Key_End);
+        QCOMPARE(sheet->periodLabel()->text(), QStringLiteral("Repay over 12 months"));
+        QCOMPARE(sheet->months(), 12);
+    }
+
+    // The limit's sentence states the group's multiplier; "twice" until it is known.
+    void theLimitStatesTheGroupsMultiplier_data() {
+        QTest::addColumn<double>("multiplier");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("2") << 2.0
+                           << QStringLiteral(
+                                  "You can borrow up to KES 10,000 (twice your savings, less what you owe).");
+        QTest::newRow("3")
+            << 3.0
+            << QStringLiteral("You can borrow up to KES 10,000 (3 times your savings, less what you owe).");
+        QTest::newRow("1.5") << 1.5
+                             << QStringLiteral(
+                                    "You can borrow up to KES 10,000 (1.5 times your savings, less what you "
+                                    "owe).");
+        QTest::newRow("not set") << 0.0
+                                 << QStringLiteral(
+                                        "You can borrow up to KES 10,000 (twice your savings, less what you "
+                                        "owe).");
+    }
+    void theLimitStatesTheGroupsMultiplier() {
+        QFETCH(double, multiplier);
+        QFETCH(QString, text);
+        SheetWorld w(SheetWorldOptions::with([multiplier](GroupFixture& g) {
+            g.rules({{"monthlyContribution", 1000}, {"loanToSavingsMultiplier", multiplier}});
+        }));
+        QVERIFY(w.signInLoaded(QStringLiteral("M001")));
+        auto* sheet = w.open<ApplyLoanSheet>(showApplyLoanSheet(w.page, w.container(), 10000.0));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->amountField()->supportingText(), text);
+        // Information only: an amount above it is sent as typed.
+        sheet->amountField()->setText(QStringLiteral("50000"));
+        sheet->purposeField()->setText(QStringLiteral("a dairy cow"));
+        sheet->save();
+        QVERIFY(w.closed());
+        QCOMPARE(applicationOf(w.group).value(QStringLiteral("amount")).toDouble(), 50000.0);
+    }
+
+    void aChosenRateThatVanishesIsStillSentAndRefused() {
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("M001")));
+        auto* sheet = w.open<ApplyLoanSheet>(showApplyLoanSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        QComboBox* rate = sheet->rateField()->comboBox();
+        rate->setFocus();
+        QTest::keyClick(rate, Qt::Key_End);
+        QCOMPARE(sheet->interestRateId(), std::optional<qint64>(2));
+        // The treasurer deactivates the rate meanwhile; the reloaded lists no longer hold it.
+        w.group.rates({{1, 0.07, true}, {2, 0.1, false, false}});
+        refreshChama(w.container());
+        QTRY_COMPARE(rateTexts(*sheet).size(), 2);
+        QCOMPARE(sheet->rateField()->currentText(), QString());
+        QCOMPARE(sheet->interestRateId(), std::optional<qint64>(2));
+        sheet->amountField()->setText(QStringLiteral("3000"));
+        sheet->purposeField()->setText(QStringLiteral("stock for the shop"));
+        const qsizetype toasts = w.h().toastLog().size();
+        QTest::keyClick(sheet->purposeField()->textEdit(), Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Choose one of the group's interest rates."));
+        QVERIFY(w.h().lastToast()->error);
+        QCOMPARE(w.h().overlays().size(), 1);
+        QVERIFY(!sheet->isBusy());
+        QCOMPARE(sheet->purposeField()->text(), QStringLiteral("stock for the shop"));
+    }
+
+    void aLoginWithoutAMemberIsRefused() {
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("secretary")));
+        auto* sheet = w.open<ApplyLoanSheet>(showApplyLoanSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        sheet->amountField()->setText(QStringLiteral("1000"));
+        sheet->purposeField()->setText(QStringLiteral("fees"));
+        const qsizetype toasts = w.h().toastLog().size();
+        sheet->save();
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Your account is not linked to a member."));
+        QCOMPARE(w.h().overlays().size(), 1);
+    }
+
+    void aPurposeOfTwoLettersIsRefused() {
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("M001")));
+        auto* sheet = w.open<ApplyLoanSheet>(showApplyLoanSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        sheet->amountField()->setText(QStringLiteral("1000"));
+        sheet->purposeField()->setText(QStringLiteral("  ab  "));
+        sheet->save();
+        QCOMPARE(sheet->purposeField()->errorText(),
+                 QStringLiteral("Tell the officials what the loan is for"));
+        QVERIFY(!sheet->isBusy());
+        QVERIFY(applicationOf(w.group).isEmpty());
+    }
+
+    // Rates: the pick lists', else the rules' active ones, else no field and the treasurer chooses.
+    void theRatesOffered_data() {
+        QTest::addColumn<bool>("listRates");
+        QTest::addColumn<bool>("rules");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("pick lists") << true << true
+                                    << QStringList{QStringLiteral("Let the treasurer choose"),
+                                                   QStringLiteral("Weekly special"),
+                                                   QStringLiteral("10% Initial / Penalty")};
+        QTest::newRow("rules") << false << true
+                               << QStringList{QStringLiteral("Let the treasurer choose"),
+                                              QStringLiteral("12.5% Reducing Balance")};
+        QTest::newRow("none") << false << false << QStringList();
+    }
+    void theRatesOffered() {
+        QFETCH(bool, listRates);
+        QFETCH(bool, rules);
+        QFETCH(QStringList, offered);
+        Lookups lookups;
+        if (listRates) {
+            InterestRate named;
+            named.id = 5;
+            named.rate = 0.05;
+            named.isReducing = true;
+            named.customName = QStringLiteral("Weekly special");
+            InterestRate penalty;
+            penalty.id = 6;
+            penalty.rate = 0.1;
+            lookups.interestRates = {named, penalty};
+        }
+        if (rules) {
+            Rules r;
+            InterestRate active;
+            active.id = 8;
+            active.rate = 0.125;
+            active.isReducing = true;
+            InterestRate inactive;
+            inactive.id = 9;
+            inactive.rate = 0.3;
+            inactive.isActive = false;
+            r.interestRates = {active, inactive};
+            lookups.rules = r;
+        }
+        SheetWorldOptions options;
+        options.overrides.push_back(lookupsProvider.overrideWithValue(lookups));
+        SheetWorld w(std::move(options));
+        QVERIFY(w.signInLoaded(QStringLiteral("M001")));
+        auto* sheet = w.open<ApplyLoanSheet>(showApplyLoanSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->rateField()->isVisible(), !offered.isEmpty());
+        if (!offered.isEmpty())
+            QCOMPARE(rateTexts(*sheet), offered);
+        QVERIFY(!w.h().find(QStringLiteral("Interest rate")) == offered.isEmpty());
+    }
+
+    void keyboardAloneSendsAnApplication() {
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("M001")));
+        auto* sheet = w.open<ApplyLoanSheet>(showApplyLoanSheet(w.page, w.container(), 10000.0));
+        QVERIFY(sheet);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), sheet->amountField()->field()->editor());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4500"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), sheet->monthsSlider());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), sheet->rateField()->comboBox());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), sheet->purposeField()->textEdit());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a water tank"));
+        const qsizetype toasts = w.h().toastLog().size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(w.toasted(toasts));
+        QVERIFY(w.closed());
+        const Row row = applicationOf(w.group);
+        QCOMPARE(row.value(QStringLiteral("amount")).toDouble(), 4500.0);
+        QCOMPARE(row.value(QStringLiteral("months")).toInt(), 3);
+        QCOMPARE(row.value(QStringLiteral("purpose")).toString(), QStringLiteral("a water tank"));
+    }
+
+    void screenshots() {
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("M001")));
+        auto* sheet = w.open<ApplyLoanSheet>(showApplyLoanSheet(w.page, w.container(), 10000.0));
+        QVERIFY(sheet);
+        sheet->amountField()->setText(QStringLiteral("8,000"));
+        sheet->monthsSlider()->setValue(4);
+        sheet->purposeField()->setText(QStringLiteral("Stock for the shop before the holidays"));
+        for (const QString& path : w.h().screenshots(QStringLiteral("sheet-apply-loan")))
+            QVERIFY(!path.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestApplyLoanSheet)
+#include "TestApplyLoanSheet.moc"

@@ -1,0 +1,277 @@
+#include "SheetWorld.h"
+
+#include "ui/kit/SelectField.h"
+#include "ui/kit/TextField.h"
+#include "ui/sheets/AmountField.h"
+#include "ui/sheets/ContributionSheet.h"
+#include "ui/sheets/DateField.h"
+#include "ui/sheets/SaveButton.h"
+#include "ui/sheets/SheetFrame.h"
+
+#include "session/providers/RepositoryProvider.h"
+
+#include <QComboBox>
+#include <QCoroSignal>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+Row contributionOf(GroupFixture& group, const QString& memberNumber, int month) {
+    for (const Row& row : group.rows(QStringLiteral("contributions")))
+        if (row.value(QStringLiteral("memberNumber")).toString() == memberNumber &&
+            row.value(QStringLiteral("month")).toInt() == month)
+            return row;
+    return {};
+}
+
+void typeInto(QWidget* editor, const QString& text) {
+    QVERIFY(editor);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->clear();
+    QTest::keyClicks(editor, text);
+}
+
+} // namespace
+
+class TestContributionSheet final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void treasurerFillsThePendingMonth() {
+        SheetWorld w(SheetWorldOptions::with(
+            [](GroupFixture& g) { g.contribution(QStringLiteral("M001"), 3, 1000); }));
+        QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
+        const Dashboard before = *await(w.container().future(dashboardProvider)).value;
+        QCOMPARE(before.figures.pendingContributions(), 1);
+        auto dashboard = w.container().listen(dashboardProvider, [](const auto&, const auto&) {});
+
+        auto* sheet = w.open<ContributionSheet>(
+            showRecordContributionSheet(w.page, w.container(), w.memberId(QStringLiteral("M001"))));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->frame()->title(), QStringLiteral("Record savings"));
+        QCOMPARE(sheet->memberField()->currentText(), QStringLiteral("Jane Wanjiku Doe  ·  M001"));
+        QCOMPARE(sheet->amountField()->text(), QStringLiteral("1000"));
+        QCOMPARE(sheet->monthField()->currentText(), QStringLiteral("March"));
+        QCOMPARE(sheet->dateField()->valueText(), QStringLiteral("10 Mar 2026"));
+
+        typeInto(sheet->amountField()->field()->editor(), QStringLiteral("1,250"));
+        w.pickers->nextDate = QDate(2026, 3, 8);
+        QVERIFY(w.h().tap(QStringLiteral("Paid on")));
+        QTRY_COMPARE(sheet->dateField()->valueText(), QStringLiteral("8 Mar 2026"));
+        QCOMPARE(w.pickers->dateRequests().size(), 1);
+        const DatePickRequest asked = w.pickers->dateRequests().first();
+        QCOMPARE(asked.first, QDate(2020, 1, 1));
+        QCOMPARE(asked.last, QDate(2026, 3, 10));
+        QCOMPARE(asked.initial, QDate(2026, 3, 10));
+        typeInto(sheet->notesField()->editor(), QStringLiteral("  cash at the meeting  "));
+
+        const qsizetype toasts = w.h().toastLog().size();
+        QVERIFY(w.h().tap(QStringLiteral("Save savings")));
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Savings recorded."));
+        QVERIFY(!w.h().lastToast()->error);
+        QVERIFY(w.closed());
+        QCOMPARE(w.haptics->count(HapticKind::LightImpact), 1);
+        QCOMPARE(w.haptics->total(), 1);
+
+        const Row row = contributionOf(w.group, QStringLiteral("M001"), 3);
+        QCOMPARE(row.value(QStringLiteral("amount")).toDouble(), 1250.0);
+        QCOMPARE(row.value(QStringLiteral("status")).toString(), QStringLiteral("Paid"));
+        QCOMPARE(row.value(QStringLiteral("paidOn")).toString(), QStringLiteral("2026-03-08"));
+        QCOMPARE(row.value(QStringLiteral("notes")).toString(), QStringLiteral("cash at the meeting"));
+        QCOMPARE(w.group.rows(QStringLiteral("contributions")).size(), 1);
+        // The dashboard on screen loads again and no longer counts the month as pending.
+        QTRY_VERIFY(w.container().read(dashboardProvider).valueOrNull() &&
+                    !w.container().read(dashboardProvider).isLoading() &&
+                    w.container().read(dashboardProvider).valueOrNull()->figures.pendingContributions() == 0);
+    }
+
+    void chairIsRefusedAndEveryValueStays() {
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("chair")));
+        auto* sheet = w.open<ContributionSheet>(showRecordContributionSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->memberField()->currentText(), QString());
+        // Everything from the keyboard: the member by arrow, the month one back, a note.
+        auto* member = sheet->memberField()->comboBox();
+        member->setFocus();
+        QTest::keyClick(member, Qt::Key_Down);
+        QCOMPARE(sheet->memberId(), std::optional<qint64>(w.memberId(QStringLiteral("M001"))));
+        typeInto(sheet->amountField()->field()->editor(), QStringLiteral("800"));
+        auto* month = sheet->monthField()->comboBox();
+        month->setFocus();
+        QTest::keyClick(month, Qt::Key_Up);
+        QCOMPARE(sheet->month(), 2);
+        typeInto(sheet->notesField()->editor(), QStringLiteral("late"));
+        const QVariantMap before = w.group.contents();
+
+        const qsizetype toasts = w.h().toastLog().size();
+        QTest::keyClick(sheet->notesField()->editor(), Qt::Key_Return);
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Only the treasurer can do that."));
+        QVERIFY(w.h().lastToast()->error);
+        QCOMPARE(w.h().overlays().size(), 1);
+        QVERIFY(!sheet->isBusy());
+        QCOMPARE(sheet->memberField()->currentText(), QStringLiteral("Jane Wanjiku Doe  ·  M001"));
+        QCOMPARE(sheet->amountField()->text(), QStringLiteral("800"));
+        QCOMPARE(sheet->monthField()->currentText(), QStringLiteral("February"));
+        QCOMPARE(sheet->dateField()->valueText(), QStringLiteral("10 Mar 2026"));
+        QCOMPARE(sheet->notesField()->text(), QStringLiteral("late"));
+        QCOMPARE(w.group.contents(), before);
+        QCOMPARE(w.haptics->total(), 0);
+    }
+
+    void anIdTheListLacksShowsNothingAndIsSent() {
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
+        auto* sheet = w.open<ContributionSheet>(showRecordContributionSheet(w.page, w.container(), 999));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->memberField()->currentText(), QString());
+        QCOMPARE(sheet->memberField()->comboBox()->currentIndex(), -1);
+        const qsizetype toasts = w.h().toastLog().size();
+        QVERIFY(w.h().tap(QStringLiteral("Save savings")));
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Member not found."));
+        QCOMPARE(w.h().overlays().size(), 1);
+        QCOMPARE(sheet->memberId(), std::optional<qint64>(999));
+    }
+
+    void badInputStopsTheSave_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("comma") << QStringLiteral(",");
+        QTest::newRow("point") << QStringLiteral(".");
+        QTest::newRow("zero") << QStringLiteral("0");
+        QTest::newRow("two points") << QStringLiteral("1.2.3");
+        QTest::newRow("400 digits") << QString(400, QLatin1Char('9'));
+    }
+    void badInputStopsTheSave() {
+        QFETCH(QString, amount);
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
+        auto* sheet = w.open<ContributionSheet>(showRecordContributionSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        sheet->amountField()->setText(amount);
+        const QVariantMap before = w.group.contents();
+        QVERIFY(w.h().tap(QStringLiteral("Save savings")));
+        ScreenHarness::settle();
+        QCOMPARE(sheet->memberField()->errorText(), QStringLiteral("Choose the member"));
+        QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount above zero"));
+        QVERIFY(!sheet->isBusy());
+        QVERIFY(w.h().toastLog().isEmpty() ||
+                w.h().lastToast()->message != QStringLiteral("Savings recorded."));
+        QCOMPARE(w.h().overlays().size(), 1);
+        QCOMPARE(w.group.contents(), before);
+    }
+
+    void theAmountStartsAtTheRules_data() {
+        QTest::addColumn<double>("monthly");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("2500") << 2500.0 << QStringLiteral("2500");
+        QTest::newRow("250.5") << 250.5 << QStringLiteral("250.50");
+        QTest::newRow("0") << 0.0 << QString();
+    }
+    void theAmountStartsAtTheRules() {
+        QFETCH(double, monthly);
+        QFETCH(QString, amount);
+        SheetWorld w(SheetWorldOptions::with([monthly](GroupFixture& g) {
+            g.rules({{"monthlyContribution", monthly}, {"minimumRepaymentRate", 0.2}});
+        }));
+        QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
+        auto* sheet = w.open<ContributionSheet>(showRecordContributionSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->amountField()->text(), amount);
+    }
+
+    void pickListsArrivingLaterNeverFillTheAmount() {
+        // The first load of the pick lists waits until the gate opens.
+        auto gate = std::make_shared<QTimer>();
+        gate->setSingleShot(true);
+        SheetWorldOptions options;
+        options.overrides.push_back(lookupsProvider.overrideWith([gate](Ref ref) -> QCoro::Task<Lookups> {
+            auto opened = qCoro(gate.get(), &QTimer::timeout);
+            co_await opened;
+            std::shared_ptr<ChamaRepository> repository = ref.read(repositoryProvider);
+            QCoro::Task<Lookups> loading = repository->lookups();
+            Lookups lookups = co_await std::move(loading);
+            co_return lookups;
+        }));
+        SheetWorld w(std::move(options));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        const QString amount;
+        auto* sheet = w.open<ContributionSheet>(showRecordContributionSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->amountField()->text(), amount);
+        QCOMPARE(sheet->memberField()->count(), 0);
+        // The pick lists that arrive later fill the drop-downs, never the amount.
+        gate->start(0);
+        QTRY_VERIFY(sheet->memberField()->count() == 3);
+        QCOMPARE(sheet->amountField()->text(), amount);
+    }
+
+    void keyboardAloneRecordsAContribution() {
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
+        auto* sheet = w.open<ContributionSheet>(showRecordContributionSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        // Tab from the sheet's panel reaches the member first, then the amount.
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), sheet->memberField()->comboBox());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), sheet->amountField()->field()->editor());
+        // Tab selects the pre-filled amount: typing replaces it.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1,500"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), sheet->monthField()->comboBox());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), sheet->dateField());
+        w.pickers->nextDate = QDate(2026, 3, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_COMPARE(sheet->dateField()->valueText(), QStringLiteral("1 Mar 2026"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), sheet->notesField()->editor());
+        const qsizetype toasts = w.h().toastLog().size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Savings recorded."));
+        QVERIFY(w.closed());
+        const Row row = contributionOf(w.group, QStringLiteral("M002"), 3);
+        QCOMPARE(row.value(QStringLiteral("amount")).toDouble(), 1500.0);
+        QCOMPARE(row.value(QStringLiteral("paidOn")).toString(), QStringLiteral("2026-03-01"));
+        QVERIFY(row.value(QStringLiteral("notes")).isNull() ||
+                row.value(QStringLiteral("notes")).toString().isEmpty());
+    }
+
+    void namesEveryField() {
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
+        QVERIFY(w.open<ContributionSheet>(showRecordContributionSheet(w.page, w.container())));
+        for (const QString& name :
+             {QStringLiteral("Member"), QStringLiteral("Amount"), QStringLiteral("For the month"),
+              QStringLiteral("Paid on"), QStringLiteral("Notes (optional)"), QStringLiteral("Save savings")})
+            QVERIFY2(w.h().find(name), qPrintable(name + QStringLiteral(" in ") + w.h().names().join(u',')));
+    }
+
+    void screenshots() {
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
+        auto* sheet = w.open<ContributionSheet>(
+            showRecordContributionSheet(w.page, w.container(), w.memberId(QStringLiteral("M001"))));
+        QVERIFY(sheet);
+        sheet->notesField()->setText(QStringLiteral("Paid in cash at the March meeting"));
+        for (const QString& path : w.h().screenshots(QStringLiteral("sheet-contribution")))
+            QVERIFY(!path.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestContributionSheet)
+#include "TestContributionSheet.moc"
