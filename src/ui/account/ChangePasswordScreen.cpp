@@ -7,6 +7,7 @@
 #include "ui/account/BusyButton.h"
 #include "ui/account/CenteredBox.h"
 #include "ui/account/NewPasswordRule.h"
+#include "ui/frame/ShowToast.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TextField.h"
@@ -182,6 +183,7 @@ void ChangePasswordScreen::startSave() {
 }
 
 void ChangePasswordScreen::toast(const QString& message, bool error) {
+    showToast(this, message, error);
     emit toastRaised(message, error);
 }
 

@@ -40,7 +40,7 @@ public:
     void startSave();
 
 signals:
-    // Every toast the screen raises, also for tests.
+    // Every toast the screen raises on the window's toast layer.
     void toastRaised(const QString& message, bool error);
 
 private:

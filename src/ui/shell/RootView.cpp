@@ -7,6 +7,8 @@
 #include "session/reporting/ErrorReporter.h"
 #include "session/settings/AppSettingsController.h"
 #include "session/sync/AutoSyncController.h"
+#include "ui/frame/AppFrame.h"
+#include "ui/frame/ModalHost.h"
 #include "ui/platform/AppLifecycleProvider.h"
 #include "ui/routing/Router.h"
 #include "ui/shell/RouterProvider.h"
@@ -15,16 +17,13 @@
 #include "ui/theme/SystemColorScheme.h"
 
 #include <QApplication>
-#include <QLayout>
-#include <QVBoxLayout>
 
 namespace vorimo {
 
-RootView::RootView(ProviderContainer& container, QWidget* window, QWidget* pageArea,
-                   std::function<void()> closeOverlays, QObject* parent)
+RootView::RootView(ProviderContainer& container, AppFrame* frame, QObject* parent)
     : QObject(parent)
     , m_container(container)
-    , m_window(window) {
+    , m_frame(frame) {
     // The first tick comes a full interval after the start; nothing runs at creation.
     m_timer.setInterval(kAutoSyncIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &RootView::requestSync);
@@ -53,14 +52,13 @@ RootView::RootView(ProviderContainer& container, QWidget* window, QWidget* pageA
     applyTheme(false);
 
     m_router = m_container.read(routerProvider);
-    m_router->setOverlayCloser(std::move(closeOverlays));
-    if (pageArea) {
-        QLayout* layout = pageArea->layout();
-        if (!layout) {
-            layout = new QVBoxLayout(pageArea);
-            layout->setContentsMargins(0, 0, 0, 0);
-        }
-        layout->addWidget(m_router->view());
+    if (m_frame) {
+        QPointer<AppFrame> target = m_frame;
+        m_router->setOverlayCloser([target] {
+            if (target)
+                target->modalHost()->dismissAll();
+        });
+        m_frame->setPage(m_router->view());
     }
     m_router->start();
 }
@@ -80,8 +78,8 @@ void RootView::applyTheme(bool animated) {
         return;
     const ThemeMode mode = m_container.read(appSettingsProvider).themeMode;
     const Theme theme = AppTheme::build(AppTheme::resolve(mode, SystemColorScheme::prefersDark()));
-    if (animated && m_window)
-        Motion::themeChange(m_window, [app, theme] { AppTheme::apply(*app, theme); });
+    if (animated && m_frame)
+        Motion::themeChange(m_frame, [app, theme] { AppTheme::apply(*app, theme); });
     else
         AppTheme::apply(*app, theme);
 }

@@ -7,11 +7,11 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 namespace vorimo {
 
+class AppFrame;
 class Router;
 
 // The root of the running program, for as long as it runs: it puts the router's pages into the
@@ -25,9 +25,9 @@ class RootView final : public QObject {
 public:
     static constexpr int kAutoSyncIntervalMs = 900 * 1000;
 
-    // pageArea takes the router's pages; closeOverlays is what a navigation calls first.
-    RootView(ProviderContainer& container, QWidget* window, QWidget* pageArea,
-             std::function<void()> closeOverlays = {}, QObject* parent = nullptr);
+    // The frame's page area takes the router's pages, and every navigation first dismisses the
+    // frame's sheets and dialogs. Without a frame (tests) the router's view stays unplaced.
+    explicit RootView(ProviderContainer& container, AppFrame* frame, QObject* parent = nullptr);
     ~RootView() override;
 
     Router& router() const { return *m_router; }
@@ -40,7 +40,7 @@ private:
     void applyTheme(bool animated);
 
     ProviderContainer& m_container;
-    QPointer<QWidget> m_window;
+    QPointer<AppFrame> m_frame;
     std::shared_ptr<Router> m_router;
     QTimer m_timer;
     int m_syncRequests = 0;

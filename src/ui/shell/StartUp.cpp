@@ -4,6 +4,7 @@
 #include "session/reporting/ErrorReporter.h"
 #include "session/settings/PreferencesProvider.h"
 #include "session/settings/QSettingsPreferenceStore.h"
+#include "ui/frame/AppFrame.h"
 #include "ui/platform/QuitOnTerminate.h"
 #include "ui/platform/StartupTrace.h"
 #include "ui/shell/RootView.h"
@@ -12,7 +13,6 @@
 #include "ui/theme/Fonts.h"
 
 #include <QLocale>
-#include <QVBoxLayout>
 
 namespace vorimo {
 
@@ -41,17 +41,13 @@ StartedVorimo startVorimo(const QString& preferencesPath, QStringList* steps) {
     step("container");
 
     Fonts::load();
-    started.window = std::make_unique<QWidget>();
-    QWidget& window = *started.window;
+    started.window = std::make_unique<AppFrame>();
+    AppFrame& window = *started.window;
     window.setWindowTitle(QStringLiteral("Vorimo: Group Savings"));
     window.setObjectName(QStringLiteral("vorimoWindow"));
     window.resize(1100, 760);
     window.setMinimumSize(360, 560);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* pageArea = new QWidget(&window);
-    layout->addWidget(pageArea);
-    started.root = std::make_unique<RootView>(*started.container, &window, pageArea);
+    started.root = std::make_unique<RootView>(*started.container, &window);
     step("window");
     return started;
 }

@@ -2,13 +2,16 @@
 
 // A running router over a whole sign-in world: the session fixture's container (fake server,
 // memory stores, temporary groups) with the screen platform doubles, a window with the router's
-// pages, and stand-ins for the screens that do not exist yet.
+// pages in an AppFrame (so sheets, dialogs and toasts have their hosts), and stand-ins for the
+// screens that do not exist yet.
 
 #include "session/auth/AuthController.h"
 #include "session/server/AccountProviders.h"
 #include "support/session/SessionFixture.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/account/AccountScreens.h"
+#include "ui/frame/AppFrame.h"
+#include "ui/frame/ModalHost.h"
 #include "ui/platform/AppLifecycleProvider.h"
 #include "ui/platform/CountingHaptics.h"
 #include "ui/platform/GoogleAuthProvider.h"
@@ -19,7 +22,6 @@
 #include "ui/shell/AppRoutes.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -65,10 +67,11 @@ public:
                                RouteId::Profile, RouteId::MemberDetail, RouteId::LoanDetail, RouteId::Recon,
                                RouteId::Users, RouteId::Platform})
                 router->setScreen(id, [](const RouteMatch& m) { return new StandInScreen(m); });
-        router->setOverlayCloser([this] { ++overlayCloses; });
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(router->view());
+        router->setOverlayCloser([this] {
+            ++overlayCloses;
+            window.modalHost()->dismissAll();
+        });
+        window.setPage(router->view());
         window.resize(420, 860);
     }
     ~RouterWorld() {
@@ -105,7 +108,7 @@ public:
     std::shared_ptr<ScriptedGoogleAuth> google;
     std::shared_ptr<AppLifecycle> lifecycle;
     std::shared_ptr<AccountScreens> screens;
-    QWidget window;
+    AppFrame window;
     std::unique_ptr<Router> router;
     int overlayCloses = 0;
 };

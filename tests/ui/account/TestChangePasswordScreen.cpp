@@ -2,6 +2,7 @@
 #include "ui/account/BusyButton.h"
 #include "ui/account/ChangePasswordScreen.h"
 #include "ui/account/NewPasswordRule.h"
+#include "ui/frame/ToastHost.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TextField.h"
@@ -92,6 +93,7 @@ private slots:
         QVERIFY(!s->signOutButton()->isVisible());
         QVERIFY(!s->noticeCard()->isVisible());
         QSignalSpy toasts(s, &ChangePasswordScreen::toastRaised);
+        QSignalSpy shown(w.window.toastHost(), &ToastHost::toastShown);
         acceptChanges(w);
         fill(*s, QStringLiteral("Secret123"), QStringLiteral("Better456"), QStringLiteral("Better456"));
         QTest::mouseClick(s->saveButton()->button(), Qt::LeftButton);
@@ -99,6 +101,10 @@ private slots:
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts.first().at(0).toString(), QStringLiteral("Password changed."));
         QCOMPARE(toasts.first().at(1).toBool(), false);
+        // On the window's toast layer, which outlives the screen that raised it.
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().at(0).toString(), QStringLiteral("Password changed."));
+        QVERIFY(w.window.toastHost()->current());
         const auto sent = w.session.server.requestsTo(QStringLiteral("/v1/auth/change-password"));
         QCOMPARE(sent.size(), 1);
         // The back arrow pops too.

@@ -2,6 +2,8 @@
 #include "support/ui/RouterWorld.h"
 #include "ui/account/ChangePasswordScreen.h"
 #include "ui/account/LoginScreen.h"
+#include "ui/frame/ModalHost.h"
+#include "ui/frame/OverlayResult.h"
 #include "ui/kit/TextField.h"
 #include "ui/routing/NavigationShell.h"
 #include "ui/routing/NotFoundPage.h"
@@ -244,12 +246,16 @@ private slots:
         w.router->go(QStringLiteral("/members"));
         w.router->push(QStringLiteral("/member/5"));
         const int closesBefore = w.overlayCloses;
+        const std::shared_ptr<OverlayResult> sheet =
+            w.window.modalHost()->open(OverlayKind::Sheet, new QLabel(QStringLiteral("a sheet")));
+        QCOMPARE(w.window.modalHost()->count(), 1);
         w.session.server.on("GET", "/v1/members", FakeReply::failure(QStringLiteral("expired"), 401));
         const auto outcome =
             await(w.container().read(repositoryProvider)->members(std::nullopt, QStringLiteral("all")));
         QVERIFY(!outcome.ok());
         QTRY_COMPARE(w.router->stack(), QStringList{"/login"});
         QVERIFY(w.overlayCloses > closesBefore);
+        QCOMPARE(w.window.modalHost()->count(), 0);
         auto* login = w.page<LoginScreen>();
         QVERIFY(login);
         QCOMPARE(login->error(), std::optional<QString>(AuthController::kSessionExpired));

@@ -58,7 +58,7 @@ private slots:
     // sync; nothing at creation.
     void syncRequests() {
         RouterWorld w;
-        RootView root(w.container(), &w.window, nullptr);
+        RootView root(w.container(), nullptr);
         QCOMPARE(root.autoSyncTimer().interval(), 900 * 1000);
         QVERIFY(root.autoSyncTimer().isActive());
         QCOMPARE(root.syncRequests(), 0);
@@ -93,7 +93,7 @@ private slots:
         RouterWorld w;
         w.session.server.neverAnswer("GET", "/v1/auth/me");
         w.session.storeSession(Session{QStringLiteral("tok-old"), QStringLiteral("ann"), std::nullopt});
-        RootView root(w.container(), &w.window, nullptr);
+        RootView root(w.container(), nullptr);
         QVERIFY(w.session.state().isRestoring());
         QCoreApplication::processEvents();
         QCOMPARE(ErrorReporter::serverUrl(), std::nullopt);
@@ -101,7 +101,7 @@ private slots:
         ErrorReporter::resetForTests();
 
         RouterWorld v;
-        RootView second(v.container(), &v.window, nullptr);
+        RootView second(v.container(), nullptr);
         QVERIFY(v.session.restored());
         QCOMPARE(ErrorReporter::serverUrl(), std::optional<QString>(v.session.server.baseUrl()));
         QCOMPARE(ErrorReporter::token(), std::nullopt);
@@ -118,7 +118,7 @@ private slots:
     // The chosen theme mode re-themes the application.
     void themeMode() {
         RouterWorld w;
-        RootView root(w.container(), &w.window, nullptr);
+        RootView root(w.container(), nullptr);
         QVERIFY(await(w.container().notifier(appSettingsProvider).setThemeMode(ThemeMode::Dark)).ok());
         QVERIFY(AppTheme::active().isDark());
         QVERIFY(await(w.container().notifier(appSettingsProvider).setThemeMode(ThemeMode::Light)).ok());
