@@ -50,6 +50,9 @@ public:
         QStringLiteral("This is not a Vorimo exchange file (format \"lumeko-exchange\").");
     static inline const QString kVersionMessage =
         QStringLiteral("Only version 1 exchange files can be read.");
+    static inline const QString kNotJsonMessage = QStringLiteral("That file is not valid JSON.");
+    static inline const QString kNotObjectMessage =
+        QStringLiteral("That file is not a Vorimo exchange file.");
 
     // --- the document and single records
     // The typed records of a document. Throws ExchangeFormatError for a wrong format or version;
@@ -107,6 +110,10 @@ public:
     // A document as file text: UTF-8, one blank of indent per level, REAL values in their text form
     // (300.0, 10000000000000000.0).
     static QByteArray toText(const Json& document);
+    // The JSON object of a file's text, to be read by records() (or apply, recon). Throws
+    // ExchangeFormatError with kNotJsonMessage for text that is not UTF-8 JSON or nests deeper than
+    // any exchange file (JsonParse), and with kNotObjectMessage for JSON that is not an object.
+    static Json fromText(const QByteArray& bytes);
     // Compares the store with a document, record kind by record kind. Changes nothing.
     static ReconReport recon(ChamaStore& store, const Json& document, const Clock& clock = *Clock::system());
 };

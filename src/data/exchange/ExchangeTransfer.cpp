@@ -1,6 +1,7 @@
 // Exchange: applying a document to a store, the upload payload and the full export.
 #include "data/exchange/Exchange.h"
 
+#include "data/util/JsonParse.h"
 #include "data/util/JsonRead.h"
 #include "data/util/JsonText.h"
 
@@ -230,6 +231,15 @@ Json Exchange::exportDocument(ChamaStore& store, const Clock& clock) {
 
 QByteArray Exchange::toText(const Json& document) {
     return QByteArray::fromStdString(JsonText::write(document, 1));
+}
+
+Json Exchange::fromText(const QByteArray& bytes) {
+    std::optional<Json> document = JsonParse::tryParse(bytes);
+    if (!document)
+        throw ExchangeFormatError(kNotJsonMessage);
+    if (!document->is_object())
+        throw ExchangeFormatError(kNotObjectMessage);
+    return std::move(*document);
 }
 
 } // namespace vorimo

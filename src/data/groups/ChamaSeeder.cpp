@@ -5,6 +5,7 @@
 #include "data/groups/LocalPasswords.h"
 #include "data/groups/LocalRoles.h"
 #include "data/groups/SeedLookups.h"
+#include "data/util/JsonParse.h"
 #include "data/util/JsonRead.h"
 
 namespace vorimo {
@@ -101,8 +102,8 @@ bool ChamaSeeder::isSeeded(ChamaStore& store) {
 
 void ChamaSeeder::seedChama(ChamaStore& store, const QString& seedText, const Clock& clock) {
     const QString tenant = store.tenant();
-    const Json seed = Json::parse(seedText.toStdString(), nullptr, false);
-    if (seed.is_discarded() || !seed.is_object())
+    const Json seed = JsonParse::tryParse(seedText).value_or(Json());
+    if (!seed.is_object())
         throw SeedError(QStringLiteral("The seed file of ") + tenant +
                         QStringLiteral(" is not a JSON object."));
     QString name;
@@ -147,9 +148,9 @@ void ChamaSeeder::upgradeChama(ChamaStore& store) {
 
     if (!store.meta(QStringLiteral("rates"))) {
         // An unreadable rules text counts as no rules: the defaults apply.
-        Json rulesJson = Json::parse(store.meta(QStringLiteral("rules")).value_or(QString()).toStdString(),
-                                     nullptr, false);
-        if (rulesJson.is_discarded() || !rulesJson.is_object())
+        Json rulesJson =
+            JsonParse::tryParse(store.meta(QStringLiteral("rules")).value_or(QString())).value_or(Json());
+        if (!rulesJson.is_object())
             rulesJson = Json::object();
         const JsonRead r(rulesJson);
         store.setMeta(QStringLiteral("rates"),

@@ -4,6 +4,7 @@
 #include "data/groups/LocalRoles.h"
 #include "data/offline/LocalDateMemo.h"
 #include "data/offline/LocalValue.h"
+#include "data/util/JsonParse.h"
 #include "data/util/JsonRead.h"
 
 #include <cmath>
@@ -119,7 +120,7 @@ Json decodedMeta(ChamaStore& store, const QString& key, Json fallback) {
     const std::optional<QString> stored = store.meta(key);
     if (!stored)
         return fallback;
-    return Json::parse(stored->toStdString());
+    return JsonParse::parse(*stored);
 }
 
 struct MemberColumns {

@@ -30,8 +30,9 @@ public:
     // Reads users, meta, params, documents and the ten record tables in one pass each, all in
     // one read transaction, so that a commit by another program never lands half-way through.
     // Throws ApiException 401 (unauthorized flag set) when the login's users row is gone, and
-    // std::runtime_error or nlohmann's errors when meta "rules" is not a JSON object or meta
-    // "rates" not a JSON list of objects: a broken setting is not repaired here.
+    // std::runtime_error (JsonParseError for a text that is no JSON) or nlohmann's errors when meta
+    // "rules" is not a JSON object or meta "rates" not a JSON list of objects: a broken setting is
+    // not repaired here.
     static std::shared_ptr<const LocalSnapshot> load(ChamaStore& store, const QString& userName,
                                                      const QDateTime& now);
 

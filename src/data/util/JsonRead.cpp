@@ -1,5 +1,6 @@
 #include "data/util/JsonRead.h"
 
+#include "data/util/JsonText.h"
 #include "data/util/NumberText.h"
 
 #include <QRegularExpression>
@@ -111,7 +112,7 @@ QString JsonRead::textForm(const Json& v) {
         return QString::number(v.get<std::int64_t>());
     if (v.is_number_float())
         return NumberText::of(v.get<double>());
-    return QString::fromStdString(v.dump());
+    return QString::fromStdString(JsonText::write(v));
 }
 
 std::optional<qint64> JsonRead::parseInteger(const QString& text) {

@@ -56,7 +56,7 @@ public:
 
     // Shared helpers for readers of single values.
     // The text form: a text unchanged, 12, a double as NumberText writes it (12.5, 12.0,
-    // 100000.0), true/false, "null", and the compact JSON of lists and objects.
+    // 100000.0), true/false, "null", and the compact JSON of lists and objects (written without recursion).
     static QString textForm(const Json& v);
     static std::optional<qint64> parseInteger(const QString& text); // decimal or 0x hex, blanks allowed
     static std::optional<double> parseNumber(const QString& text);  // finite only

@@ -1,5 +1,7 @@
 #include "session/auth/CoreConnection.h"
 
+#include "data/util/JsonParse.h"
+
 namespace vorimo {
 
 Json CoreConnection::toJson() const {
@@ -18,7 +20,7 @@ QString CoreConnection::toText() const {
 std::optional<CoreConnection> CoreConnection::fromJson(const std::optional<QString>& text) {
     if (!text)
         return std::nullopt;
-    const Json json = Json::parse(text->toStdString(), nullptr, false);
+    const Json json = JsonParse::tryParse(*text).value_or(Json());
     if (!json.is_object())
         return std::nullopt;
     const auto textField = [&json](const char* key) -> std::optional<QString> {

@@ -1,5 +1,7 @@
 #include "session/net/ApiResponse.h"
 
+#include "data/util/JsonParse.h"
+
 #include <QString>
 
 namespace vorimo {
@@ -17,9 +19,12 @@ Json decodeBody(const QByteArray& bytes, const QByteArray& contentType) {
     // "application/json", "application/problem+json", "text/json; charset=utf-8" ...
     const QByteArray type = contentType.split(';').first().trimmed().toLower();
     if (type.endsWith("/json") || type.endsWith("+json")) {
-        Json parsed = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
-        if (!parsed.is_discarded())
-            return parsed;
+        try {
+            return JsonParse::parse(bytes);
+        } catch (const JsonParseError& e) {
+            if (e.tooDeep())
+                throw;
+        }
     }
     return QString::fromUtf8(bytes).toStdString();
 }

@@ -26,7 +26,8 @@ struct ApiResponse {
 };
 
 // Decodes a body by its declared content type: JSON when the type says JSON and the text parses,
-// else the text itself; an empty body gives null.
+// else the text itself; an empty body gives null. A JSON body nested deeper than JsonParse allows
+// is no answer at all: it throws JsonParseError.
 Json decodeBody(const QByteArray& bytes, const QByteArray& contentType);
 
 } // namespace vorimo

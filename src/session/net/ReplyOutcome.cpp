@@ -1,5 +1,7 @@
 #include "session/net/ReplyOutcome.h"
 
+#include "data/util/JsonParse.h"
+
 #include <QNetworkReply>
 
 namespace vorimo {
@@ -33,6 +35,15 @@ Kind kindWithoutStatus(QNetworkReply::NetworkError error, std::optional<Kind> ti
     }
 }
 
+// The body of a failure's answer; one too deeply nested to read carries no message.
+Json bodyOrNull(const QByteArray& bytes, const QByteArray& contentType) {
+    try {
+        return decodeBody(bytes, contentType);
+    } catch (const JsonParseError&) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 ReplyOutcome replyOutcome(QNetworkReply& reply, std::optional<TransportError::Kind> timedOut, bool rawBytes) {
@@ -48,7 +59,7 @@ ReplyOutcome replyOutcome(QNetworkReply& reply, std::optional<TransportError::Ki
             error.kind = Kind::BadResponse;
             error.hasResponse = true;
             error.status = status;
-            error.body = decodeBody(bytes, contentType);
+            error.body = bodyOrNull(bytes, contentType);
             for (const auto& pair : reply.rawHeaderPairs())
                 error.headers.push_back({pair.first, pair.second});
             return error;
@@ -57,8 +68,19 @@ ReplyOutcome replyOutcome(QNetworkReply& reply, std::optional<TransportError::Ki
             ApiResponse response;
             response.status = status;
             response.bytes = bytes;
-            if (!rawBytes)
-                response.body = decodeBody(bytes, contentType);
+            if (!rawBytes) {
+                try {
+                    response.body = decodeBody(bytes, contentType);
+                } catch (const JsonParseError&) {
+                    // An answer nested beyond what any real one needs cannot be read: it fails
+                    // with the generic message, like any other unreadable answer.
+                    TransportError error;
+                    error.kind = Kind::BadResponse;
+                    error.hasResponse = true;
+                    error.status = status;
+                    return error;
+                }
+            }
             for (const auto& pair : reply.rawHeaderPairs())
                 response.headers.push_back({pair.first, pair.second});
             return response;

@@ -1,6 +1,7 @@
 #include "data/errors/ApiException.h"
 #include "data/errors/DescribeError.h"
 #include "data/exchange/Exchange.h"
+#include "support/DeepJson.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -56,6 +57,34 @@ private slots:
         try {
             Exchange::records(Json::parse(document.toStdString()));
             QFAIL("no failure");
+        } catch (const ExchangeFormatError& e) {
+            QCOMPARE(e.message(), message);
+        }
+    }
+
+    void fileText_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("message"); // empty: read
+        const QString notJson = "That file is not valid JSON.";
+        const QString notObject = "That file is not a Vorimo exchange file.";
+        QTest::newRow("exchange document") << test::exchangeWithNestedName(3) << QString();
+        QTest::newRow("name nested to the limit") << test::exchangeWithNestedName(60) << QString();
+        QTest::newRow("name nested a hundred thousand deep")
+            << test::exchangeWithNestedName(100000) << notJson;
+        QTest::newRow("cut off") << QByteArray(R"({"format": "lumeko-exchange", "records": {)") << notJson;
+        QTest::newRow("not UTF-8") << QByteArray("{\"chama\": \"\xc3\x28\"}") << notJson;
+        QTest::newRow("empty") << QByteArray() << notJson;
+        QTest::newRow("a list") << QByteArray("[{}]") << notObject;
+        QTest::newRow("a text") << QByteArray(R"("lumeko-exchange")") << notObject;
+    }
+    void fileText() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, message);
+        try {
+            const ExchangeRecords records = Exchange::records(Exchange::fromText(text));
+            QVERIFY2(message.isEmpty(), "read");
+            // A list in a TEXT column is typed by its compact text form.
+            QVERIFY(records["members"].at(0)["firstName"].get<std::string>().starts_with("[[["));
         } catch (const ExchangeFormatError& e) {
             QCOMPARE(e.message(), message);
         }

@@ -5,6 +5,7 @@
 #include "data/groups/LocalPasswords.h"
 #include "data/store/SqliteChamaStore.h"
 #include "support/AwaitTask.h"
+#include "support/DeepJson.h"
 #include "support/TempDataDir.h"
 
 #include <QFile>
@@ -278,6 +279,9 @@ private slots:
                                   << "The seed file of test.chama is not a JSON object.";
         QTest::newRow("a list") << "[]"
                                 << "The seed file of test.chama is not a JSON object.";
+        QTest::newRow("a name a hundred thousand lists deep")
+            << QString::fromUtf8(test::exchangeWithNestedName(100000))
+            << "The seed file of test.chama is not a JSON object.";
         QTest::newRow("name not a text")
             << R"({"format": "lumeko-exchange", "version": 1, "chama": 5, "records": {}})"
             << "The seed file of test.chama gives the group's name as something other than a text.";
@@ -312,6 +316,9 @@ private slots:
             << R"({"initialPenaltyRate":0.12,"reducingBalanceRate":0.06})" << QString()
             << r.arg("0.06", "0.12");
         QTest::newRow("no rules") << QString() << QString() << r.arg("0.07", "0.1");
+        QTest::newRow("rules nested a hundred thousand deep")
+            << QString::fromStdString("{\"reducingBalanceRate\":" + test::nestedLists(100000) + "}")
+            << QString() << r.arg("0.07", "0.1");
         QTest::newRow("rates kept") << R"({"reducingBalanceRate":0.05})"
                                     << R"([{"id":7,"rate":0.2}])"
                                     << R"([{"id":7,"rate":0.2}])";

@@ -2,6 +2,7 @@
 #include "data/groups/LocalPasswords.h"
 #include "data/offline/LocalChamaRepository.h"
 #include "support/AwaitTask.h"
+#include "support/DeepJson.h"
 #include "support/ExpectApiError.h"
 #include "support/GroupFixture.h"
 #include "support/LocalRepoChecks.h"
@@ -324,6 +325,8 @@ private slots:
                                         << "{oops";
         QTest::newRow("rules a list") << "rules"
                                       << "[]";
+        QTest::newRow("rules nested a hundred thousand deep")
+            << "rules" << QString::fromStdString("{\"x\":" + test::nestedLists(100000) + "}");
         QTest::newRow("rates an object") << "rates"
                                          << "{}";
         QTest::newRow("rates with a number") << "rates"

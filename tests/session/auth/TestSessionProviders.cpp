@@ -1,3 +1,4 @@
+#include "support/DeepJson.h"
 #include "support/session/SessionFixture.h"
 
 #include "data/groups/BuiltInChamas.h"
@@ -95,6 +96,10 @@ private slots:
         QTest::newRow("nothing") << QString() << false << false;
         QTest::newRow("not JSON") << "lumeko" << false << false;
         QTest::newRow("not an object") << R"(["a"])" << false << false;
+        QTest::newRow("a token a hundred thousand lists deep")
+            << QString::fromStdString(R"({"serverUrl":"u","userName":"n","token":)" +
+                                      test::nestedLists(100000) + "}")
+            << false << false;
         QTest::newRow("token not a text")
             << R"({"serverUrl":"u","userName":"n","token":7})" << false << false;
         QTest::newRow("no user name") << R"({"serverUrl":"u","token":"t"})" << false << false;

@@ -2,6 +2,7 @@
 #include "session/net/ApiClient.h"
 #include "session/net/CancelToken.h"
 #include "support/AwaitTask.h"
+#include "support/DeepJson.h"
 #include "support/session/FakeApiServer.h"
 #include "support/session/SilentTcpServer.h"
 
@@ -128,6 +129,9 @@ private slots:
             << FakeReply::text("oops <html>", 404) << "Not found." << 404 << false << none << false;
         QTest::newRow("text with <HTML")
             << FakeReply::text("oops <HTML>", 404) << "oops <HTML>" << 404 << false << none << false;
+        QTest::newRow("422 nested a hundred thousand deep")
+            << FakeReply::bytes(QByteArray::fromStdString(test::nestedLists(100000)), "application/json", 422)
+            << "Please check the details and try again." << 422 << false << none << false;
         QTest::newRow("3xx without a target")
             << FakeReply::empty(304) << kGeneric << 304 << false << none << false;
     }
@@ -174,6 +178,27 @@ private slots:
         }
         QCOMPARE(retryAfter, QByteArray("30"));
         QCOMPARE(contentType, QByteArray("application/json"));
+    }
+
+    // An answer nested far deeper than any real one is no answer: the generic failure, not a body
+    // whose first copy or comparison would overflow the stack.
+    void aDeeplyNestedAnswerFails_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("lists") << QByteArray::fromStdString(test::nestedLists(100000));
+        QTest::newRow("in the envelope") << QByteArray::fromStdString(
+            R"({"success": true, "data": {"items": )" + test::nestedLists(100000) + "}}");
+    }
+    void aDeeplyNestedAnswerFails() {
+        QFETCH(QByteArray, body);
+        FakeApiServer server;
+        server.on("GET", "/v1/members", FakeReply::bytes(body, "application/json; charset=utf-8"));
+        TransportError raw;
+        const auto error = failureOf(createApiClient(server.baseUrl()).get("/v1/members"), &raw);
+        QVERIFY(error);
+        QCOMPARE(raw.kind, TransportError::Kind::BadResponse);
+        QCOMPARE(error->message(), kGeneric);
+        QCOMPARE(error->statusCode(), std::optional<int>(200));
+        QVERIFY(!error->network());
     }
 
     void refusedConnectionIsOffline() {

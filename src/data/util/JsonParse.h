@@ -1,0 +1,53 @@
+#pragma once
+
+#include "data/util/Json.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vorimo {
+
+// A text that is no JSON document the program reads: a syntax error, or nesting deeper than
+// JsonParse::kMaxDepth.
+class JsonParseError : public std::runtime_error {
+public:
+    JsonParseError(const std::string& what, bool tooDeep)
+        : std::runtime_error(what)
+        , m_tooDeep(tooDeep) {}
+    bool tooDeep() const noexcept { return m_tooDeep; }
+
+private:
+    bool m_tooDeep;
+};
+
+// The one way a JSON text from outside (a file, a seed, a server's answer, a stored setting)
+// becomes a value. The JSON library copies, compares and writes values recursively, so a value
+// nested a hundred thousand lists deep would overflow the stack long after it was read; the depth
+// is therefore checked before the text is parsed.
+class JsonParse final {
+public:
+    // Far above any document of the program (an exchange file is five levels deep, a server's
+    // answer under ten) and far below what the recursive parts of the library need of the smallest
+    // stack the program runs on.
+    static constexpr int kMaxDepth = 64;
+
+    // The value of a UTF-8 text; throws JsonParseError.
+    static Json parse(std::string_view utf8);
+    static Json parse(const QByteArray& utf8);
+    static Json parse(const QString& text);
+    // The same, none on any failure.
+    static std::optional<Json> tryParse(std::string_view utf8);
+    static std::optional<Json> tryParse(const QByteArray& utf8);
+    static std::optional<Json> tryParse(const QString& text);
+
+    // Whether the brackets of the text nest no deeper than kMaxDepth. Exact for valid JSON (only
+    // brackets outside texts count); for anything else the parser's own check decides.
+    static bool withinDepth(std::string_view utf8);
+};
+
+} // namespace vorimo

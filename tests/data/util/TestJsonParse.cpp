@@ -1,0 +1,76 @@
+#include "data/util/JsonParse.h"
+#include "support/DeepJson.h"
+
+#include <QTest>
+
+using namespace vorimo;
+using vorimo::test::nestedLists;
+
+class TestJsonParse final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parses_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("compact");
+        QTest::newRow("object") << QByteArray(R"( {"b": 1, "a": [true, null, 2.5]} )")
+                                << QByteArray(R"({"b":1,"a":[true,null,2.5]})");
+        QTest::newRow("scalar") << QByteArray("300.0") << QByteArray("300.0");
+        QTest::newRow("brackets inside texts do not nest")
+            << QByteArray("{\"a\": \"" + QByteArray(100000, '[') + "\"}")
+            << QByteArray("{\"a\":\"" + QByteArray(100000, '[') + "\"}");
+        // Written without raw strings: moc misreads a backslash before a quote in one.
+        QTest::newRow("escaped quote and backslash") << QByteArray("[\"\\\"[[\", \"\\\\\", \"[\\\\\\\"{\"]")
+                                                     << QByteArray("[\"\\\"[[\",\"\\\\\",\"[\\\\\\\"{\"]");
+        QTest::newRow("at the limit") << QByteArray::fromStdString(nestedLists(JsonParse::kMaxDepth))
+                                      << QByteArray::fromStdString(nestedLists(JsonParse::kMaxDepth));
+        QTest::newRow("objects at the limit") << QByteArray::fromStdString([] {
+            std::string text;
+            for (int i = 1; i < JsonParse::kMaxDepth; ++i)
+                text += "{\"k\":";
+            return text + "{}" + std::string(JsonParse::kMaxDepth - 1, '}');
+        }()) << QByteArray();
+    }
+    void parses() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, compact);
+        const Json value = JsonParse::parse(text);
+        if (!compact.isEmpty())
+            QCOMPARE(QByteArray::fromStdString(value.dump()), compact);
+        QVERIFY(JsonParse::tryParse(text).has_value());
+        QVERIFY(JsonParse::tryParse(QString::fromUtf8(text)).has_value());
+    }
+
+    void refuses_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("tooDeep");
+        QTest::newRow("one level too deep")
+            << QByteArray::fromStdString(nestedLists(JsonParse::kMaxDepth + 1)) << true;
+        QTest::newRow("a hundred thousand lists") << QByteArray::fromStdString(nestedLists(100000)) << true;
+        QTest::newRow("a hundred thousand objects") << QByteArray::fromStdString([] {
+            std::string text;
+            for (int i = 0; i < 100000; ++i)
+                text += "{\"k\":";
+            return text + "1" + std::string(100000, '}');
+        }()) << true;
+        QTest::newRow("deep and never closed") << QByteArray(100000, '[') << true;
+        QTest::newRow("syntax error") << QByteArray(R"({"a": )") << false;
+        QTest::newRow("trailing text") << QByteArray("{} x") << false;
+        QTest::newRow("not UTF-8") << QByteArray("[\"\xff\"]") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void refuses() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, tooDeep);
+        try {
+            JsonParse::parse(text);
+            QFAIL("parsed");
+        } catch (const JsonParseError& e) {
+            QCOMPARE(e.tooDeep(), tooDeep);
+        }
+        QVERIFY(!JsonParse::tryParse(text));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJsonParse)
+#include "TestJsonParse.moc"
