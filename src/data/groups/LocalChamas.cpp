@@ -7,6 +7,7 @@
 #include "data/store/SqliteChamaStore.h"
 #include "data/util/SharedResult.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 
@@ -19,6 +20,26 @@ using Opening = SharedResult<std::shared_ptr<ChamaStore>>;
 QHash<QString, std::shared_ptr<Opening>>& openings() {
     static QHash<QString, std::shared_ptr<Opening>> map;
     return map;
+}
+
+bool& teardownRegistered() {
+    static bool registered = false;
+    return registered;
+}
+
+// The stores are closed when the application is torn down, while the database layer they stand on
+// still exists: a store left in the map until the static objects go would be destroyed after
+// that layer's own globals (Qt SQL's table of connections), and crash the program on its way out.
+void closeOpenStores() {
+    teardownRegistered() = false; // the application's list of routines is spent once it runs
+    openings().clear();
+}
+
+void closeStoresAtTeardown() {
+    if (teardownRegistered())
+        return;
+    teardownRegistered() = true;
+    qAddPostRoutine(closeOpenStores);
 }
 
 LocalChamas::SeedLoader& loaderSetting() {
@@ -66,6 +87,7 @@ QCoro::Task<std::shared_ptr<ChamaStore>> LocalChamas::open(QString tenant) {
     if (!opening) {
         // Entered before the first suspension, so that every later caller finds it.
         opening = std::make_shared<Opening>();
+        closeStoresAtTeardown();
         openings().insert(key, opening);
         try {
             const OpenedStore opened = openSqliteStore(key);

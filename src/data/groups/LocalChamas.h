@@ -32,7 +32,8 @@ public:
     // The group's store, opened once per process: a new file is seeded, an existing one upgraded.
     // Callers that come while an opening runs share it; a failed opening is forgotten, so the next
     // call starts afresh, and its failure reaches every caller that waited for it. A tenant outside
-    // the register fails with ApiException 404.
+    // the register fails with ApiException 404. The stores stay open until the application object
+    // is destroyed, which closes them (so a program needs one, as Qt's event loop does anyway).
     static QCoro::Task<std::shared_ptr<ChamaStore>> open(QString tenant);
 
     // The users row a login names: its user name (with or without "@" and the store's tenant) or

@@ -5,6 +5,7 @@
 #include "data/groups/LocalPasswords.h"
 #include "data/store/SqliteChamaStore.h"
 #include "support/AwaitTask.h"
+#include "support/StoreChildProcess.h"
 #include "support/TempDataDir.h"
 
 #include <QCoroTimer>
@@ -189,6 +190,18 @@ private slots:
         QVERIFY(reopened.ok());
         QCOMPARE(slow.calls, 1);
         QCOMPARE((*reopened.value)->rows("users").size(), 4);
+    }
+
+    // The program keeps its stores in the register until it ends; ending must close them while the
+    // database layer is still there, not crash on the way out.
+    void aProgramEndsCleanlyWithItsStoresOpen() {
+        for (const char* round : {"created", "reopened"}) {
+            test::StoreChildProcess child({"keep", m_dir->path(), "demo.chama"});
+            QCOMPARE(child.nextLine(), QString("done"));
+            QVERIFY2(child.waitForExit(), round);
+            QVERIFY2(child.exitedNormally(), qPrintable(round + (": " + child.errorOutput())));
+            QCOMPARE(child.exitCode(), 0);
+        }
     }
 
     void theBuiltInDemoGroupOpensAndSignsIn() {

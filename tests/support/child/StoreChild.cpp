@@ -1,0 +1,140 @@
+// The child process of the tests that end a process holding open stores: it runs one operation on
+// a group's store and is killed by the test at a chosen point of it (PausingStore), or returns from
+// main with its stores still open.
+//
+//   keep   <dataDir> <tenant>                         open through the register and keep the store
+//   open   <dataDir> <tenant> <seedFile>              open through the register, seeding from the file
+//   seed   <dataDir> <tenant> <seedFile> <point>      seed a new store
+//   apply  <dataDir> <tenant> <file> <point> [base]   apply an exchange file, after the base file
+//   rename <dataDir> <tenant> <table> <old> <new> <point> <base>
+//   repay  <dataDir> <tenant> <loanCode> <point> <base>   repay the loan's whole balance
+//
+// It writes "ready" when the operation starts and "done" when it has finished; errors go to
+// standard error with exit status 2.
+#include "data/exchange/Exchange.h"
+#include "data/groups/ChamaSeeder.h"
+#include "data/groups/LocalChamas.h"
+#include "data/groups/LocalPasswords.h"
+#include "data/offline/LocalChamaRepository.h"
+#include "data/store/SqliteChamaStore.h"
+#include "data/util/AppDataDir.h"
+#include "support/child/PausingStore.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QFile>
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+using namespace vorimo;
+
+namespace {
+
+void say(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return file.readAll();
+}
+
+std::shared_ptr<ChamaStore> openStore(const QString& tenant) {
+    return openSqliteStore(tenant).store;
+}
+
+void applyBase(ChamaStore& store, const QStringList& args, qsizetype at) {
+    if (args.size() > at)
+        Exchange::apply(store, Exchange::fromText(fileBytes(args.at(at))));
+}
+
+QCoro::Task<> repay(std::shared_ptr<ChamaStore> store, QString loanCode) {
+    LocalChamaRepository repo(store, QStringLiteral("treasurer"));
+    const qint64 id =
+        store->value(QStringLiteral("loans"), QStringLiteral("code"), loanCode, QStringLiteral("id"))
+            .toLongLong();
+    const LoanDetail detail = co_await repo.loan(id);
+    RepaymentInput input;
+    input.amount = detail.loan.balance;
+    input.paidOn = QDate(2026, 1, 15);
+    say("ready");
+    const Loan after = co_await repo.repay(id, input);
+    if (after.isOpen)
+        throw std::runtime_error("the repayment left the loan open");
+}
+
+QCoro::Task<> run(QStringList args) {
+    const QString command = args.value(1);
+    const QString tenant = args.value(3);
+    AppDataDir::setOverride(args.value(2));
+
+    if (command == QLatin1String("keep")) {
+        std::shared_ptr<ChamaStore> store = co_await LocalChamas::open(tenant);
+        say(store->rows(QStringLiteral("members")).isEmpty() ? "empty" : "done");
+    } else if (command == QLatin1String("open")) {
+        const QString seed = QString::fromUtf8(fileBytes(args.value(4)));
+        LocalChamas::setSeedLoader([seed](QString) -> QCoro::Task<QString> { co_return seed; });
+        say("ready");
+        std::shared_ptr<ChamaStore> store = co_await LocalChamas::open(tenant);
+        say("done");
+    } else if (command == QLatin1String("seed")) {
+        const QString seed = QString::fromUtf8(fileBytes(args.value(4)));
+        std::shared_ptr<ChamaStore> store = openStore(tenant);
+        test::PausingStore pausing(*store, args.value(5));
+        say("ready");
+        ChamaSeeder::seedChama(pausing, seed);
+        say("done");
+    } else if (command == QLatin1String("apply")) {
+        std::shared_ptr<ChamaStore> store = openStore(tenant);
+        applyBase(*store, args, 6);
+        const Json document = Exchange::fromText(fileBytes(args.value(4)));
+        test::PausingStore pausing(*store, args.value(5));
+        say("ready");
+        Exchange::apply(pausing, document);
+        say("done");
+    } else if (command == QLatin1String("rename")) {
+        std::shared_ptr<ChamaStore> store = openStore(tenant);
+        applyBase(*store, args, 8);
+        test::PausingStore pausing(*store, args.value(7));
+        say("ready");
+        pausing.renameKey(args.value(4), args.value(5), args.value(6));
+        say("done");
+    } else if (command == QLatin1String("repay")) {
+        std::shared_ptr<ChamaStore> store = openStore(tenant);
+        applyBase(*store, args, 6);
+        store->insert(QStringLiteral("users"),
+                      LocalPasswords::user(QStringLiteral("treasurer"), QStringLiteral("Treasurer"),
+                                           QStringLiteral("treasurer"), QStringLiteral("Secret123")));
+        auto pausing = std::make_shared<test::PausingStore>(*store, args.value(5));
+        QCoro::Task<> repaying = repay(pausing, args.value(4));
+        co_await std::move(repaying);
+        say("done");
+    } else {
+        throw std::runtime_error("unknown command " + command.toStdString());
+    }
+}
+
+QCoro::Task<> guarded(QStringList args, int& status) {
+    try {
+        QCoro::Task<> running = run(std::move(args));
+        co_await std::move(running);
+        status = 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "store child: %s\n", e.what());
+        status = 2;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int status = 1;
+    QCoro::waitFor(guarded(app.arguments(), status));
+    return status;
+}
