@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running Vorimo needs.
 # Idempotent: packages already present are skipped. Works as root or through sudo.
+# Usage: install-deps.sh [extra-package ...]
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,9 @@ packages=(
   fonts-dejavu-core fonts-noto-color-emoji xvfb xauth x11-utils imagemagick
   gnome-keyring dbus dbus-x11 libsecret-tools
 )
+# Packages named on the command line are added: the extras of scripts that CI does not run
+# (scripts/fuzz.sh, scripts/sanitize.sh).
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
