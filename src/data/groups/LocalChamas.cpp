@@ -27,9 +27,10 @@ bool& teardownRegistered() {
     return registered;
 }
 
-// The stores are closed when the application is torn down, while the database layer they stand on
-// still exists: a store left in the map until the static objects go would be destroyed after
-// that layer's own globals (Qt SQL's table of connections), and crash the program on its way out.
+// The stores are closed when the application is torn down, while everything they stand on still
+// exists: a store left in the map until the static objects go would be destroyed in an order
+// nobody chose, after globals it may use (a database layer's own table of connections once
+// crashed the program that way on its way out).
 void closeOpenStores() {
     teardownRegistered() = false; // the application's list of routines is spent once it runs
     openings().clear();

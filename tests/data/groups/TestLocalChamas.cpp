@@ -192,8 +192,8 @@ private slots:
         QCOMPARE((*reopened.value)->rows("users").size(), 4);
     }
 
-    // The program keeps its stores in the register until it ends; ending must close them while the
-    // database layer is still there, not crash on the way out.
+    // The program keeps its stores in the register until it ends: the application's teardown closes
+    // them (the child exits with 3 when one outlives it), and nothing crashes on the way out.
     void aProgramEndsCleanlyWithItsStoresOpen() {
         for (const char* round : {"created", "reopened"}) {
             test::StoreChildProcess child({"keep", m_dir->path(), "demo.chama"});

@@ -257,7 +257,9 @@ private slots:
         QFETCH(int, delayMs);
         const QString newKey = QStringLiteral("NEW-") + oldKey;
         test::TempDataDir dir;
-        killedRun({"rename", dir.path(), kTenant, table, oldKey, newKey, point, m_small}, point, delayMs);
+        const Reached reached =
+            killedRun({"rename", dir.path(), kTenant, table, oldKey, newKey, point, m_small}, point, delayMs);
+        QVERIFY(reached == Reached::Paused || point == QLatin1String("none"));
         const auto store = reopened(kTenant);
         QVERIFY(store);
         // Every row that names the key, in the record itself and in the tables that refer to it.
@@ -293,7 +295,9 @@ private slots:
         QFETCH(int, delayMs);
         const QString loan = QStringLiteral("L0005-013"); // open in the base group, with three repayments
         test::TempDataDir dir;
-        killedRun({"repay", dir.path(), kTenant, loan, point, m_small}, point, delayMs);
+        const Reached reached =
+            killedRun({"repay", dir.path(), kTenant, loan, point, m_small}, point, delayMs);
+        QVERIFY(reached == Reached::Paused || point == QLatin1String("none"));
         const auto store = reopened(kTenant);
         QVERIFY(store);
         int repayments = 0;

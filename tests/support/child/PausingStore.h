@@ -12,8 +12,9 @@ namespace vorimo::test {
 
 // A store that forwards to a real one and stops the process at a chosen point of an operation,
 // so that a test can kill it exactly there: before the n-th write (insert, insertAll, update,
-// remove, setMeta), before the outermost commit, or just after it. When it stops it writes
-// "paused <point>" on standard output and waits to be killed.
+// remove, setMeta), before the outermost commit of a transaction that wrote, or just after it (a
+// transaction that only read, as a consistent read of many tables is, passes by). When it stops
+// it writes "paused <point>" on standard output and waits to be killed.
 class PausingStore final : public ChamaStore {
 public:
     // point: "write:<n>", "commit", "committed" or "none".
@@ -60,15 +61,16 @@ public:
         return m_inner.value(table, keyColumn, key, column);
     }
     void beginTransaction() override {
-        ++m_depth;
+        if (m_depth++ == 0)
+            m_writesAtBegin = m_writes;
         m_inner.beginTransaction();
     }
     void commitTransaction() override {
-        const bool outermost = --m_depth == 0;
-        if (outermost && m_point == QLatin1String("commit"))
+        const bool outermostWrite = --m_depth == 0 && m_writes > m_writesAtBegin;
+        if (outermostWrite && m_point == QLatin1String("commit"))
             pause();
         m_inner.commitTransaction();
-        if (outermost && m_point == QLatin1String("committed"))
+        if (outermostWrite && m_point == QLatin1String("committed"))
             pause();
     }
     void rollbackTransaction() override {
@@ -94,6 +96,7 @@ private:
     int m_pauseAtWrite = 0;
     int m_writes = 0;
     int m_depth = 0;
+    int m_writesAtBegin = 0; // writes before the outermost open transaction began
 };
 
 } // namespace vorimo::test

@@ -2,7 +2,8 @@
 // a group's store and is killed by the test at a chosen point of it (PausingStore), or returns from
 // main with its stores still open.
 //
-//   keep   <dataDir> <tenant>                         open through the register and keep the store
+//   keep   <dataDir> <tenant>                         open through the register and keep the store;
+//                                                     exit status 3 when it outlives the application
 //   open   <dataDir> <tenant> <seedFile>              open through the register, seeding from the file
 //   seed   <dataDir> <tenant> <seedFile> <point>      seed a new store
 //   apply  <dataDir> <tenant> <file> <point> [base]   apply an exchange file, after the base file
@@ -26,6 +27,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 using namespace vorimo;
@@ -68,6 +70,12 @@ QCoro::Task<> repay(std::shared_ptr<ChamaStore> store, QString loanCode) {
         throw std::runtime_error("the repayment left the loan open");
 }
 
+// The store the "keep" command opened, watched past the application's end.
+std::weak_ptr<ChamaStore>& keptStore() {
+    static std::weak_ptr<ChamaStore> kept;
+    return kept;
+}
+
 QCoro::Task<> run(QStringList args) {
     const QString command = args.value(1);
     const QString tenant = args.value(3);
@@ -75,6 +83,7 @@ QCoro::Task<> run(QStringList args) {
 
     if (command == QLatin1String("keep")) {
         std::shared_ptr<ChamaStore> store = co_await LocalChamas::open(tenant);
+        keptStore() = store;
         say(store->rows(QStringLiteral("members")).isEmpty() ? "empty" : "done");
     } else if (command == QLatin1String("open")) {
         const QString seed = QString::fromUtf8(fileBytes(args.value(4)));
@@ -133,8 +142,14 @@ QCoro::Task<> guarded(QStringList args, int& status) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     int status = 1;
-    QCoro::waitFor(guarded(app.arguments(), status));
+    {
+        QCoreApplication app(argc, argv);
+        QCoro::waitFor(guarded(app.arguments(), status));
+    }
+    if (!keptStore().expired()) {
+        std::fprintf(stderr, "store child: a store outlived the application\n");
+        return 3;
+    }
     return status;
 }
