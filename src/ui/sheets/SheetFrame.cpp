@@ -35,6 +35,12 @@ SheetFrame::SheetFrame(const QString& title, const std::optional<QString>& subti
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("sheetPage"));
     page->setAttribute(Qt::WA_TranslucentBackground);
+    // The page is as tall as its content needs at its real width (heightForWidth), never the
+    // height its wrapped labels would need at the narrow width their minimum size assumes:
+    // that taller minimum made the scroll area cut the last row on a wide window.
+    QSizePolicy pagePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    pagePolicy.setHeightForWidth(true);
+    page->setSizePolicy(pagePolicy);
     auto* centre = new QHBoxLayout(page);
     centre->setContentsMargins(kSide, 0, kSide, kBottom);
     centre->setSpacing(0);

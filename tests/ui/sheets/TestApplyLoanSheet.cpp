@@ -7,10 +7,12 @@
 #include "ui/sheets/AmountField.h"
 #include "ui/sheets/ApplyLoanSheet.h"
 #include "ui/sheets/SaveButton.h"
+#include "ui/sheets/SheetFrame.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSlider>
 #include <QtTest>
 
@@ -251,6 +253,30 @@ private slots:
         QCOMPARE(row.value(QStringLiteral("amount")).toDouble(), 4500.0);
         QCOMPARE(row.value(QStringLiteral("months")).toInt(), 3);
         QCOMPARE(row.value(QStringLiteral("purpose")).toString(), QStringLiteral("a water tank"));
+    }
+
+    // The whole sheet fits, down to the 22 below its button, wherever the window has the room;
+    // on a wide window its wrapped texts once asked for more height than they take.
+    void fitsWithoutScrolling_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("narrow") << QSize(420, 860);
+        QTest::newRow("wide") << QSize(1280, 800);
+    }
+    void fitsWithoutScrolling() {
+        QFETCH(QSize, size);
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("M001")));
+        w.h().frame().resize(size);
+        auto* sheet = w.open<ApplyLoanSheet>(showApplyLoanSheet(w.page, w.container(), 10000.0));
+        QVERIFY(sheet);
+        ScreenHarness::settle(5);
+        SheetFrame* frame = sheet->frame();
+        QCOMPARE(frame->verticalScrollBar()->maximum(), 0);
+        const QRect button(sheet->saveButton()->mapTo(frame->viewport(), QPoint(0, 0)),
+                           sheet->saveButton()->size());
+        QVERIFY2(
+            button.bottom() + 22 <= frame->viewport()->height(),
+            qPrintable(QStringLiteral("%1 + 22 > %2").arg(button.bottom()).arg(frame->viewport()->height())));
     }
 
     void screenshots() {
