@@ -1,6 +1,7 @@
 #include "ui/kit/AccessibleTapSurface.h"
 
 #include "ui/kit/Button.h"
+#include "ui/kit/CheckBox.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/ListRow.h"
@@ -33,7 +34,8 @@ TapSurface* AccessibleTapSurface::surface() const {
 }
 
 bool AccessibleTapSurface::isCheckBox() const {
-    return qobject_cast<const Chip*>(surface()) || qobject_cast<const Switch*>(surface());
+    return qobject_cast<const Chip*>(surface()) || qobject_cast<const Switch*>(surface()) ||
+           qobject_cast<const CheckBox*>(surface());
 }
 
 bool AccessibleTapSurface::isChecked() const {
@@ -41,6 +43,8 @@ bool AccessibleTapSurface::isChecked() const {
         return chip->isSelected();
     if (const auto* toggle = qobject_cast<const Switch*>(surface()))
         return toggle->isChecked();
+    if (const auto* box = qobject_cast<const CheckBox*>(surface()))
+        return box->isChecked();
     return false;
 }
 

@@ -107,6 +107,12 @@ void TextField::setPrefixText(const QString& prefix) {
     update();
 }
 
+void TextField::setSuffixText(const QString& suffix) {
+    m_suffix = suffix;
+    layoutChildren();
+    update();
+}
+
 void TextField::setPassword(bool password) {
     m_password = password;
     m_eye->setVisible(password);
@@ -138,6 +144,11 @@ bool TextField::isLabelFloating() const {
 
 int TextField::prefixWidth() const {
     return static_cast<int>(std::ceil(QFontMetricsF(m_editor->font()).horizontalAdvance(m_prefix)));
+}
+
+int TextField::suffixWidth() const {
+    return static_cast<int>(
+        std::ceil(QFontMetricsF(TypeScale::font(TextStyle::BodyLarge)).horizontalAdvance(m_suffix)));
 }
 
 int TextField::boxHeight() const {
@@ -200,7 +211,8 @@ void TextField::layoutChildren() {
     const int textLeft = t.textField.padding.left() + (m_leading.isNull() ? 0 : kLeadingIconSize + kIconGap);
     const int prefix = m_prefix.isEmpty() ? 0 : prefixWidth();
     const int left = textLeft + prefix;
-    const int right = m_password ? 8 + kEyeEdge + 4 : t.textField.padding.right();
+    const int right = (m_password ? 8 + kEyeEdge + 4 : t.textField.padding.right()) +
+                      (m_suffix.isEmpty() ? 0 : suffixWidth() + 8);
     const int box = boxHeight();
     const int top = m_label.isEmpty() ? (box - kEditorHeight) / 2 : box - 12 - kEditorHeight;
     m_editor->setGeometry(left, top, std::max(10, width() - left - right), kEditorHeight);
@@ -301,6 +313,13 @@ void TextField::paintEvent(QPaintEvent*) {
         painter.setPen(muted);
         painter.drawText(QRect(editor.left() - w, editor.top(), w, editor.height()),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_prefix);
+    }
+    if (!m_suffix.isEmpty() && m_float > 0.5) {
+        const QRect editor = m_editor->geometry();
+        painter.setFont(TypeScale::font(TextStyle::BodyLarge));
+        painter.setPen(muted);
+        painter.drawText(QRect(editor.right() + 8, editor.top(), suffixWidth(), editor.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_suffix);
     }
 }
 

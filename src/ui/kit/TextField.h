@@ -38,6 +38,9 @@ public:
     // A text drawn before the input once the label floats ("KES "), in the input's font.
     void setPrefixText(const QString& prefix);
     QString prefixText() const { return m_prefix; }
+    // A text drawn after the input once the label floats ("% a month"), in the label's colour.
+    void setSuffixText(const QString& suffix);
+    QString suffixText() const { return m_suffix; }
 
     // A password field hides its text and shows the eye toggle.
     void setPassword(bool password);
@@ -73,6 +76,7 @@ private:
     void updateSupportLine();
     int boxHeight() const;
     int prefixWidth() const;
+    int suffixWidth() const;
 
     QLineEdit* m_editor = nullptr;
     IconButton* m_eye = nullptr;
@@ -82,6 +86,7 @@ private:
     QString m_helper;
     QString m_error;
     QString m_prefix;
+    QString m_suffix;
     Icon m_leading;
     bool m_password = false;
     bool m_focused = false;

@@ -1,5 +1,7 @@
 #include "ui/sheets/AmountText.h"
 
+#include "data/util/Money.h"
+
 #include <cmath>
 
 namespace vorimo {
@@ -49,12 +51,18 @@ QString AmountText::plain(double amount) {
     return QString::number(amount, 'f', 2);
 }
 
-QString AmountText::filtered(const QString& text) {
+QString AmountText::plainRounded(double number) {
+    if (!std::isfinite(number))
+        return {};
+    return plain(money::roundToCents(number));
+}
+
+QString AmountText::filtered(const QString& text, bool allowComma) {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
         if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
-            c == QLatin1Char(','))
+            (allowComma && c == QLatin1Char(',')))
             out.append(c);
     }
     return out;

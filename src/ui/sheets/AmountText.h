@@ -20,8 +20,14 @@ public:
     // An amount written to pre-fill a field: plain digits, no decimals when whole, else two
     // ("3000", "125.50"), so that amount() reads back the same number. Empty when not finite.
     static QString plain(double amount);
-    // The text with every character but 0-9, "." and "," dropped.
-    static QString filtered(const QString& text);
+    // plain() of the number rounded to cents first, so that the error of a product (0.07 × 100
+    // is 7.000000000000001) is not taken for decimals: "7", not "7.00".
+    static QString plainRounded(double number);
+    // The text with every character but 0-9, "." and "," dropped ("," too unless allowComma).
+    static QString filtered(const QString& text, bool allowComma = true);
+    // The text, commas dropped, read as one decimal number; none for an empty text, a lone
+    // point, "1.2.3" and a number too long to be finite.
+    static std::optional<double> number(const QString& text) { return parse(text); }
 
     static const QString kError;
 

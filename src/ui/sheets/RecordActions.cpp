@@ -97,4 +97,11 @@ QCoro::Task<void> openSheet(QWidget* context, QWidget* sheet) {
     co_await std::move(shown);
 }
 
+QCoro::Task<void> openSheet(QWidget* context, QWidget* sheet, QWidget* focus) {
+    OverlayOptions options;
+    options.focus = focus;
+    QCoro::Task<std::optional<std::any>> shown = showSheet(context, sheet, options);
+    co_await std::move(shown);
+}
+
 } // namespace vorimo

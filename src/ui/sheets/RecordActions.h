@@ -77,5 +77,7 @@ QCoro::Task<std::optional<QString>> askDecision(QWidget* context, bool approve, 
 // Shows a record sheet in a bottom sheet that may grow to the window's full height; completes
 // when it has closed, however it closed. The overlay takes the sheet over.
 QCoro::Task<void> openSheet(QWidget* context, QWidget* sheet);
+// The same, with `focus` (a field inside the sheet) focused when it opens.
+QCoro::Task<void> openSheet(QWidget* context, QWidget* sheet, QWidget* focus);
 
 } // namespace vorimo
