@@ -1,0 +1,153 @@
+#include "ui/sheets/RulesSheet.h"
+
+#include "data/repository/ChamaRepository.h"
+#include "data/util/Money.h"
+#include "session/providers/RepositoryProvider.h"
+#include "ui/kit/TextField.h"
+#include "ui/sheets/AmountFilter.h"
+#include "ui/sheets/AmountText.h"
+#include "ui/sheets/RecordActions.h"
+#include "ui/sheets/SaveButton.h"
+#include "ui/sheets/SheetFrame.h"
+#include "ui/state/ViewRef.h"
+
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace vorimo {
+namespace {
+
+// Whole numbers beyond this are no day, month or count a group would type; they would also
+// overflow the integer they travel as.
+constexpr double kLargestWhole = 1e15;
+
+} // namespace
+
+const QList<RulesSheet::Key>& RulesSheet::keys() {
+    static const QList<Key> table{
+        {"monthlyContribution", tr("Monthly contribution"), {}, Kind::Decimal},
+        {"contributionDueDay", tr("Due on day of the month"), tr("1-31"), Kind::Whole},
+        {"minimumRepaymentRate", tr("Minimum repayment (% of principal)"),
+         tr("Plus the full interest, each cycle"), Kind::Percent},
+        {"loanToSavingsMultiplier", tr("Loan limit (x savings)"), tr("0 = no limit"), Kind::Decimal},
+        {"loanDurationMonths", tr("Loan duration (months)"), {}, Kind::Whole},
+        {"serviceFee", tr("Merry-go-round service fee"), {}, Kind::Decimal},
+        {"absentFine", tr("Absent fine"), {}, Kind::Decimal},
+        {"lateArrivalFine", tr("Late arrival fine"), {}, Kind::Decimal},
+        {"lateFee", tr("Late payment fee"), {}, Kind::Decimal},
+        {"welfareClaimLimit", tr("Welfare limit per claim"), tr("0 = no limit"), Kind::Decimal},
+        {"reminderDaysBeforeDue", tr("Reminder days before due"), {}, Kind::Whole},
+    };
+    return table;
+}
+
+QString RulesSheet::textOf(Kind kind, double value) {
+    return AmountText::plainRounded(kind == Kind::Percent ? value * 100 : value);
+}
+
+std::optional<Json> RulesSheet::valueOf(Kind kind, const QString& text) {
+    const std::optional<double> number = AmountText::number(text);
+    if (!number)
+        return std::nullopt;
+    switch (kind) {
+    case Kind::Whole: {
+        const double whole = money::roundToUnits(*number);
+        if (whole > kLargestWhole)
+            return std::nullopt;
+        return Json(static_cast<qint64>(whole));
+    }
+    case Kind::Percent:
+        // Divided, not multiplied by 0.01: 17.5 / 100 is 0.175, 17.5 * 0.01 is not.
+        return Json(*number / 100);
+    case Kind::Decimal:
+        break;
+    }
+    return Json(*number);
+}
+
+std::optional<Json> RulesSheet::mapOf(const QString& name, const QStringList& texts) {
+    Json map = Json::object();
+    const QString description = name.trimmed();
+    if (!description.isEmpty())
+        map["description"] = description.toStdString();
+    const QList<Key>& table = keys();
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        std::optional<Json> value = valueOf(table[i].kind, texts.value(i));
+        if (!value)
+            return std::nullopt;
+        map[table[i].key] = std::move(*value);
+    }
+    return map;
+}
+
+RulesSheet::RulesSheet(ProviderContainer& container, Rules rules, QWidget* parent)
+    : RecordSheet(container, parent)
+    , m_rules(std::move(rules)) {
+    setFrame(new SheetFrame(tr("Edit group rules"),
+                            tr("The active rules every member follows. Only one set is active at a time."),
+                            Icon::named("rule")));
+    m_name = new TextField(tr("Name"));
+    m_name->setLeadingIcon(Icon::named("label"));
+    m_name->setText(m_rules.description.value_or(QString()));
+    frame()->addChild(m_name);
+    saveOnEnter(m_name);
+
+    const Json stored = m_rules.toJson();
+    for (const Key& key : keys()) {
+        frame()->addGap(12);
+        auto* field = new TextField(key.label);
+        field->setObjectName(QString::fromLatin1(key.key));
+        if (!key.note.isEmpty())
+            field->setHelperText(key.note);
+        field->editor()->setValidator(new AmountFilter(field->editor()));
+        field->editor()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        const auto found = stored.find(key.key);
+        const double value = found != stored.end() && found->is_number() ? found->get<double>() : 0.0;
+        field->setText(textOf(key.kind, value));
+        connect(field, &TextField::textChanged, this, [field](const QString& text) {
+            if (field->hasError() && AmountText::number(text))
+                field->setErrorText({});
+        });
+        saveOnEnter(field);
+        frame()->addChild(field);
+        m_fields.append(field);
+    }
+    setSaveButton(new SaveButton(tr("Save rules")));
+}
+
+TextField* RulesSheet::field(const QString& key) const {
+    for (TextField* field : m_fields)
+        if (field->objectName() == key)
+            return field;
+    return nullptr;
+}
+
+bool RulesSheet::check() {
+    bool ok = true;
+    const QList<Key>& table = keys();
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        const bool number = valueOf(table[i].kind, m_fields[i]->text()).has_value();
+        m_fields[i]->setErrorText(number ? QString() : tr("Enter a number"));
+        ok = ok && number;
+    }
+    return ok;
+}
+
+QCoro::Task<void> RulesSheet::send() {
+    QStringList texts;
+    for (const TextField* field : m_fields)
+        texts << field->text();
+    Json map = mapOf(m_name->text(), texts).value_or(Json::object());
+    std::shared_ptr<ChamaRepository> repository = ref().read(repositoryProvider);
+    auto action = [repository, map] { return repository->updateRules(map); };
+    QCoro::Task<void> run = runAction(this, container(), std::move(action), tr("Group rules saved."));
+    co_await std::move(run);
+}
+
+QCoro::Task<void> showRulesSheet(QWidget* context, ProviderContainer& container, Rules rules) {
+    QCoro::Task<void> shown = openSheet(context, new RulesSheet(container, std::move(rules)));
+    co_await std::move(shown);
+}
+
+} // namespace vorimo
