@@ -83,14 +83,14 @@ QCoro::Task<Json> AccountApi::resetPassword(QString email, QString code, QString
 
 QCoro::Task<AuthAnswer> AccountApi::registerGroup(QString groupName, QString name, QString email,
                                                   QString password, std::optional<QString> phone,
-                                                  QString country) {
+                                                  std::optional<QString> country) {
     Json body = Json::object();
     body["groupName"] = text(groupName);
     body["name"] = text(name);
     body["email"] = text(email);
     body["password"] = text(password);
     body["phone"] = textOrNull(phone);
-    body["country"] = text(country);
+    body["country"] = textOrNull(country);
     body["client"] = "mobile";
     return authAnswer(m_apiClient.post(QStringLiteral("/v1/auth/register"), std::move(body)));
 }

@@ -44,9 +44,10 @@ public:
     QCoro::Task<Json> forgotPassword(QString email);
     QCoro::Task<Json> resetPassword(QString email, QString code, QString password);
     // The three sign-in calls fail with the server's message when it refuses in a 2xx answer.
-    // Registers a new group with its first officer ("register" is a C++ keyword).
+    // Registers a new group with its first officer ("register" is a C++ keyword). An absent phone
+    // or country travels as null.
     QCoro::Task<AuthAnswer> registerGroup(QString groupName, QString name, QString email, QString password,
-                                          std::optional<QString> phone, QString country);
+                                          std::optional<QString> phone, std::optional<QString> country);
     QCoro::Task<AuthAnswer> verifyEmail(QString email, QString code);
     QCoro::Task<Json> resendCode(QString email);
     QCoro::Task<AuthAnswer> google(QString idToken);

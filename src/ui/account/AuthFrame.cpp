@@ -16,7 +16,7 @@ QString AuthFrame::footerText(const QDate& today) {
 }
 
 AuthFrame::AuthFrame(const QString& title, const QString& subtitle, const QList<QWidget*>& children,
-                     std::function<void()> onBack, std::shared_ptr<Clock> clock, QWidget* parent)
+                     std::function<void()> onBack, std::shared_ptr<const Clock> clock, QWidget* parent)
     : GradientPage(parent) {
     QVBoxLayout* col = column();
 

@@ -24,7 +24,7 @@ class AuthFrame final : public GradientPage {
 
 public:
     AuthFrame(const QString& title, const QString& subtitle, const QList<QWidget*>& children,
-              std::function<void()> onBack, std::shared_ptr<Clock> clock = Clock::system(),
+              std::function<void()> onBack, std::shared_ptr<const Clock> clock = Clock::system(),
               QWidget* parent = nullptr);
 
     IconButton* backButton() const { return m_back; }

@@ -307,7 +307,7 @@ QCoro::Task<> LoginScreen::signIn() {
     if (verify && self && m_router) {
         // Busy until the verification screen closes; then idle, without a banner.
         const std::shared_ptr<AccountScreens> screens = m_container.read(accountScreensProvider);
-        QCoro::Task<> page = m_router->pushPage(screens->verifyEmailPage(*verify));
+        QCoro::Task<> page = m_router->pushPage(screens->verifyEmailPage(m_container, *m_router, *verify));
         co_await std::move(page);
     }
     if (self)
@@ -374,14 +374,15 @@ void LoginScreen::openForgotPassword() {
     if (isLocked() || !m_router)
         return;
     const std::shared_ptr<AccountScreens> screens = m_container.read(accountScreensProvider);
-    startDetached(m_router->pushPage(screens->forgotPasswordPage(m_email->text().trimmed())));
+    startDetached(
+        m_router->pushPage(screens->forgotPasswordPage(m_container, *m_router, m_email->text().trimmed())));
 }
 
 void LoginScreen::openRegister() {
     if (isLocked() || !m_router)
         return;
     const std::shared_ptr<AccountScreens> screens = m_container.read(accountScreensProvider);
-    startDetached(m_router->pushPage(screens->registerGroupPage()));
+    startDetached(m_router->pushPage(screens->registerGroupPage(m_container, *m_router)));
 }
 
 void LoginScreen::updateGaps() {

@@ -85,6 +85,16 @@ const QList<CallCase>& callCases() {
                                                          QStringLiteral("0712"), QStringLiteral("KE")));
          },
          R"(tok-1|{"userName":"a@b.co"}|-|-|in)"},
+        {"registerGroup without phone or country", "POST", "/v1/auth/register",
+         J(R"({"groupName":"Umoja","name":"Asha","email":"a@b.co","password":"pw","phone":null,"country":null,
+               "client":"mobile"})"),
+         true, J(R"({"success":true,"data":{"token":"tok-1"}})"),
+         [](AccountApi& a) -> QCoro::Task<QString> {
+             co_return describe(co_await a.registerGroup(QStringLiteral("Umoja"), QStringLiteral("Asha"),
+                                                         QStringLiteral("a@b.co"), QStringLiteral("pw"),
+                                                         std::nullopt, std::nullopt));
+         },
+         "tok-1|-|-|-|in"},
         {"verifyEmail", "POST", "/v1/auth/verify-email",
          J(R"({"email":"a@b.co","code":"4242","client":"mobile"})"), true,
          J(R"({"success":true,"data":{"token":"tok-2","me":{"userName":"a@b.co"}}})"),

@@ -3,6 +3,7 @@
 #include "ui/account/DemoButton.h"
 #include "ui/account/ErrorBanner.h"
 #include "ui/account/LoginScreen.h"
+#include "ui/account/RegisterGroupScreen.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TextField.h"
@@ -324,7 +325,7 @@ private slots:
         QVERIFY(!s->banner()->isVisible());
     }
 
-    // Until the account screens exist their pages are NotFoundPage; the reset gets the e-mail trimmed.
+    // The account screens open above the sign-in screen; the reset gets the e-mail trimmed.
     void accountScreensOpenAbove() {
         RouterWorld w;
         w.session.server.on(
@@ -348,7 +349,7 @@ private slots:
         QCOMPARE(forgotEmail, QStringLiteral("ann@server.chama"));
         w.router->pop();
         QTest::mouseClick(s->registerButton(), Qt::LeftButton);
-        QVERIFY(qobject_cast<NotFoundPage*>(w.router->currentPage()));
+        QVERIFY(qobject_cast<RegisterGroupScreen*>(w.router->currentPage()));
     }
 
     void screenshots_data() {
