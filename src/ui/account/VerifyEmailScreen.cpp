@@ -106,6 +106,8 @@ void VerifyEmailScreen::styleCode() {
     font.setWeight(QFont::ExtraBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 12);
     m_code->editor()->setFont(font);
+    // The spacing follows every digit, the last one too: as much on the left keeps the code centred.
+    m_code->editor()->setTextMargins(12, 0, 0, 0);
 }
 
 void VerifyEmailScreen::showEvent(QShowEvent* event) {
