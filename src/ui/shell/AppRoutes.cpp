@@ -3,6 +3,7 @@
 #include "ui/account/ChangePasswordScreen.h"
 #include "ui/account/LoginScreen.h"
 #include "ui/members/MembersScreen.h"
+#include "ui/profile/ProfileScreen.h"
 #include "ui/routing/Router.h"
 #include "ui/shell/AppShell.h"
 #include "ui/views/SplashScreen.h"
@@ -17,6 +18,7 @@ void registerAppRoutes(Router& router, ProviderContainer& container) {
     router.setScreen(RouteId::ChangePassword,
                      [r, c](const RouteMatch&) { return new ChangePasswordScreen(*c, *r); });
     router.setScreen(RouteId::Members, [r, c](const RouteMatch&) { return new MembersScreen(*c, *r); });
+    router.setScreen(RouteId::Profile, [r, c](const RouteMatch&) { return new ProfileScreen(*c, *r); });
     router.setShellBuilder([r, c](NavigationShell* shell) { return new AppShell(*c, *r, shell); });
 }
 
