@@ -2,6 +2,7 @@
 
 #include "ui/account/ChangePasswordScreen.h"
 #include "ui/account/LoginScreen.h"
+#include "ui/members/MemberDetailScreen.h"
 #include "ui/members/MembersScreen.h"
 #include "ui/profile/ProfileScreen.h"
 #include "ui/routing/Router.h"
@@ -19,6 +20,9 @@ void registerAppRoutes(Router& router, ProviderContainer& container) {
                      [r, c](const RouteMatch&) { return new ChangePasswordScreen(*c, *r); });
     router.setScreen(RouteId::Members, [r, c](const RouteMatch&) { return new MembersScreen(*c, *r); });
     router.setScreen(RouteId::Profile, [r, c](const RouteMatch&) { return new ProfileScreen(*c, *r); });
+    router.setScreen(RouteId::MemberDetail, [r, c](const RouteMatch& m) -> QWidget* {
+        return m.id ? new MemberDetailScreen(*c, *r, *m.id) : nullptr;
+    });
     router.setShellBuilder([r, c](NavigationShell* shell) { return new AppShell(*c, *r, shell); });
 }
 
