@@ -158,7 +158,7 @@ QString MemberDetailScreen::loanLimitMessage(const Member& member, const std::op
 }
 
 bool MemberDetailScreen::isStripPinned() const {
-    return m_pinnedStrip && !m_pinnedStrip->isHidden();
+    return m_pinnedStrip && !m_pinnedStrip->parentWidget()->isHidden();
 }
 
 void MemberDetailScreen::showValue(const AsyncValue<MemberProfile>& value) {
