@@ -2,6 +2,7 @@
 
 #include "ui/account/ChangePasswordScreen.h"
 #include "ui/account/LoginScreen.h"
+#include "ui/account/UsersScreen.h"
 #include "ui/members/MemberDetailScreen.h"
 #include "ui/members/MembersScreen.h"
 #include "ui/profile/ProfileScreen.h"
@@ -23,6 +24,7 @@ void registerAppRoutes(Router& router, ProviderContainer& container) {
     router.setScreen(RouteId::MemberDetail, [r, c](const RouteMatch& m) -> QWidget* {
         return m.id ? new MemberDetailScreen(*c, *r, *m.id) : nullptr;
     });
+    router.setScreen(RouteId::Users, [r, c](const RouteMatch&) { return new UsersScreen(*c, *r); });
     router.setShellBuilder([r, c](NavigationShell* shell) { return new AppShell(*c, *r, shell); });
 }
 
