@@ -21,6 +21,7 @@
 #include "ui/sheets/RecordActions.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/TypeScale.h"
+#include "ui/tour/AppTour.h"
 #include "ui/views/AppCard.h"
 #include "ui/views/AppWordmark.h"
 #include "ui/views/InfoRow.h"
@@ -265,6 +266,9 @@ QWidget* ProfileScreen::buildContent() {
             rows << actionRow(Icon::named("manage_accounts"), QStringLiteral("Users & roles"),
                               QStringLiteral("Add officials and members, set their roles"), true,
                               [router] { router->push(QStringLiteral("/users")); });
+        ProviderContainer* container = &m_container;
+        rows << actionRow(Icon::named("tour"), QStringLiteral("Show the app tour"), QString(), false,
+                          [this, container] { AppTour::replay(this, *container); });
         rows << actionRow(Icon::named("lock_reset"), QStringLiteral("Change password"), QString(), true,
                           [router] { router->push(QStringLiteral("/change-password")); });
         if (me.isLocal && me.isOfficer)

@@ -8,7 +8,10 @@
 #include "ui/profile/ProfileScreen.h"
 #include "ui/routing/Router.h"
 #include "ui/shell/AppShell.h"
+#include "ui/tour/TourLauncher.h"
 #include "ui/views/SplashScreen.h"
+
+#include <QPointer>
 
 namespace vorimo {
 
@@ -25,7 +28,13 @@ void registerAppRoutes(Router& router, ProviderContainer& container) {
         return m.id ? new MemberDetailScreen(*c, *r, *m.id) : nullptr;
     });
     router.setScreen(RouteId::Users, [r, c](const RouteMatch&) { return new UsersScreen(*c, *r); });
-    router.setShellBuilder([r, c](NavigationShell* shell) { return new AppShell(*c, *r, shell); });
+    router.setShellBuilder([r, c](NavigationShell* shell) -> QWidget* {
+        auto* frame = new AppShell(*c, *r, shell);
+        // The tour's steps are the tabs of the moment it shows; none once the shell has gone.
+        QPointer<AppShell> steps(frame);
+        return new TourLauncher(
+            *c, [steps] { return steps ? steps->tourSteps() : QList<TourStep>(); }, frame);
+    });
 }
 
 } // namespace vorimo
