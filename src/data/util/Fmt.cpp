@@ -197,6 +197,21 @@ QString Fmt::greeting(const Clock& clock) {
     return QStringLiteral("Good afternoon");
 }
 
+QString Fmt::ordinal(qint64 number) {
+    const qint64 last2 = (number < 0 ? -number : number) % 100;
+    const qint64 last = last2 % 10;
+    const char* suffix = "th";
+    if (last2 < 11 || last2 > 13) {
+        if (last == 1)
+            suffix = "st";
+        else if (last == 2)
+            suffix = "nd";
+        else if (last == 3)
+            suffix = "rd";
+    }
+    return QString::number(number) + QLatin1String(suffix);
+}
+
 QString Fmt::phone(const std::optional<QString>& phone) {
     if (!phone || phone->isEmpty())
         return {};

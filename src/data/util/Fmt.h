@@ -25,6 +25,9 @@ public:
     static QString compact(double number);
     // Thousands grouped, no decimals.
     static QString count(double number);
+    // The English ordinal of a day of the month or any count: "1st", "2nd", "3rd", "4th", "11th",
+    // "12th", "13th", "21st", "22nd", "23rd", "111th".
+    static QString ordinal(qint64 number);
     // One or two upper-case letters ("JD" for "jane wanjiku doe"), or "?".
     static QString initials(const QString& name);
 

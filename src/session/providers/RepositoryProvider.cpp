@@ -11,28 +11,29 @@
 
 namespace vorimo {
 
-const Provider<std::shared_ptr<ChamaRepository>>
-    repositoryProvider([](Ref& ref) -> std::shared_ptr<ChamaRepository> {
-        ref.watch(dataVersionProvider); // its value is not used: a bump only rebuilds
-        const AuthState state = ref.watch(authControllerProvider);
-        const SignedIn* signedIn = state.signedIn();
-        if (signedIn && signedIn->store)
-            return std::make_shared<LocalChamaRepository>(signedIn->store, signedIn->session.user);
+std::shared_ptr<ChamaRepository> buildRepository(Ref& ref) {
+    ref.watch(dataVersionProvider); // its value is not used: a bump only rebuilds
+    const AuthState state = ref.watch(authControllerProvider);
+    const SignedIn* signedIn = state.signedIn();
+    if (signedIn && signedIn->store)
+        return std::make_shared<LocalChamaRepository>(signedIn->store, signedIn->session.user);
 
-        ApiClientOptions options;
-        if (signedIn) {
-            const QString token = signedIn->session.token;
-            options.token = token;
-            // The token goes with the handler, so a late 401 of an earlier session is told apart.
-            options.onUnauthorized = [ref, token] {
-                try {
-                    ref.notifier(authControllerProvider).handleUnauthorized(token);
-                } catch (const std::logic_error&) {
-                    // The container is gone: there is no session left to end.
-                }
-            };
-        }
-        return std::make_shared<ApiChamaRepository>(createApiClient(ref.watch(serverUrlProvider), options));
-    });
+    ApiClientOptions options;
+    if (signedIn) {
+        const QString token = signedIn->session.token;
+        options.token = token;
+        // The token goes with the handler, so a late 401 of an earlier session is told apart.
+        options.onUnauthorized = [ref, token] {
+            try {
+                ref.notifier(authControllerProvider).handleUnauthorized(token);
+            } catch (const std::logic_error&) {
+                // The container is gone: there is no session left to end.
+            }
+        };
+    }
+    return std::make_shared<ApiChamaRepository>(createApiClient(ref.watch(serverUrlProvider), options));
+}
+
+const Provider<std::shared_ptr<ChamaRepository>> repositoryProvider(buildRepository);
 
 } // namespace vorimo

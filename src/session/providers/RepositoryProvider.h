@@ -14,4 +14,7 @@ namespace vorimo {
 // the server URL, and on nothing else.
 extern const Provider<std::shared_ptr<ChamaRepository>> repositoryProvider;
 
+// What repositoryProvider builds, for an override that wraps it (a test counting the calls).
+std::shared_ptr<ChamaRepository> buildRepository(Ref& ref);
+
 } // namespace vorimo

@@ -2,9 +2,16 @@
 
 #include "ui/account/ChangePasswordScreen.h"
 #include "ui/account/LoginScreen.h"
+#include "ui/account/UsersScreen.h"
+#include "ui/members/MemberDetailScreen.h"
+#include "ui/members/MembersScreen.h"
+#include "ui/profile/ProfileScreen.h"
 #include "ui/routing/Router.h"
 #include "ui/shell/AppShell.h"
+#include "ui/tour/TourLauncher.h"
 #include "ui/views/SplashScreen.h"
+
+#include <QPointer>
 
 namespace vorimo {
 
@@ -15,7 +22,19 @@ void registerAppRoutes(Router& router, ProviderContainer& container) {
     router.setScreen(RouteId::Login, [r, c](const RouteMatch&) { return new LoginScreen(*c, *r); });
     router.setScreen(RouteId::ChangePassword,
                      [r, c](const RouteMatch&) { return new ChangePasswordScreen(*c, *r); });
-    router.setShellBuilder([r, c](NavigationShell* shell) { return new AppShell(*c, *r, shell); });
+    router.setScreen(RouteId::Members, [r, c](const RouteMatch&) { return new MembersScreen(*c, *r); });
+    router.setScreen(RouteId::Profile, [r, c](const RouteMatch&) { return new ProfileScreen(*c, *r); });
+    router.setScreen(RouteId::MemberDetail, [r, c](const RouteMatch& m) -> QWidget* {
+        return m.id ? new MemberDetailScreen(*c, *r, *m.id) : nullptr;
+    });
+    router.setScreen(RouteId::Users, [r, c](const RouteMatch&) { return new UsersScreen(*c, *r); });
+    router.setShellBuilder([r, c](NavigationShell* shell) -> QWidget* {
+        auto* frame = new AppShell(*c, *r, shell);
+        // The tour's steps are the tabs of the moment it shows; none once the shell has gone.
+        QPointer<AppShell> steps(frame);
+        return new TourLauncher(
+            *c, [steps] { return steps ? steps->tourSteps() : QList<TourStep>(); }, frame);
+    });
 }
 
 } // namespace vorimo

@@ -36,6 +36,8 @@ private slots:
     void dayLabelsCountCalendarDaysAcrossDaylightSaving();
     void greeting_data();
     void greeting();
+    void ordinal_data();
+    void ordinal();
     void phone_data();
     void phone();
     void formatsIgnoreTheMachineLocale_data();
@@ -303,6 +305,24 @@ void TestFmt::greeting() {
     QFETCH(QTime, time);
     QFETCH(QString, expected);
     QCOMPARE(Fmt::greeting(SettableClock(QDateTime(QDate(2025, 6, 15), time))), expected);
+}
+
+void TestFmt::ordinal_data() {
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<QString>("text");
+    const std::pair<qint64, const char*> cases[] = {
+        {1, "1st"},   {2, "2nd"},     {3, "3rd"},     {4, "4th"},     {10, "10th"}, {11, "11th"},
+        {12, "12th"}, {13, "13th"},   {21, "21st"},   {22, "22nd"},   {23, "23rd"}, {25, "25th"},
+        {31, "31st"}, {101, "101st"}, {111, "111th"}, {112, "112th"}, {0, "0th"},   {-1, "-1st"},
+    };
+    for (const auto& [number, text] : cases)
+        QTest::addRow("%lld", static_cast<long long>(number)) << number << QString::fromLatin1(text);
+}
+
+void TestFmt::ordinal() {
+    QFETCH(qint64, number);
+    QFETCH(QString, text);
+    QCOMPARE(Fmt::ordinal(number), text);
 }
 
 void TestFmt::phone_data() {

@@ -11,7 +11,11 @@ using namespace vorimo::test;
 namespace {
 
 AppShell* shellOf(RouterWorld& w) {
-    return qobject_cast<AppShell*>(w.router->currentPage());
+    // The shell sits inside the tour's launcher.
+    QWidget* page = w.router->currentPage();
+    if (auto* shell = qobject_cast<AppShell*>(page))
+        return shell;
+    return page ? page->findChild<AppShell*>() : nullptr;
 }
 
 QStringList labelsOf(const AppShell& shell) {

@@ -1,0 +1,56 @@
+#include "ui/members/MemberChip.h"
+
+#include "ui/theme/ColorMath.h"
+#include "ui/theme/TypeScale.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace vorimo {
+namespace {
+
+constexpr qreal kIconSize = 12;
+constexpr qreal kGap = 4;
+constexpr qreal kPadX = 9;
+constexpr qreal kHeight = 24;
+
+QFont chipFont() {
+    return TypeScale::font(11.5, 700);
+}
+
+} // namespace
+
+MemberChip::MemberChip(const Icon& icon, const QString& text, const QColor& color, QWidget* parent)
+    : QWidget(parent)
+    , m_icon(icon)
+    , m_text(text)
+    , m_color(color) {
+    setAccessibleName(text);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize MemberChip::sizeHint() const {
+    const qreal textWidth = QFontMetricsF(chipFont()).horizontalAdvance(m_text);
+    return {static_cast<int>(std::ceil(kPadX + kIconSize + kGap + textWidth + kPadX)),
+            static_cast<int>(kHeight)};
+}
+
+void MemberChip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect());
+    QPainterPath pill;
+    pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
+    painter.fillPath(pill, withOpacity(m_color, 0.10));
+    const QRectF iconBox(kPadX, (box.height() - kIconSize) / 2, kIconSize, kIconSize);
+    m_icon.paint(painter, iconBox, kIconSize, m_color);
+    painter.setFont(chipFont());
+    painter.setPen(m_color);
+    const QRectF textBox(iconBox.right() + kGap, 0, box.width() - iconBox.right() - kGap, box.height());
+    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, m_text);
+}
+
+} // namespace vorimo

@@ -1,0 +1,469 @@
+#include "ui/members/MemberDetailScreen.h"
+
+#include "data/errors/DescribeError.h"
+#include "data/util/Fmt.h"
+#include "session/auth/SessionProviders.h"
+#include "session/providers/CurrencyProvider.h"
+#include "session/providers/DataProviders.h"
+#include "session/reporting/DetachedTask.h"
+#include "ui/blocks/Entrance.h"
+#include "ui/blocks/GradientHeader.h"
+#include "ui/blocks/HeroChip.h"
+#include "ui/blocks/PillTabs.h"
+#include "ui/blocks/QuickAction.h"
+#include "ui/blocks/TabController.h"
+#include "ui/frame/ShowToast.h"
+#include "ui/kit/ElidedLabel.h"
+#include "ui/kit/IconButton.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/kit/TopBar.h"
+#include "ui/platform/LinkOpenerProvider.h"
+#include "ui/profile/ProfileRules.h"
+#include "ui/routing/Router.h"
+#include "ui/sheets/ContributionSheet.h"
+#include "ui/sheets/MpesaSheet.h"
+#include "ui/state/ViewRef.h"
+#include "ui/theme/AppColors.h"
+#include "ui/theme/AppTheme.h"
+#include "ui/theme/ColorMath.h"
+#include "ui/theme/TypeScale.h"
+#include "ui/tiles/ContributionTile.h"
+#include "ui/tiles/FineTile.h"
+#include "ui/tiles/LoanTile.h"
+#include "ui/tiles/PayoutTile.h"
+#include "ui/tiles/RepaymentTile.h"
+#include "ui/views/AppCard.h"
+#include "ui/views/EmptyState.h"
+#include "ui/views/ErrorState.h"
+#include "ui/views/InitialsAvatar.h"
+#include "ui/views/ListSkeleton.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace vorimo {
+namespace {
+
+const QStringList kTabLabels{QStringLiteral("Savings"), QStringLiteral("Loans"), QStringLiteral("Repayments"),
+                             QStringLiteral("Fines"), QStringLiteral("Turns")};
+
+// Fills itself with a fixed colour, or the page background when none is given.
+class Backdrop final : public QWidget {
+public:
+    explicit Backdrop(std::optional<QColor> color = std::nullopt, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , m_color(color) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_color.value_or(AppTheme::active().pageBackground));
+    }
+
+private:
+    std::optional<QColor> m_color;
+};
+
+// The tab strip on the page background, so that it stays readable where it is pinned.
+QWidget* stripOn(PillTabs* tabs) {
+    auto* strip = new Backdrop;
+    auto* layout = new QVBoxLayout(strip);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->addWidget(tabs);
+    return strip;
+}
+
+QWidget* emptyPage(const Icon& icon, const QString& title) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(16, 24, 16, 24);
+    layout->addWidget(new EmptyState(icon, title));
+    return page;
+}
+
+// One card holding every item's tile, in the profile's order.
+template <class T, class Build>
+QWidget* listPage(const QList<T>& items, Build build, const QString& emptyText, const Icon& icon) {
+    if (items.isEmpty())
+        return emptyPage(icon, emptyText);
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(16, 8, 16, 24);
+    auto* column = new QWidget;
+    auto* rows = new QVBoxLayout(column);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    for (const T& item : items)
+        rows->addWidget(build(item));
+    layout->addWidget(new AppCard(column, QMargins(12, 4, 12, 4)));
+    return page;
+}
+
+} // namespace
+
+MemberDetailScreen::MemberDetailScreen(ProviderContainer& container, Router& router, qint64 memberId,
+                                       QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_router(router)
+    , m_memberId(memberId) {
+    setAccessibleName(QStringLiteral("Member"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_ref = new ViewRef(container, this);
+    m_ref->watch(memberProfileProvider(memberId),
+                 [this](const AsyncValue<MemberProfile>& value) { showValue(value); });
+}
+
+std::optional<QString> MemberDetailScreen::phoneOf(const Member& member) {
+    if (!member.phone || member.phone->trimmed().isEmpty())
+        return std::nullopt;
+    return member.phone;
+}
+
+QString MemberDetailScreen::subLine(const Member& member) {
+    QStringList parts;
+    if (member.memberNumber && !member.memberNumber->isEmpty())
+        parts << *member.memberNumber;
+    if (const std::optional<QString> phone = phoneOf(member))
+        parts << Fmt::phone(phone);
+    if (member.hasLogin)
+        parts << QStringLiteral("has app login");
+    parts << member.roles.names();
+    return parts.join(QStringLiteral(" \u00b7 "));
+}
+
+QString MemberDetailScreen::canBorrowLabel(const Member& member, const QString& currency) {
+    if (!member.loanLimit)
+        return QStringLiteral("Can borrow\nNo limit");
+    return QStringLiteral("Can borrow\n") + Fmt::moneyCompact(*member.loanLimit, currency);
+}
+
+QString MemberDetailScreen::loanLimitMessage(const Member& member, const std::optional<Rules>& rules) {
+    const double multiplier = rules ? rules->loanToSavingsMultiplier : 2.0;
+    QString times;
+    if (multiplier == 1.0)
+        times = QStringLiteral("once");
+    else if (multiplier == 2.0)
+        times = QStringLiteral("twice");
+    else
+        times = multiplierText(multiplier) + QStringLiteral(" times");
+    return QStringLiteral("Loan limit: ") + times + QLatin1Char(' ') + member.fullName +
+           QStringLiteral("\u2019s savings, less what they owe.").replace(QChar(0x2019), QLatin1Char('\''));
+}
+
+bool MemberDetailScreen::isStripPinned() const {
+    return m_pinnedStrip && !m_pinnedStrip->parentWidget()->isHidden();
+}
+
+void MemberDetailScreen::showValue(const AsyncValue<MemberProfile>& value) {
+    if (value.hasError()) {
+        m_profile.reset();
+        auto* retry = new ErrorState(describeError(value.error()),
+                                     [this] { m_ref->invalidate(memberProfileProvider(m_memberId)); });
+        setBody(plainPage(retry), Shown::Error);
+        return;
+    }
+    const MemberProfile* profile = value.valueOrNull();
+    if (!profile) {
+        if (m_shown != Shown::Loading || !m_body)
+            setBody(plainPage(new ListSkeleton(8)), Shown::Loading);
+        return;
+    }
+    // A reload keeps what is shown; the same profile again changes nothing.
+    if (m_shown == Shown::Profile && (value.isLoading() || (m_profile && *m_profile == *profile)))
+        return;
+    m_profile = *profile;
+    setBody(profilePage(*profile), Shown::Profile);
+}
+
+void MemberDetailScreen::setBody(QWidget* body, Shown shown) {
+    int scrolled = 0;
+    if (m_tabs)
+        m_savedTab = m_tabs->currentIndex();
+    if (m_scroll)
+        scrolled = m_scroll->verticalScrollBar()->value();
+    if (m_body)
+        delete m_body.data();
+    m_body = body;
+    m_shown = shown;
+    m_layout->addWidget(body);
+    body->show();
+    if (m_scroll) {
+        m_scroll->widget()->adjustSize();
+        m_scroll->verticalScrollBar()->setValue(scrolled);
+    }
+}
+
+QWidget* MemberDetailScreen::plainPage(QWidget* content) {
+    m_tabs = nullptr;
+    m_scroll = nullptr;
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new TopBar(QString(), page);
+    bar->setBackVisible(true);
+    connect(bar, &TopBar::backRequested, this, [this] { goBack(); });
+    layout->addWidget(bar);
+    layout->addWidget(content, 1);
+    return page;
+}
+
+QWidget* MemberDetailScreen::navyBar(const Member& member) {
+    const QColor white(Qt::white);
+    auto* bar = new Backdrop(QColor::fromRgba(AppColors::navy));
+    bar->setFixedHeight(56);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 0, 8, 0);
+    row->setSpacing(4);
+    auto* back = new IconButton(Icon::named("arrow_back"), bar);
+    back->setIconColor(white);
+    back->setToolTip(QStringLiteral("Back"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    connect(back, &IconButton::clicked, this, [this] { goBack(); });
+    row->addWidget(back);
+    auto* title = new ElidedLabel(member.fullName, TypeScale::font(TextStyle::TitleLarge, 700),
+                                  TextLabel::fixed(white), bar);
+    title->setObjectName(QStringLiteral("memberTitle"));
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(title, 1);
+    if (m_container.read(permissionsProvider).canManageRoles()) {
+        auto* roles = new IconButton(Icon::named("admin_panel_settings"), bar);
+        roles->setIconColor(white);
+        roles->setToolTip(QStringLiteral("Roles"));
+        roles->setAccessibleName(QStringLiteral("Roles"));
+        roles->setObjectName(QStringLiteral("rolesAction"));
+        row->addWidget(roles);
+    }
+    if (const std::optional<QString> phone = phoneOf(member)) {
+        auto* call = new IconButton(Icon::named("call"), bar);
+        call->setIconColor(white);
+        call->setToolTip(QStringLiteral("Call"));
+        call->setAccessibleName(QStringLiteral("Call"));
+        const QString number = *phone;
+        connect(call, &IconButton::clicked, this, [this, number] { this->call(number); });
+        row->addWidget(call);
+    }
+    return bar;
+}
+
+void MemberDetailScreen::goBack() {
+    // Reached by a link rather than from the list, there is nothing to go back to but the list.
+    if (m_router.canPop())
+        m_router.pop();
+    else
+        m_router.go(QStringLiteral("/members"));
+}
+
+void MemberDetailScreen::call(const QString& phone) {
+    // Whether a handler opened it changes nothing here.
+    if (const std::optional<QUrl> link = telephoneLink(phone))
+        m_container.read(linkOpenerProvider)->open(*link);
+}
+
+QWidget* MemberDetailScreen::quickActions(const Member& member) {
+    const Permissions permissions = m_container.read(permissionsProvider);
+    const bool local = m_container.read(isLocalProvider);
+    const QString currency = m_container.read(currencyProvider);
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(16, 14, 16, 4);
+    row->setSpacing(12);
+    const qint64 id = member.id;
+    ProviderContainer* container = &m_container;
+    if (permissions.canRecordContributions()) {
+        row->addWidget(new QuickAction(Icon::named("savings"), QStringLiteral("Record\nsavings"),
+                                       QColor(0xD9, 0x74, 0x0A),
+                                       [this, container, id] {
+                                           startDetached(showRecordContributionSheet(this, *container, id));
+                                       }),
+                       1);
+        if (!local) {
+            MpesaSheet::Start start;
+            start.memberId = id;
+            start.phone = phoneOf(member);
+            row->addWidget(new QuickAction(Icon::named("phone_iphone"), QStringLiteral("M-Pesa\nrequest"),
+                                           QColor(0x06, 0xA7, 0x7D),
+                                           [this, container, start] {
+                                               startDetached(showMpesaSheet(this, *container, start));
+                                           }),
+                           1);
+        }
+    }
+    const Member shown = member;
+    row->addWidget(
+        new QuickAction(Icon::named("bolt"), canBorrowLabel(member, currency), QColor(0x3D, 0x5A, 0x99),
+                        [this, shown] {
+                            const AsyncValue<Lookups> lookups = m_container.read(lookupsProvider);
+                            const Lookups* loaded = lookups.valueOrNull();
+                            showToast(this, loanLimitMessage(shown, loaded ? loaded->rules : std::nullopt));
+                        }),
+        1);
+    return box;
+}
+
+QWidget* MemberDetailScreen::tabPage(int index, const MemberProfile& profile) {
+    const ViewRef& ref = *m_ref;
+    switch (index) {
+    case 0:
+        return listPage(
+            profile.contributions,
+            [&ref](const Contribution& c) { return new ContributionTile(ref, c, false, true); },
+            QStringLiteral("No savings yet"), Icon::named("savings"));
+    case 1: {
+        if (profile.loans.isEmpty())
+            return emptyPage(Icon::named("account_balance"), QStringLiteral("No loans"));
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(16, 8, 16, 24);
+        layout->setSpacing(10);
+        Router* router = &m_router;
+        for (int i = 0; i < profile.loans.size(); ++i) {
+            const qint64 loanId = profile.loans[i].id;
+            auto* tile = new LoanTile(ref, profile.loans[i], [router, loanId] {
+                router->push(QStringLiteral("/loan/") + QString::number(loanId));
+            });
+            layout->addWidget(entrance(tile, i));
+        }
+        return page;
+    }
+    case 2:
+        return listPage(
+            profile.repayments, [&ref](const Repayment& r) { return new RepaymentTile(ref, r); },
+            QStringLiteral("No repayments"), Icon::named("south_west"));
+    case 3:
+        return listPage(
+            profile.fines, [&ref](const Fine& f) { return new FineTile(ref, f); },
+            QStringLiteral("No fines - well done"), Icon::named("gavel"));
+    default:
+        return listPage(
+            profile.payouts, [&ref](const Payout& p) { return new PayoutTile(ref, p); },
+            QStringLiteral("No merry-go-round turn yet"), Icon::named("autorenew"));
+    }
+}
+
+QWidget* MemberDetailScreen::profilePage(const MemberProfile& profile) {
+    const Member& member = profile.member;
+    const QString currency = m_container.read(currencyProvider);
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(navyBar(member));
+
+    auto* scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    layout->addWidget(scroll, 1);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The header: who the member is and the three figures.
+    auto* head = new QWidget;
+    auto* headColumn = new QVBoxLayout(head);
+    headColumn->setContentsMargins(0, 4, 0, 0);
+    headColumn->setSpacing(0);
+    auto* who = new QHBoxLayout;
+    who->setSpacing(14);
+    who->addWidget(new InitialsAvatar(member.fullName, 56, head), 0, Qt::AlignVCenter);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    auto* name = new TextLabel(member.fullName, TextStyle::TitleLarge, head);
+    name->setFontOverride(TypeScale::font(22, 800));
+    name->setColorOf(TextLabel::fixed(Qt::white));
+    name->setWordWrap(true);
+    auto* sub = new TextLabel(subLine(member), TextStyle::BodyMedium, head);
+    sub->setObjectName(QStringLiteral("memberSubLine"));
+    sub->setFontOverride(TypeScale::font(13, 400));
+    sub->setColorOf(TextLabel::fixed(withOpacity(Qt::white, 0.8)));
+    sub->setWordWrap(true);
+    names->addWidget(name);
+    names->addWidget(sub);
+    who->addLayout(names, 1);
+    headColumn->addLayout(who);
+    headColumn->addSpacing(18);
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    chips->addWidget(new HeroChip(Icon::named("savings"), QStringLiteral("Saved"),
+                                  Fmt::moneyCompact(member.totalSaved, currency)),
+                     1);
+    chips->addWidget(new HeroChip(Icon::named("account_balance"), QStringLiteral("Owes"),
+                                  Fmt::moneyCompact(member.loanBalance, currency)),
+                     1);
+    chips->addWidget(
+        new HeroChip(Icon::named("autorenew"), QStringLiteral("Turns"), QString::number(member.chamaTurns)),
+        1);
+    headColumn->addLayout(chips);
+    column->addWidget(new GradientHeader(head, &AppColors::brandGradient));
+
+    column->addWidget(quickActions(member));
+
+    // The tabs: one selection for the strip, its pinned copy and the pages.
+    auto* tabs = new TabController(static_cast<int>(kTabLabels.size()), page, std::clamp(m_savedTab, 0, 4));
+    m_tabs = tabs;
+    auto* stripTabs = new PillTabs(kTabLabels, tabs);
+    m_strip = stripTabs;
+    column->addWidget(stripOn(stripTabs));
+    QList<QWidget*> pages;
+    for (int i = 0; i < kTabLabels.size(); ++i) {
+        QWidget* tabContent = tabPage(i, profile);
+        tabContent->setObjectName(QStringLiteral("tabPage%1").arg(i));
+        tabContent->setVisible(i == tabs->currentIndex());
+        column->addWidget(tabContent);
+        pages << tabContent;
+    }
+    column->addStretch(1);
+    connect(tabs, &TabController::currentChanged, content, [pages, content](int index) {
+        for (int i = 0; i < pages.size(); ++i)
+            pages[i]->setVisible(i == index);
+        content->adjustSize();
+    });
+    scroll->setWidget(content);
+    settleEntrances(content);
+    m_scroll = scroll;
+
+    auto* pinnedTabs = new PillTabs(kTabLabels, tabs);
+    pinnedTabs->setAccessibleName(QStringLiteral("Pinned tabs"));
+    m_pinnedStrip = pinnedTabs;
+    QWidget* pinned = stripOn(pinnedTabs);
+    pinned->setParent(scroll->viewport());
+    pinned->hide();
+    pinnedTabs->setObjectName(QStringLiteral("pinnedTabs"));
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placePinnedStrip(); });
+    scroll->viewport()->installEventFilter(this);
+    return page;
+}
+
+void MemberDetailScreen::placePinnedStrip() {
+    if (!m_scroll || !m_strip || !m_pinnedStrip)
+        return;
+    QWidget* holder = m_pinnedStrip->parentWidget();
+    QWidget* inContent = m_strip->parentWidget();
+    const int top = inContent->mapTo(m_scroll->viewport(), QPoint(0, 0)).y();
+    const bool pin = top < 0;
+    holder->setGeometry(0, 0, m_scroll->viewport()->width(), inContent->height());
+    holder->setVisible(pin);
+    // Only one strip is there for the keyboard and for readers at a time.
+    if (pin)
+        holder->raise();
+}
+
+bool MemberDetailScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        placePinnedStrip();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace vorimo

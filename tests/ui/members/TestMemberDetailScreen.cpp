@@ -1,0 +1,363 @@
+#include "session/providers/DataProviders.h"
+#include "support/AwaitTask.h"
+#include "support/GroupFixture.h"
+#include "support/session/SessionFixture.h"
+#include "support/ui/ScreenHarness.h"
+#include "ui/blocks/TabController.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/members/MemberDetailScreen.h"
+#include "ui/platform/LinkOpenerProvider.h"
+#include "ui/platform/RecordingLinkOpener.h"
+#include "ui/routing/Router.h"
+#include "ui/views/EmptyState.h"
+#include "ui/views/ErrorState.h"
+
+#include <QPointer>
+#include <QScrollBar>
+#include <QtTest>
+
+#include <memory>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Secret123");
+
+Json serverMe(const QStringList& granted) {
+    Json me = meJson(QStringLiteral("ann@server.chama"), true);
+    Json permissions = Json::object();
+    for (const QString& key : granted)
+        permissions[key.toStdString()] = true;
+    me["permissions"] = permissions;
+    return me;
+}
+
+Json profileJson(qint64 id, const Json& phone) {
+    Json member = Json::object(
+        {{"id", id}, {"fullName", "Grace Akinyi"}, {"memberNumber", "M010"}, {"totalSaved", 1200}});
+    member["phone"] = phone;
+    return Json::object({{"member", member}});
+}
+
+struct DetailWorld {
+    explicit DetailWorld(std::function<void(GroupFixture&)> setUp = {}, QSize size = QSize(420, 860),
+                         Brightness brightness = Brightness::Light) {
+        group.basicGroup();
+        if (setUp)
+            setUp(group);
+        HarnessOptions options;
+        options.group = &group;
+        options.size = size;
+        options.brightness = brightness;
+        options.overrides.push_back(linkOpenerProvider.overrideWithValue(std::shared_ptr<LinkOpener>(links)));
+        harness = std::make_unique<ScreenHarness>(std::move(options));
+        router = std::make_unique<Router>(harness->container());
+    }
+    bool signInLocal(const QString& user) { return harness->signInLocal(group.tenant(), user, kPassword); }
+    bool signInServer(const QStringList& granted) {
+        harness->server().on("POST", "/v1/auth/login",
+                             FakeReply::success(Json::object({{"token", "t0k"}, {"me", serverMe(granted)}})));
+        return harness->signIn(QStringLiteral("ann@server.chama"), kPassword);
+    }
+    qint64 idOf(const QString& number) {
+        return group.find(QStringLiteral("members"), QStringLiteral("memberNumber"), number)
+            .value(QStringLiteral("id"))
+            .toLongLong();
+    }
+    bool open(qint64 id) {
+        screen = new MemberDetailScreen(harness->container(), *router, id);
+        harness->setPage(screen);
+        harness->show();
+        return QTest::qWaitFor([this] { return screen->shown() != MemberDetailScreen::Shown::Loading; },
+                               3000);
+    }
+    QString subLine() const {
+        auto* label = screen->findChild<TextLabel*>(QStringLiteral("memberSubLine"));
+        return label ? label->text() : QStringLiteral("(none)");
+    }
+    QString emptyTitleOnTab(int index) {
+        screen->tabs()->setCurrentIndex(index);
+        QWidget* page = screen->findChild<QWidget*>(QStringLiteral("tabPage%1").arg(index));
+        auto* empty = page ? page->findChild<EmptyState*>() : nullptr;
+        return empty ? empty->titleLabel()->text() : QString();
+    }
+
+    GroupFixture group;
+    std::shared_ptr<RecordingLinkOpener> links = std::make_shared<RecordingLinkOpener>();
+    std::unique_ptr<ScreenHarness> harness;
+    std::unique_ptr<Router> router;
+    QPointer<MemberDetailScreen> screen;
+};
+
+Member memberNamed(const QString& name) {
+    Member m;
+    m.fullName = name;
+    return m;
+}
+
+} // namespace
+
+class TestMemberDetailScreen final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void telephoneLinks_data() {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("blanks stay in the number") << "0712 345 678" << true << "0712 345 678";
+        QTest::newRow("international") << "+254722000111" << true << "+254722000111";
+        QTest::newRow("hash and question mark stay in the path") << "0712#1?x=y" << true << "0712#1?x=y";
+        QTest::newRow("a leading double slash would be an authority") << "//evil.com/x" << false << "";
+        QTest::newRow("blank") << "   " << false << "";
+    }
+    void telephoneLinks() {
+        QFETCH(QString, phone);
+        QFETCH(bool, valid);
+        QFETCH(QString, path);
+        const std::optional<QUrl> url = telephoneLink(phone);
+        QCOMPARE(url.has_value(), valid);
+        if (!url)
+            return;
+        QCOMPARE(url->scheme(), QStringLiteral("tel"));
+        QCOMPARE(url->path(), path);
+        QVERIFY(!url->hasQuery());
+        QVERIFY(!url->hasFragment());
+        QVERIFY(url->host().isEmpty());
+    }
+
+    void callOpensTheStoredNumber_data() {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("opened");
+        QTest::newRow("local form") << "0712 345 678"
+                                    << "M010 \u00b7 0712 345 678" << 1;
+        QTest::newRow("grouped when 254") << "+254722000111"
+                                          << "M010 \u00b7 +254 722 000 111" << 1;
+        QTest::newRow("odd characters") << "0712#1?x=y"
+                                        << "M010 \u00b7 0712#1?x=y" << 1;
+        QTest::newRow("invalid as a link") << "//evil.com/x"
+                                           << "M010 \u00b7 //evil.com/x" << 0;
+    }
+    void callOpensTheStoredNumber() {
+        QFETCH(QString, phone);
+        QFETCH(QString, shown);
+        QFETCH(int, opened);
+        DetailWorld w;
+        QVERIFY(w.signInServer({QStringLiteral("canViewMembers")}));
+        w.harness->server().on("GET", "/v1/members/10",
+                               FakeReply::success(profileJson(10, Json(phone.toStdString()))));
+        QVERIFY(w.open(10));
+        QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
+        QCOMPARE(w.subLine(), shown);
+        QVERIFY(w.harness->tap(QStringLiteral("Call")));
+        QCOMPARE(w.links->opened().size(), opened);
+        if (opened) {
+            QCOMPARE(w.links->opened().first().path(), phone);
+            QVERIFY(!w.links->opened().first().hasQuery());
+        }
+    }
+
+    void noPhoneNoCall() {
+        DetailWorld w;
+        QVERIFY(w.signInServer({}));
+        w.harness->server().on("GET", "/v1/members/10", FakeReply::success(profileJson(10, Json("  "))));
+        QVERIFY(w.open(10));
+        QVERIFY(!w.harness->find(QStringLiteral("Call")));
+        QCOMPARE(w.subLine(), QStringLiteral("M010"));
+    }
+
+    void subLines_data() {
+        QTest::addColumn<Member>("member");
+        QTest::addColumn<QString>("line");
+        Member everything = memberNamed(QStringLiteral("A"));
+        everything.memberNumber = QStringLiteral("M001");
+        everything.phone = QStringLiteral("254712345678");
+        everything.hasLogin = true;
+        everything.roles.treasurer = true;
+        everything.roles.chairperson = true;
+        QTest::newRow("everything")
+            << everything
+            << "M001 \u00b7 +254 712 345 678 \u00b7 has app login \u00b7 Chairperson \u00b7 Treasurer";
+        Member numberAndPhone = memberNamed(QStringLiteral("B"));
+        numberAndPhone.memberNumber = QStringLiteral("M002");
+        numberAndPhone.phone = QStringLiteral("0700000000");
+        QTest::newRow("no role, no login") << numberAndPhone << "M002 \u00b7 0700000000";
+        QTest::newRow("nothing at all") << memberNamed(QStringLiteral("C")) << "";
+    }
+    void subLines() {
+        QFETCH(Member, member);
+        QFETCH(QString, line);
+        QCOMPARE(MemberDetailScreen::subLine(member), line);
+    }
+
+    void canBorrowAndTheLimitToast() {
+        Member m = memberNamed(QStringLiteral("Jane"));
+        QCOMPARE(MemberDetailScreen::canBorrowLabel(m, QStringLiteral("KES")),
+                 QStringLiteral("Can borrow\nNo limit"));
+        m.loanLimit = 0;
+        QCOMPARE(MemberDetailScreen::canBorrowLabel(m, QStringLiteral("KES")),
+                 QStringLiteral("Can borrow\nKES 0"));
+        m.loanLimit = 150000;
+        QCOMPARE(MemberDetailScreen::canBorrowLabel(m, QStringLiteral("KES")),
+                 QStringLiteral("Can borrow\nKES 150K"));
+
+        Rules rules;
+        rules.loanToSavingsMultiplier = 2;
+        QCOMPARE(MemberDetailScreen::loanLimitMessage(m, rules),
+                 QStringLiteral("Loan limit: twice Jane's savings, less what they owe."));
+        rules.loanToSavingsMultiplier = 3;
+        QCOMPARE(MemberDetailScreen::loanLimitMessage(m, rules),
+                 QStringLiteral("Loan limit: 3 times Jane's savings, less what they owe."));
+        rules.loanToSavingsMultiplier = 1.5;
+        QCOMPARE(MemberDetailScreen::loanLimitMessage(m, rules),
+                 QStringLiteral("Loan limit: 1.5 times Jane's savings, less what they owe."));
+    }
+
+    void actionsFollowTheSessionAndThePermission_data() {
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<QStringList>("granted");
+        QTest::addColumn<bool>("record");
+        QTest::addColumn<bool>("mpesa");
+        QTest::newRow("local treasurer: no payment requests on the device")
+            << true << QStringList() << true << false;
+        QTest::newRow("server officer with the permission")
+            << false << QStringList{"canRecordContributions"} << true << true;
+        QTest::newRow("server officer without it") << false << QStringList() << false << false;
+    }
+    void actionsFollowTheSessionAndThePermission() {
+        QFETCH(bool, local);
+        QFETCH(QStringList, granted);
+        QFETCH(bool, record);
+        QFETCH(bool, mpesa);
+        DetailWorld w;
+        qint64 id = 10;
+        if (local) {
+            QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+            id = w.idOf(QStringLiteral("M001"));
+        } else {
+            QVERIFY(w.signInServer(granted));
+            w.harness->server().on("GET", "/v1/members/10", FakeReply::success(profileJson(10, Json())));
+        }
+        QVERIFY(w.open(id));
+        QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
+        QCOMPARE(w.harness->find(QStringLiteral("Record\nsavings")) != nullptr, record);
+        QCOMPARE(w.harness->find(QStringLiteral("M-Pesa\nrequest")) != nullptr, mpesa);
+        QVERIFY(w.harness->find(QStringLiteral("Can borrow\nNo limit")) ||
+                w.harness->find(QStringLiteral("Can borrow\nKES 0")));
+    }
+
+    void recordSavingsOpensTheSheetForTheMember() {
+        DetailWorld w;
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(await(w.harness->container().future(lookupsProvider)).ok());
+        QVERIFY(w.open(w.idOf(QStringLiteral("M002"))));
+        QVERIFY(w.harness->tap(QStringLiteral("Record\nsavings")));
+        QVERIFY(QTest::qWaitFor([&] { return w.harness->topOverlay() != nullptr; }, 2000));
+        ScreenHarness::settle();
+        QVERIFY2(w.harness->find(QStringLiteral("Record savings")),
+                 qPrintable(w.harness->names().join(", ")));
+        w.harness->screenshots(QStringLiteral("member-detail-record-sheet"));
+    }
+
+    void emptyTabsSayWhatIsMissing() {
+        DetailWorld w;
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M003"))));
+        QCOMPARE(w.screen->tabs()->currentIndex(), 0);
+        QCOMPARE(w.emptyTitleOnTab(0), QStringLiteral("No savings yet"));
+        QCOMPARE(w.emptyTitleOnTab(1), QStringLiteral("No loans"));
+        QCOMPARE(w.emptyTitleOnTab(2), QStringLiteral("No repayments"));
+        QCOMPARE(w.emptyTitleOnTab(3), QStringLiteral("No fines - well done"));
+        QCOMPARE(w.emptyTitleOnTab(4), QStringLiteral("No merry-go-round turn yet"));
+    }
+
+    void closedLoansAreListedAndOpenTheirDetail() {
+        qint64 closed = 0;
+        DetailWorld w([&](GroupFixture& g) {
+            g.loan(QStringLiteral("L001"), QStringLiteral("M001"), 5000, 500);
+            closed = g.loan(QStringLiteral("L002"), QStringLiteral("M001"), 3000, 300,
+                            {{QStringLiteral("status"), QStringLiteral("Fully Paid")}});
+        });
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        w.screen->tabs()->setCurrentIndex(1);
+        ScreenHarness::settle();
+        QWidget* page = w.screen->findChild<QWidget*>(QStringLiteral("tabPage1"));
+        QVERIFY(page && page->isVisible());
+        QVERIFY(w.harness->find(QStringLiteral("L002")) || !page->findChildren<QWidget*>().isEmpty());
+        w.harness->screenshots(QStringLiteral("member-detail-loans"));
+        QVERIFY(w.harness->tap(QStringLiteral("L002")));
+        QCOMPARE(w.router->stack().last(), QStringLiteral("/loan/") + QString::number(closed));
+    }
+
+    void aFailedLoadShowsTheErrorAndRetries() {
+        DetailWorld w;
+        QVERIFY(w.signInServer({}));
+        w.harness->server().on("GET", "/v1/members/10",
+                               FakeReply::failure(QStringLiteral("No such member"), 404));
+        QVERIFY(w.open(10));
+        QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Error);
+        QVERIFY(w.screen->findChild<ErrorState*>());
+        w.harness->server().on("GET", "/v1/members/10", FakeReply::success(profileJson(10, Json())));
+        QVERIFY(w.harness->tap(QStringLiteral("Try again")));
+        QVERIFY(
+            QTest::qWaitFor([&] { return w.screen->shown() == MemberDetailScreen::Shown::Profile; }, 3000));
+    }
+
+    void aReloadKeepsTheProfileAndItsTab() {
+        DetailWorld w(
+            [](GroupFixture& g) { g.contribution(QStringLiteral("M001"), 1, 1500, QDate(2026, 1, 5)); });
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        w.screen->tabs()->setCurrentIndex(3);
+        refreshChama(w.harness->container());
+        ScreenHarness::settle();
+        QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !w.harness->container().read(memberProfileProvider(w.screen->memberId())).isLoading();
+            },
+            3000));
+        QCOMPARE(w.screen->tabs()->currentIndex(), 3);
+    }
+
+    void theStripPinsWhenTheHeaderHasGone() {
+        DetailWorld w(
+            [](GroupFixture& g) {
+                for (int month = 1; month <= 12; ++month)
+                    g.contribution(QStringLiteral("M001"), month, 1000, QDate(2025, month, 3));
+            },
+            QSize(420, 700));
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        ScreenHarness::settle();
+        QVERIFY(!w.screen->isStripPinned());
+        QScrollBar* bar = w.screen->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        ScreenHarness::settle();
+        QVERIFY(w.screen->isStripPinned());
+        w.harness->screenshot(QStringLiteral("member-detail-pinned"));
+        bar->setValue(0);
+        ScreenHarness::settle();
+        QVERIFY(!w.screen->isStripPinned());
+    }
+
+    void looks() {
+        for (Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+            DetailWorld w(
+                [](GroupFixture& g) { g.contribution(QStringLiteral("M002"), 1, 1500, QDate(2026, 1, 5)); },
+                QSize(420, 860), brightness);
+            QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+            QVERIFY(w.open(w.idOf(QStringLiteral("M002"))));
+            w.harness->screenshots(brightness == Brightness::Light
+                                       ? QStringLiteral("member-detail")
+                                       : QStringLiteral("member-detail-darkstart"));
+        }
+    }
+};
+
+QTEST_MAIN(TestMemberDetailScreen)
+#include "TestMemberDetailScreen.moc"

@@ -1,0 +1,260 @@
+#include "session/providers/RepositoryProvider.h"
+#include "support/CountingRepository.h"
+#include "support/GroupFixture.h"
+#include "support/ui/ScreenHarness.h"
+#include "ui/kit/ElidedLabel.h"
+#include "ui/kit/TextField.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/members/MemberCard.h"
+#include "ui/members/MembersScreen.h"
+#include "ui/routing/Router.h"
+#include "ui/views/AppCard.h"
+#include "ui/views/EmptyState.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Secret123");
+
+// The basic group behind the members screen, its repository calls counted, signed in as the
+// treasurer.
+struct MembersWorld {
+    explicit MembersWorld(std::function<void(GroupFixture&)> setUp = {},
+                          Brightness brightness = Brightness::Light) {
+        group.basicGroup();
+        if (setUp)
+            setUp(group);
+        HarnessOptions options;
+        options.group = &group;
+        options.brightness = brightness;
+        auto counts = calls;
+        options.overrides.push_back(
+            repositoryProvider.overrideWith([counts](Ref& ref) -> std::shared_ptr<ChamaRepository> {
+                return std::make_shared<CountingRepository>(buildRepository(ref), counts);
+            }));
+        harness = std::make_unique<ScreenHarness>(std::move(options));
+        signedIn = harness->signInLocal(group.tenant(), QStringLiteral("treasurer"), kPassword);
+        router = std::make_unique<Router>(harness->container());
+        screen = new MembersScreen(harness->container(), *router);
+        harness->setPage(screen);
+        harness->show();
+    }
+
+    bool loaded() {
+        return QTest::qWaitFor(
+            [this] { return screen->listView()->showing() != AsyncViewBase::Showing::Placeholder; }, 3000);
+    }
+    void type(const QString& text) {
+        QLineEdit* editor = screen->searchField()->editor();
+        editor->setFocus();
+        QTest::keyClicks(editor, text);
+    }
+    // Waits until the debounced query is `query` and its list is on screen.
+    bool queried(const QString& query) {
+        return QTest::qWaitFor([&] { return screen->query() == query; }, 2000) && loaded();
+    }
+    int searches() const { return calls->count(QStringLiteral("members")); }
+    QString summary() const {
+        auto* label = screen->findChild<TextLabel*>(QStringLiteral("membersSummary"));
+        return label && label->isVisible() ? label->text() : QString();
+    }
+    EmptyState* empty() const { return screen->findChild<EmptyState*>(); }
+
+    GroupFixture group;
+    std::shared_ptr<RepositoryCalls> calls = std::make_shared<RepositoryCalls>();
+    std::unique_ptr<ScreenHarness> harness;
+    std::unique_ptr<Router> router;
+    QPointer<MembersScreen> screen;
+    bool signedIn = false;
+};
+
+Member memberWith(double saved, double loan, double fines, qint64 turns) {
+    Member m;
+    m.fullName = QStringLiteral("Jane Doe");
+    m.totalSaved = saved;
+    m.loanBalance = loan;
+    m.finesOutstanding = fines;
+    m.chamaTurns = turns;
+    return m;
+}
+
+} // namespace
+
+class TestMembersScreen final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listsEveryMemberWithTheTotals() {
+        MembersWorld w([](GroupFixture& g) {
+            g.contribution(QStringLiteral("M001"), 1, 1500, QDate(2026, 1, 5));
+            g.contribution(QStringLiteral("M002"), 1, 2000, QDate(2026, 1, 6));
+        });
+        QVERIFY(w.signedIn);
+        QVERIFY(w.loaded());
+        QCOMPARE(w.searches(), 1);
+        QCOMPARE(w.calls->log.last(), QStringLiteral("members:"));
+        QCOMPARE(w.summary(), QStringLiteral("3 members \u00b7 KES 3,500 saved \u00b7 KES 0 on loan"));
+        for (const QString& name : {QStringLiteral("Jane Wanjiku Doe"), QStringLiteral("Peter Otieno"),
+                                    QStringLiteral("Amina Yusuf")})
+            QVERIFY2(w.harness->find(name), qPrintable(w.harness->names().join(", ")));
+        w.harness->screenshots(QStringLiteral("members-list"));
+    }
+
+    void threeKeystrokesRunOneSearchAfterThePause() {
+        MembersWorld w;
+        QVERIFY(w.loaded());
+        const int before = w.searches();
+        w.type(QStringLiteral("Pet"));
+        QTest::qWait(MembersScreen::kSearchDelayMs / 2);
+        QCOMPARE(w.searches(), before);
+        QCOMPARE(w.screen->query(), QString());
+        QVERIFY(w.queried(QStringLiteral("Pet")));
+        QCOMPARE(w.searches(), before + 1);
+        QCOMPARE(w.calls->log.last(), QStringLiteral("members:Pet"));
+        QCOMPARE(w.summary().left(9), QStringLiteral("1 member "));
+        QVERIFY(w.harness->find(QStringLiteral("Peter Otieno")));
+        QVERIFY(!w.harness->find(QStringLiteral("Amina Yusuf")));
+        QVERIFY(w.screen->isClearShown());
+    }
+
+    void aQueryOfSpacesListsEveryone() {
+        MembersWorld w;
+        QVERIFY(w.loaded());
+        w.type(QStringLiteral("Amina"));
+        QVERIFY(w.queried(QStringLiteral("Amina")));
+        QLineEdit* editor = w.screen->searchField()->editor();
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("   "));
+        QVERIFY(w.queried(QString()));
+        QCOMPARE(w.summary().left(10), QStringLiteral("3 members "));
+        // The earlier entry was dropped: the list of everyone loads afresh.
+        QCOMPARE(w.calls->log.last(), QStringLiteral("members:"));
+    }
+
+    void emptyStateQuotesTheTrimmedQuery() {
+        MembersWorld w;
+        QVERIFY(w.loaded());
+        w.type(QStringLiteral("  zz top  "));
+        QVERIFY(w.queried(QStringLiteral("zz top")));
+        QVERIFY(w.empty());
+        QCOMPARE(w.empty()->titleLabel()->text(), QStringLiteral("No members found"));
+        QVERIFY(w.empty()->messageLabel());
+        QCOMPARE(w.empty()->messageLabel()->text(), QStringLiteral("Nothing matches \"zz top\"."));
+        // The empty state sits in the pull area, so a pull still refreshes.
+        QVERIFY(w.screen->listView()->pullArea());
+        w.harness->screenshots(QStringLiteral("members-empty"));
+    }
+
+    void noMembersAndNoQueryShowsNoMessage() {
+        QCOMPARE(MembersScreen::emptyMessage(QString()), QString());
+        QCOMPARE(MembersScreen::emptyMessage(QStringLiteral("x")), QStringLiteral("Nothing matches \"x\"."));
+    }
+
+    void clearingResetsTheListAfterThePause() {
+        MembersWorld w;
+        QVERIFY(w.loaded());
+        QVERIFY(!w.screen->isClearShown());
+        w.type(QStringLiteral("Jane"));
+        QVERIFY(w.queried(QStringLiteral("Jane")));
+        QVERIFY(w.screen->isClearShown());
+        QVERIFY(w.harness->tap(QStringLiteral("Clear search")));
+        QCOMPARE(w.screen->searchField()->text(), QString());
+        QCOMPARE(w.screen->query(), QStringLiteral("Jane"));
+        QVERIFY(w.queried(QString()));
+        QVERIFY(!w.screen->isClearShown());
+        QCOMPARE(w.summary().left(10), QStringLiteral("3 members "));
+    }
+
+    void leavingMidSearchSetsNothing() {
+        MembersWorld w;
+        QVERIFY(w.loaded());
+        const int before = w.searches();
+        w.type(QStringLiteral("Pet"));
+        delete w.screen.data();
+        QTest::qWait(MembersScreen::kSearchDelayMs * 2);
+        QCOMPARE(w.searches(), before);
+    }
+
+    void aCardOpensTheMembersRecord() {
+        MembersWorld w;
+        QVERIFY(w.loaded());
+        const qint64 id =
+            w.group.find(QStringLiteral("members"), QStringLiteral("memberNumber"), QStringLiteral("M003"))
+                .value(QStringLiteral("id"))
+                .toLongLong();
+        QVERIFY(w.harness->tap(QStringLiteral("Amina Yusuf")));
+        QCOMPARE(w.router->stack().last(), QStringLiteral("/member/") + QString::number(id));
+    }
+
+    void aLongNameIsCutBeforeTheNumber() {
+        const QString longName =
+            QStringLiteral("Wanjiru Nyambura Kamau-Odhiambo Wekesa Barasa Achieng Otieno");
+        MembersWorld w([&](GroupFixture& g) { g.member(QStringLiteral("M004"), longName); });
+        QVERIFY(w.loaded());
+        QWidget* card = w.harness->find(longName);
+        QVERIFY(card);
+        auto* name = card->findChild<ElidedLabel*>(QStringLiteral("memberName"));
+        QVERIFY(name);
+        QVERIFY2(name->shownText().endsWith(QChar(0x2026)), qPrintable(name->shownText()));
+        auto* number = card->findChild<TextLabel*>(QStringLiteral("memberNumber"));
+        QVERIFY(number);
+        QCOMPARE(number->text(), QStringLiteral("M004"));
+        QVERIFY(number->isVisible());
+        w.harness->screenshots(QStringLiteral("members-long-name"));
+    }
+
+    void aMemberWithoutANumberShowsTheNameAlone() {
+        Member member = memberWith(100, 0, 0, 0);
+        member.memberNumber.reset();
+        std::unique_ptr<QWidget> card(makeMemberCard(member, QStringLiteral("KES"), {}));
+        QVERIFY(!card->findChild<TextLabel*>(QStringLiteral("memberNumber")));
+        QCOMPARE(card->findChild<ElidedLabel*>(QStringLiteral("memberName"))->text(), member.fullName);
+    }
+
+    void chips_data() {
+        QTest::addColumn<Member>("member");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("no loan, no fines, no turns")
+            << memberWith(5000, 0, 0, 0) << QStringList{"KES 5,000", "0 turns"};
+        QTest::newRow("a loan and fines, one turn")
+            << memberWith(5000, 2500.5, 200, 1)
+            << QStringList{"KES 5,000", "KES 2,500.50", "1 turn", "KES 200"};
+        QTest::newRow("a negative loan balance has no chip, two turns")
+            << memberWith(0, -10, 0, 2) << QStringList{"KES 0", "2 turns"};
+        QTest::newRow("compact from 100,000")
+            << memberWith(250000, 0, 0, 1) << QStringList{"KES 250K", "1 turn"};
+    }
+    void chips() {
+        QFETCH(Member, member);
+        QFETCH(QStringList, texts);
+        QStringList shown;
+        for (const MemberChipSpec& chip : memberChips(member, QStringLiteral("KES")))
+            shown << chip.text;
+        QCOMPARE(shown, texts);
+    }
+
+    void summarySingularAndPlural() {
+        const auto money = [](double v) { return QString::number(v); };
+        QCOMPARE(MembersScreen::summaryText({memberWith(10, 5, 0, 0)}, money),
+                 QStringLiteral("1 member \u00b7 10 saved \u00b7 5 on loan"));
+        QCOMPARE(MembersScreen::summaryText({memberWith(10, 5, 0, 0), memberWith(1.5, 0, 0, 0)}, money),
+                 QStringLiteral("2 members \u00b7 11.5 saved \u00b7 5 on loan"));
+    }
+
+    void darkLooks() {
+        MembersWorld w({}, Brightness::Dark);
+        QVERIFY(w.loaded());
+        w.harness->screenshot(QStringLiteral("members-dark"));
+    }
+};
+
+QTEST_MAIN(TestMembersScreen)
+#include "TestMembersScreen.moc"

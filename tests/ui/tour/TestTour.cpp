@@ -1,0 +1,274 @@
+#include "session/auth/SessionProviders.h"
+#include "session/settings/PreferencesProvider.h"
+#include "support/GroupFixture.h"
+#include "support/session/SessionFixture.h"
+#include "support/ui/ScreenHarness.h"
+#include "ui/kit/Button.h"
+#include "ui/platform/CountingHaptics.h"
+#include "ui/platform/HapticsProvider.h"
+#include "ui/tour/AppTour.h"
+#include "ui/tour/TourGeometry.h"
+#include "ui/tour/TourLauncher.h"
+#include "ui/tour/TourOverlay.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Secret123");
+
+// A page with a wide bar at its foot that the steps spotlight, cell by cell.
+struct TourWorld {
+    explicit TourWorld(int stepCount = 3) {
+        AppTour::reset();
+        group.basicGroup();
+        HarnessOptions options;
+        options.group = &group;
+        options.overrides.push_back(hapticsProvider.overrideWithValue(std::shared_ptr<Haptics>(haptics)));
+        harness = std::make_unique<ScreenHarness>(std::move(options));
+        page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addStretch(1);
+        bar = new QLabel(QStringLiteral("bar"));
+        bar->setFixedHeight(72);
+        layout->addWidget(bar);
+        QPointer<QWidget> key(bar);
+        steps = stepCount;
+        launcher = new TourLauncher(
+            harness->container(),
+            [key, stepCount] {
+                QList<TourStep> list;
+                for (int i = 0; i < stepCount; ++i)
+                    list << TourStep{QStringLiteral("Step %1").arg(i + 1),
+                                     QStringLiteral("Body %1").arg(i + 1),
+                                     Icon::named("home"),
+                                     key,
+                                     i,
+                                     stepCount};
+                return list;
+            },
+            page);
+    }
+    ~TourWorld() { AppTour::reset(); }
+
+    bool signIn(const QString& user = QStringLiteral("treasurer")) {
+        return harness->signInLocal(group.tenant(), user, kPassword);
+    }
+    void show() {
+        harness->setPage(launcher);
+        harness->show();
+    }
+    bool tourShown() {
+        return QTest::qWaitFor([] { return AppTour::overlay() != nullptr; }, 3000);
+    }
+    std::optional<bool> stored(const QString& key) {
+        return harness->container().read(preferencesProvider)->boolean(key);
+    }
+
+    GroupFixture group;
+    std::shared_ptr<CountingHaptics> haptics = std::make_shared<CountingHaptics>();
+    std::unique_ptr<ScreenHarness> harness;
+    QWidget* page = nullptr;
+    QLabel* bar = nullptr;
+    QPointer<TourLauncher> launcher;
+    int steps = 0;
+};
+
+void clickAt(QWidget* widget, QPoint point) {
+    QTest::mousePress(widget, Qt::LeftButton, {}, point);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, point);
+}
+
+} // namespace
+
+class TestTour final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void spotlightCells_data() {
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<int>("cells");
+        QTest::addColumn<bool>("lit");
+        QTest::addColumn<QRectF>("rect");
+        QTest::newRow("second of five")
+            << QRectF(0, 700, 500, 80) << 1 << 5 << true << QRectF(104, 704, 92, 72);
+        QTest::newRow("one cell") << QRectF(10, 10, 200, 50) << 0 << 1 << true << QRectF(14, 14, 192, 42);
+        QTest::newRow("taller than wide") << QRectF(0, 0, 80, 500) << 0 << 5 << false << QRectF();
+        QTest::newRow("no size yet") << QRectF(0, 0, 0, 0) << 0 << 5 << false << QRectF();
+    }
+    void spotlightCells() {
+        QFETCH(QRectF, box);
+        QFETCH(int, slot);
+        QFETCH(int, cells);
+        QFETCH(bool, lit);
+        QFETCH(QRectF, rect);
+        const std::optional<QRectF> got = spotlightRect(box, slot, cells);
+        QCOMPARE(got.has_value(), lit);
+        if (lit)
+            QCOMPARE(*got, rect);
+    }
+
+    void cardPlaces() {
+        const QSizeF size(420, 800);
+        // No spotlight: top at 0.3 of the height, 16 from the sides.
+        QCOMPARE(cardRect(size, std::nullopt, 150), QRectF(16, 240, 388, 150));
+        // A spotlight low on the screen: the card 14 above it.
+        QCOMPARE(cardRect(size, QRectF(10, 720, 80, 70), 150), QRectF(16, 720 - 14 - 150, 388, 150));
+        // High on the screen: 14 below it. Wide windows keep the card at 440, centred.
+        QCOMPARE(cardRect(QSizeF(1280, 800), QRectF(10, 10, 80, 70), 150), QRectF(420, 94, 440, 150));
+    }
+
+    void showsOnceAfterTheDelayAndIsMarkedDone() {
+        TourWorld w;
+        QVERIFY(w.signIn());
+        w.show();
+        QTest::qWait(TourLauncher::kDelayMs / 2);
+        QVERIFY(!AppTour::overlay());
+        QVERIFY(w.tourShown());
+        TourOverlay* overlay = AppTour::overlay();
+        QCOMPARE(overlay->counterText(), QStringLiteral("1/3"));
+        QVERIFY(overlay->spotlight().has_value());
+        // The bar is low: the card sits above the spotlight.
+        QVERIFY(overlay->card()->geometry().bottom() < overlay->spotlight()->top());
+        w.harness->screenshots(QStringLiteral("tour-spotlight"));
+        overlay->next();
+        overlay->next();
+        QCOMPARE(overlay->nextButton()->text(), QStringLiteral("Done"));
+        overlay->next();
+        QVERIFY(!AppTour::isShowing());
+        QCOMPARE(w.haptics->count(HapticKind::SelectionClick), 3);
+        const QString key = QStringLiteral("tour_done:treasurer@") + w.group.tenant().toLower();
+        QCOMPARE(AppTour::key(w.harness->container()), key);
+        QCOMPARE(w.stored(key), std::optional<bool>(true));
+    }
+
+    void aDoneUserSeesNoTourAndTheKeyIgnoresCase() {
+        TourWorld w;
+        QVERIFY(w.signIn(QStringLiteral("TREASURER")));
+        const QString key = AppTour::key(w.harness->container());
+        QCOMPARE(key, key.toLower());
+        w.harness->container().read(preferencesProvider)->setBool(key, true);
+        w.show();
+        QTest::qWait(TourLauncher::kDelayMs + 300);
+        QVERIFY(!AppTour::overlay());
+    }
+
+    void nobodySignedInOrTheLauncherGoneShowsNothing() {
+        {
+            TourWorld w;
+            w.show();
+            QTest::qWait(TourLauncher::kDelayMs + 300);
+            QVERIFY(!AppTour::overlay());
+        }
+        {
+            TourWorld w;
+            QVERIFY(w.signIn());
+            w.show();
+            QTest::qWait(TourLauncher::kDelayMs / 3);
+            delete w.launcher.data();
+            QTest::qWait(TourLauncher::kDelayMs);
+            QVERIFY(!AppTour::overlay());
+        }
+    }
+
+    void tapsOffTheCardMoveOnAndSkipGivesNoClick() {
+        TourWorld w;
+        QVERIFY(w.signIn());
+        w.show();
+        QVERIFY(w.tourShown());
+        TourOverlay* overlay = AppTour::overlay();
+        // A press on the card itself does nothing; one on the spotlight moves on.
+        clickAt(overlay, overlay->card()->geometry().topLeft() + QPoint(8, 8));
+        QCOMPARE(overlay->currentIndex(), 0);
+        clickAt(overlay, overlay->spotlight()->center().toPoint());
+        QCOMPARE(overlay->currentIndex(), 1);
+        QCOMPARE(w.haptics->count(HapticKind::SelectionClick), 1);
+        QTest::mouseClick(overlay->skipButton(), Qt::LeftButton);
+        QVERIFY(!AppTour::isShowing());
+        QCOMPARE(w.haptics->count(HapticKind::SelectionClick), 1);
+        QCOMPARE(w.stored(AppTour::key(w.harness->container())), std::optional<bool>(true));
+    }
+
+    void escapeSkipsAndTabStaysInTheCard() {
+        TourWorld w;
+        QVERIFY(w.signIn());
+        w.show();
+        QVERIFY(w.tourShown());
+        TourOverlay* overlay = AppTour::overlay();
+        ScreenHarness::settle();
+        QCOMPARE(QApplication::focusWidget(), overlay->nextButton());
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus == overlay->nextButton() || focus == overlay->skipButton());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!AppTour::isShowing());
+        QCOMPARE(w.haptics->count(HapticKind::SelectionClick), 0);
+    }
+
+    void oneStepSaysDoneAndOneOfOne() {
+        TourWorld w(1);
+        QVERIFY(w.signIn());
+        w.show();
+        QVERIFY(w.tourShown());
+        QCOMPARE(AppTour::overlay()->counterText(), QStringLiteral("1/1"));
+        QCOMPARE(AppTour::overlay()->nextButton()->text(), QStringLiteral("Done"));
+    }
+
+    void withoutAWideKeyTheCardSitsAtAThird() {
+        TourWorld w;
+        w.bar->hide();
+        QVERIFY(w.signIn());
+        w.show();
+        QVERIFY(w.tourShown());
+        TourOverlay* overlay = AppTour::overlay();
+        QVERIFY(!overlay->spotlight());
+        QCOMPARE(overlay->card()->y(), static_cast<int>(0.3 * overlay->height()));
+        w.harness->screenshot(QStringLiteral("tour-no-spotlight"));
+    }
+
+    void replayShowsADoneTourButNotTwice() {
+        TourWorld w;
+        QVERIFY(w.signIn());
+        // Before any launcher started there is nothing to replay.
+        AppTour::replay(w.page, w.harness->container());
+        QVERIFY(!AppTour::overlay());
+        w.harness->container().read(preferencesProvider)->setBool(AppTour::key(w.harness->container()), true);
+        w.show();
+        QTest::qWait(TourLauncher::kDelayMs + 300);
+        QVERIFY(!AppTour::overlay());
+        AppTour::replay(w.page, w.harness->container());
+        QVERIFY(AppTour::overlay());
+        QPointer<TourOverlay> first = AppTour::overlay();
+        AppTour::replay(w.page, w.harness->container());
+        QCOMPARE(AppTour::overlay(), first.data());
+        first->skip();
+        QVERIFY(!AppTour::isShowing());
+    }
+
+    void tornDownMidTourItIsNotMarkedDone() {
+        TourWorld w;
+        QVERIFY(w.signIn());
+        w.show();
+        QVERIFY(w.tourShown());
+        QPointer<TourOverlay> overlay = AppTour::overlay();
+        delete w.launcher.data();
+        QVERIFY(!overlay);
+        QVERIFY(!AppTour::isShowing());
+        QCOMPARE(w.stored(AppTour::key(w.harness->container())), std::nullopt);
+    }
+};
+
+QTEST_MAIN(TestTour)
+#include "TestTour.moc"
