@@ -210,4 +210,20 @@ QString Fmt::phone(const std::optional<QString>& phone) {
     return *phone;
 }
 
+QString Fmt::ordinal(qint64 number) {
+    // 11, 12 and 13 (and 111, 212 ...) take "th" whatever their last digit.
+    const qint64 last = number < 0 ? -(number % 10) : number % 10;
+    const qint64 lastTwo = number < 0 ? -(number % 100) : number % 100;
+    QString suffix = QStringLiteral("th");
+    if (lastTwo < 11 || lastTwo > 13) {
+        if (last == 1)
+            suffix = QStringLiteral("st");
+        else if (last == 2)
+            suffix = QStringLiteral("nd");
+        else if (last == 3)
+            suffix = QStringLiteral("rd");
+    }
+    return QString::number(number) + suffix;
+}
+
 } // namespace vorimo

@@ -46,6 +46,8 @@ public:
     static QString greeting(const Clock& clock = *Clock::system());
     // A Kenyan mobile number as "+254 712 345 678"; any other text unchanged; none gives "".
     static QString phone(const std::optional<QString>& phone);
+    // The English ordinal of a day or place: "1st", "2nd", "3rd", "4th", "11th", "21st", "112th".
+    static QString ordinal(qint64 number);
 };
 
 } // namespace vorimo

@@ -38,6 +38,8 @@ private slots:
     void greeting();
     void phone_data();
     void phone();
+    void ordinal_data();
+    void ordinal();
     void formatsIgnoreTheMachineLocale_data();
     void formatsIgnoreTheMachineLocale();
 };
@@ -324,6 +326,24 @@ void TestFmt::phone() {
     QFETCH(std::optional<QString>, phone);
     QFETCH(QString, expected);
     QCOMPARE(Fmt::phone(phone), expected);
+}
+
+void TestFmt::ordinal_data() {
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<QString>("expected");
+    const QList<QPair<qint64, const char*>> rows{
+        {1, "1st"},     {2, "2nd"},     {3, "3rd"},       {4, "4th"},   {10, "10th"},   {11, "11th"},
+        {12, "12th"},   {13, "13th"},   {14, "14th"},     {21, "21st"}, {22, "22nd"},   {23, "23rd"},
+        {24, "24th"},   {30, "30th"},   {31, "31st"},     {0, "0th"},   {101, "101st"}, {111, "111th"},
+        {112, "112th"}, {212, "212th"}, {1003, "1003rd"}, {-1, "-1st"}, {-11, "-11th"}};
+    for (const auto& [number, expected] : rows)
+        QTest::newRow(expected) << number << QString::fromLatin1(expected);
+}
+
+void TestFmt::ordinal() {
+    QFETCH(qint64, number);
+    QFETCH(QString, expected);
+    QCOMPARE(Fmt::ordinal(number), expected);
 }
 
 void TestFmt::formatsIgnoreTheMachineLocale_data() {
