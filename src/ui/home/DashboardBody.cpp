@@ -114,7 +114,8 @@ QWidget* DashboardBody::buildPage(const Me& me) {
         {Icon::named("account_balance"), tr("Loans out"), compact(figures.outstandingBalance()),
          go(QStringLiteral("/money?tab=loans"))},
     };
-    m_header = new HomeHeader(HomeLayout::kDashboardWidth, groupName(me), greeting, isDemo(), hero, chips);
+    m_header = new HomeHeader(HomeLayout::contentWidth(HomeLayout::kDashboardWidth), groupName(me), greeting,
+                              isDemo(), hero, chips);
     pageColumn->addWidget(m_header);
 
     auto* sections = new CenteredColumn(HomeLayout::kDashboardWidth);

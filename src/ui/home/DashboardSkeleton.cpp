@@ -20,7 +20,6 @@ DashboardSkeleton::DashboardSkeleton(QWidget* parent)
     // The header's own padding (12 above, 24 below) makes up the rest of the 290.
     auto* filler = new QWidget();
     filler->setFixedHeight(290 - 12 - 24);
-    filler->setAttribute(Qt::WA_TranslucentBackground);
     m_header = new GradientHeader(filler);
     m_header->setFixedHeight(290);
     page->addWidget(m_header);

@@ -17,8 +17,8 @@ class HeroFigure;
 
 // The full-width header of both home screens, on the brand gradient: a row of the logo, a bold
 // line and a lighter line under it (each cut to one line) and, in the demo group, the "DEMO"
-// pill; under it the large figure and two chips of equal width. The content is centred at the
-// width of the sections below it, so that both line up on a wide window.
+// pill; under it the large figure and two chips of equal width. The content is centred, at most
+// `maxWidth` wide.
 class HomeHeader final : public QWidget {
     Q_OBJECT
 

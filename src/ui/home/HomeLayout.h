@@ -15,6 +15,9 @@ public:
 
     // Around the sections: 16 at the sides, 18 above, 28 below.
     static QMargins sectionMargins() { return {16, 18, 16, 28}; }
+    // The width of what a column of `maxWidth` holds, inside its side margins: the header's
+    // content is centred at it, so that both line up on a wide window.
+    static constexpr int contentWidth(int maxWidth) { return maxWidth - 32; }
 };
 
 } // namespace vorimo

@@ -43,7 +43,6 @@ void HomePage::rebuild() {
         settleEntrances(this);
     forget();
     QWidget* page = m_me ? buildPage(*m_me) : new QWidget();
-    page->setAttribute(Qt::WA_TranslucentBackground);
     if (QWidget* old = takeWidget())
         old->deleteLater();
     setWidget(page);

@@ -23,7 +23,7 @@ HomeScreen::HomeScreen(ProviderContainer& container, Router& router, QWidget* pa
     layout->addWidget(m_current);
 
     const auto choose = [this] {
-        show(!m_signedIn ? Mode::Nobody : m_officer ? Mode::Officer : Mode::Member);
+        showMode(!m_signedIn ? Mode::Nobody : m_officer ? Mode::Officer : Mode::Member);
     };
     m_ref = new ViewRef(container, this);
     m_ref->watch(meProvider, [this, choose](const std::optional<Me>& me) {
@@ -44,7 +44,7 @@ MyHomeScreen* HomeScreen::memberHome() const {
     return qobject_cast<MyHomeScreen*>(m_current);
 }
 
-void HomeScreen::show(Mode mode) {
+void HomeScreen::showMode(Mode mode) {
     if (mode == m_mode)
         return;
     m_mode = mode;

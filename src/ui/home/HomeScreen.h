@@ -28,7 +28,7 @@ public:
 private:
     enum class Mode { Nobody, Officer, Member };
 
-    void show(Mode mode);
+    void showMode(Mode mode);
 
     ProviderContainer* m_container;
     Router* m_router;

@@ -99,8 +99,8 @@ QWidget* MyHomeBody::buildPage(const Me& me) {
          go(QStringLiteral("/money?tab=loans"))},
         {Icon::named("bolt"), tr("You can borrow"), MyHomeFacts::borrowFigure(summary, compact), {}},
     };
-    m_header =
-        new HomeHeader(HomeLayout::kMemberWidth, greeting, groupLine(me, member), isDemo(), hero, chips);
+    m_header = new HomeHeader(HomeLayout::contentWidth(HomeLayout::kMemberWidth), greeting,
+                              groupLine(me, member), isDemo(), hero, chips);
     pageColumn->addWidget(m_header);
 
     auto* sections = new CenteredColumn(HomeLayout::kMemberWidth);
