@@ -197,21 +197,6 @@ QString Fmt::greeting(const Clock& clock) {
     return QStringLiteral("Good afternoon");
 }
 
-QString Fmt::ordinal(qint64 number) {
-    const qint64 last2 = (number < 0 ? -number : number) % 100;
-    const qint64 last = last2 % 10;
-    const char* suffix = "th";
-    if (last2 < 11 || last2 > 13) {
-        if (last == 1)
-            suffix = "st";
-        else if (last == 2)
-            suffix = "nd";
-        else if (last == 3)
-            suffix = "rd";
-    }
-    return QString::number(number) + QLatin1String(suffix);
-}
-
 QString Fmt::phone(const std::optional<QString>& phone) {
     if (!phone || phone->isEmpty())
         return {};
@@ -223,6 +208,22 @@ QString Fmt::phone(const std::optional<QString>& phone) {
         return QStringLiteral("+254 ") + digits.mid(3, 3) + QLatin1Char(' ') + digits.mid(6, 3) +
                QLatin1Char(' ') + digits.mid(9, 3);
     return *phone;
+}
+
+QString Fmt::ordinal(qint64 number) {
+    // 11, 12 and 13 (and 111, 212 ...) take "th" whatever their last digit.
+    const qint64 last = number < 0 ? -(number % 10) : number % 10;
+    const qint64 lastTwo = number < 0 ? -(number % 100) : number % 100;
+    QString suffix = QStringLiteral("th");
+    if (lastTwo < 11 || lastTwo > 13) {
+        if (last == 1)
+            suffix = QStringLiteral("st");
+        else if (last == 2)
+            suffix = QStringLiteral("nd");
+        else if (last == 3)
+            suffix = QStringLiteral("rd");
+    }
+    return QString::number(number) + suffix;
 }
 
 } // namespace vorimo

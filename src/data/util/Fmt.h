@@ -25,9 +25,6 @@ public:
     static QString compact(double number);
     // Thousands grouped, no decimals.
     static QString count(double number);
-    // The English ordinal of a day of the month or any count: "1st", "2nd", "3rd", "4th", "11th",
-    // "12th", "13th", "21st", "22nd", "23rd", "111th".
-    static QString ordinal(qint64 number);
     // One or two upper-case letters ("JD" for "jane wanjiku doe"), or "?".
     static QString initials(const QString& name);
 
@@ -49,6 +46,8 @@ public:
     static QString greeting(const Clock& clock = *Clock::system());
     // A Kenyan mobile number as "+254 712 345 678"; any other text unchanged; none gives "".
     static QString phone(const std::optional<QString>& phone);
+    // The English ordinal of a day or place: "1st", "2nd", "3rd", "4th", "11th", "21st", "112th".
+    static QString ordinal(qint64 number);
 };
 
 } // namespace vorimo

@@ -3,6 +3,7 @@
 #include "ui/account/ChangePasswordScreen.h"
 #include "ui/account/LoginScreen.h"
 #include "ui/account/UsersScreen.h"
+#include "ui/home/HomeScreen.h"
 #include "ui/members/MemberDetailScreen.h"
 #include "ui/members/MembersScreen.h"
 #include "ui/profile/ProfileScreen.h"
@@ -22,6 +23,7 @@ void registerAppRoutes(Router& router, ProviderContainer& container) {
     router.setScreen(RouteId::Login, [r, c](const RouteMatch&) { return new LoginScreen(*c, *r); });
     router.setScreen(RouteId::ChangePassword,
                      [r, c](const RouteMatch&) { return new ChangePasswordScreen(*c, *r); });
+    router.setScreen(RouteId::Home, [r, c](const RouteMatch&) { return new HomeScreen(*c, *r); });
     router.setScreen(RouteId::Members, [r, c](const RouteMatch&) { return new MembersScreen(*c, *r); });
     router.setScreen(RouteId::Profile, [r, c](const RouteMatch&) { return new ProfileScreen(*c, *r); });
     router.setScreen(RouteId::MemberDetail, [r, c](const RouteMatch& m) -> QWidget* {

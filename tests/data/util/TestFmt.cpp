@@ -36,10 +36,10 @@ private slots:
     void dayLabelsCountCalendarDaysAcrossDaylightSaving();
     void greeting_data();
     void greeting();
-    void ordinal_data();
-    void ordinal();
     void phone_data();
     void phone();
+    void ordinal_data();
+    void ordinal();
     void formatsIgnoreTheMachineLocale_data();
     void formatsIgnoreTheMachineLocale();
 };
@@ -307,24 +307,6 @@ void TestFmt::greeting() {
     QCOMPARE(Fmt::greeting(SettableClock(QDateTime(QDate(2025, 6, 15), time))), expected);
 }
 
-void TestFmt::ordinal_data() {
-    QTest::addColumn<qint64>("number");
-    QTest::addColumn<QString>("text");
-    const std::pair<qint64, const char*> cases[] = {
-        {1, "1st"},   {2, "2nd"},     {3, "3rd"},     {4, "4th"},     {10, "10th"}, {11, "11th"},
-        {12, "12th"}, {13, "13th"},   {21, "21st"},   {22, "22nd"},   {23, "23rd"}, {25, "25th"},
-        {31, "31st"}, {101, "101st"}, {111, "111th"}, {112, "112th"}, {0, "0th"},   {-1, "-1st"},
-    };
-    for (const auto& [number, text] : cases)
-        QTest::addRow("%lld", static_cast<long long>(number)) << number << QString::fromLatin1(text);
-}
-
-void TestFmt::ordinal() {
-    QFETCH(qint64, number);
-    QFETCH(QString, text);
-    QCOMPARE(Fmt::ordinal(number), text);
-}
-
 void TestFmt::phone_data() {
     QTest::addColumn<std::optional<QString>>("phone");
     QTest::addColumn<QString>("expected");
@@ -344,6 +326,24 @@ void TestFmt::phone() {
     QFETCH(std::optional<QString>, phone);
     QFETCH(QString, expected);
     QCOMPARE(Fmt::phone(phone), expected);
+}
+
+void TestFmt::ordinal_data() {
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<QString>("expected");
+    const QList<QPair<qint64, const char*>> rows{
+        {1, "1st"},     {2, "2nd"},     {3, "3rd"},       {4, "4th"},   {10, "10th"},   {11, "11th"},
+        {12, "12th"},   {13, "13th"},   {14, "14th"},     {21, "21st"}, {22, "22nd"},   {23, "23rd"},
+        {24, "24th"},   {30, "30th"},   {31, "31st"},     {0, "0th"},   {101, "101st"}, {111, "111th"},
+        {112, "112th"}, {212, "212th"}, {1003, "1003rd"}, {-1, "-1st"}, {-11, "-11th"}};
+    for (const auto& [number, expected] : rows)
+        QTest::newRow(expected) << number << QString::fromLatin1(expected);
+}
+
+void TestFmt::ordinal() {
+    QFETCH(qint64, number);
+    QFETCH(QString, expected);
+    QCOMPARE(Fmt::ordinal(number), expected);
 }
 
 void TestFmt::formatsIgnoreTheMachineLocale_data() {

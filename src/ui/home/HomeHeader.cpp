@@ -1,0 +1,63 @@
+#include "ui/home/HomeHeader.h"
+
+#include "ui/blocks/GradientHeader.h"
+#include "ui/blocks/HeroChip.h"
+#include "ui/blocks/HeroFigure.h"
+#include "ui/home/DemoPill.h"
+#include "ui/kit/ElidedLabel.h"
+#include "ui/layout/CenteredColumn.h"
+#include "ui/theme/ColorMath.h"
+#include "ui/theme/TypeScale.h"
+#include "ui/views/AppLogo.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace vorimo {
+
+HomeHeader::HomeHeader(int maxWidth, const QString& title, const QString& subtitle, bool demo,
+                       const Figure& figure, const QList<Chip>& chips, QWidget* parent)
+    : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* content = new CenteredColumn(maxWidth);
+    QVBoxLayout* column = content->column();
+
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(0, 4, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(new AppLogo(38, true), 0, Qt::AlignVCenter);
+    auto* lines = new QVBoxLayout();
+    lines->setSpacing(1);
+    m_title = new ElidedLabel(title, TypeScale::font(17, 800), TextLabel::fixed(Qt::white));
+    m_subtitle =
+        new ElidedLabel(subtitle, TypeScale::font(13, 500), TextLabel::fixed(withOpacity(Qt::white, 0.8)));
+    lines->addWidget(m_title);
+    lines->addWidget(m_subtitle);
+    row->addLayout(lines, 1);
+    if (demo) {
+        m_demo = new DemoPill();
+        row->addWidget(m_demo, 0, Qt::AlignVCenter);
+    }
+    column->addLayout(row);
+    column->addSpacing(22);
+
+    m_figure = new HeroFigure(figure.label, figure.value, figure.note);
+    column->addWidget(m_figure);
+    column->addSpacing(16);
+
+    auto* chipRow = new QHBoxLayout();
+    chipRow->setSpacing(10);
+    for (const Chip& chip : chips) {
+        auto* made = new HeroChip(chip.icon, chip.label, chip.value, chip.onTap);
+        made->setSizePolicy(QSizePolicy::Ignored, made->sizePolicy().verticalPolicy());
+        m_chips << made;
+        chipRow->addWidget(made, 1);
+    }
+    column->addLayout(chipRow);
+
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(new GradientHeader(content));
+}
+
+} // namespace vorimo

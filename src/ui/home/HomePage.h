@@ -1,0 +1,48 @@
+#pragma once
+
+#include "data/models/Me.h"
+#include "session/state/ProviderContainer.h"
+
+#include <QScrollArea>
+
+#include <optional>
+
+namespace vorimo {
+
+class ViewRef;
+
+// The scrolling page of either home screen: built from the signed-in user and the demo flag,
+// and built again, in the same scroll place and without replaying entrances, whenever either
+// changes. Without a user (the moment after a sign-out) it shows an empty page.
+class HomePage : public QScrollArea {
+    Q_OBJECT
+
+public:
+    ViewRef& ref() const { return *m_ref; }
+    const std::optional<Me>& me() const { return m_me; }
+    bool isDemo() const { return m_demo; }
+
+protected:
+    HomePage(ProviderContainer& container, QWidget* parent = nullptr);
+
+    // Called once at the end of the subclass's constructor: follows the user and the flag and
+    // builds the first page.
+    void start();
+    // The page for this user; forget() drops what the last one pointed at first.
+    virtual QWidget* buildPage(const Me& me) = 0;
+    virtual void forget() = 0;
+
+    ProviderContainer& container() const { return *m_container; }
+
+private:
+    void rebuild();
+
+    ProviderContainer* m_container;
+    ViewRef* m_ref = nullptr;
+    std::optional<Me> m_me;
+    bool m_demo = false;
+    bool m_started = false;
+    bool m_built = false;
+};
+
+} // namespace vorimo
