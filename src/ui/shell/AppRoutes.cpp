@@ -2,6 +2,7 @@
 
 #include "ui/account/ChangePasswordScreen.h"
 #include "ui/account/LoginScreen.h"
+#include "ui/recon/ReconScreen.h"
 #include "ui/routing/Router.h"
 #include "ui/shell/AppShell.h"
 #include "ui/views/SplashScreen.h"
@@ -15,6 +16,7 @@ void registerAppRoutes(Router& router, ProviderContainer& container) {
     router.setScreen(RouteId::Login, [r, c](const RouteMatch&) { return new LoginScreen(*c, *r); });
     router.setScreen(RouteId::ChangePassword,
                      [r, c](const RouteMatch&) { return new ChangePasswordScreen(*c, *r); });
+    router.setScreen(RouteId::Recon, [r, c](const RouteMatch&) { return new ReconScreen(*c, *r); });
     router.setShellBuilder([r, c](NavigationShell* shell) { return new AppShell(*c, *r, shell); });
 }
 
