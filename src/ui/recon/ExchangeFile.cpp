@@ -60,6 +60,8 @@ std::pair<int, int> lineAndColumn(std::string_view text, std::size_t offset) {
 QString ExchangeFile::exportName(const QString& tenant, const QDateTime& localTime) {
     QString id = tenant;
     id.replace(QLatin1Char('.'), QLatin1Char('-'));
+    // A separator inside the tenant must not cut the name down to what follows it.
+    id.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
     const QString name = QStringLiteral("lumeko-") + id + QLatin1Char('-') +
                          localTime.toString(QStringLiteral("yyyyMMdd-HHmm")) + QStringLiteral(".json");
     return safeFileName(name, QStringLiteral("lumeko-exchange.json"));

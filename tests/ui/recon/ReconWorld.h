@@ -9,6 +9,7 @@
 #include "session/providers/ClockProvider.h"
 #include "session/providers/DataVersion.h"
 #include "session/reporting/DetachedTask.h"
+#include "session/sync/AutoSyncController.h"
 #include "session/sync/SyncClock.h"
 #include "support/AwaitTask.h"
 #include "support/GroupFixture.h"
@@ -79,6 +80,10 @@ public:
     }
     ~ReconWorld() {
         delete screen;
+        // A background run started by the test (a resume starts one) must end while its
+        // controller lives: it reads the controller when its reply comes in.
+        if (!QTest::qWaitFor([this] { return !container().read(autoSyncProvider).running; }, 5000))
+            qWarning("a background sync was still running at the end of the test");
         ScreenHarness::settle();
     }
 
@@ -96,6 +101,7 @@ public:
         // The device card is loaded and the stored connection read.
         return QTest::qWaitFor([this] { return !screen->deviceCard()->chips().isEmpty(); }, 3000);
     }
+    std::optional<CoreConnection> connection() { return container().read(coreConnectionProvider); }
     bool connected() {
         return QTest::qWaitFor([this] { return container().read(coreConnectionProvider).has_value(); }, 3000);
     }
