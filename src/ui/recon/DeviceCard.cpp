@@ -98,7 +98,12 @@ void DeviceCard::show(const AsyncValue<DeviceSummary>& value) {
             m_pending =
                 new NoticePill(pendingText(summary->pendingCount), QColor::fromRgba(AppColors::orange),
                                Icon::named("cloud_upload"), body);
-            column->addWidget(m_pending);
+            // As wide as its text, wrapping only when the card is narrower.
+            auto* hug = new QHBoxLayout();
+            hug->setContentsMargins(0, 0, 0, 0);
+            hug->addWidget(m_pending);
+            hug->addStretch(1);
+            column->addLayout(hug);
         }
     }
     m_content = new AppCard(body, QMargins(18, 18, 18, 18), {}, std::nullopt, this);

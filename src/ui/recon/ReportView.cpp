@@ -1,7 +1,7 @@
 #include "ui/recon/ReportView.h"
 
-#include "ui/blocks/FigureTile.h"
 #include "ui/recon/ReconLabels.h"
+#include "ui/recon/ReportFigure.h"
 #include "ui/recon/ReportSectionCard.h"
 #include "ui/theme/AppColors.h"
 #include "ui/theme/AppTheme.h"
@@ -51,11 +51,7 @@ ReportView::ReportView(const ReconReport& report, QWidget* parent)
         {QStringLiteral("Different"), report.differences(), "compare_arrows", AppColors::red},
     };
     for (const Figure& f : figures) {
-        auto* tile =
-            new FigureTile(f.label, QString::number(f.value), Icon::named(f.icon), QColor::fromRgba(f.color));
-        tile->setAccessibleName(f.label + QLatin1Char(' ') + QString::number(f.value));
-        // Three equal thirds, however narrow: the figures shrink to fit.
-        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        auto* tile = new ReportFigure(f.label, f.value, Icon::named(f.icon), QColor::fromRgba(f.color));
         tiles->addWidget(tile, 1);
         m_tiles.append(tile);
     }

@@ -1,10 +1,9 @@
 #include "data/store/EntityDef.h"
 #include "support/ui/ViewTestSupport.h"
-#include "ui/blocks/FigureTile.h"
-#include "ui/kit/FitLabel.h"
 #include "ui/kit/ListRow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/recon/OutcomeCard.h"
+#include "ui/recon/ReportFigure.h"
 #include "ui/recon/ReportSectionCard.h"
 #include "ui/recon/ReportView.h"
 #include "ui/theme/AppColors.h"
@@ -41,8 +40,8 @@ QStringList lines(const QString& prefix, int count) {
 
 QStringList tileValues(const ReportView& view) {
     QStringList out;
-    for (const FigureTile* tile : view.tiles())
-        out << tile->valueLabel()->text();
+    for (const ReportFigure* tile : view.tiles())
+        out << tile->value();
     return out;
 }
 
