@@ -1,5 +1,10 @@
 #include "ReconWorld.h"
 
+#include "support/ui/RouterWorld.h"
+#include "ui/kit/IconButton.h"
+#include "ui/kit/TopBar.h"
+#include "ui/recon/DeviceSummaryProvider.h"
+
 #include "session/settings/AppSettingsController.h"
 #include "session/sync/AutoSyncController.h"
 #include "session/sync/SyncService.h"
@@ -45,6 +50,22 @@ class TestReconScreen : public QObject {
 
 private slots:
     void initTestCase() { prepareViews(); }
+
+    void theRouteOpensTheScreen() {
+        RouterWorld w(false);
+        QVERIFY(w.start());
+        QVERIFY(w.signInDemo(false));
+        QTRY_COMPARE(w.router->location(), QString("/home"));
+        w.router->push("/recon");
+        QTRY_VERIFY(w.page<ReconScreen>());
+        ReconScreen* screen = w.page<ReconScreen>();
+        QCOMPARE(screen->topBar()->title(), QString("App recon & sync"));
+        QTRY_VERIFY(!screen->deviceCard()->chips().isEmpty());
+        QTest::mouseClick(screen->topBar()->backButton(), Qt::LeftButton);
+        QTRY_COMPARE(w.router->location(), QString("/home"));
+        // The summary is computed afresh on the next visit.
+        QTRY_VERIFY(!w.container().exists(deviceSummaryProvider));
+    }
 
     void deviceCardOfAnEmptyGroup() {
         ReconWorldOptions options;
@@ -335,6 +356,14 @@ private slots:
         QVERIFY(scroll);
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         QCOMPARE(world.h().screenshots("recon-report").size(), 4);
+        // The outcome of a sync above its comparison.
+        click(world.screen->serverCard()->syncButton());
+        QVERIFY(world.toasted(0));
+        QVERIFY(world.idle());
+        QVERIFY(world.screen->outcomeCard());
+        ScreenHarness::settle();
+        scroll->ensureWidgetVisible(world.screen->outcomeCard(), 0, 200);
+        QCOMPARE(world.h().screenshots("recon-outcome").size(), 4);
     }
 };
 
