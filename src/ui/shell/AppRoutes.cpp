@@ -7,6 +7,7 @@
 #include "ui/members/MemberDetailScreen.h"
 #include "ui/members/MembersScreen.h"
 #include "ui/profile/ProfileScreen.h"
+#include "ui/recon/ReconScreen.h"
 #include "ui/routing/Router.h"
 #include "ui/shell/AppShell.h"
 #include "ui/tour/TourLauncher.h"
@@ -30,6 +31,7 @@ void registerAppRoutes(Router& router, ProviderContainer& container) {
         return m.id ? new MemberDetailScreen(*c, *r, *m.id) : nullptr;
     });
     router.setScreen(RouteId::Users, [r, c](const RouteMatch&) { return new UsersScreen(*c, *r); });
+    router.setScreen(RouteId::Recon, [r, c](const RouteMatch&) { return new ReconScreen(*c, *r); });
     router.setShellBuilder([r, c](NavigationShell* shell) -> QWidget* {
         auto* frame = new AppShell(*c, *r, shell);
         // The tour's steps are the tabs of the moment it shows; none once the shell has gone.

@@ -1,0 +1,73 @@
+#include "ui/platform/DialogFilePicker.h"
+
+#include "data/errors/ApiException.h"
+#include "ui/platform/AwaitFileDialog.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace vorimo {
+
+QString DialogFilePicker::nameFilter(const QStringList& extensions) {
+    QStringList patterns;
+    for (const QString& extension : extensions) {
+        QString pattern = QStringLiteral("*.");
+        for (const QChar c : extension) {
+            if (c.isLetter())
+                pattern += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+            else
+                pattern += c;
+        }
+        patterns << pattern;
+    }
+    return QStringLiteral("%1 files (%2)")
+        .arg(extensions.join(QStringLiteral(", ")).toUpper(), patterns.join(' '));
+}
+
+bool DialogFilePicker::hasExtension(const QString& path, const QStringList& extensions) {
+    const QString suffix = QFileInfo(path).suffix();
+    for (const QString& extension : extensions)
+        if (suffix.compare(extension, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+PickedFile DialogFilePicker::read(const QString& path) {
+    QFile file(path);
+    const QString name = QFileInfo(path).fileName();
+    if (!file.open(QIODevice::ReadOnly))
+        throw ApiException(QStringLiteral("The file %1 could not be opened.").arg(name));
+    PickedFile picked;
+    picked.name = name;
+    picked.bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ApiException(QStringLiteral("The file %1 could not be read.").arg(name));
+    return picked;
+}
+
+QCoro::Task<QList<PickedFile>> DialogFilePicker::pickFiles(QWidget* context, QStringList extensions) {
+    // One co_return at the end: GCC 12 destroys by-value parameters twice after an early one.
+    QList<PickedFile> files;
+    std::optional<QStringList> paths;
+    if (context) {
+        auto* dialog = new QFileDialog(context->window(), QStringLiteral("Open"));
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setNameFilter(nameFilter(extensions));
+        dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QCoro::Task<std::optional<QStringList>> choosing = awaitFileDialog(dialog);
+        std::optional<QStringList> chosen = co_await std::move(choosing);
+        paths = std::move(chosen);
+    }
+    for (const QString& path : paths.value_or(QStringList())) {
+        // A typed name can get past the filter: what is not offered is not read.
+        if (hasExtension(path, extensions))
+            files.append(read(path));
+    }
+    co_return files;
+}
+
+} // namespace vorimo

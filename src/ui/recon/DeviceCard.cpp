@@ -1,0 +1,113 @@
+#include "ui/recon/DeviceCard.h"
+
+#include "data/errors/DescribeError.h"
+#include "data/util/Fmt.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/layout/FlowLayout.h"
+#include "ui/recon/NoticePill.h"
+#include "ui/recon/ReconLabels.h"
+#include "ui/theme/AppColors.h"
+#include "ui/theme/Icon.h"
+#include "ui/views/AppCard.h"
+#include "ui/views/IconBadge.h"
+#include "ui/views/Skeleton.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace vorimo {
+
+namespace {
+const QString kDot = QStringLiteral(" \u00b7 ");
+} // namespace
+
+QString DeviceCard::detailLine(const DeviceSummary& summary) {
+    QString synced = QStringLiteral("never synced");
+    if (summary.lastSyncAt) {
+        const QDateTime at =
+            QDateTime::fromString(*summary.lastSyncAt, QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+        synced = QStringLiteral("last synced ") + (at.isValid() ? Fmt::dateTime(at) : *summary.lastSyncAt);
+    }
+    return summary.storeKind + kDot + synced;
+}
+
+QString DeviceCard::pendingText(int count) {
+    return QString::number(count) +
+           QStringLiteral(" record(s) made on this device are not on the server yet");
+}
+
+DeviceCard::DeviceCard(QWidget* parent)
+    : QWidget(parent) {
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    m_column = fill;
+}
+
+void DeviceCard::clear() {
+    m_chips.clear();
+    m_pending = nullptr;
+    m_failure.clear();
+    delete m_content;
+    m_content = nullptr;
+}
+
+void DeviceCard::show(const AsyncValue<DeviceSummary>& value) {
+    clear();
+    // A failure wins over the data it may still carry; while a reload runs the last value stays.
+    const bool failed = value.hasError() && (!value.isLoading() || !value.hasValue());
+    const DeviceSummary* summary = failed ? nullptr : value.valueOrNull();
+    if (!summary && !failed) {
+        m_content = new Skeleton(std::nullopt, 120, 10, this);
+        m_content->setAccessibleName(QStringLiteral("Loading"));
+        m_column->addWidget(m_content);
+        return;
+    }
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    if (!summary) {
+        m_failure = describeError(value.error());
+        column->addWidget(ReconLabels::small(m_failure, body));
+    } else {
+        auto* head = new QHBoxLayout();
+        head->setSpacing(12);
+        head->addWidget(
+            new IconBadge(Icon::named("phone_android"), QColor::fromRgba(AppColors::brand), 40, body), 0,
+            Qt::AlignTop);
+        auto* titles = new QVBoxLayout();
+        titles->setSpacing(2);
+        titles->addWidget(ReconLabels::bold(QStringLiteral("This device") + kDot + summary->chamaName, body));
+        titles->addWidget(ReconLabels::muted(detailLine(*summary), body));
+        head->addLayout(titles, 1);
+        column->addLayout(head);
+
+        auto* chips = new QWidget(body);
+        auto* flow = new FlowLayout(chips, 8, 8);
+        for (const auto& [label, count] : summary->counts) {
+            auto* chip = new Chip(label + QLatin1Char(' ') + QString::number(count), chips);
+            chip->setInteractive(false);
+            chip->setFocusPolicy(Qt::NoFocus);
+            flow->addWidget(chip);
+            m_chips.append(chip);
+        }
+        column->addWidget(chips);
+        if (summary->pendingCount > 0) {
+            m_pending =
+                new NoticePill(pendingText(summary->pendingCount), QColor::fromRgba(AppColors::orange),
+                               Icon::named("cloud_upload"), body);
+            // As wide as its text, wrapping only when the card is narrower.
+            auto* hug = new QHBoxLayout();
+            hug->setContentsMargins(0, 0, 0, 0);
+            hug->addWidget(m_pending);
+            hug->addStretch(1);
+            column->addLayout(hug);
+        }
+    }
+    m_content = new AppCard(body, QMargins(18, 18, 18, 18), {}, std::nullopt, this);
+    m_column->addWidget(m_content);
+}
+
+} // namespace vorimo

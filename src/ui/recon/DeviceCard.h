@@ -1,0 +1,49 @@
+#pragma once
+
+#include "session/state/AsyncValue.h"
+#include "ui/recon/DeviceSummary.h"
+
+#include <QList>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace vorimo {
+
+class Chip;
+class NoticePill;
+
+// The recon screen's first card, of what the device holds: "This device · <name>", the store's
+// kind and when it last synced, one chip per record kind with its count, and a pill while records
+// made on the device are not on the server yet. A pulsing placeholder while it loads; the
+// failure's message when it failed.
+class DeviceCard final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DeviceCard(QWidget* parent = nullptr);
+
+    void show(const AsyncValue<DeviceSummary>& summary);
+
+    // The muted line: "SQLite database · last synced 5 Mar 2026, 14:07" or "… · never synced".
+    static QString detailLine(const DeviceSummary& summary);
+    // "<n> record(s) made on this device are not on the server yet".
+    static QString pendingText(int count);
+
+    // The chips shown now, in order; the pending pill when shown.
+    const QList<Chip*>& chips() const { return m_chips; }
+    NoticePill* pendingPill() const { return m_pending; }
+    // The text shown for a failure, empty when none.
+    QString failureText() const { return m_failure; }
+
+private:
+    void clear();
+
+    QVBoxLayout* m_column = nullptr;
+    QWidget* m_content = nullptr;
+    QList<Chip*> m_chips;
+    NoticePill* m_pending = nullptr;
+    QString m_failure;
+};
+
+} // namespace vorimo

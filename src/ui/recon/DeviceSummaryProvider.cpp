@@ -1,0 +1,42 @@
+#include "ui/recon/DeviceSummaryProvider.h"
+
+#include "data/errors/ApiException.h"
+#include "data/exchange/Exchange.h"
+#include "data/store/EntityDef.h"
+#include "data/store/SqliteChamaStore.h"
+#include "session/auth/SessionProviders.h"
+#include "session/providers/DataVersion.h"
+#include "session/sync/SyncService.h"
+
+namespace vorimo {
+
+DeviceSummary summarise(ChamaStore& store) {
+    DeviceSummary summary;
+    for (const EntityDef& e : entities()) {
+        int rows = 0;
+        store.scan(e.table, {e.keyField()}, [&](const RowCursor& row) {
+            ++rows;
+            if (!row.isNull(0) && Exchange::isAppKey(row.text(0)))
+                ++summary.pendingCount;
+        });
+        summary.counts.append({e.label, rows});
+    }
+    summary.lastSyncAt = store.meta(SyncService::kLastSyncMeta);
+    summary.chamaName = store.meta(QStringLiteral("chama_name")).value_or(store.tenant());
+    summary.storeKind = dynamic_cast<SqliteChamaStore*>(&store) ? QStringLiteral("SQLite database")
+                                                                : QStringLiteral("In memory (web app)");
+    return summary;
+}
+
+const FutureProvider<DeviceSummary> deviceSummaryProvider(
+    [](Ref ref) -> QCoro::Task<DeviceSummary> {
+        ref.watch(dataVersionProvider);
+        const std::shared_ptr<ChamaStore> store = ref.watch(localStoreProvider);
+        if (!store)
+            throw ApiException(QStringLiteral("Sign in to a chama on this device first."));
+        DeviceSummary summary = summarise(*store);
+        co_return summary;
+    },
+    Lifetime::AutoDispose);
+
+} // namespace vorimo

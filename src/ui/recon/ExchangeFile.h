@@ -1,0 +1,36 @@
+#pragma once
+
+#include "data/util/Json.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace vorimo {
+
+// An exchange file as it leaves and enters the device: its name on export, and the checks that
+// turn a picked file's bytes into a document of this group.
+class ExchangeFile final {
+public:
+    static inline const QString kMimeType = QStringLiteral("application/json");
+    static inline const QString kShareTitle = QStringLiteral("Vorimo exchange file");
+    static inline const QString kExtension = QStringLiteral("json");
+    static inline const QString kNotExchangeFile = QStringLiteral("That file is not a Vorimo exchange file.");
+
+    // "lumeko-", the tenant with every "." made "-", "-", the local time as "yyyyMMdd-HHmm" and
+    // ".json", made safe as a file name.
+    static QString exportName(const QString& tenant, const QDateTime& localTime);
+
+    // The file's JSON object. A leading byte-order mark is skipped. Throws ExchangeFormatError:
+    // "That file is not valid UTF-8 (byte N)." (N counts from 1 in the file), "That file is not
+    // valid JSON (line L, column C)." (C counts characters), or kNotExchangeFile for JSON that is
+    // not an object.
+    static Json decode(const QByteArray& bytes);
+
+    // Refuses a document of another group with ApiException 422: "This file is from "<its
+    // tenant>", not "<this tenant>"." A tenant that is absent or null is not checked; one that is
+    // not text is named by its JSON text. Tenants are compared lower-cased.
+    static void checkTenant(const Json& document, const QString& tenant);
+};
+
+} // namespace vorimo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QVariantAnimation;
+
+namespace vorimo {
+
+// A thin linear progress bar for work of unknown length: a segment in the primary colour runs
+// along a faint track while the bar is shown. With motion off it stands still in the middle.
+class IndeterminateBar final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit IndeterminateBar(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override { return {200, 4}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    qreal m_phase = 0.5; // 0..1 over one sweep
+    QPointer<QVariantAnimation> m_sweep;
+};
+
+} // namespace vorimo

@@ -1,0 +1,50 @@
+#include "ui/recon/OutcomeCard.h"
+
+#include "ui/kit/TextLabel.h"
+#include "ui/recon/ReconLabels.h"
+#include "ui/theme/AppColors.h"
+#include "ui/theme/ColorMath.h"
+#include "ui/views/AppCard.h"
+
+#include <QVBoxLayout>
+
+namespace vorimo {
+
+namespace {
+const QString kDot = QStringLiteral(" \u00b7 ");
+} // namespace
+
+QString OutcomeCard::headline(const SyncOutcome& outcome) {
+    QString text = QStringLiteral("Sent %1").arg(outcome.sent) + kDot +
+                   QStringLiteral("received %1").arg(outcome.received) + kDot +
+                   QStringLiteral("updated %1").arg(outcome.updated);
+    if (outcome.newCodes >= 1)
+        text += kDot + QStringLiteral("%1 new code(s)").arg(outcome.newCodes);
+    return text;
+}
+
+OutcomeCard::OutcomeCard(const SyncOutcome& outcome, QWidget* parent)
+    : QWidget(parent)
+    , m_headline(headline(outcome)) {
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(ReconLabels::bold(m_headline, body));
+    if (outcome.notSent)
+        column->addWidget(ReconLabels::small(*outcome.notSent, body));
+    for (const QString& problem : outcome.problems.mid(0, kProblemsShown)) {
+        m_bullets.append(QStringLiteral("\u2022 ") + problem);
+        auto* line = ReconLabels::small(m_bullets.last(), body);
+        line->setObjectName(QStringLiteral("problem"));
+        column->addWidget(line);
+    }
+    const QRgb tint = outcome.problems.isEmpty() ? AppColors::green : AppColors::orange;
+    m_card = new AppCard(body, QMargins(16, 14, 16, 14), {}, withOpacity(QColor::fromRgba(tint), 0.08), this);
+    m_card->setAccessibleName(m_headline);
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_card);
+}
+
+} // namespace vorimo

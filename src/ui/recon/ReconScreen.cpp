@@ -1,0 +1,369 @@
+#include "ui/recon/ReconScreen.h"
+
+#include "data/errors/ApiException.h"
+#include "data/errors/DescribeError.h"
+#include "data/exchange/Exchange.h"
+#include "data/util/Fmt.h"
+#include "session/auth/CoreConnectionController.h"
+#include "session/auth/SessionProviders.h"
+#include "session/providers/ClockProvider.h"
+#include "session/providers/DataProviders.h"
+#include "session/providers/DataVersion.h"
+#include "session/reporting/DetachedTask.h"
+#include "session/settings/AppSettingsController.h"
+#include "session/sync/AutoSyncController.h"
+#include "session/sync/SyncClock.h"
+#include "session/sync/SyncService.h"
+#include "ui/frame/ShowToast.h"
+#include "ui/kit/TopBar.h"
+#include "ui/layout/CenteredColumn.h"
+#include "ui/platform/FilePickerProvider.h"
+#include "ui/platform/FileSharerProvider.h"
+#include "ui/recon/DeviceCard.h"
+#include "ui/recon/DeviceSummaryProvider.h"
+#include "ui/recon/ExchangeCard.h"
+#include "ui/recon/ExchangeFile.h"
+#include "ui/recon/OutcomeCard.h"
+#include "ui/recon/ReportView.h"
+#include "ui/recon/ResumeSheet.h"
+#include "ui/recon/ServerCard.h"
+#include "ui/routing/Router.h"
+#include "ui/sheets/RecordActions.h"
+#include "ui/state/ViewRef.h"
+#include "ui/views/SectionHeader.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace vorimo {
+
+QString ReconScreen::syncToast(const SyncOutcome& outcome) {
+    if (!outcome.problems.isEmpty())
+        return QStringLiteral("Synced with %1 problem(s).").arg(outcome.problems.size());
+    return QStringLiteral("Synced - ") +
+           (outcome.report.atPar() ? QStringLiteral("at par with the server")
+                                   : QStringLiteral("see the recon below")) +
+           QLatin1Char('.');
+}
+
+QString ReconScreen::importToast(int created, int updated, int problems) {
+    QString text = QStringLiteral("Imported: created %1, updated %2").arg(created).arg(updated);
+    if (problems > 0)
+        text += QStringLiteral(", %1 problem(s)").arg(problems);
+    return text + QLatin1Char('.');
+}
+
+QString ReconScreen::importQuestion(int count) {
+    return QString::number(count) +
+           QStringLiteral(
+               " record(s) in the file are missing on this device or further along. They will be added; "
+               "nothing is deleted.");
+}
+
+ReconScreen::ReconScreen(ProviderContainer& container, Router& router, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_router(&router) {
+    setObjectName(QStringLiteral("reconScreen"));
+    setAutoFillBackground(true);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    m_topBar = new TopBar(kTitle, this);
+    m_topBar->setBackVisible(true);
+    page->addWidget(m_topBar);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* column = new CenteredColumn(kMaxWidth);
+    column->column()->setContentsMargins(16, 8, 16, 24);
+    column->column()->setSpacing(12);
+    m_device = new DeviceCard;
+    m_server = new ServerCard;
+    m_exchange = new ExchangeCard;
+    column->addWidget(m_device);
+    column->addWidget(m_server);
+    column->addWidget(m_exchange);
+    auto* results = new QWidget;
+    m_results = new QVBoxLayout(results);
+    m_results->setContentsMargins(0, 0, 0, 0);
+    m_results->setSpacing(12);
+    column->addWidget(results);
+    column->column()->addStretch(1);
+    scroll->setWidget(column);
+    page->addWidget(scroll, 1);
+
+    connect(m_topBar, &TopBar::backRequested, this, [this] {
+        if (m_router && m_router->canPop())
+            m_router->pop();
+    });
+    connect(m_server, &ServerCard::resumeRequested, this, &ReconScreen::startResume);
+    connect(m_server, &ServerCard::checkRequested, this, &ReconScreen::startCheck);
+    connect(m_server, &ServerCard::syncRequested, this, &ReconScreen::startSync);
+    connect(m_server, &ServerCard::autoSyncRequested, this, &ReconScreen::requestAutoSync);
+    connect(m_exchange, &ExchangeCard::exportRequested, this, &ReconScreen::startExport);
+    connect(m_exchange, &ExchangeCard::importRequested, this, &ReconScreen::startImport);
+
+    m_ref = new ViewRef(container, this);
+    m_ref->watch(deviceSummaryProvider,
+                 [this](const AsyncValue<DeviceSummary>& value) { m_device->show(value); });
+    m_ref->watch(coreConnectionProvider, [this](const std::optional<CoreConnection>&) { updateServer(); });
+    m_ref->watch(appSettingsProvider, [this](const AppSettings&) { updateServer(); });
+    m_ref->watch(autoSyncProvider, [this](const AutoSyncState& state) {
+        m_backgroundRunning = state.running;
+        updateServer();
+    });
+    updateServer();
+}
+
+ReconScreen::~ReconScreen() = default;
+
+QString ReconScreen::reportTitle() const {
+    return m_reportTitle.value_or(QStringLiteral("Recon"));
+}
+
+std::shared_ptr<ChamaStore> ReconScreen::openStore() const {
+    std::shared_ptr<ChamaStore> store = m_container.read(localStoreProvider);
+    if (!store)
+        throw ApiException(kNoStore);
+    return store;
+}
+
+void ReconScreen::updateServer() {
+    ServerCardState state;
+    state.connection = m_container.read(coreConnectionProvider);
+    state.autoSync = m_container.read(appSettingsProvider).autoSync;
+    state.background = m_container.read(autoSyncProvider);
+    state.busy = m_busy;
+    state.progress = m_progress;
+    m_server->setState(state);
+    updateActions();
+}
+
+void ReconScreen::updateActions() {
+    m_exchange->setActionsEnabled(!m_busy && !m_backgroundRunning);
+}
+
+void ReconScreen::setProgress(const std::optional<QString>& text) {
+    m_progress = text;
+    updateServer();
+}
+
+void ReconScreen::showReport(const ReconReport& report, const QString& title) {
+    m_report = report;
+    m_reportTitle = title;
+}
+
+void ReconScreen::updateResults() {
+    delete m_outcomeCard;
+    m_outcomeCard = nullptr;
+    delete m_reportHeader;
+    m_reportHeader = nullptr;
+    delete m_reportView;
+    m_reportView = nullptr;
+    if (m_outcome) {
+        m_outcomeCard = new OutcomeCard(*m_outcome);
+        m_results->addWidget(m_outcomeCard);
+    }
+    if (m_report) {
+        m_reportHeader =
+            new SectionHeader(reportTitle(), QStringLiteral("Checked ") + Fmt::dateTime(m_report->checkedAt));
+        m_results->addWidget(m_reportHeader);
+        m_reportView = new ReportView(*m_report);
+        m_results->addWidget(m_reportView);
+    }
+}
+
+// --- actions
+
+void ReconScreen::startCheck() {
+    const std::optional<CoreConnection> connection = m_container.read(coreConnectionProvider);
+    if (m_busy || m_backgroundRunning || !connection)
+        return;
+    startDetached(run([this, c = *connection] { return check(c); }));
+}
+
+void ReconScreen::startSync() {
+    const std::optional<CoreConnection> connection = m_container.read(coreConnectionProvider);
+    if (m_busy || m_backgroundRunning || !connection)
+        return;
+    startDetached(run([this, c = *connection] { return sync(c); }));
+}
+
+void ReconScreen::startExport() {
+    if (m_busy || m_backgroundRunning)
+        return;
+    startDetached(run([this] { return exportFile(); }));
+}
+
+void ReconScreen::startImport() {
+    if (m_busy || m_backgroundRunning)
+        return;
+    startDetached(run([this] { return importFile(); }));
+}
+
+void ReconScreen::startResume() {
+    if (m_busy)
+        return;
+    startDetached(resume());
+}
+
+void ReconScreen::requestAutoSync(bool on) {
+    startDetached(storeAutoSync(on));
+}
+
+QCoro::Task<> ReconScreen::run(Action action) {
+    QPointer<ReconScreen> self(this);
+    m_busy = true;
+    m_progress.reset();
+    updateServer();
+    std::optional<QString> failure;
+    std::exception_ptr programmingError;
+    try {
+        QCoro::Task<> running = action();
+        co_await std::move(running);
+    } catch (const ExchangeFormatError& e) {
+        failure = e.message();
+    } catch (const std::logic_error&) {
+        programmingError = std::current_exception();
+    } catch (...) {
+        failure = describeError(std::current_exception());
+    }
+    if (self) {
+        if (failure)
+            showToast(this, *failure, true);
+        else if (programmingError)
+            showToast(this, describeError(programmingError), true);
+        m_busy = false;
+        m_progress.reset();
+        updateServer();
+    }
+    if (programmingError)
+        std::rethrow_exception(programmingError);
+}
+
+QCoro::Task<> ReconScreen::check(CoreConnection connection) {
+    QPointer<ReconScreen> self(this);
+    setProgress(QStringLiteral("Comparing with the server"));
+    const SyncService service = syncServiceFor(openStore(), connection, m_container.read(syncClockProvider));
+    QCoro::Task<ReconReport> comparing = service.recon();
+    ReconReport report = co_await std::move(comparing);
+    if (self) {
+        showReport(report, QStringLiteral("This device and the server"));
+        m_outcome.reset();
+        updateResults();
+    }
+}
+
+QCoro::Task<> ReconScreen::sync(CoreConnection connection) {
+    QPointer<ReconScreen> self(this);
+    ProviderContainer* container = &m_container;
+    const SyncService service = syncServiceFor(openStore(), connection, container->read(syncClockProvider));
+    SyncService::Progress progress = [self](const QString& text) {
+        if (self)
+            self->setProgress(text);
+    };
+    QCoro::Task<SyncOutcome> syncing = service.sync(progress);
+    SyncOutcome outcome = co_await std::move(syncing);
+    // The sync has landed: every view reloads, whether or not this screen is still there.
+    container->notifier(dataVersionProvider).bump();
+    refreshChama(*container);
+    if (self) {
+        m_outcome = outcome;
+        showReport(outcome.report, QStringLiteral("After the sync"));
+        updateResults();
+        showToast(this, syncToast(outcome), !outcome.problems.isEmpty());
+    }
+}
+
+QCoro::Task<> ReconScreen::resume() {
+    QPointer<ReconScreen> self(this);
+    ProviderContainer* container = &m_container;
+    QCoro::Task<bool> asking = showResumeSheet(this, *container);
+    const bool resumed = co_await std::move(asking);
+    if (resumed && self) {
+        showToast(this, QStringLiteral("Syncing resumed."));
+        startDetached(container->notifier(autoSyncProvider).run());
+    }
+}
+
+QCoro::Task<> ReconScreen::storeAutoSync(bool on) {
+    QPointer<ReconScreen> self(this);
+    ProviderContainer* container = &m_container;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> storing = container->notifier(appSettingsProvider).setAutoSync(on);
+        co_await std::move(storing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (self) {
+            showToast(this, describeError(failure), true);
+            updateServer();
+        }
+    } else if (on) {
+        // Asked once the value is stored, so that it sees the setting on.
+        startDetached(container->notifier(autoSyncProvider).maybeRun());
+    }
+}
+
+QCoro::Task<> ReconScreen::exportFile() {
+    const std::shared_ptr<ChamaStore> store = openStore();
+    const std::shared_ptr<const Clock> clock = m_container.read(clockProvider);
+    const Json document = Exchange::exportDocument(*store, *clock);
+    SharedFile file;
+    file.bytes = Exchange::toText(document);
+    file.mimeType = ExchangeFile::kMimeType;
+    file.name = ExchangeFile::exportName(store->tenant(), clock->now());
+    const std::shared_ptr<FileSharer> sharer = m_container.read(fileSharerProvider);
+    // Handed over or cancelled alike, nothing more to say; a failed write throws.
+    QCoro::Task<bool> sharing = sharer->share(this, file, ExchangeFile::kShareTitle);
+    co_await std::move(sharing);
+}
+
+QCoro::Task<> ReconScreen::importFile() {
+    QPointer<ReconScreen> self(this);
+    ProviderContainer* container = &m_container;
+    const std::shared_ptr<ChamaStore> store = openStore();
+    const std::shared_ptr<const Clock> clock = container->read(clockProvider);
+    const std::shared_ptr<FilePicker> picker = container->read(filePickerProvider);
+    QCoro::Task<QList<PickedFile>> picking = picker->pickFiles(this, {ExchangeFile::kExtension});
+    const QList<PickedFile> files = co_await std::move(picking);
+    // Nothing picked, or the screen went away while the picker was open: nothing to show.
+    if (!files.isEmpty() && self) {
+        const PickedFile& file = files.first();
+        const Json document = ExchangeFile::decode(file.bytes);
+        ExchangeFile::checkTenant(document, store->tenant());
+        const ReconReport report = Exchange::recon(*store, document, *clock);
+        const QString title = QStringLiteral("This device and ") + file.name;
+        showReport(report, title);
+        m_outcome.reset();
+        updateResults();
+        const int missing = report.onlyOnServer();
+        if (missing == 0) {
+            showToast(this, kNothingMissing);
+        } else {
+            QCoro::Task<bool> asking =
+                confirm(this, kImportQuestion, importQuestion(missing), QStringLiteral("Import"));
+            const bool yes = co_await std::move(asking);
+            if (yes && self) {
+                // All or nothing: a failure leaves the store, and the comparison above, as they were.
+                const ApplyResult applied = Exchange::apply(*store, document, *clock);
+                container->notifier(dataVersionProvider).bump();
+                refreshChama(*container);
+                const ReconReport after = Exchange::recon(*store, document, *clock);
+                showReport(after, title);
+                updateResults();
+                showToast(this, importToast(applied.created, applied.updated, int(applied.problems.size())),
+                          !applied.problems.isEmpty());
+            }
+        }
+    }
+}
+
+} // namespace vorimo

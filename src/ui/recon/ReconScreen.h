@@ -1,0 +1,126 @@
+#pragma once
+
+#include "data/exchange/ReconReport.h"
+#include "data/store/ChamaStore.h"
+#include "session/auth/CoreConnection.h"
+#include "session/state/ProviderContainer.h"
+#include "session/sync/SyncOutcome.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace vorimo {
+
+class DeviceCard;
+class ExchangeCard;
+class OutcomeCard;
+class ReportView;
+class Router;
+class SectionHeader;
+class ServerCard;
+class TopBar;
+class ViewRef;
+
+// "App recon & sync", for an officer of a group kept on this device: what the device holds, the
+// group's server (compare, sync now, the background sync, resuming an ended connection) and
+// exchange files (export, import). The comparison and the outcome of the last sync show at the
+// bottom; nothing of them is kept after leaving.
+//
+// Check, Sync now, Export and Import run one at a time: while one runs every action button is
+// disabled (the auto-sync switch is not), and while a background sync runs Check, Sync now,
+// Export and Import are too. Each failure ends in one error toast. Work that landed (a sync, an
+// applied import) refreshes the data even when the screen has been closed meanwhile.
+class ReconScreen final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxWidth = 720;
+    static inline const QString kTitle = QStringLiteral("App recon & sync");
+    static inline const QString kNoStore = QStringLiteral("Sign in to a chama on this device first.");
+    static inline const QString kNothingMissing =
+        QStringLiteral("The file has nothing this device is missing.");
+    static inline const QString kImportQuestion = QStringLiteral("Bring the file in?");
+
+    ReconScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
+    ~ReconScreen() override;
+
+    bool isBusy() const { return m_busy; }
+    const std::optional<QString>& progressText() const { return m_progress; }
+    const std::optional<ReconReport>& report() const { return m_report; }
+    QString reportTitle() const;
+    const std::optional<SyncOutcome>& outcome() const { return m_outcome; }
+
+    TopBar* topBar() const { return m_topBar; }
+    DeviceCard* deviceCard() const { return m_device; }
+    ServerCard* serverCard() const { return m_server; }
+    ExchangeCard* exchangeCard() const { return m_exchange; }
+    // Null while nothing of the kind is shown.
+    OutcomeCard* outcomeCard() const { return m_outcomeCard; }
+    SectionHeader* reportHeader() const { return m_reportHeader; }
+    ReportView* reportView() const { return m_reportView; }
+
+    // The toast after a sync: "Synced with 3 problem(s)." (an error), else "Synced - at par with
+    // the server." or "Synced - see the recon below.".
+    static QString syncToast(const SyncOutcome& outcome);
+    // "Imported: created 2, updated 0." with ", N problem(s)" before the stop when there were any.
+    static QString importToast(int created, int updated, int problems);
+    // The question before an import: "N record(s) in the file are missing on this device or
+    // further along. They will be added; nothing is deleted."
+    static QString importQuestion(int count);
+
+    // What the buttons do.
+    void startCheck();
+    void startSync();
+    void startResume();
+    void startExport();
+    void startImport();
+    void requestAutoSync(bool on);
+
+private:
+    using Action = std::function<QCoro::Task<>()>;
+
+    // Busy for the span of the action; its failure becomes one error toast.
+    QCoro::Task<> run(Action action);
+    QCoro::Task<> check(CoreConnection connection);
+    QCoro::Task<> sync(CoreConnection connection);
+    QCoro::Task<> resume();
+    QCoro::Task<> exportFile();
+    QCoro::Task<> importFile();
+    QCoro::Task<> storeAutoSync(bool on);
+
+    std::shared_ptr<ChamaStore> openStore() const;
+    void setProgress(const std::optional<QString>& text);
+    void showReport(const ReconReport& report, const QString& title);
+    void updateServer();
+    void updateActions();
+    void updateResults();
+
+    ProviderContainer& m_container;
+    QPointer<Router> m_router;
+    ViewRef* m_ref = nullptr;
+    TopBar* m_topBar = nullptr;
+    DeviceCard* m_device = nullptr;
+    ServerCard* m_server = nullptr;
+    ExchangeCard* m_exchange = nullptr;
+    QVBoxLayout* m_results = nullptr;
+    OutcomeCard* m_outcomeCard = nullptr;
+    SectionHeader* m_reportHeader = nullptr;
+    ReportView* m_reportView = nullptr;
+
+    std::optional<ReconReport> m_report;
+    std::optional<QString> m_reportTitle;
+    std::optional<QString> m_progress;
+    std::optional<SyncOutcome> m_outcome;
+    bool m_busy = false;
+    bool m_backgroundRunning = false;
+};
+
+} // namespace vorimo

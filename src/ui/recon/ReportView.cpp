@@ -1,0 +1,80 @@
+#include "ui/recon/ReportView.h"
+
+#include "ui/recon/ReconLabels.h"
+#include "ui/recon/ReportFigure.h"
+#include "ui/recon/ReportSectionCard.h"
+#include "ui/theme/AppColors.h"
+#include "ui/theme/AppTheme.h"
+#include "ui/theme/Icon.h"
+#include "ui/views/AppCard.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vorimo {
+namespace {
+
+class VerifiedIcon final : public QWidget {
+public:
+    explicit VerifiedIcon(QWidget* parent = nullptr)
+        : QWidget(parent) {
+        setFixedSize(26, 26);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        Icon::named("verified").paint(painter, QRectF(rect()), 26, QColor::fromRgba(AppColors::green));
+    }
+};
+
+} // namespace
+
+ReportView::ReportView(const ReconReport& report, QWidget* parent)
+    : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto* tiles = new QHBoxLayout();
+    tiles->setSpacing(10);
+    struct Figure {
+        QString label;
+        int value;
+        const char* icon;
+        QRgb color;
+    };
+    const Figure figures[] = {
+        {QStringLiteral("Only here"), report.onlyOnPhone(), "phone_android", AppColors::orange},
+        {QStringLiteral("Only there"), report.onlyOnServer(), "cloud", AppColors::blue},
+        {QStringLiteral("Different"), report.differences(), "compare_arrows", AppColors::red},
+    };
+    for (const Figure& f : figures) {
+        auto* tile = new ReportFigure(f.label, f.value, Icon::named(f.icon), QColor::fromRgba(f.color));
+        tiles->addWidget(tile, 1);
+        m_tiles.append(tile);
+    }
+    column->addLayout(tiles);
+    column->addSpacing(4);
+
+    if (report.atPar()) {
+        auto* body = new QWidget;
+        auto* row = new QHBoxLayout(body);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(12);
+        row->addWidget(new VerifiedIcon(body), 0, Qt::AlignVCenter);
+        row->addWidget(ReconLabels::bold(kAtPar, body), 1);
+        auto* card = new AppCard(body, QMargins(16, 14, 16, 14));
+        card->setAccessibleName(kAtPar);
+        m_atPar = card;
+        column->addWidget(card);
+    }
+    for (const ReconSection& section : report.sections) {
+        auto* card = new ReportSectionCard(section, this);
+        m_sections.append(card);
+        column->addWidget(card);
+    }
+}
+
+} // namespace vorimo

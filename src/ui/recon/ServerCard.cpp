@@ -1,0 +1,145 @@
+#include "ui/recon/ServerCard.h"
+
+#include "data/util/Fmt.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Switch.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/recon/IndeterminateBar.h"
+#include "ui/recon/ReconLabels.h"
+#include "ui/theme/AppColors.h"
+#include "ui/theme/Icon.h"
+#include "ui/views/AppCard.h"
+#include "ui/views/IconBadge.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace vorimo {
+
+namespace {
+const QString kDot = QStringLiteral(" \u00b7 ");
+} // namespace
+
+QString ServerCard::connectionLine(const std::optional<CoreConnection>& connection) {
+    if (!connection)
+        return kPaused;
+    return connection->userName + kDot +
+           (connection->canImport ? QStringLiteral("can send and receive")
+                                  : QStringLiteral("receive only (not the treasurer)"));
+}
+
+std::optional<QString> ServerCard::backgroundLine(const AutoSyncState& background) {
+    if (background.running)
+        return kBackgroundRunning;
+    if (!background.lastRunAt)
+        return std::nullopt;
+    QString line = QStringLiteral("Last background sync ") + Fmt::dateTime(*background.lastRunAt);
+    if (background.lastSummary)
+        line += QStringLiteral(": ") + *background.lastSummary;
+    if (background.lastError)
+        line += QLatin1Char('\n') + *background.lastError;
+    return line;
+}
+
+ServerCard::ServerCard(QWidget* parent)
+    : QWidget(parent) {
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* head = new QHBoxLayout();
+    head->setSpacing(12);
+    m_badge = new IconBadge(Icon::named("cloud"), QColor::fromRgba(AppColors::muted), 40, body);
+    head->addWidget(m_badge, 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout();
+    titles->setSpacing(2);
+    titles->addWidget(ReconLabels::bold(QStringLiteral("Vorimo server"), body));
+    m_line = ReconLabels::muted(kPaused, body);
+    titles->addWidget(m_line);
+    head->addLayout(titles, 1);
+    column->addLayout(head);
+    column->addSpacing(14);
+
+    m_resume =
+        new Button(Button::Kind::Filled, QStringLiteral("Resume syncing"), Icon::named("lock_open"), body);
+    column->addWidget(m_resume);
+    m_pair = new QWidget(body);
+    auto* pair = new QHBoxLayout(m_pair);
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->setSpacing(10);
+    m_check = new Button(Button::Kind::Outlined, QStringLiteral("Check"), Icon::named("checklist"), m_pair);
+    m_sync = new Button(Button::Kind::Filled, QStringLiteral("Sync now"), Icon::named("sync"), m_pair);
+    pair->addWidget(m_check, 1);
+    pair->addWidget(m_sync, 1);
+    column->addWidget(m_pair);
+
+    column->addSpacing(12);
+    m_bar = new IndeterminateBar(body);
+    column->addWidget(m_bar);
+    m_progress = ReconLabels::muted({}, body);
+    m_progress->setContentsMargins(0, 6, 0, 0);
+    column->addWidget(m_progress);
+
+    column->addSpacing(8);
+    auto* toggle = new QHBoxLayout();
+    toggle->setSpacing(12);
+    auto* toggleText = new QVBoxLayout();
+    toggleText->setSpacing(2);
+    auto* switchLabel = new TextLabel(kSwitchLabel, TextStyle::BodyLarge, body);
+    switchLabel->setWordWrap(true);
+    toggleText->addWidget(switchLabel);
+    toggleText->addWidget(ReconLabels::muted(kSwitchText, body));
+    toggle->addLayout(toggleText, 1);
+    m_switch = new Switch(body);
+    m_switch->setAccessibleName(kSwitchLabel);
+    m_switch->setAccessibleDescription(kSwitchText);
+    toggle->addWidget(m_switch, 0, Qt::AlignVCenter);
+    column->addLayout(toggle);
+
+    m_background = ReconLabels::small({}, body);
+    m_background->setContentsMargins(0, 10, 0, 0);
+    column->addWidget(m_background);
+
+    auto* card = new AppCard(body, QMargins(18, 18, 18, 14), {}, std::nullopt, this);
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(card);
+
+    connect(m_resume, &Button::clicked, this, &ServerCard::resumeRequested);
+    connect(m_check, &Button::clicked, this, &ServerCard::checkRequested);
+    connect(m_sync, &Button::clicked, this, &ServerCard::syncRequested);
+    // The switch has flipped itself by the time clicked() arrives: ask for that, then show the
+    // stored value again until the store answers.
+    connect(m_switch, &Switch::clicked, this, [this] {
+        const bool wanted = m_switch->isChecked();
+        m_switch->setChecked(m_state.autoSync);
+        emit autoSyncRequested(wanted);
+    });
+    setState(m_state);
+}
+
+void ServerCard::setState(const ServerCardState& state) {
+    m_state = state;
+    const bool connected = state.connection.has_value();
+    m_badge->setColor(QColor::fromRgba(connected ? AppColors::green : AppColors::muted));
+    m_line->setText(connectionLine(state.connection));
+    m_resume->setVisible(!connected);
+    m_pair->setVisible(connected);
+    m_resume->setEnabled(!state.busy);
+    const bool canRun = !state.busy && !state.background.running;
+    m_check->setEnabled(canRun);
+    m_sync->setEnabled(canRun);
+    m_bar->setVisible(state.busy);
+    m_progress->setText(state.progress.value_or(QString()));
+    m_progress->setVisible(state.busy && state.progress.has_value());
+    m_switch->setChecked(state.autoSync);
+    const std::optional<QString> line = backgroundLine(state.background);
+    m_background->setText(line.value_or(QString()));
+    m_background->setVisible(line.has_value());
+    m_background->setColorOf(!state.background.running && state.background.lastError
+                                 ? TextLabel::error()
+                                 : TextLabel::onSurfaceVariant());
+}
+
+} // namespace vorimo

@@ -1,0 +1,181 @@
+#include "data/errors/ApiException.h"
+#include "support/AwaitTask.h"
+#include "support/TempDataDir.h"
+#include "support/ui/ViewTestSupport.h"
+#include "ui/platform/DialogFilePicker.h"
+#include "ui/platform/SaveDialogFileSharer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+// Answers the file dialog that opens over `window` a moment from now: with `path`, or cancelled
+// when it is empty. Records the dialog's title and the name it proposed.
+struct DialogAnswer {
+    QString title;
+    QString proposed;
+    QString filter;
+    bool seen = false;
+};
+
+void answerDialog(QWidget* window, const QString& path, DialogAnswer* seen) {
+    QTimer::singleShot(0, window, [window, path, seen] {
+        if (!QTest::qWaitFor([window] { return window->findChild<QFileDialog*>() != nullptr; }, 2000))
+            return;
+        auto* dialog = window->findChild<QFileDialog*>();
+        seen->seen = true;
+        seen->title = dialog->windowTitle();
+        seen->filter = dialog->nameFilters().join(";;");
+        if (auto* edit = dialog->findChild<QLineEdit*>())
+            seen->proposed = edit->text();
+        if (path.isEmpty()) {
+            dialog->reject();
+        } else {
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, through the public slot
+        }
+    });
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+} // namespace
+
+class TestFileDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { prepareViews(); }
+
+    void extensions_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("json") << "/x/group.json" << true;
+        QTest::newRow("capitals") << "/x/GROUP.JSON" << true;
+        QTest::newRow("mixed case") << "C:\\x\\group.Json" << true;
+        QTest::newRow("another extension") << "/x/group.json.txt" << false;
+        QTest::newRow("no extension") << "/x/json" << false;
+        QTest::newRow("ends in a dot") << "/x/group." << false;
+    }
+    void extensions() {
+        QFETCH(QString, path);
+        QFETCH(bool, offered);
+        QCOMPARE(DialogFilePicker::hasExtension(path, {"json"}), offered);
+        QCOMPARE(DialogFilePicker::nameFilter({"json"}), QString("JSON files (*.[jJ][sS][oO][nN])"));
+    }
+
+    void pickerReadsTheChosenFile_data() {
+        QTest::addColumn<QString>("name"); // empty: cancelled
+        QTest::addColumn<int>("files");
+        QTest::newRow("a json file") << "group.json" << 1;
+        QTest::newRow("in capitals") << "GROUP.JSON" << 1;
+        QTest::newRow("another kind, typed by hand") << "notes.txt" << 0;
+        QTest::newRow("cancelled") << "" << 0;
+    }
+    void pickerReadsTheChosenFile() {
+        QFETCH(QString, name);
+        QFETCH(int, files);
+        QTemporaryDir dir;
+        const QByteArray bytes("{\"format\": \"lumeko-exchange\"}");
+        const QString path = name.isEmpty() ? QString() : writeFile(dir.filePath(name), bytes);
+        QWidget window;
+        window.show();
+        DialogAnswer seen;
+        answerDialog(&window, path, &seen);
+        DialogFilePicker picker;
+        const Outcome<QList<PickedFile>> picked = await(picker.pickFiles(&window, {"json"}));
+        QVERIFY(seen.seen);
+        QVERIFY(picked.ok());
+        QCOMPARE(picked.value->size(), files);
+        if (files == 1) {
+            QCOMPARE(picked.value->first().name, name);
+            QCOMPARE(picked.value->first().bytes, bytes);
+        }
+        QVERIFY(seen.filter.startsWith("JSON files (*.[jJ][sS][oO][nN])"));
+        // The dialog is gone once answered.
+        QTRY_VERIFY(!window.findChild<QFileDialog*>());
+    }
+
+    void pickerWithoutAWindowAnswersNothing() {
+        DialogFilePicker picker;
+        const Outcome<QList<PickedFile>> picked = await(picker.pickFiles(nullptr, {"json"}));
+        QVERIFY(picked.ok());
+        QVERIFY(picked.value->isEmpty());
+    }
+
+    void sharerSavesAs_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("saved") << "lumeko-demo-chama-20261214-1322.json"
+                               << "lumeko-demo-chama-20261214-1322.json" << false;
+        QTest::newRow("a name from outside") << "../../x:y.json"
+                                             << "x_y.json" << false;
+        QTest::newRow("cancelled") << "lumeko.json"
+                                   << "lumeko.json" << true;
+    }
+    void sharerSavesAs() {
+        QFETCH(QString, name);
+        QFETCH(QString, proposed);
+        QFETCH(bool, cancel);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("saved.json");
+        QWidget window;
+        window.show();
+        DialogAnswer seen;
+        answerDialog(&window, cancel ? QString() : target, &seen);
+        SaveDialogFileSharer sharer;
+        SharedFile file;
+        file.bytes = "{\n \"format\": \"lumeko-exchange\"\n}";
+        file.mimeType = "application/json";
+        file.name = name;
+        const Outcome<bool> shared = await(sharer.share(&window, file, "Vorimo exchange file"));
+        QVERIFY(seen.seen);
+        QVERIFY(shared.ok());
+        QCOMPARE(*shared.value, !cancel);
+        QCOMPARE(seen.title, QString("Vorimo exchange file"));
+        QCOMPARE(seen.proposed, proposed);
+        QCOMPARE(QFile::exists(target), !cancel);
+        if (!cancel) {
+            QFile written(target);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.readAll(), file.bytes);
+        }
+    }
+
+    void failedWriteLeavesNothing() {
+        QTemporaryDir dir;
+        const QString missingFolder = dir.filePath("gone/saved.json");
+        QVERIFY_THROWS_EXCEPTION(ApiException, SaveDialogFileSharer::write(missingFolder, "{}"));
+        QVERIFY(!QFile::exists(missingFolder));
+        // A folder where the file should go is not overwritten.
+        QVERIFY(QDir(dir.path()).mkdir("taken.json"));
+        QVERIFY_THROWS_EXCEPTION(ApiException, SaveDialogFileSharer::write(dir.filePath("taken.json"), "{}"));
+        QVERIFY(QFileInfo(dir.filePath("taken.json")).isDir());
+        try {
+            SaveDialogFileSharer::write(missingFolder, "{}");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.message(),
+                     QString("The file saved.json could not be saved there. Choose another folder."));
+        }
+    }
+};
+
+QTEST_MAIN(TestFileDialogs)
+#include "TestFileDialogs.moc"

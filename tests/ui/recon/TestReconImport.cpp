@@ -1,0 +1,294 @@
+#include "ReconWorld.h"
+
+#include "data/store/EntityDef.h"
+#include "support/ui/ViewTestSupport.h"
+#include "ui/frame/Overlay.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/recon/DeviceCard.h"
+#include "ui/recon/ExchangeCard.h"
+#include "ui/recon/ExchangeFile.h"
+#include "ui/recon/OutcomeCard.h"
+#include "ui/recon/ReportView.h"
+#include "ui/recon/ServerCard.h"
+#include "ui/sheets/ConfirmDialog.h"
+#include "ui/views/SectionHeader.h"
+
+#include <QTest>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+void click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+Json contribution(const QString& code, const QString& member) {
+    Row row{{"code", code},     {"memberNumber", member}, {"month", 6},
+            {"amount", 1000.0}, {"paidOn", "2026-06-01"}, {"status", "Paid"}};
+    return Exchange::record(entity("contributions"), row);
+}
+
+// The device's own export with the contributions added to it.
+QByteArray fileWith(ReconWorld& world, const QList<Json>& added) {
+    Json document = Exchange::exportDocument(world.group.store(), *world.clock);
+    for (const Json& record : added)
+        document["records"]["contributions"].push_back(record);
+    return Exchange::toText(document);
+}
+
+QByteArray documentText(const QString& tenantJson, const QString& format = "lumeko-exchange",
+                        const QString& version = "1") {
+    return QStringLiteral(R"({"format": "%1", "version": %2,%3 "records": {}})")
+        .arg(format, version,
+             tenantJson.isEmpty() ? QString() : QStringLiteral(R"( "tenant": %1,)").arg(tenantJson))
+        .toUtf8();
+}
+
+} // namespace
+
+class TestReconImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { prepareViews(); }
+
+    void importsOnlyWhatItCanRead_data() {
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("toast"); // empty: none
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<bool>("report");
+        const QString nothing = ReconScreen::kNothingMissing;
+        const QString notOurs = ExchangeFile::kNotExchangeFile;
+        QTest::newRow("cancelled") << false << QByteArray() << QString() << false << false;
+        QTest::newRow("array") << true << QByteArray("[1, 2]") << notOurs << true << false;
+        QTest::newRow("number") << true << QByteArray("42") << notOurs << true << false;
+        QTest::newRow("bad JSON") << true
+                                  << QByteArray("{\n \"format\": \"lumeko-exchange\",\n  \"version\" 1\n}")
+                                  << "That file is not valid JSON (line 3, column 13)." << true << false;
+        QTest::newRow("empty file") << true << QByteArray()
+                                    << "That file is not valid JSON (line 1, column 1)." << true << false;
+        QTest::newRow("bad UTF-8") << true << QByteArray("{\"chama\": \"ab\xC3(\"}")
+                                   << "That file is not valid UTF-8 (byte 14)." << true << false;
+        QTest::newRow("bad UTF-8 after a BOM") << true << QByteArray("\xEF\xBB\xBF{\"a\": \"\xFF\"}")
+                                               << "That file is not valid UTF-8 (byte 11)." << true << false;
+        QTest::newRow("BOM") << true << QByteArray("\xEF\xBB\xBF") + documentText(R"("fixture.chama")")
+                             << nothing << false << true;
+        QTest::newRow("numeric tenant")
+            << true << documentText("42") << "This file is from \"42\", not \"fixture.chama\"." << true
+            << false;
+        QTest::newRow("another tenant")
+            << true << documentText(R"("Umoja.Chama")")
+            << "This file is from \"umoja.chama\", not \"fixture.chama\"." << true << false;
+        QTest::newRow("tenant in capitals")
+            << true << documentText(R"("FIXTURE.CHAMA")") << nothing << false << true;
+        QTest::newRow("no tenant") << true << documentText({}) << nothing << false << true;
+        QTest::newRow("null tenant") << true << documentText("null") << nothing << false << true;
+        QTest::newRow("wrong format")
+            << true << documentText({}, "other-format") << Exchange::kNotExchangeMessage << true << false;
+        QTest::newRow("wrong version")
+            << true << documentText({}, "lumeko-exchange", "2") << Exchange::kVersionMessage << true << false;
+    }
+    void importsOnlyWhatItCanRead() {
+        QFETCH(bool, picked);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, toast);
+        QFETCH(bool, error);
+        QFETCH(bool, report);
+        ReconWorld world;
+        QVERIFY(world.open());
+        const QVariantMap before = world.group.contents();
+        if (picked)
+            world.pick("group.json", bytes);
+        click(world.screen->exchangeCard()->importButton());
+        QVERIFY(world.idle());
+        ScreenHarness::settle();
+        QCOMPARE(world.picker->requests(), QList<QStringList>{QStringList{"json"}});
+        QCOMPARE(world.lastToast(), toast);
+        if (!toast.isEmpty())
+            QCOMPARE(world.lastToastIsError(), error);
+        QCOMPARE(world.screen->report().has_value(), report);
+        if (report)
+            QCOMPARE(world.screen->reportTitle(), QString("This device and group.json"));
+        QVERIFY(world.h().overlays().isEmpty());
+        QCOMPARE(world.group.contents(), before);
+        QCOMPARE(world.dataVersion(), 0);
+    }
+
+    void twoMissingContributions_data() {
+        QTest::addColumn<QString>("answer"); // "Import", "Cancel" or "Escape"
+        QTest::newRow("import") << "Import";
+        QTest::newRow("cancel") << "Cancel";
+        QTest::newRow("escape") << "Escape";
+    }
+    void twoMissingContributions() {
+        QFETCH(QString, answer);
+        ReconWorld world;
+        QVERIFY(world.open());
+        QVERIFY(world.connected());
+        // A sync outcome on screen first: the import clears it.
+        click(world.screen->serverCard()->syncButton());
+        QVERIFY(world.idle());
+        QVERIFY(world.screen->outcomeCard());
+        const int savings = world.chip("Savings");
+        const int version = world.dataVersion();
+        const QVariantMap before = world.group.contents();
+
+        world.pick("<b>file</b>.json",
+                   fileWith(world, {contribution("C-FILE-1", "M001"), contribution("C-FILE-2", "M003")}));
+        click(world.screen->exchangeCard()->importButton());
+        QTRY_VERIFY(world.h().topOverlay());
+        auto* dialog = qobject_cast<ConfirmDialog*>(world.h().topOverlay()->content());
+        QVERIFY(dialog);
+        QVERIFY(world.h().find(ReconScreen::kImportQuestion));
+        QVERIFY(world.h().find(
+            "2 record(s) in the file are missing on this device or further along. They will be "
+            "added; nothing is deleted."));
+        // The comparison is on screen before the answer, the outcome gone.
+        QVERIFY(!world.screen->outcomeCard());
+        QCOMPARE(world.screen->report()->onlyOnServer(), 2);
+        QCOMPARE(world.screen->reportHeader()->titleLabel()->text(),
+                 QString("This device and <b>file</b>.json"));
+        QCOMPARE(world.screen->reportHeader()->titleLabel()->textFormat(), Qt::PlainText);
+        QVERIFY(world.screen->isBusy());
+
+        if (answer == "Escape")
+            world.h().pressEscape();
+        else
+            QVERIFY(world.h().tap(answer));
+        QVERIFY(world.idle());
+        ScreenHarness::settle();
+        if (answer == "Import") {
+            QCOMPARE(world.lastToast(), QString("Imported: created 2, updated 0."));
+            QVERIFY(!world.lastToastIsError());
+            QCOMPARE(world.dataVersion(), version + 1);
+            QTRY_COMPARE(world.chip("Savings"), savings + 2);
+            QCOMPARE(world.screen->report()->onlyOnServer(), 0);
+            QCOMPARE(world.screen->reportTitle(), QString("This device and <b>file</b>.json"));
+        } else {
+            QCOMPARE(world.group.contents(), before);
+            QCOMPARE(world.dataVersion(), version);
+            QCOMPARE(world.chip("Savings"), savings);
+            QCOMPARE(world.screen->report()->onlyOnServer(), 2);
+            QVERIFY(world.lastToast().startsWith("Synced"));
+        }
+    }
+
+    void aMemberMissingOnTheDevice() {
+        ReconWorld world;
+        QVERIFY(world.open());
+        world.pick("group.json", fileWith(world, {contribution("C-FILE-1", "M099")}));
+        click(world.screen->exchangeCard()->importButton());
+        QTRY_VERIFY(world.h().topOverlay());
+        QVERIFY(world.h().tap("Import"));
+        QVERIFY(world.idle());
+        QCOMPARE(world.lastToast(), QString("Imported: created 0, updated 0, 1 problem(s)."));
+        QVERIFY(world.lastToastIsError());
+        // The refused record is still only in the file.
+        QCOMPARE(world.screen->report()->onlyOnServer(), 1);
+    }
+
+    void aFailedApplyChangesNothing() {
+        ReconWorld world;
+        QVERIFY(world.open());
+        world.group.sqlite().database().exec(
+            "CREATE TRIGGER refuse BEFORE INSERT ON contributions WHEN NEW.code = 'C-FILE-2' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        const QVariantMap before = world.group.contents();
+        world.pick("group.json",
+                   fileWith(world, {contribution("C-FILE-1", "M001"), contribution("C-FILE-2", "M003")}));
+        click(world.screen->exchangeCard()->importButton());
+        QTRY_VERIFY(world.h().topOverlay());
+        QVERIFY(world.h().tap("Import"));
+        QVERIFY(world.idle());
+        QVERIFY(world.lastToastIsError());
+        QVERIFY(!world.lastToast().startsWith("Imported"));
+        QCOMPARE(world.group.contents(), before);
+        QCOMPARE(world.dataVersion(), 0);
+        // The comparison made before the question stays.
+        QCOMPARE(world.screen->report()->onlyOnServer(), 2);
+    }
+
+    void exportName_data() {
+        QTest::addColumn<QString>("tenant");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("demo") << "demo.chama"
+                              << "lumeko-demo-chama-20261214-1322.json";
+        QTest::newRow("two dots") << "umoja.west.chama"
+                                  << "lumeko-umoja-west-chama-20261214-1322.json";
+        QTest::newRow("no dot") << "umoja"
+                                << "lumeko-umoja-20261214-1322.json";
+        QTest::newRow("unsafe characters") << "a/b:c"
+                                           << "lumeko-a_b_c-20261214-1322.json";
+    }
+    void exportName() {
+        QFETCH(QString, tenant);
+        QFETCH(QString, name);
+        QCOMPARE(ExchangeFile::exportName(tenant, QDateTime(QDate(2026, 12, 14), QTime(13, 22, 59))), name);
+    }
+
+    void exportSharesTheWholeGroup() {
+        ReconWorld world;
+        QVERIFY(world.open());
+        click(world.screen->exchangeCard()->exportButton());
+        QVERIFY(world.idle());
+        QCOMPARE(world.sharer->shares().size(), 1);
+        const RecordingFileSharer::Share share = world.sharer->shares().first();
+        QCOMPARE(share.title, QString("Vorimo exchange file"));
+        QCOMPARE(share.file.mimeType, QString("application/json"));
+        QCOMPARE(share.file.name, QString("lumeko-fixture-chama-20261214-1322.json"));
+        QCOMPARE(share.file.bytes,
+                 Exchange::toText(Exchange::exportDocument(world.group.store(), *world.clock)));
+        QVERIFY(share.file.bytes.startsWith("{\n \"format\": \"lumeko-exchange\""));
+        QCOMPARE(world.h().toastLog().size(), 0);
+        QVERIFY(!world.screen->report());
+
+        // The same file brought back holds nothing new.
+        world.pick(share.file.name, share.file.bytes);
+        click(world.screen->exchangeCard()->importButton());
+        QVERIFY(world.idle());
+        QCOMPARE(world.lastToast(), ReconScreen::kNothingMissing);
+        QVERIFY(world.screen->report()->atPar());
+    }
+
+    void exportThatIsNotSaved_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("cancelled") << true << QString();
+        QTest::newRow("failed") << false
+                                << "The file lumeko.json could not be saved there. Choose another folder.";
+    }
+    void exportThatIsNotSaved() {
+        QFETCH(bool, cancel);
+        QFETCH(QString, failure);
+        ReconWorld world;
+        QVERIFY(world.open());
+        world.sharer->cancel = cancel;
+        if (!failure.isEmpty())
+            world.sharer->failure = failure;
+        click(world.screen->exchangeCard()->exportButton());
+        QVERIFY(world.idle());
+        ScreenHarness::settle();
+        QCOMPARE(world.lastToast(), failure);
+        QCOMPARE(world.lastToastIsError(), !failure.isEmpty());
+        QCOMPARE(world.sharer->shares().size(), 1);
+    }
+
+    void screenshotOfTheQuestion() {
+        ReconWorld world;
+        QVERIFY(world.open());
+        world.pick("lumeko-fixture-chama-20261201-0900.json",
+                   fileWith(world, {contribution("C-FILE-1", "M001"), contribution("C-FILE-2", "M003")}));
+        click(world.screen->exchangeCard()->importButton());
+        QTRY_VERIFY(world.h().topOverlay());
+        ScreenHarness::settle();
+        QCOMPARE(world.h().screenshots("recon-import-question").size(), 4);
+        QVERIFY(world.h().tap("Cancel"));
+        QVERIFY(world.idle());
+    }
+};
+
+QTEST_MAIN(TestReconImport)
+#include "TestReconImport.moc"

@@ -1,0 +1,160 @@
+#include "ReconWorld.h"
+
+#include "session/sync/AutoSyncController.h"
+#include "support/ui/ViewTestSupport.h"
+#include "ui/frame/Overlay.h"
+#include "ui/kit/TextField.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/recon/ResumeSheet.h"
+#include "ui/recon/ServerCard.h"
+#include "ui/sheets/SaveButton.h"
+#include "ui/sheets/SheetFrame.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+const QString kTyped = QStringLiteral("  New pass 1 ");
+
+// A group with no connection on the device, its screen open; the server signs the treasurer in.
+struct Unlinked {
+    Unlinked() {
+        ReconWorldOptions options;
+        options.linked = false;
+        world = std::make_unique<ReconWorld>(options);
+        world->server().on("POST", "/v1/auth/login", loginReply("tok-new", "treasurer@fixture.chama", true));
+        ok = world->open();
+    }
+    ResumeSheet* openSheet() {
+        QTest::mouseClick(world->screen->serverCard()->resumeButton(), Qt::LeftButton);
+        if (!QTest::qWaitFor([this] { return world->h().topOverlay() != nullptr; }, 2000))
+            return nullptr;
+        ScreenHarness::settle();
+        return qobject_cast<ResumeSheet*>(world->h().topOverlay()->content());
+    }
+    int logins() const { return int(world->server().requestsTo("/v1/auth/login").size()); }
+
+    std::unique_ptr<ReconWorld> world;
+    bool ok = false;
+};
+
+} // namespace
+
+class TestResumeSheet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { prepareViews(); }
+
+    void enterResumesAndSyncsInTheBackground() {
+        Unlinked u;
+        QVERIFY(u.ok);
+        ResumeSheet* sheet = u.openSheet();
+        QVERIFY(sheet);
+        QCOMPARE(
+            sheet->frame()->subtitleLabel()->text(),
+            QString("Your sync session with the Vorimo server has ended. Enter the password of treasurer to "
+                    "continue."));
+        QCOMPARE(QApplication::focusWidget(), sheet->passwordField()->editor());
+        QCOMPARE(sheet->passwordField()->editor()->echoMode(), QLineEdit::Password);
+        QTest::keyClicks(sheet->passwordField()->editor(), kTyped);
+        QTest::keyClick(sheet->passwordField()->editor(), Qt::Key_Return);
+
+        QVERIFY(u.world->toasted(0));
+        QCOMPARE(u.world->lastToast(), QString("Syncing resumed."));
+        QVERIFY(u.world->h().overlays().isEmpty());
+        QCOMPARE(u.logins(), 1);
+        const Json body = u.world->server().requestsTo("/v1/auth/login").first().json;
+        QCOMPARE(QString::fromStdString(body.value("password", "")), kTyped);
+        QCOMPARE(QString::fromStdString(body.value("email", "")), QString("treasurer@fixture.chama"));
+        // The connection reaches the card by itself, and a background run starts.
+        QTRY_VERIFY(u.world->screen->serverCard()->checkButton()->isVisible());
+        QTRY_VERIFY(u.world->exports() >= 1);
+        QTRY_VERIFY(!u.world->container().read(autoSyncProvider).running);
+        QVERIFY(u.world->container().read(autoSyncProvider).lastRunAt.has_value());
+    }
+
+    void busyResumeSignsInOnce() {
+        Unlinked u;
+        QVERIFY(u.ok);
+        u.world->server().defer("POST", "/v1/auth/login");
+        ResumeSheet* sheet = u.openSheet();
+        QVERIFY(sheet);
+        QTest::keyClicks(sheet->passwordField()->editor(), "pw");
+        QTest::keyClick(sheet->passwordField()->editor(), Qt::Key_Return);
+        QTRY_COMPARE(u.world->server().pendingCount(), 1);
+        QVERIFY(sheet->isBusy());
+        QVERIFY(sheet->resumeButton()->isBusy());
+        QTest::keyClick(sheet->passwordField()->editor(), Qt::Key_Return);
+        QTest::mouseClick(sheet->resumeButton()->button(), Qt::LeftButton);
+        ScreenHarness::settle();
+        QCOMPARE(u.logins(), 1);
+        QVERIFY(u.world->server().answerPending(loginReply("tok-new", "treasurer@fixture.chama", true)));
+        QVERIFY(u.world->toasted(0));
+        QCOMPARE(u.logins(), 1);
+    }
+
+    void refusalIsShownInTheSheet() {
+        Unlinked u;
+        QVERIFY(u.ok);
+        u.world->server().on("POST", "/v1/auth/login", FakeReply::failure("Wrong login or password.", 401));
+        ResumeSheet* sheet = u.openSheet();
+        QVERIFY(sheet);
+        QTest::keyClicks(sheet->passwordField()->editor(), "bad");
+        QTest::mouseClick(sheet->resumeButton()->button(), Qt::LeftButton);
+        QTRY_VERIFY(sheet->errorLabel()->isVisible());
+        QTRY_VERIFY(!sheet->isBusy());
+        QCOMPARE(sheet->errorLabel()->text(), QString("Wrong login or password."));
+        QCOMPARE(sheet->passwordField()->text(), QString("bad"));
+        QCOMPARE(u.world->h().overlays().size(), 1);
+        QCOMPARE(u.world->h().toastLog().size(), 0);
+        QVERIFY(!u.world->connection());
+
+        // A second attempt clears the message while it runs.
+        u.world->server().defer("POST", "/v1/auth/login");
+        QTest::keyClick(sheet->passwordField()->editor(), Qt::Key_Return);
+        QTRY_COMPARE(u.world->server().pendingCount(), 1);
+        QVERIFY(!sheet->errorLabel()->isVisible());
+        QCOMPARE(u.world->h().screenshots("recon-resume-sheet").size(), 4);
+        QVERIFY(u.world->server().answerPending(FakeReply::failure("Wrong login or password.", 401)));
+        QTRY_VERIFY(sheet->errorLabel()->isVisible());
+    }
+
+    void dismissedSheetDoesNothing() {
+        Unlinked u;
+        QVERIFY(u.ok);
+        QVERIFY(u.openSheet());
+        u.world->h().pressEscape();
+        QTRY_VERIFY(u.world->h().overlays().isEmpty());
+        ScreenHarness::settle();
+        QCOMPARE(u.world->h().toastLog().size(), 0);
+        QCOMPARE(u.logins(), 0);
+        QCOMPARE(u.world->exports(), 0);
+    }
+
+    void closedWhileResuming() {
+        Unlinked u;
+        QVERIFY(u.ok);
+        u.world->server().defer("POST", "/v1/auth/login");
+        ResumeSheet* sheet = u.openSheet();
+        QVERIFY(sheet);
+        QTest::keyClicks(sheet->passwordField()->editor(), "pw");
+        QTest::keyClick(sheet->passwordField()->editor(), Qt::Key_Return);
+        QTRY_COMPARE(u.world->server().pendingCount(), 1);
+        u.world->h().pressEscape();
+        QTRY_VERIFY(u.world->h().overlays().isEmpty());
+        QVERIFY(u.world->server().answerPending(loginReply("tok-new", "treasurer@fixture.chama", true)));
+        // The resume finishes: the connection is stored, but nobody is told and no run starts.
+        QTRY_VERIFY(u.world->connection().has_value());
+        ScreenHarness::settle(20);
+        QCOMPARE(u.world->h().toastLog().size(), 0);
+        QCOMPARE(u.world->exports(), 0);
+    }
+};
+
+QTEST_MAIN(TestResumeSheet)
+#include "TestResumeSheet.moc"
