@@ -29,6 +29,8 @@ LoanDetailScreen::LoanDetailScreen(ProviderContainer& container, Router* router,
     , m_router(router)
     , m_id(id) {
     m_ref = new ViewRef(container, this);
+    // Pushed above the shell: the page hides what lies beneath.
+    setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -5,6 +5,7 @@
 #include "ui/blocks/Entrance.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/layout/CenteredColumn.h"
 #include "ui/money/ScrollColumn.h"
 #include "ui/routing/Router.h"
 #include "ui/state/MoneyRef.h"
@@ -70,7 +71,10 @@ LoansTab::LoansTab(ProviderContainer& container, Router* router, QWidget* parent
     }
     row->addStretch(1);
     strip->setWidget(chipRow);
-    m_layout->addWidget(strip);
+    // The strip lines up with the list under it.
+    auto* aligned = new CenteredColumn(720);
+    aligned->addWidget(strip);
+    m_layout->addWidget(aligned);
     showFilter();
 }
 
