@@ -4,8 +4,10 @@
 #include "ui/account/LoginScreen.h"
 #include "ui/account/UsersScreen.h"
 #include "ui/home/HomeScreen.h"
+#include "ui/loans/LoanDetailScreen.h"
 #include "ui/members/MemberDetailScreen.h"
 #include "ui/members/MembersScreen.h"
+#include "ui/money/MoneyScreen.h"
 #include "ui/profile/ProfileScreen.h"
 #include "ui/recon/ReconScreen.h"
 #include "ui/routing/Router.h"
@@ -32,6 +34,9 @@ void registerAppRoutes(Router& router, ProviderContainer& container) {
     });
     router.setScreen(RouteId::Users, [r, c](const RouteMatch&) { return new UsersScreen(*c, *r); });
     router.setScreen(RouteId::Recon, [r, c](const RouteMatch&) { return new ReconScreen(*c, *r); });
+    router.setScreen(RouteId::Money, [r, c](const RouteMatch& m) { return new MoneyScreen(*c, r, m.tab); });
+    router.setScreen(RouteId::LoanDetail,
+                     [r, c](const RouteMatch& m) { return new LoanDetailScreen(*c, r, m.id.value_or(0)); });
     router.setShellBuilder([r, c](NavigationShell* shell) -> QWidget* {
         auto* frame = new AppShell(*c, *r, shell);
         // The tour's steps are the tabs of the moment it shows; none once the shell has gone.

@@ -1,0 +1,131 @@
+#include "ui/loans/LoanHeaderCard.h"
+
+#include "ui/blocks/HeroFigure.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/loans/LoanFigures.h"
+#include "ui/theme/AppColors.h"
+#include "ui/theme/ColorMath.h"
+#include "ui/theme/TypeScale.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace vorimo {
+namespace {
+
+constexpr qreal kRadius = 24;
+
+// The status in a fully rounded pill of white at 18 %.
+class StatusCapsule final : public QWidget {
+public:
+    explicit StatusCapsule(const QString& text) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 4, 10, 4);
+        auto* label = new TextLabel(text, TextStyle::LabelMedium);
+        label->setFontOverride(TypeScale::font(12, 700));
+        label->setColorOf(TextLabel::fixed(Qt::white));
+        row->addWidget(label);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(Qt::white, 0.18));
+        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    }
+};
+
+// The repaid share: gold on white at 18 %, 8 high and fully rounded.
+class RepaidBar final : public QWidget {
+public:
+    explicit RepaidBar(double fraction)
+        : m_fraction(fraction) {
+        setFixedHeight(8);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        QPainterPath track;
+        track.addRoundedRect(QRectF(rect()), 4, 4);
+        painter.fillPath(track, withOpacity(Qt::white, 0.18));
+        const qreal w = width() * m_fraction;
+        if (w <= 0)
+            return;
+        painter.setClipPath(track);
+        painter.setBrush(QColor::fromRgba(AppColors::gold));
+        painter.drawRoundedRect(QRectF(0, 0, w, height()), std::min<qreal>(4, w / 2), 4);
+    }
+
+private:
+    double m_fraction;
+};
+
+} // namespace
+
+QList<QRgb> LoanHeaderCard::gradientOf(const Loan& loan) {
+    if (loan.onPenaltyRate)
+        return {0xFF0B4A8F, 0xFF052F5F, 0xFF021B38};
+    return {AppColors::amber, AppColors::brand, AppColors::brown};
+}
+
+LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const MoneyText& money,
+                               QWidget* parent)
+    : QWidget(parent)
+    , m_gradient(gradientOf(loan))
+    , m_fraction(LoanFigures::toTotal(loan)) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(0);
+
+    auto* top = new QHBoxLayout();
+    top->setSpacing(8);
+    m_title = new TextLabel(title, TextStyle::TitleMedium);
+    m_title->setFontOverride(TypeScale::font(16, 800));
+    m_title->setColorOf(TextLabel::fixed(Qt::white));
+    m_title->setWordWrap(true);
+    top->addWidget(m_title, 1);
+    top->addWidget(new StatusCapsule(loan.statusName.value_or(QString())), 0, Qt::AlignVCenter);
+    column->addLayout(top);
+
+    column->addSpacing(18);
+    m_hero =
+        loan.isOpen
+            ? new HeroFigure(QStringLiteral("Balance"), money(loan.balance), LoanFigures::heroNote(loan))
+            : new HeroFigure(QStringLiteral("Principal"), money(loan.amount), LoanFigures::heroNote(loan));
+    column->addWidget(m_hero);
+
+    column->addSpacing(16);
+    column->addWidget(new RepaidBar(m_fraction));
+    column->addSpacing(6);
+    m_repaid =
+        new TextLabel(money(loan.totalRepaid) + QStringLiteral(" repaid of ") + money(loan.totalPayable),
+                      TextStyle::LabelMedium);
+    m_repaid->setFontOverride(TypeScale::font(12.5, 600));
+    m_repaid->setColorOf(TextLabel::fixed(withOpacity(Qt::white, 0.85)));
+    column->addWidget(m_repaid);
+}
+
+void LoanHeaderCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    QLinearGradient gradient(box.topLeft(), box.bottomRight());
+    gradient.setColorAt(0, QColor::fromRgba(m_gradient[0]));
+    gradient.setColorAt(0.55, QColor::fromRgba(m_gradient[1]));
+    gradient.setColorAt(1, QColor::fromRgba(m_gradient[2]));
+    QPainterPath shape;
+    shape.addRoundedRect(box, kRadius, kRadius);
+    painter.fillPath(shape, gradient);
+}
+
+} // namespace vorimo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "data/models/Loan.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace vorimo {
+
+class HeroFigure;
+class TextLabel;
+
+// The top of a loan's detail on a diagonal gradient, navy while the loan is on the penalty rate
+// and in the brand's colours otherwise: who or what the loan is with its status, the balance
+// (the principal once closed) with its rate and due day, and how much of the total payable is
+// repaid.
+class LoanHeaderCard final : public QWidget {
+    Q_OBJECT
+
+public:
+    using MoneyText = std::function<QString(double)>;
+
+    LoanHeaderCard(const Loan& loan, const QString& title, const MoneyText& money, QWidget* parent = nullptr);
+
+    // The gradient's three colours, top left to bottom right.
+    static QList<QRgb> gradientOf(const Loan& loan);
+
+    QList<QRgb> gradient() const { return m_gradient; }
+    HeroFigure* hero() const { return m_hero; }
+    TextLabel* titleLabel() const { return m_title; }
+    TextLabel* repaidLabel() const { return m_repaid; }
+    // The share of the total payable the bar shows.
+    double repaidFraction() const { return m_fraction; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<QRgb> m_gradient;
+    HeroFigure* m_hero = nullptr;
+    TextLabel* m_title = nullptr;
+    TextLabel* m_repaid = nullptr;
+    double m_fraction = 0;
+};
+
+} // namespace vorimo

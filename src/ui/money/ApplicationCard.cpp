@@ -1,0 +1,252 @@
+#include "ui/money/ApplicationCard.h"
+
+#include "data/repository/ChamaRepository.h"
+#include "data/util/Fmt.h"
+#include "session/auth/SessionProviders.h"
+#include "session/providers/ClockProvider.h"
+#include "session/providers/RepositoryProvider.h"
+#include "session/reporting/DetachedTask.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/layout/FlowLayout.h"
+#include "ui/money/BusyBar.h"
+#include "ui/sheets/RecordActions.h"
+#include "ui/state/MoneyRef.h"
+#include "ui/state/ViewRef.h"
+#include "ui/theme/AppColors.h"
+#include "ui/theme/Icon.h"
+#include "ui/theme/TypeScale.h"
+#include "ui/views/AppCard.h"
+#include "ui/views/InitialsAvatar.h"
+#include "ui/views/StatusPill.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace vorimo {
+namespace {
+
+TextLabel* small(const QString& text, std::optional<QRgb> color = std::nullopt, int weight = 400) {
+    auto* label = new TextLabel(text, TextStyle::BodySmall);
+    if (weight != 400)
+        label->setFontOverride(TypeScale::font(TextStyle::BodySmall, weight));
+    label->setColorOf(color ? TextLabel::fixed(QColor::fromRgba(*color)) : TextLabel::onSurfaceVariant());
+    return label;
+}
+
+} // namespace
+
+QString ApplicationCard::metaLine(const LoanApplication& a, const QString& day) {
+    QStringList parts{a.code};
+    if (a.appliedOn)
+        parts << day;
+    parts << QString::number(a.months) +
+                 (a.months == 1 ? QStringLiteral(" month") : QStringLiteral(" months"));
+    return parts.join(QStringLiteral(" · "));
+}
+
+ApplicationCard::ApplicationCard(ProviderContainer& container, const LoanApplication& application,
+                                 QWidget* parent)
+    : QWidget(parent)
+    , m_application(application) {
+    m_ref = new ViewRef(container, this);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    rebuild();
+    m_ref->listen(permissionsProvider, [this](const Permissions&, const Permissions&) { rebuild(); });
+}
+
+void ApplicationCard::setApplication(const LoanApplication& application) {
+    if (application == m_application)
+        return;
+    m_application = application;
+    rebuild();
+}
+
+void ApplicationCard::rebuild() {
+    if (m_card) {
+        m_card->hide();
+        m_card->deleteLater();
+    }
+    m_approve = m_reject = m_disburse = nullptr;
+    const LoanApplication& a = m_application;
+
+    auto* content = new QWidget();
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* top = new QHBoxLayout();
+    top->setSpacing(0);
+    top->addWidget(new InitialsAvatar(a.memberName, 42), 0, Qt::AlignVCenter);
+    top->addSpacing(12);
+    auto* who = new QVBoxLayout();
+    who->setSpacing(2);
+    auto* name = new TextLabel(a.memberName, TextStyle::TitleSmall);
+    name->setFontOverride(TypeScale::font(TextStyle::TitleSmall, 800));
+    name->setWordWrap(true);
+    who->addWidget(name);
+    const QString day = a.appliedOn ? Fmt::relativeDay(*a.appliedOn, *m_ref->read(clockProvider)) : QString();
+    auto* meta = small(metaLine(a, day));
+    meta->setWordWrap(true);
+    who->addWidget(meta);
+    top->addLayout(who, 1);
+    top->addSpacing(8);
+    auto* figure = new QVBoxLayout();
+    figure->setSpacing(4);
+    auto* amount = new TextLabel(money(*m_ref, a.amount), TextStyle::TitleSmall);
+    amount->setFontOverride(TypeScale::font(TextStyle::TitleSmall, 800));
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    figure->addWidget(amount, 0, Qt::AlignRight);
+    figure->addWidget(StatusPill::status(a.statusName), 0, Qt::AlignRight);
+    top->addLayout(figure);
+    column->addLayout(top);
+
+    column->addSpacing(12);
+    auto* purpose = new TextLabel(a.purpose, TextStyle::BodyMedium);
+    purpose->setWordWrap(true);
+    column->addWidget(purpose);
+
+    column->addSpacing(10);
+    auto* facts = new QWidget();
+    auto* flow = new FlowLayout(facts, 14, 4);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(small(QStringLiteral("Saved ") + money(*m_ref, a.memberSavings)));
+    flow->addWidget(small(QStringLiteral("Owes ") + money(*m_ref, a.memberLoanBalance)));
+    if (a.loanLimit) {
+        const QString limit = money(*m_ref, *a.loanLimit);
+        flow->addWidget(
+            a.withinLimit
+                ? small(QStringLiteral("Within limit (") + limit + QStringLiteral(")"), AppColors::green, 700)
+                : small(QStringLiteral("Above limit of ") + limit, AppColors::red, 700));
+    }
+    column->addWidget(facts);
+
+    if (a.decisionNotes) {
+        column->addSpacing(8);
+        auto* notes = small(QStringLiteral("\u201C") + *a.decisionNotes + QStringLiteral("\u201D"));
+        QFont italic = TypeScale::font(TextStyle::BodySmall);
+        italic.setItalic(true);
+        notes->setFontOverride(italic);
+        notes->setWordWrap(true);
+        column->addWidget(notes);
+    }
+
+    if (QWidget* actions = actionArea())
+        column->addWidget(actions);
+
+    m_card = new AppCard(content);
+    m_layout->addWidget(m_card);
+}
+
+QWidget* ApplicationCard::actionArea() {
+    const Permissions permissions = m_ref->read(permissionsProvider);
+    auto* area = new QWidget();
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (m_busy) {
+        column->addSpacing(14);
+        column->addWidget(new BusyBar());
+        return area;
+    }
+    if (m_application.isSubmitted && permissions.canApproveLoans()) {
+        column->addSpacing(14);
+        auto* row = new QHBoxLayout();
+        row->setSpacing(10);
+        m_reject = new Button(Button::Kind::Outlined, QStringLiteral("Reject"));
+        m_approve = new Button(Button::Kind::Filled, QStringLiteral("Approve"));
+        m_approve->setColors(QColor::fromRgba(AppColors::green), Qt::white);
+        connect(m_reject, &Button::clicked, this, [this] { startDecision(false); });
+        connect(m_approve, &Button::clicked, this, [this] { startDecision(true); });
+        row->addWidget(m_reject, 1);
+        row->addWidget(m_approve, 1);
+        column->addLayout(row);
+        return area;
+    }
+    if (m_application.isApproved && permissions.canDisburseLoans()) {
+        column->addSpacing(14);
+        m_disburse =
+            new Button(Button::Kind::Filled, QStringLiteral("Disburse loan"), Icon::named("payments"));
+        connect(m_disburse, &Button::clicked, this, [this] { startDisbursement(); });
+        column->addWidget(m_disburse);
+        return area;
+    }
+    delete area;
+    return nullptr;
+}
+
+void ApplicationCard::startDecision(bool approve) {
+    if (m_busy || m_asking)
+        return;
+    startDetached(decide(approve));
+}
+
+void ApplicationCard::startDisbursement() {
+    if (m_busy || m_asking)
+        return;
+    startDetached(disburse());
+}
+
+QCoro::Task<void> ApplicationCard::decide(bool approve) {
+    const QPointer<ApplicationCard> self = this;
+    const LoanApplication a = m_application;
+    m_asking = true;
+    const QString title = (approve ? QStringLiteral("Approve ") : QStringLiteral("Reject ")) + a.code;
+    QCoro::Task<std::optional<QString>> asking = askDecision(this, approve, title);
+    const std::optional<QString> note = co_await std::move(asking);
+    if (!self)
+        co_return;
+    m_asking = false;
+    if (!note || !isStillShown(QPointer<QWidget>(this)))
+        co_return;
+    m_busy = true;
+    rebuild();
+    ProviderContainer& container = m_ref->container();
+    const std::shared_ptr<ChamaRepository> repository = container.read(repositoryProvider);
+    const qint64 id = a.id;
+    const std::optional<QString> notes = note->isEmpty() ? std::nullopt : std::optional<QString>(*note);
+    auto action = [repository, id, approve, notes] {
+        return repository->decideApplication(id, approve, notes);
+    };
+    QCoro::Task<void> running = runAction(
+        this, container, std::move(action),
+        approve ? QStringLiteral("Application approved.") : QStringLiteral("Application rejected."), false);
+    co_await std::move(running);
+    if (!self)
+        co_return;
+    m_busy = false;
+    rebuild();
+}
+
+QCoro::Task<void> ApplicationCard::disburse() {
+    const QPointer<ApplicationCard> self = this;
+    const LoanApplication a = m_application;
+    m_asking = true;
+    QCoro::Task<bool> asking = confirm(
+        this, QStringLiteral("Disburse ") + money(*m_ref, a.amount) + QStringLiteral("?"),
+        QStringLiteral("This issues the loan to ") + a.memberName + QStringLiteral(" at the initial rate."),
+        QStringLiteral("Disburse"));
+    const bool yes = co_await std::move(asking);
+    if (!self)
+        co_return;
+    m_asking = false;
+    if (!yes || !isStillShown(QPointer<QWidget>(this)))
+        co_return;
+    m_busy = true;
+    rebuild();
+    ProviderContainer& container = m_ref->container();
+    const std::shared_ptr<ChamaRepository> repository = container.read(repositoryProvider);
+    const qint64 id = a.id;
+    auto action = [repository, id] { return repository->disburseApplication(id); };
+    QCoro::Task<void> running =
+        runAction(this, container, std::move(action), QStringLiteral("Loan disbursed."), false);
+    co_await std::move(running);
+    if (!self)
+        co_return;
+    m_busy = false;
+    rebuild();
+}
+
+} // namespace vorimo

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "data/models/LoanApplication.h"
+#include "session/state/ProviderContainer.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace vorimo {
+
+class AppCard;
+class Button;
+class ViewRef;
+
+// One loan application on a card: who asked for how much over how long, what for, the member's
+// savings, debt and limit, and the decision notes. A submitted application offers "Reject" and
+// "Approve" to an officer with "canApproveLoans", an approved one "Disburse loan" to one with
+// "canDisburseLoans". While a decision or disbursement runs the buttons give way to a progress
+// bar. The card takes a reloaded record of the same application in place, so an action under
+// way survives a reload and still ends with its toast.
+class ApplicationCard final : public QWidget {
+    Q_OBJECT
+
+public:
+    ApplicationCard(ProviderContainer& container, const LoanApplication& application,
+                    QWidget* parent = nullptr);
+
+    // "LA1 · Today · 3 months": the code, the day applied (when known) and the period.
+    static QString metaLine(const LoanApplication& application, const QString& day);
+
+    const LoanApplication& application() const { return m_application; }
+    void setApplication(const LoanApplication& application);
+    bool isBusy() const { return m_busy; }
+    AppCard* card() const { return m_card; }
+    // Null when not offered.
+    Button* approveButton() const { return m_approve; }
+    Button* rejectButton() const { return m_reject; }
+    Button* disburseButton() const { return m_disburse; }
+
+    // The actions of the buttons; ignored while one runs.
+    void startDecision(bool approve);
+    void startDisbursement();
+
+private:
+    void rebuild();
+    QWidget* actionArea();
+    QCoro::Task<void> decide(bool approve);
+    QCoro::Task<void> disburse();
+
+    ViewRef* m_ref = nullptr;
+    LoanApplication m_application;
+    QVBoxLayout* m_layout = nullptr;
+    AppCard* m_card = nullptr;
+    Button* m_approve = nullptr;
+    Button* m_reject = nullptr;
+    Button* m_disburse = nullptr;
+    bool m_busy = false;
+    // From the button's press until the question is answered: a second press asks nothing.
+    bool m_asking = false;
+};
+
+} // namespace vorimo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "data/models/LoanApplication.h"
+#include "session/state/ProviderContainer.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace vorimo {
+
+class ApplicationCard;
+template <class T> class AsyncView;
+
+// The officer's Applications tab: the group's loan applications as cards, in the order given.
+// A reload hands each application to the card it already has, so a decision or disbursement
+// under way keeps its card, its progress bar and its toast.
+class ApplicationsTab final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ApplicationsTab(ProviderContainer& container, QWidget* parent = nullptr);
+
+    AsyncView<QList<LoanApplication>>* body() const { return m_body; }
+    // The cards on screen, in order.
+    QList<ApplicationCard*> cards() const;
+    ApplicationCard* cardFor(qint64 applicationId) const;
+
+private:
+    QWidget* build(const QList<LoanApplication>& applications);
+
+    ProviderContainer& m_container;
+    AsyncView<QList<LoanApplication>>* m_body = nullptr;
+    QList<qint64> m_order;
+    QHash<qint64, QPointer<ApplicationCard>> m_cards;
+};
+
+} // namespace vorimo

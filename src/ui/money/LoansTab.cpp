@@ -1,0 +1,129 @@
+#include "ui/money/LoansTab.h"
+
+#include "session/providers/DataProviders.h"
+#include "ui/blocks/AsyncView.h"
+#include "ui/blocks/Entrance.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/layout/CenteredColumn.h"
+#include "ui/money/ScrollColumn.h"
+#include "ui/routing/Router.h"
+#include "ui/state/MoneyRef.h"
+#include "ui/state/ViewRef.h"
+#include "ui/theme/Icon.h"
+#include "ui/theme/TypeScale.h"
+#include "ui/tiles/LoanTile.h"
+#include "ui/views/EmptyState.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace vorimo {
+
+const QList<std::pair<QString, QString>>& LoansTab::filters() {
+    static const QList<std::pair<QString, QString>> list{
+        {QStringLiteral("open"), QStringLiteral("Open")},
+        {QStringLiteral("overdue"), QStringLiteral("Overdue")},
+        {QStringLiteral("closed"), QStringLiteral("Closed")},
+        {QStringLiteral("all"), QStringLiteral("All")},
+    };
+    return list;
+}
+
+QString LoansTab::countLine(const QList<Loan>& loans, const MoneyText& money) {
+    double outstanding = 0;
+    for (const Loan& loan : loans)
+        if (loan.isOpen)
+            outstanding += loan.balance;
+    QString line = QString::number(loans.size()) +
+                   (loans.size() == 1 ? QStringLiteral(" loan") : QStringLiteral(" loans"));
+    if (outstanding > 0)
+        line += QStringLiteral(" · ") + money(outstanding) + QStringLiteral(" outstanding");
+    return line;
+}
+
+LoansTab::LoansTab(ProviderContainer& container, Router* router, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_router(router) {
+    m_ref = new ViewRef(container, this);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+
+    auto* strip = new QScrollArea();
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setWidgetResizable(true);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setFixedHeight(48);
+    auto* chipRow = new QWidget();
+    auto* row = new QHBoxLayout(chipRow);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(8);
+    for (const auto& [key, label] : filters()) {
+        auto* chip = new Chip(label);
+        const QString k = key;
+        connect(chip, &Chip::toggled, this, [this, k](bool) { setFilter(k); });
+        row->addWidget(chip);
+        m_chips << chip;
+    }
+    row->addStretch(1);
+    strip->setWidget(chipRow);
+    // The strip lines up with the list under it.
+    auto* aligned = new CenteredColumn(720);
+    aligned->addWidget(strip);
+    m_layout->addWidget(aligned);
+    showFilter();
+}
+
+void LoansTab::setFilter(const QString& key) {
+    const bool changed = key != m_filter;
+    m_filter = key;
+    // Tapping the chosen chip again keeps it chosen and the list as it is.
+    for (int i = 0; i < m_chips.size(); ++i)
+        m_chips[i]->setSelected(filters()[i].first == m_filter);
+    if (changed)
+        showFilter();
+}
+
+void LoansTab::showFilter() {
+    for (int i = 0; i < m_chips.size(); ++i)
+        m_chips[i]->setSelected(filters()[i].first == m_filter);
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_body = new AsyncView<QList<Loan>>(m_container, loansProvider(m_filter),
+                                        [this](const QList<Loan>& loans) { return build(loans); });
+    m_layout->addWidget(m_body, 1);
+}
+
+QWidget* LoansTab::build(const QList<Loan>& loans) {
+    auto* list = new ScrollColumn(QMargins(16, 4, 16, 24));
+    if (loans.isEmpty()) {
+        list->addWidget(new EmptyState(Icon::named("account_balance"), QStringLiteral("No loans here")));
+        list->addStretch();
+        return list;
+    }
+    auto* count = new TextLabel(countLine(loans, [this](double amount) { return money(*m_ref, amount); }),
+                                TextStyle::LabelMedium);
+    count->setFontOverride(TypeScale::font(TextStyle::LabelMedium, 600));
+    count->setColorOf(TextLabel::onSurfaceVariant());
+    list->addWidget(count);
+    for (int i = 0; i < loans.size(); ++i) {
+        list->addSpacing(10);
+        const qint64 id = loans[i].id;
+        QPointer<Router> router = m_router;
+        auto open = [router, id] {
+            if (router)
+                router->push(QStringLiteral("/loan/") + QString::number(id));
+        };
+        list->addWidget(entrance(new LoanTile(*m_ref, loans[i], open, true), i + 1));
+    }
+    list->addStretch();
+    return list;
+}
+
+} // namespace vorimo

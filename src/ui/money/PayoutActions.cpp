@@ -1,0 +1,57 @@
+#include "ui/money/PayoutActions.h"
+
+#include "data/repository/ChamaRepository.h"
+#include "session/providers/RepositoryProvider.h"
+#include "ui/frame/ShowOverlay.h"
+#include "ui/money/PayoutActionSheet.h"
+#include "ui/sheets/RecordActions.h"
+#include "ui/state/ViewRef.h"
+
+namespace vorimo {
+
+PayoutActions::Question PayoutActions::deleteQuestion(const Payout& payout) {
+    if (payout.isScheduled)
+        return {QStringLiteral("Remove ") + payout.memberName + QStringLiteral("?"),
+                QStringLiteral("They are taken off the next winners."), QStringLiteral("Remove")};
+    const QString round = payout.round ? QString::number(*payout.round) : QString();
+    return {QStringLiteral("Delete this payout?"),
+            QStringLiteral("Round ") + round + QStringLiteral(" to ") + payout.memberName +
+                QStringLiteral(" is deleted. This cannot be undone."),
+            QStringLiteral("Delete")};
+}
+
+QString PayoutActions::paidText(const Payout& payout) {
+    return payout.memberName + QStringLiteral(" has been paid.");
+}
+
+QCoro::Task<void> PayoutActions::run(QWidget* context, ViewRef* ref, Payout given) {
+    // Parameters moved into locals first: GCC 12 may destroy them twice on an early co_return.
+    const Payout payout = std::move(given);
+    const QPointer<QWidget> view = context;
+    const QPointer<ViewRef> handle = ref;
+    auto* sheet = new PayoutActionSheet(*ref, payout);
+    QCoro::Task<std::optional<QString>> asking = showSheet<QString>(context, sheet);
+    const std::optional<QString> choice = co_await std::move(asking);
+    if (!choice || !isStillShown(view) || !handle)
+        co_return;
+    ProviderContainer& container = handle->container();
+    const std::shared_ptr<ChamaRepository> repository = container.read(repositoryProvider);
+    const qint64 id = payout.id;
+    if (*choice == QLatin1String("pay")) {
+        auto pay = [repository, id] { return repository->payPayout(id); };
+        QCoro::Task<void> paying = runAction(view, container, std::move(pay), paidText(payout), false);
+        co_await std::move(paying);
+    } else if (*choice == QLatin1String("delete")) {
+        const Question q = deleteQuestion(payout);
+        QCoro::Task<bool> asked = confirm(view, q.title, q.message, q.confirmLabel);
+        const bool yes = co_await std::move(asked);
+        if (!yes || !isStillShown(view))
+            co_return;
+        auto remove = [repository, id] { return repository->deletePayout(id); };
+        QCoro::Task<void> removing =
+            runAction(view, container, std::move(remove), QStringLiteral("Removed."), false);
+        co_await std::move(removing);
+    }
+}
+
+} // namespace vorimo

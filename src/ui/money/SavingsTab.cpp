@@ -1,0 +1,99 @@
+#include "ui/money/SavingsTab.h"
+
+#include "session/providers/DataProviders.h"
+#include "ui/blocks/AsyncView.h"
+#include "ui/blocks/Entrance.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/money/SavingsGrouping.h"
+#include "ui/money/ScrollColumn.h"
+#include "ui/state/MoneyRef.h"
+#include "ui/state/ViewRef.h"
+#include "ui/theme/Icon.h"
+#include "ui/theme/TypeScale.h"
+#include "ui/tiles/ContributionTile.h"
+#include "ui/views/AppCard.h"
+#include "ui/views/EmptyState.h"
+#include "ui/views/SectionHeader.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace vorimo {
+
+SavingsTab::SavingsTab(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent) {
+    m_ref = new ViewRef(container, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_body = new AsyncView<QList<Contribution>>(
+        container, contributionsProvider, [this](const QList<Contribution>& all) { return build(all); });
+    layout->addWidget(m_body);
+}
+
+QWidget* SavingsTab::build(const QList<Contribution>& all) {
+    m_all = all;
+    // Room below for the floating button, so it never hides the last rows.
+    auto* list = new ScrollColumn(QMargins(16, 4, 16, 96));
+
+    auto* row = new QWidget();
+    auto* chips = new QHBoxLayout(row);
+    chips->setContentsMargins(0, 0, 0, 0);
+    m_chip = new Chip(QStringLiteral("Pending only"));
+    m_chip->setSelected(m_pendingOnly);
+    connect(m_chip, &Chip::toggled, this, [this](bool selected) {
+        m_pendingOnly = selected;
+        fillGroups();
+    });
+    chips->addWidget(m_chip);
+    chips->addStretch(1);
+    m_total = new TextLabel(money(*m_ref, SavingsGrouping::paidTotal(all)) + QStringLiteral(" saved"),
+                            TextStyle::TitleSmall);
+    m_total->setFontOverride(TypeScale::font(TextStyle::TitleSmall, 800));
+    m_total->setColorOf(TextLabel::primary());
+    chips->addWidget(m_total);
+    list->addWidget(row);
+    list->addSpacing(8);
+
+    m_groups = new QWidget();
+    auto* groups = new QVBoxLayout(m_groups);
+    groups->setContentsMargins(0, 0, 0, 0);
+    groups->setSpacing(0);
+    list->addWidget(m_groups);
+    list->addStretch();
+    fillGroups();
+    return list;
+}
+
+void SavingsTab::fillGroups() {
+    if (!m_groups)
+        return;
+    auto* layout = static_cast<QVBoxLayout*>(m_groups->layout());
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    const QList<Contribution> shown = SavingsGrouping::filter(m_all, m_pendingOnly);
+    if (shown.isEmpty()) {
+        layout->addWidget(new EmptyState(Icon::named("savings"), QStringLiteral("Nothing here"),
+                                         QStringLiteral("Every member is up to date.")));
+        return;
+    }
+    const auto inCurrency = [this](double amount) { return money(*m_ref, amount); };
+    const QList<SavingsGroup> grouped = SavingsGrouping::group(shown);
+    for (int j = 0; j < grouped.size(); ++j) {
+        const SavingsGroup& group = grouped[j];
+        layout->addWidget(new SectionHeader(group.month, SavingsGrouping::subtitleOf(group, inCurrency)));
+        auto* rows = new QWidget();
+        auto* column = new QVBoxLayout(rows);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        for (const Contribution& c : group.entries)
+            column->addWidget(new ContributionTile(*m_ref, c, true, false));
+        layout->addWidget(entrance(new AppCard(rows, QMargins(4, 6, 4, 6)), j));
+        layout->addSpacing(8);
+    }
+}
+
+} // namespace vorimo
