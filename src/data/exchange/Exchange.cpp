@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorimo {
@@ -33,10 +35,22 @@ double amountOf(const Json& v) {
     return v.is_number() ? v.get<double>() : 0.0;
 }
 
-// The record's status as lower-case text; a null status is the empty text.
-QString statusOf(const Json& record) {
+// The record's status as lower-case UTF-8; a null status is the empty text. An ASCII status (every
+// status the group uses) is lowered without a detour through QString.
+std::string statusOf(const Json& record) {
     const Json& status = field(record, "status");
-    return status.is_null() ? QString() : JsonRead::textForm(status).toLower();
+    if (status.is_null())
+        return {};
+    if (status.is_string()) {
+        std::string s = status.get<std::string>();
+        if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            for (char& c : s)
+                if (c >= 'A' && c <= 'Z')
+                    c = char(c - 'A' + 'a');
+            return s;
+        }
+    }
+    return JsonRead::textForm(status).toLower().toStdString();
 }
 
 Json fromVariant(const QVariant& v) {
@@ -124,25 +138,31 @@ bool isAsciiBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r'); // what QChar::isSpace answers below 0x80
 }
 
-// A TEXT column's value from JSON text: trimmed, null when empty. ASCII (nearly every value) is
-// trimmed in place; anything else takes the QString path, which trims Unicode blanks and mends
-// broken UTF-8.
-Json textTyped(const std::string& s) {
-    const bool ascii =
-        std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii) {
-        const QString t = QString::fromStdString(s).trimmed();
-        return t.isEmpty() ? Json(nullptr) : Json(t.toStdString());
-    }
+bool isAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The text without the blanks QString::trimmed drops, for ASCII text.
+std::string_view asciiTrimmed(std::string_view s) {
     std::size_t begin = 0;
     std::size_t end = s.size();
     while (begin < end && isAsciiBlank(s[begin]))
         ++begin;
     while (end > begin && isAsciiBlank(s[end - 1]))
         --end;
-    if (begin == end)
-        return nullptr;
-    return Json(s.substr(begin, end - begin));
+    return s.substr(begin, end - begin);
+}
+
+// A TEXT column's value from UTF-8 text: trimmed, null when empty. ASCII (nearly every value) is
+// trimmed in place; anything else takes the QString path, which trims Unicode blanks and mends
+// broken UTF-8.
+Json textTyped(std::string_view s) {
+    if (!isAscii(s)) {
+        const QString t = QString::fromUtf8(s.data(), qsizetype(s.size())).trimmed();
+        return t.isEmpty() ? Json(nullptr) : Json(t.toStdString());
+    }
+    const std::string_view t = asciiTrimmed(s);
+    return t.empty() ? Json(nullptr) : Json(std::string(t));
 }
 
 Json integerTyped(const Json& v) {
@@ -216,6 +236,41 @@ Json variantTyped(ColumnKind kind, const QVariant& v) {
         break;
     }
     return Exchange::typed(kind, fromVariant(v));
+}
+
+// variantTyped of the cursor's value, taking a stored text from its UTF-8 bytes.
+Json cursorTyped(ColumnKind kind, const RowCursor& row, int column) {
+    if (kind == ColumnKind::Text)
+        if (const std::optional<QByteArrayView> bytes = row.utf8(column))
+            return textTyped(std::string_view(bytes->data(), std::size_t(bytes->size())));
+    return variantTyped(kind, row.value(column));
+}
+
+// Whether the value is already what typed(kind, value) makes of it, so that a copy would equal it
+// (as JSON values compare).
+// Text outside ASCII is not taken as typed: its typed form goes through QString.
+bool isTypedValue(ColumnKind kind, const Json& v) {
+    switch (v.type()) {
+    case Json::value_t::null:
+        return true;
+    case Json::value_t::string: {
+        if (kind != ColumnKind::Text)
+            return false;
+        const std::string& s = v.get_ref<const std::string&>();
+        return !s.empty() && isAscii(s) && asciiTrimmed(s).size() == s.size();
+    }
+    case Json::value_t::number_float:
+        return kind == ColumnKind::Real && std::isfinite(v.get<double>());
+    case Json::value_t::number_integer:
+        return kind == ColumnKind::Integer;
+    case Json::value_t::number_unsigned: // as a parsed file holds whole numbers; typed, it is equal
+        return kind == ColumnKind::Integer &&
+               v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<qint64>::max());
+    case Json::value_t::boolean:
+        return kind == ColumnKind::Flag;
+    default:
+        return false;
+    }
 }
 
 // The amount difference of one column, when the two sides differ by more than half a cent.
@@ -303,8 +358,7 @@ void Exchange::scanRecords(ChamaStore& store, const EntityDef& entity,
     store.scan(entity.table, layout.names, [&](const RowCursor& row) {
         Json out = emptyRecord(layout.keys.size());
         for (qsizetype i = 0; i < entity.columns.size(); ++i)
-            appendField(out, layout.keys[std::size_t(i)],
-                        variantTyped(entity.columns[i].kind, row.value(int(i))));
+            appendField(out, layout.keys[std::size_t(i)], cursorTyped(entity.columns[i].kind, row, int(i)));
         visit(std::move(out), row);
     });
 }
@@ -323,9 +377,38 @@ Json Exchange::typed(ColumnKind kind, const Json& value) {
         break;
     }
     if (value.is_string())
-        return textTyped(value.get_ref<const std::string&>());
+        return textTyped(std::string_view(value.get_ref<const std::string&>()));
     const QString t = JsonRead::textForm(value).trimmed();
     return t.isEmpty() ? Json(nullptr) : Json(t.toStdString());
+}
+
+bool Exchange::isRecord(const EntityDef& entity, const Json& value) {
+    if (!value.is_object() || value.size() != std::size_t(entity.columns.size()))
+        return false;
+    const RecordLayout& layout = layoutOf(entity);
+    std::size_t i = 0;
+    for (auto it = value.begin(); it != value.end(); ++it, ++i)
+        if (it.key() != layout.keys[i] || !isTypedValue(entity.columns[qsizetype(i)].kind, it.value()))
+            return false;
+    return true;
+}
+
+std::optional<std::string> Exchange::keyText(const EntityDef& entity, const Json& record) {
+    const Json& value = field(record, layoutOf(entity).keys.front().c_str());
+    if (!value.is_string())
+        return std::nullopt;
+    const std::string& s = value.get_ref<const std::string&>();
+    if (!isAscii(s)) {
+        const std::optional<QString> key = normalizedKey(value);
+        return key ? std::optional(key->toStdString()) : std::nullopt;
+    }
+    std::string key(asciiTrimmed(s));
+    if (key.empty())
+        return std::nullopt;
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return key;
 }
 
 std::optional<QString> Exchange::keyOf(const EntityDef& entity, const Json& record) {
@@ -356,31 +439,30 @@ QString Exchange::now(const Clock& clock) {
 }
 
 double Exchange::rank(const QString& table, const Json& record) {
-    const QString status = statusOf(record);
+    const std::string status = statusOf(record);
     if (table == QLatin1String("contributions"))
-        return !field(record, "paidOn").is_null() && status != QLatin1String("pending") ? 1 : 0;
+        return !field(record, "paidOn").is_null() && status != "pending" ? 1 : 0;
     if (table == QLatin1String("loans")) {
-        if (status == QLatin1String("fully paid") || status == QLatin1String("rolled over") ||
-            status == QLatin1String("defaulted"))
+        if (status == "fully paid" || status == "rolled over" || status == "defaulted")
             return 2;
         return amountOf(field(record, "rolledAmount")) > 0 ? 1 : 0;
     }
     if (table == QLatin1String("fines"))
         return money::roundToUnits(amountOf(field(record, "amountPaid")) * 100);
     if (table == QLatin1String("loanApplications")) {
-        if (status == QLatin1String("disbursed"))
+        if (status == "disbursed")
             return 2;
-        return status == QLatin1String("approved") || status == QLatin1String("rejected") ? 1 : 0;
+        return status == "approved" || status == "rejected" ? 1 : 0;
     }
     if (table == QLatin1String("welfareClaims")) {
-        if (status == QLatin1String("paid"))
+        if (status == "paid")
             return 2;
-        return status == QLatin1String("approved") || status == QLatin1String("rejected") ? 1 : 0;
+        return status == "approved" || status == "rejected" ? 1 : 0;
     }
     if (table == QLatin1String("meetings"))
-        return status == QLatin1String("held") || status == QLatin1String("cancelled") ? 1 : 0;
+        return status == "held" || status == "cancelled" ? 1 : 0;
     if (table == QLatin1String("payouts"))
-        return status == QLatin1String("scheduled") ? 0 : 1;
+        return status == "scheduled" ? 0 : 1;
     return 0;
 }
 
@@ -452,7 +534,7 @@ QString Exchange::describe(const QString& table, const Json& record) {
         addField("memberNumber");
         addAmount("amount");
         addField("paidOn");
-        if (statusOf(record) == QLatin1String("scheduled"))
+        if (statusOf(record) == "scheduled")
             parts.append(QStringLiteral("Scheduled"));
     } else if (table == QLatin1String("fines")) {
         addField("code");

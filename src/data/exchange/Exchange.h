@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace vorimo {
 
@@ -75,8 +76,13 @@ public:
     // A value typed by column kind. Never fails: REAL gives 0.0 for what does not parse (NaN and
     // infinities included), INTEGER and TEXT give null, FLAG gives false.
     static Json typed(ColumnKind kind, const Json& value);
+    // Whether the value already is a typed record of the kind, so that record() would make an
+    // equal copy of it (a record with text outside ASCII never counts as one).
+    static bool isRecord(const EntityDef& entity, const Json& value);
     // The record key: the key column's text trimmed and upper-cased; none for anything else.
     static std::optional<QString> keyOf(const EntityDef& entity, const Json& record);
+    // keyOf as UTF-8, made without a QString for an ASCII key.
+    static std::optional<std::string> keyText(const EntityDef& entity, const Json& record);
     static std::optional<QString> normalizedKey(const Json& value);
 
     // A new key for a record made on the device: "APP-", the kind's prefix, "-", the time in

@@ -15,8 +15,9 @@ QByteArray LocalDateMemo::systemZone() {
 LocalDateMemo& LocalDateMemo::forLoad() {
     thread_local LocalDateMemo memo;
     QByteArray zone = systemZone();
-    if (zone != memo.m_zone || memo.m_dates.size() > kMaxEntries) {
+    if (zone != memo.m_zone || memo.size() > kMaxEntries) {
         memo.m_dates.clear();
+        memo.m_byUtf8.clear();
         memo.m_zone = std::move(zone);
     }
     return memo;
@@ -30,6 +31,15 @@ std::optional<QDateTime> LocalDateMemo::date(const QVariant& stored) {
     if (it != m_dates.cend())
         return *it;
     return *m_dates.insert(text, LocalValue::date(stored));
+}
+
+std::optional<QDateTime> LocalDateMemo::date(QByteArrayView utf8) {
+    // A key over the caller's bytes, for the lookup alone.
+    const QByteArray probe = QByteArray::fromRawData(utf8.data(), utf8.size());
+    const auto it = m_byUtf8.constFind(probe);
+    if (it != m_byUtf8.cend())
+        return *it;
+    return *m_byUtf8.insert(utf8.toByteArray(), LocalValue::date(QVariant(QString::fromUtf8(utf8))));
 }
 
 } // namespace vorimo

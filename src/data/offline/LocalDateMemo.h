@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -29,14 +30,18 @@ public:
 
     // LocalValue::date of the stored value.
     std::optional<QDateTime> date(const QVariant& stored);
+    // LocalValue::date of a stored text given as its UTF-8 bytes: no QString is made for a text
+    // seen before.
+    std::optional<QDateTime> date(QByteArrayView utf8);
 
-    qsizetype size() const { return m_dates.size(); }
+    qsizetype size() const { return m_dates.size() + m_byUtf8.size(); }
 
 private:
     LocalDateMemo() = default;
 
     QByteArray m_zone;
     QHash<QString, std::optional<QDateTime>> m_dates;
+    QHash<QByteArray, std::optional<QDateTime>> m_byUtf8;
 };
 
 } // namespace vorimo

@@ -38,16 +38,24 @@ private:
     mutable QStringList m_names;
 };
 
+// The readers below take a stored text straight from its UTF-8 bytes where the cursor shows them,
+// and answer what the LocalValue reader of row.value(column) would.
 QString str(const RowCursor& row, int column) {
+    if (const std::optional<QByteArrayView> bytes = row.utf8(column))
+        return QString::fromUtf8(*bytes);
     return text(row.value(column));
 }
 
 QString strOr(const RowCursor& row, int column, const QString& fallback) {
+    if (const std::optional<QByteArrayView> bytes = row.utf8(column))
+        return QString::fromUtf8(*bytes);
     const QVariant v = row.value(column);
     return v.isNull() ? fallback : text(v);
 }
 
 std::optional<QString> optStr(const RowCursor& row, int column) {
+    if (const std::optional<QByteArrayView> bytes = row.utf8(column))
+        return QString::fromUtf8(*bytes);
     return textOrNull(row.value(column));
 }
 
@@ -74,6 +82,9 @@ private:
 };
 
 std::optional<QDateTime> day(const RowCursor& row, int column) {
+    if (t_dates)
+        if (const std::optional<QByteArrayView> bytes = row.utf8(column))
+            return t_dates->date(*bytes);
     const QVariant v = row.value(column);
     return t_dates ? t_dates->date(v) : date(v);
 }

@@ -52,6 +52,10 @@ QString RowCursor::text(int column) const {
     return v.toString();
 }
 
+std::optional<QByteArrayView> RowCursor::utf8(int) const {
+    return std::nullopt;
+}
+
 std::optional<bool> RowCursor::flag(int column) const {
     return storedFlag(value(column));
 }

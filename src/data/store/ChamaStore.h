@@ -2,6 +2,7 @@
 
 #include "data/store/StoreError.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -33,6 +34,9 @@ public:
 
     // The value in the column, or a null QVariant.
     virtual QVariant value(int column) const = 0;
+    // The UTF-8 bytes of a text value (never of a flag column), shown without making a QString,
+    // where the cursor can; none otherwise, and then value() tells. Valid until visit returns.
+    virtual std::optional<QByteArrayView> utf8(int column) const;
 
     bool isNull(int column) const { return value(column).isNull(); }
     // The stored text (a number in its written form, a real as NumberText writes it); empty for NULL.

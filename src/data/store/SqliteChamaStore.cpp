@@ -79,6 +79,12 @@ public:
         return m_flag[column] ? readFlag(v) : v;
     }
 
+    std::optional<QByteArrayView> utf8(int column) const override {
+        if (column < 0 || column >= m_flag.size() || m_flag[column] || !m_statement.isText(column))
+            return std::nullopt;
+        return m_statement.textBytes(column);
+    }
+
 private:
     const SqliteStatement& m_statement;
     QList<bool> m_flag;
@@ -393,7 +399,10 @@ OpenedStore openSqliteStore(const QString& tenant) {
 
     std::shared_ptr<SqliteChamaStore> store;
     try {
-        SQLite::Database db(path.toUtf8().toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // The store is used from one thread at a time: SQLite's multi-thread mode spares a lock
+        // around every call, which a scan of a whole group would take for every value.
+        SQLite::Database db(path.toUtf8().toStdString(),
+                            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
         store.reset(new SqliteChamaStore(std::move(db), path, tenant.toLower()));
     } catch (const SQLite::Exception& e) {
         throw fromSqliteCpp(e, path, QStringLiteral("open"));

@@ -14,8 +14,9 @@ class SqliteStatement;
 struct OpenedStore;
 OpenedStore openSqliteStore(const QString& tenant);
 
-// The store over a group's SQLite file, on one connection of its own. Made only by
-// openSqliteStore; stays open until the last owner lets it go. Holds no rows: every read goes to
+// The store over a group's SQLite file, on one connection of its own, used from one thread at a
+// time (the connection takes no lock of its own). Made only by openSqliteStore; stays open until
+// the last owner lets it go. Holds no rows: every read goes to
 // the database, through statements prepared once and kept.
 //
 // Every failure is a StoreError; one caused by the file (locked by another program, read-only,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -37,6 +38,11 @@ public:
     // The current row's value in the column: qint64, double, QString, QByteArray, or a null value.
     QVariant value(int column) const;
     bool isNull(int column) const;
+    // Whether the current row's value in the column is stored as text.
+    bool isText(int column) const;
+    // The UTF-8 bytes of a text value, straight from SQLite's buffer: valid until the statement
+    // steps, resets or reads the column in another form.
+    QByteArrayView textBytes(int column) const;
 
 private:
     sqlite3* m_db;

@@ -249,6 +249,126 @@ private slots:
         QCOMPARE(Exchange::keyOf(entity("loans"), Json{{"code", "l-1"}}), std::optional<QString>("L-1"));
     }
 
+    // keyText is keyOf in UTF-8, also where upper-casing leaves ASCII ("ſ" is "S") or the text is
+    // not valid UTF-8.
+    void keyTextIsKeyOfInUtf8_data() {
+        QTest::addColumn<QString>("raw");
+        QTest::newRow("ASCII") << R"({"memberNumber": "m001"})";
+        QTest::newRow("blanks") << R"({"memberNumber": " \t m-1\r\n"})";
+        QTest::newRow("only blanks") << R"({"memberNumber": " \t "})";
+        QTest::newRow("empty") << R"({"memberNumber": ""})";
+        QTest::newRow("Unicode blank") << R"({"memberNumber": "\u00a0m1\u2003"})";
+        QTest::newRow("long s") << R"({"memberNumber": "\u017f1"})";
+        QTest::newRow("accented") << R"({"memberNumber": "é-7"})";
+        QTest::newRow("number") << R"({"memberNumber": 7})";
+        QTest::newRow("null") << R"({"memberNumber": null})";
+        QTest::newRow("missing") << R"({"firstName": "A"})";
+    }
+    void keyTextIsKeyOfInUtf8() {
+        QFETCH(QString, raw);
+        const EntityDef& members = entity("members");
+        const Json record = Json::parse(raw.toStdString());
+        const std::optional<QString> key = Exchange::keyOf(members, record);
+        const std::optional<std::string> text = Exchange::keyText(members, record);
+        QCOMPARE(text.has_value(), key.has_value());
+        if (key)
+            QCOMPARE(QString::fromStdString(*text), *key);
+        Json broken = Json::object();
+        broken["memberNumber"] = std::string("m\xff"
+                                             "1");
+        QCOMPARE(QString::fromStdString(*Exchange::keyText(members, broken)),
+                 *Exchange::keyOf(members, broken));
+    }
+
+    // A value counts as a typed record exactly when typing it again would change nothing.
+    void isRecord_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<bool>("isRecord");
+        const char* repayment =
+            R"({"code": "R1", "loanCode": "L1", "amount": 300.0, "paidOn": "2025-01-02", "notes": null})";
+        QTest::newRow("typed") << "repayments" << repayment << true;
+        QTest::newRow("typed with nulls")
+            << "repayments"
+            << R"({"code": null, "loanCode": null, "amount": null, "paidOn": null, "notes": null})" << true;
+        QTest::newRow("whole amount") << "repayments"
+                                      << R"({"code": "R1", "loanCode": "L1", "amount": 300, "paidOn": null,
+                                             "notes": null})"
+                                      << false;
+        QTest::newRow("amount as text")
+            << "repayments"
+            << R"({"code": "R1", "loanCode": "L1", "amount": "300", "paidOn": null,
+                                               "notes": null})"
+            << false;
+        QTest::newRow("padded text") << "repayments"
+                                     << R"({"code": " R1", "loanCode": "L1", "amount": 1.0, "paidOn": null,
+                                            "notes": null})"
+                                     << false;
+        QTest::newRow("empty text") << "repayments"
+                                    << R"({"code": "R1", "loanCode": "L1", "amount": 1.0, "paidOn": null,
+                                           "notes": ""})"
+                                    << false;
+        QTest::newRow("text outside ASCII")
+            << "repayments"
+            << R"({"code": "R1", "loanCode": "L1", "amount": 1.0, "paidOn": null,
+                                                   "notes": "é"})"
+            << false;
+        QTest::newRow("column missing")
+            << "repayments"
+            << R"({"code": "R1", "loanCode": "L1", "amount": 1.0, "paidOn": null})" << false;
+        QTest::newRow("column extra") << "repayments"
+                                      << R"({"code": "R1", "loanCode": "L1", "amount": 1.0, "paidOn": null,
+                                             "notes": null, "id": 4})"
+                                      << false;
+        QTest::newRow("columns reordered")
+            << "repayments"
+            << R"({"loanCode": "L1", "code": "R1", "amount": 1.0, "paidOn": null,
+                                                  "notes": null})"
+            << false;
+        QTest::newRow("integer") << "payouts"
+                                 << R"({"code": "P1", "memberNumber": "M1", "month": 3, "amount": 1.0,
+                                        "serviceFee": 0.0, "paidOn": null, "status": "Paid", "notes": null})"
+                                 << true;
+        QTest::newRow("integer as real")
+            << "payouts"
+            << R"({"code": "P1", "memberNumber": "M1", "month": 3.0, "amount": 1.0,
+                                                "serviceFee": 0.0, "paidOn": null, "status": "Paid",
+                                                "notes": null})"
+            << false;
+        QTest::newRow("flag as number") << "loanApplications"
+                                        << R"({"code": "A1", "memberNumber": "M1", "amount": 1.0, "months": 1,
+                                               "purpose": null, "appliedOn": null, "status": null,
+                                               "decisionNotes": null, "loanCode": null, "interestRate": null,
+                                               "reducing": 1})"
+                                        << false;
+        QTest::newRow("flag") << "loanApplications"
+                              << R"({"code": "A1", "memberNumber": "M1", "amount": 1.0, "months": 1,
+                                     "purpose": null, "appliedOn": null, "status": null, "decisionNotes": null,
+                                     "loanCode": null, "interestRate": null, "reducing": false})"
+                              << true;
+        QTest::newRow("integer beyond the signed range")
+            << "payouts"
+            << R"({"code": "P1", "memberNumber": "M1", "month": 18446744073709551615, "amount": 1.0,
+                   "serviceFee": 0.0, "paidOn": null, "status": "Paid", "notes": null})"
+            << false;
+        QTest::newRow("not an object") << "repayments"
+                                       << R"(["R1"])" << false;
+    }
+    void isRecord() {
+        QFETCH(QString, table);
+        QFETCH(QString, raw);
+        QFETCH(bool, isRecord);
+        const EntityDef& e = entity(table);
+        const Json value = Json::parse(raw.toStdString());
+        QCOMPARE(Exchange::isRecord(e, value), isRecord);
+        if (isRecord) {
+            QCOMPARE(dumped(Exchange::record(e, value)), dumped(value));
+            QVERIFY(Exchange::record(e, value) == value);
+        }
+        if (value.is_object())
+            QVERIFY(Exchange::isRecord(e, Exchange::record(e, value)) || raw.contains(QChar(0xe9)));
+    }
+
     void newAppKeyShape() {
         SettableClock clock(QDateTime::fromMSecsSinceEpoch(1750000000000));
         const QString a = Exchange::newAppKey(entity("contributions"), clock);

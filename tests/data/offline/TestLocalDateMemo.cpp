@@ -48,6 +48,31 @@ private slots:
             QCOMPARE(memo.date(stored)->timeSpec(), expected->timeSpec());
     }
 
+    // A text given as its UTF-8 bytes answers what the text does, also outside ASCII, where the
+    // text's length is not its number of bytes.
+    void bytesAnswerWhatTheTextAnswers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("date") << "2024-03-10";
+        QTest::newRow("date and time") << "2024-11-03 01:30:00";
+        QTest::newRow("UTC") << "2024-06-01T12:00:00Z";
+        QTest::newRow("no such day") << "2024-02-30";
+        QTest::newRow("short") << "2024-1-1";
+        QTest::newRow("empty") << "";
+        QTest::newRow("nine characters, ten bytes") << QString::fromUtf8("2024-03-\u00e9");
+        QTest::newRow("a date and a blank outside ASCII") << QString::fromUtf8("2024-03-10\u00a0");
+    }
+    void bytesAnswerWhatTheTextAnswers() {
+        QFETCH(QString, text);
+        const std::optional<QDateTime> expected = LocalValue::date(QVariant(text));
+        const QByteArray bytes = text.toUtf8();
+        LocalDateMemo& memo = LocalDateMemo::forLoad();
+        QCOMPARE(memo.date(QByteArrayView(bytes)), expected); // converted
+        QCOMPARE(memo.date(QByteArrayView(bytes)), expected); // remembered
+        QCOMPARE(memo.date(QVariant(text)), expected);
+        if (expected)
+            QCOMPARE(memo.date(QByteArrayView(bytes))->timeSpec(), expected->timeSpec());
+    }
+
     // A time made in one zone is never handed out once the system runs in another.
     void aChangedZoneStartsAfresh() {
         const QVariant stored("2024-07-01");
@@ -65,6 +90,13 @@ private slots:
         LocalDateMemo& memo = LocalDateMemo::forLoad();
         for (qsizetype i = 0; memo.size() <= LocalDateMemo::kMaxEntries; ++i)
             memo.date(QString::number(i));
+        QCOMPARE(LocalDateMemo::forLoad().size(), qsizetype(0));
+    }
+
+    void growsNoFurtherThanItsBoundByBytes() {
+        LocalDateMemo& memo = LocalDateMemo::forLoad();
+        for (qsizetype i = 0; memo.size() <= LocalDateMemo::kMaxEntries; ++i)
+            memo.date(QByteArrayView(QByteArray::number(i)));
         QCOMPARE(LocalDateMemo::forLoad().size(), qsizetype(0));
     }
 };

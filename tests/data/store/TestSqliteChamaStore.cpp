@@ -326,6 +326,38 @@ private slots:
         compareExactly(scanned(scanning, table), asLists(store->rows(table), table));
     }
 
+    // A scan shows a stored text's own UTF-8 bytes, which say what value() says; never those of a
+    // number, a NULL or a flag, even one stored as text.
+    void scanShowsTextAsItsUtf8() {
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        store->insertAll("loans",
+                         {Row{{"code", QString::fromUtf8("L\u00e9 \u00a0")},
+                              {"notes", ""},
+                              {"status", QString::fromUtf8("\u6e08")},
+                              {"amount", "n/a"},
+                              {"reducing", "yes"}},
+                          Row{{"code", "L2"}, {"amount", 12.5}, {"interest", 3}, {"reducing", true}}});
+        const QStringList& columns = StoreSchema::columns("loans");
+        int texts = 0;
+        store->scan("loans", [&](const RowCursor& row) {
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                const QVariant v = row.value(int(c));
+                const std::optional<QByteArrayView> bytes = row.utf8(int(c));
+                const bool text = v.typeId() == QMetaType::QString;
+                QCOMPARE(bytes.has_value(), text);
+                if (bytes) {
+                    QCOMPARE(QString::fromUtf8(*bytes), v.toString());
+                    ++texts;
+                }
+            }
+            QVERIFY(!row.utf8(-1) && !row.utf8(int(columns.size())));
+        });
+        QCOMPARE(texts, 5); // code, notes, status and the amount that is no number, then a code
+        RowsOnlyStore viaRows(*store);
+        viaRows.scan("loans", [](const RowCursor& row) { QVERIFY(!row.utf8(0)); });
+    }
+
     void scanReadsFlags_data() { flags_data(); }
     void scanReadsFlags() {
         QFETCH(QVariant, written);
