@@ -148,6 +148,8 @@ QCoro::Task<> RegisterGroupScreen::submit() {
     const QString email = m_email->text().trimmed();
     const QString password = m_password->text();
     QPointer<RegisterGroupScreen> self(this);
+    // The page may be gone once a step has been awaited: nothing after one reads its members.
+    ProviderContainer* container = &m_container;
     const std::shared_ptr<AccountApi> api = m_container.read(publicAccountApiProvider);
     AuthController& auth = m_container.notifier(authControllerProvider);
     // Set once the router takes over (a sign-in): this page is going, it does nothing more.
@@ -176,7 +178,7 @@ QCoro::Task<> RegisterGroupScreen::submit() {
             QCoro::Task<> page = m_router->pushPage(screens->verifyEmailPage(m_container, *m_router, args));
             co_await std::move(page);
             // Closed by the redirect of a sign-in made there: the router is leaving this page too.
-            handedOver = m_container.read(authControllerProvider).signedIn() != nullptr;
+            handedOver = !self || container->read(authControllerProvider).signedIn() != nullptr;
         } else {
             throw ApiException(kNotSignedIn);
         }

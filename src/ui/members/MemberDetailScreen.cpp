@@ -22,6 +22,7 @@
 #include "ui/routing/Router.h"
 #include "ui/sheets/ContributionSheet.h"
 #include "ui/sheets/MpesaSheet.h"
+#include "ui/sheets/RolesSheet.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/AppColors.h"
 #include "ui/theme/AppTheme.h"
@@ -239,6 +240,9 @@ QWidget* MemberDetailScreen::navyBar(const Member& member) {
         roles->setToolTip(QStringLiteral("Roles"));
         roles->setAccessibleName(QStringLiteral("Roles"));
         roles->setObjectName(QStringLiteral("rolesAction"));
+        const Member shown = member;
+        connect(roles, &IconButton::clicked, this,
+                [this, shown] { startDetached(showRolesSheet(this, m_container, shown)); });
         row->addWidget(roles);
     }
     if (const std::optional<QString> phone = phoneOf(member)) {

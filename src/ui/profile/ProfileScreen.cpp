@@ -18,7 +18,9 @@
 #include "ui/layout/FlowLayout.h"
 #include "ui/profile/ProfileRules.h"
 #include "ui/routing/Router.h"
+#include "ui/sheets/InterestRateSheet.h"
 #include "ui/sheets/RecordActions.h"
+#include "ui/sheets/RulesSheet.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/TypeScale.h"
 #include "ui/tour/AppTour.h"
@@ -230,20 +232,41 @@ QWidget* ProfileScreen::buildContent() {
     }
 
     if (m_rules) {
-        const Rules& rules = *m_rules;
-        column->addWidget(
-            new SectionHeader(QStringLiteral("Group rules"), rules.description.value_or(QString())));
+        const Rules rules = *m_rules;
+        // Editing the rules and the rates is for those who may change the group's settings.
+        const bool edit = can.can(QStringLiteral("canManageSettings"));
+        ProviderContainer* container = &m_container;
+        column->addWidget(new SectionHeader(QStringLiteral("Group rules"),
+                                            rules.description.value_or(QString()),
+                                            edit ? QStringLiteral("Edit") : QString(),
+                                            edit ? std::function<void()>([this, container, rules] {
+                                                startDetached(showRulesSheet(this, *container, rules));
+                                            })
+                                                 : std::function<void()>()));
         QList<QWidget*> rows;
         for (const RuleRow& rule : ruleRows(rules, currency))
             rows << new InfoRow(rule.icon, rule.label, rule.value);
         column->addWidget(cardOf(columnOf(rows)));
 
         column->addWidget(new SectionHeader(QStringLiteral("Loan interest rates"),
-                                            QStringLiteral("Chosen when applying for a loan")));
+                                            QStringLiteral("Chosen when applying for a loan"),
+                                            edit ? QStringLiteral("Add") : QString(),
+                                            edit ? std::function<void()>([this, container] {
+                                                startDetached(showInterestRateSheet(this, *container));
+                                            })
+                                                 : std::function<void()>()));
         QList<QWidget*> rates;
-        for (const RateRow& rate : rateRows(rules))
+        for (const RateRow& rate : rateRows(rules)) {
+            std::function<void()> open;
+            if (edit && rate.rate) {
+                const InterestRate chosen = *rate.rate;
+                open = [this, container, chosen] {
+                    startDetached(showInterestRateSheet(this, *container, chosen));
+                };
+            }
             rates << new InfoRow(Icon::named(rate.reducing ? "trending_down" : "trending_up"), rate.label,
-                                 rate.value);
+                                 rate.value, std::move(open));
+        }
         column->addWidget(cardOf(columnOf(rates)));
     }
 

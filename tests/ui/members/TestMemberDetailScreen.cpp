@@ -262,6 +262,23 @@ private slots:
         w.harness->screenshots(QStringLiteral("member-detail-record-sheet"));
     }
 
+    void rolesOpenTheRolesSheetForTheMember() {
+        DetailWorld w;
+        QVERIFY(w.signInLocal(QStringLiteral("admin")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M003"))));
+        QVERIFY(w.harness->tap(QStringLiteral("Roles")));
+        QVERIFY(QTest::qWaitFor([&] { return w.harness->topOverlay() != nullptr; }, 2000));
+        w.harness->screenshots(QStringLiteral("member-detail-roles-sheet"));
+    }
+
+    void withoutTheRolesRightThereIsNoRolesAction() {
+        DetailWorld w;
+        QVERIFY(w.signInServer({QStringLiteral("canViewMembers")}));
+        w.harness->server().on("GET", "/v1/members/10", FakeReply::success(profileJson(10, Json())));
+        QVERIFY(w.open(10));
+        QVERIFY(!w.harness->find(QStringLiteral("Roles")));
+    }
+
     void emptyTabsSayWhatIsMissing() {
         DetailWorld w;
         QVERIFY(w.signInLocal(QStringLiteral("treasurer")));

@@ -184,6 +184,33 @@ private slots:
         QCOMPARE(w.router->stack().last(), QStringLiteral("/recon"));
     }
 
+    void settingsEditorsOpenTheRulesAndRateSheets() {
+        ProfileWorld w;
+        QVERIFY(w.signInLocal(QStringLiteral("admin")));
+        w.open();
+        QVERIFY(QTest::qWaitFor([&] { return w.screen->shownRules().has_value(); }, 2000));
+        ScreenHarness::settle();
+        QVERIFY(w.has(QStringLiteral("Edit")));
+        QVERIFY(w.has(QStringLiteral("Add")));
+        QVERIFY(w.harness->tap(QStringLiteral("Edit")));
+        QVERIFY(QTest::qWaitFor([&] { return w.harness->topOverlay() != nullptr; }, 2000));
+        w.harness->pressEscape();
+        QVERIFY(QTest::qWaitFor([&] { return w.harness->overlays().isEmpty(); }, 2000));
+        QVERIFY(w.harness->tap(QStringLiteral("Add")));
+        QVERIFY(QTest::qWaitFor([&] { return w.harness->topOverlay() != nullptr; }, 2000));
+    }
+
+    void withoutTheSettingsRightNothingIsEditable() {
+        ProfileWorld w;
+        QVERIFY(w.signInLocal(QStringLiteral("M001")));
+        w.open();
+        QVERIFY(QTest::qWaitFor([&] { return w.screen->shownRules().has_value(); }, 2000));
+        ScreenHarness::settle();
+        QVERIFY(w.has(QStringLiteral("Group rules")));
+        QVERIFY(!w.has(QStringLiteral("Edit")));
+        QVERIFY(!w.has(QStringLiteral("Add")));
+    }
+
     void localMemberWhoIsNoOfficer() {
         ProfileWorld w;
         QVERIFY(w.signInLocal(QStringLiteral("M001")));
