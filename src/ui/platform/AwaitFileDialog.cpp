@@ -2,7 +2,9 @@
 
 #include "ui/frame/OverlayResult.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -27,6 +29,11 @@ QCoro::Task<std::optional<QStringList>> awaitFileDialog(QFileDialog* dialog) {
     if (result->value())
         paths = std::any_cast<QStringList>(*result->value());
     co_return paths;
+}
+
+QString fileDialogFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 } // namespace vorimo

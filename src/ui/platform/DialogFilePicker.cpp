@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
-#include <QStandardPaths>
 
 namespace vorimo {
 
@@ -57,7 +56,7 @@ QCoro::Task<QList<PickedFile>> DialogFilePicker::pickFiles(QWidget* context, QSt
         dialog->setFileMode(QFileDialog::ExistingFile);
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setNameFilter(nameFilter(extensions));
-        dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        dialog->setDirectory(fileDialogFolder());
         QCoro::Task<std::optional<QStringList>> choosing = awaitFileDialog(dialog);
         std::optional<QStringList> chosen = co_await std::move(choosing);
         paths = std::move(chosen);

@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace vorimo {
 
@@ -33,8 +32,7 @@ QCoro::Task<bool> SaveDialogFileSharer::share(QWidget* context, SharedFile file,
         dialog->setFileMode(QFileDialog::AnyFile);
         if (!file.mimeType.isEmpty())
             dialog->setMimeTypeFilters({file.mimeType, QStringLiteral("application/octet-stream")});
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        dialog->setDirectory(folder);
+        dialog->setDirectory(fileDialogFolder());
         dialog->selectFile(safeFileName(file.name));
         QCoro::Task<std::optional<QStringList>> choosing = awaitFileDialog(dialog);
         std::optional<QStringList> chosen = co_await std::move(choosing);

@@ -118,10 +118,11 @@ private slots:
     }
 
     void twoMissingContributions_data() {
-        QTest::addColumn<QString>("answer"); // "Import", "Cancel" or "Escape"
+        QTest::addColumn<QString>("answer"); // "Import", "Cancel", "Escape" or "Scrim"
         QTest::newRow("import") << "Import";
         QTest::newRow("cancel") << "Cancel";
         QTest::newRow("escape") << "Escape";
+        QTest::newRow("a tap outside") << "Scrim";
     }
     void twoMissingContributions() {
         QFETCH(QString, answer);
@@ -156,6 +157,8 @@ private slots:
 
         if (answer == "Escape")
             world.h().pressEscape();
+        else if (answer == "Scrim")
+            world.h().tapScrim();
         else
             QVERIFY(world.h().tap(answer));
         QVERIFY(world.idle());
