@@ -65,7 +65,8 @@ LoansTab::LoansTab(ProviderContainer& container, Router* router, QWidget* parent
     for (const auto& [key, label] : filters()) {
         auto* chip = new Chip(label);
         const QString k = key;
-        connect(chip, &Chip::toggled, this, [this, k](bool) { setFilter(k); });
+        // A tap, not toggled(): choosing one chip sets the others, which toggles them too.
+        connect(chip, &Chip::clicked, this, [this, k] { setFilter(k); });
         row->addWidget(chip);
         m_chips << chip;
     }

@@ -1,0 +1,276 @@
+#include "support/ui/RoutedWorld.h"
+
+#include "session/providers/DataProviders.h"
+#include "ui/blocks/AsyncView.h"
+#include "ui/frame/Overlay.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/TextArea.h"
+#include "ui/money/ApplicationCard.h"
+#include "ui/money/ApplicationsTab.h"
+#include "ui/money/BusyBar.h"
+#include "ui/money/MoneyScreen.h"
+#include "ui/money/OfficerMoney.h"
+#include "ui/sheets/DecisionSheet.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+ApplicationsTab* applicationsOf(RoutedWorld& w) {
+    auto* screen = w.branch<MoneyScreen>(2);
+    auto* officer = screen ? qobject_cast<OfficerMoney*>(screen->face()) : nullptr;
+    auto* tab = officer ? qobject_cast<ApplicationsTab*>(officer->page(3)) : nullptr;
+    if (tab &&
+        !QTest::qWaitFor([tab] { return tab->body()->showing() == AsyncViewBase::Showing::Data; }, 3000))
+        return nullptr;
+    return tab;
+}
+
+LoanApplication application(const QString& status) {
+    LoanApplication a;
+    a.id = 9;
+    a.code = QStringLiteral("LA9");
+    a.memberName = QStringLiteral("Jane Wanjiku Doe");
+    a.amount = 4000;
+    a.months = 2;
+    a.purpose = QStringLiteral("Stock");
+    a.statusName = status;
+    a.isSubmitted = status == QLatin1String("Submitted");
+    a.isApproved = status == QLatin1String("Approved");
+    return a;
+}
+
+// The buttons a card offers: "approve" (with Reject), "disburse" or "".
+QString offered(const ApplicationCard& card) {
+    if (card.approveButton() && card.rejectButton())
+        return QStringLiteral("approve");
+    if (card.disburseButton())
+        return QStringLiteral("disburse");
+    return {};
+}
+
+Json applicationJson(double savings) {
+    return Json::object({{"id", 5},
+                         {"code", "LA5"},
+                         {"memberName", "Ann Server"},
+                         {"amount", 3000},
+                         {"months", 1},
+                         {"purpose", "School fees"},
+                         {"memberSavings", savings},
+                         {"memberLoanBalance", 0},
+                         {"status", Json::object({{"name", "Submitted"}, {"isSubmitted", true}})}});
+}
+
+} // namespace
+
+class TestApplicationsTab final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theMetaLine_data() {
+        QTest::addColumn<qint64>("months");
+        QTest::addColumn<bool>("dated");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("one month today") << qint64(1) << true << "LA9 · Today · 1 month";
+        QTest::newRow("three months") << qint64(3) << true << "LA9 · Today · 3 months";
+        QTest::newRow("no date") << qint64(3) << false << "LA9 · 3 months";
+    }
+    void theMetaLine() {
+        QFETCH(qint64, months);
+        QFETCH(bool, dated);
+        QFETCH(QString, line);
+        LoanApplication a = application(QStringLiteral("Submitted"));
+        a.months = months;
+        if (dated)
+            a.appliedOn = QDateTime(QDate(2025, 6, 15), QTime(9, 0));
+        QCOMPARE(ApplicationCard::metaLine(a, QStringLiteral("Today")), line);
+    }
+
+    // Four statuses by the officer's rights: who may approve, who may disburse.
+    void theActionAreaByStatusAndRights_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QStringList>("offers"); // Submitted, Approved, Rejected, Disbursed
+        QTest::newRow("treasurer") << "treasurer" << QStringList{"approve", "disburse", "", ""};
+        QTest::newRow("chair: approves, never disburses") << "chair" << QStringList{"approve", "", "", ""};
+        QTest::newRow("secretary: neither") << "secretary" << QStringList{"", "", "", ""};
+    }
+    void theActionAreaByStatusAndRights() {
+        QFETCH(QString, user);
+        QFETCH(QStringList, offers);
+        RoutedWorld w(onBasicGroup());
+        QVERIFY(w.signIn(user));
+        const QStringList statuses{"Submitted", "Approved", "Rejected", "Disbursed"};
+        for (int i = 0; i < statuses.size(); ++i) {
+            ApplicationCard card(w.container(), application(statuses[i]));
+            QVERIFY2(offered(card) == offers[i], qPrintable(statuses[i]));
+        }
+    }
+
+    void theLimitLine() {
+        RoutedWorld w(onBasicGroup());
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        LoanApplication a = application(QStringLiteral("Submitted"));
+        {
+            ApplicationCard card(w.container(), a);
+            card.show();
+            QVERIFY(!w.h().find(QStringLiteral("Within limit (KES 5,000)")));
+        }
+        a.loanLimit = 5000;
+        a.withinLimit = false;
+        a.decisionNotes = QStringLiteral("Too much");
+        ApplicationCard card(w.container(), a);
+        QStringList texts;
+        for (QLabel* label : card.findChildren<QLabel*>())
+            texts << label->text();
+        QVERIFY2(texts.contains(QStringLiteral("Above limit of KES 5,000")), qPrintable(texts.join(" | ")));
+        QVERIFY(texts.contains(QStringLiteral("\u201CToo much\u201D")));
+    }
+
+    // An approval without a note sends none; with one, the trimmed note. Read back from the store.
+    void decisionsReadBackFromTheStore() {
+        RoutedWorld w(onBusyGroup());
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money?tab=applications"));
+        ApplicationsTab* tab = applicationsOf(w);
+        QVERIFY(tab);
+        const qint64 la1 =
+            w.id(QStringLiteral("loanApplications"), QStringLiteral("code"), QStringLiteral("LA1"));
+        const qint64 la3 =
+            w.id(QStringLiteral("loanApplications"), QStringLiteral("code"), QStringLiteral("LA3"));
+        w.h().screenshots(QStringLiteral("money-applications"));
+
+        ApplicationCard* card = tab->cardFor(la1);
+        QVERIFY(card && card->approveButton());
+        QTest::mouseClick(card->approveButton(), Qt::LeftButton);
+        QTRY_VERIFY(w.h().topOverlay());
+        auto* sheet = qobject_cast<DecisionSheet*>(w.h().topOverlay()->content());
+        QVERIFY(sheet);
+        QTest::mouseClick(sheet->decideButton(), Qt::LeftButton);
+        QVERIFY(w.toasted(0));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Application approved."));
+        Row row =
+            w.group->find(QStringLiteral("loanApplications"), QStringLiteral("code"), QStringLiteral("LA1"));
+        QCOMPARE(row.value(QStringLiteral("status")).toString(), QStringLiteral("Approved"));
+        QVERIFY(row.value(QStringLiteral("decisionNotes")).isNull());
+        // The reloaded card offers the disbursement now.
+        QTRY_VERIFY(tab->cardFor(la1) && tab->cardFor(la1)->disburseButton());
+        QVERIFY(!tab->cardFor(la1)->isBusy());
+
+        card = tab->cardFor(la3);
+        QTest::mouseClick(card->rejectButton(), Qt::LeftButton);
+        QTRY_VERIFY(w.h().topOverlay());
+        sheet = qobject_cast<DecisionSheet*>(w.h().topOverlay()->content());
+        QTest::keyClicks(sheet->noteEditor(), QStringLiteral("  Savings too low  "));
+        QTest::mouseClick(sheet->decideButton(), Qt::LeftButton);
+        QVERIFY(w.toasted(1));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Application rejected."));
+        row =
+            w.group->find(QStringLiteral("loanApplications"), QStringLiteral("code"), QStringLiteral("LA3"));
+        QCOMPARE(row.value(QStringLiteral("status")).toString(), QStringLiteral("Rejected"));
+        QCOMPARE(row.value(QStringLiteral("decisionNotes")).toString(), QStringLiteral("Savings too low"));
+    }
+
+    // Dismissing the note sheet or answering "Cancel" leaves the card as it was; a refusal clears busy.
+    void dismissalsAndARefusal() {
+        RoutedWorld w(onBusyGroup());
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money?tab=applications"));
+        ApplicationsTab* tab = applicationsOf(w);
+        const qint64 la1 =
+            w.id(QStringLiteral("loanApplications"), QStringLiteral("code"), QStringLiteral("LA1"));
+        const qint64 la2 =
+            w.id(QStringLiteral("loanApplications"), QStringLiteral("code"), QStringLiteral("LA2"));
+        const QVariantMap before = w.group->contents();
+
+        QTest::mouseClick(tab->cardFor(la1)->approveButton(), Qt::LeftButton);
+        QTRY_VERIFY(w.h().topOverlay());
+        w.h().pressEscape();
+        QTRY_VERIFY(w.h().overlays().isEmpty());
+        ScreenHarness::settle();
+        QVERIFY(!tab->cardFor(la1)->isBusy());
+        QVERIFY(tab->cardFor(la1)->findChildren<BusyBar*>().isEmpty());
+
+        QTest::mouseClick(tab->cardFor(la2)->disburseButton(), Qt::LeftButton);
+        QTRY_VERIFY(w.h().find(QStringLiteral("This issues the loan to Peter Otieno at the initial rate.")));
+        QVERIFY(w.h().find(QStringLiteral("Disburse KES 4,000?")));
+        QVERIFY(w.h().tap(QStringLiteral("Cancel")));
+        QTRY_VERIFY(w.h().overlays().isEmpty());
+        ScreenHarness::settle();
+        QVERIFY(!tab->cardFor(la2)->isBusy());
+        QCOMPARE(w.group->contents(), before);
+        QVERIFY(w.h().toastLog().isEmpty());
+
+        // Decided elsewhere meanwhile: the approval is refused and the buttons come back.
+        w.group->store().update(QStringLiteral("loanApplications"), QStringLiteral("code"),
+                                QStringLiteral("LA1"),
+                                {{QStringLiteral("status"), QStringLiteral("Rejected")},
+                                 {QStringLiteral("decisionNotes"), QStringLiteral("No")}});
+        ApplicationCard* card = tab->cardFor(la1);
+        QTest::mouseClick(card->approveButton(), Qt::LeftButton);
+        QTRY_VERIFY(w.h().topOverlay());
+        auto* sheet = qobject_cast<DecisionSheet*>(w.h().topOverlay()->content());
+        QTest::mouseClick(sheet->decideButton(), Qt::LeftButton);
+        QVERIFY(w.toasted(0));
+        QVERIFY(w.h().lastToast()->error);
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("LA1 has already been decided."));
+        QVERIFY(!card->isBusy());
+    }
+
+    // A reload while a decision is held keeps the same card, busy, and its toast comes after.
+    void aReloadDuringAHeldDecision() {
+        RoutedWorld w;
+        FakeApiServer& server = w.h().server();
+        Json me = meJson(QStringLiteral("ann@server.chama"), true);
+        me["permissions"] = Json::object({{"canApproveLoans", true}});
+        server.on("POST", "/v1/auth/login", FakeReply::success(Json::object({{"token", "tok"}, {"me", me}})));
+        double savings = 1000;
+        server.on("GET", "/v1/loan-applications", [&savings](const RecordedRequest&) {
+            return FakeReply::success(
+                Json::object({{"applications", Json::array({applicationJson(savings)})}}));
+        });
+        server.defer("POST", "/v1/loan-applications/5/approve");
+        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword));
+        QVERIFY(w.start());
+        w.go(QStringLiteral("/money?tab=applications"));
+        ApplicationsTab* tab = applicationsOf(w);
+        QVERIFY(tab);
+        const QPointer<ApplicationCard> card = tab->cardFor(5);
+        QVERIFY(card && card->approveButton());
+        QTest::mouseClick(card->approveButton(), Qt::LeftButton);
+        QTRY_VERIFY(w.h().topOverlay());
+        auto* sheet = qobject_cast<DecisionSheet*>(w.h().topOverlay()->content());
+        QTest::mouseClick(sheet->decideButton(), Qt::LeftButton);
+        QTRY_COMPARE(server.pendingCount(), 1);
+        QVERIFY(card->isBusy());
+        // A second press on the card sends nothing more.
+        card->startDecision(true);
+        ScreenHarness::settle();
+        QCOMPARE(server.pendingCount(), 1);
+
+        savings = 2000;
+        const int before =
+            static_cast<int>(server.requestsTo(QStringLiteral("/v1/loan-applications")).size());
+        refreshChama(w.container());
+        QTRY_VERIFY(server.requestsTo(QStringLiteral("/v1/loan-applications")).size() > before);
+        ScreenHarness::settle(10);
+        QCOMPARE(tab->cardFor(5), card.data());
+        QVERIFY(card->isBusy());
+        QCOMPARE(card->application().memberSavings, 2000.0);
+
+        QVERIFY(server.answerPending(FakeReply::success()));
+        QVERIFY(w.toasted(0));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Application approved."));
+        QVERIFY(!card->isBusy());
+        const auto sent = server.requestsTo(QStringLiteral("/v1/loan-applications/5/approve"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].json.dump(), Json::object({{"notes", nullptr}}).dump());
+    }
+};
+
+QTEST_MAIN(TestApplicationsTab)
+#include "TestApplicationsTab.moc"

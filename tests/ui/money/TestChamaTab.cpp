@@ -1,0 +1,245 @@
+#include "support/ui/RoutedWorld.h"
+
+#include "ui/blocks/AsyncView.h"
+#include "ui/frame/Overlay.h"
+#include "ui/kit/ListRow.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/money/ChamaTab.h"
+#include "ui/money/MoneyScreen.h"
+#include "ui/money/OfficerMoney.h"
+#include "ui/money/PayoutActionSheet.h"
+#include "ui/money/PayoutActions.h"
+#include "ui/tiles/PayoutTile.h"
+
+#include <QtTest>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+ChamaTab* chamaOf(RoutedWorld& w) {
+    auto* screen = w.branch<MoneyScreen>(2);
+    auto* officer = screen ? qobject_cast<OfficerMoney*>(screen->face()) : nullptr;
+    auto* tab = officer ? qobject_cast<ChamaTab*>(officer->page(2)) : nullptr;
+    if (tab &&
+        !QTest::qWaitFor([tab] { return tab->body()->showing() == AsyncViewBase::Showing::Data; }, 3000))
+        return nullptr;
+    return tab;
+}
+
+// The payout rows on screen, planned ones first.
+QList<PayoutTile*> tilesOf(ChamaTab* tab) {
+    QList<PayoutTile*> out;
+    for (PayoutTile* tile : tab->findChildren<PayoutTile*>())
+        if (tile->isVisible())
+            out << tile;
+    return out;
+}
+
+QStringList choicesOf(ScreenHarness& h) {
+    QStringList out;
+    auto* sheet = h.topOverlay() ? qobject_cast<PayoutActionSheet*>(h.topOverlay()->content()) : nullptr;
+    if (!sheet)
+        return {QStringLiteral("(no sheet)")};
+    for (ListRow* row : sheet->rows())
+        out << row->titleLabel()->text();
+    return out;
+}
+
+Payout made(std::optional<qint64> round, bool scheduled) {
+    Payout p;
+    p.memberName = QStringLiteral("Jane Wanjiku Doe");
+    p.round = round;
+    p.isScheduled = scheduled;
+    return p;
+}
+
+// Three planned turns and one payout made.
+void planned(GroupFixture& g) {
+    g.payout(QStringLiteral("M001"), 900, true);
+    g.payout(QStringLiteral("M002"), 2000, true);
+    g.payout(QStringLiteral("M003"), 1500, true);
+    g.payout(QStringLiteral("M001"), 1500, false);
+}
+
+} // namespace
+
+class TestChamaTab final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theDeleteQuestionByKind_data() {
+        QTest::addColumn<Payout>("payout");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("planned") << made(std::nullopt, true) << "Remove Jane Wanjiku Doe?"
+                                 << "They are taken off the next winners."
+                                 << "Remove";
+        QTest::newRow("made, round 4") << made(4, false) << "Delete this payout?"
+                                       << "Round 4 to Jane Wanjiku Doe is deleted. This cannot be undone."
+                                       << "Delete";
+        QTest::newRow("made, no round") << made(std::nullopt, false) << "Delete this payout?"
+                                        << "Round  to Jane Wanjiku Doe is deleted. This cannot be undone."
+                                        << "Delete";
+    }
+    void theDeleteQuestionByKind() {
+        QFETCH(Payout, payout);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(QString, button);
+        const PayoutActions::Question q = PayoutActions::deleteQuestion(payout);
+        QCOMPARE(q.title, title);
+        QCOMPARE(q.message, message);
+        QCOMPARE(q.confirmLabel, button);
+        QCOMPARE(PayoutActionSheet::deleteLabel(payout), payout.isScheduled
+                                                             ? QStringLiteral("Remove from next winners")
+                                                             : QStringLiteral("Delete payout"));
+    }
+
+    void theSentences() {
+        QCOMPARE(ChamaTab::owedSentence({}), ChamaTab::kLevelSentence);
+        QCOMPARE(ChamaTab::owedSentence({QStringLiteral("Jane"), QStringLiteral("Peter")}),
+                 QStringLiteral("Still to receive this cycle: Jane, Peter"));
+    }
+
+    // Without "canManagePayouts": no buttons, the short empty text, rows that do nothing.
+    void withoutThePermission() {
+        RoutedWorld w(onBasicGroup([](GroupFixture& g) { g.payout(QStringLiteral("M001"), 1500, false); }));
+        QVERIFY(w.signIn(QStringLiteral("chair")));
+        w.go(QStringLiteral("/money?tab=chama"));
+        ChamaTab* tab = chamaOf(w);
+        QVERIFY(tab);
+        QVERIFY(!tab->canManage());
+        QVERIFY(w.h().find(QStringLiteral("Nobody is scheduled yet.")));
+        QVERIFY(!w.h().find(QStringLiteral("Next winner")));
+        QVERIFY(!w.h().find(QStringLiteral("Pay out")));
+        const QList<PayoutTile*> tiles = tilesOf(tab);
+        QCOMPARE(tiles.size(), 1);
+        QVERIFY(!tiles[0]->isTappable());
+        QTest::mouseClick(tiles[0]->row(), Qt::LeftButton);
+        ScreenHarness::settle();
+        QVERIFY(w.h().overlays().isEmpty());
+    }
+
+    void aManagerWithNothingPlanned() {
+        RoutedWorld w(onBasicGroup());
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money?tab=chama"));
+        ChamaTab* tab = chamaOf(w);
+        QVERIFY(tab && tab->canManage());
+        QVERIFY(w.h().find(ChamaTab::noneScheduledText(true)));
+        QVERIFY(w.h().find(QStringLiteral("No payouts yet")));
+        QVERIFY(w.h().find(ChamaTab::kLevelSentence));
+    }
+
+    // Positions 1 to 3 on the planned turns, none on payouts made; the sheets' rows by kind.
+    void plannedTurnsAndTheActionSheet() {
+        RoutedWorld w(onBasicGroup(planned));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money?tab=chama"));
+        ChamaTab* tab = chamaOf(w);
+        QVERIFY(tab);
+        const QList<PayoutTile*> tiles = tilesOf(tab);
+        QCOMPARE(tiles.size(), 4);
+        QCOMPARE(tiles[0]->markText(), QStringLiteral("1"));
+        QCOMPARE(tiles[1]->markText(), QStringLiteral("2"));
+        QCOMPARE(tiles[2]->markText(), QStringLiteral("3"));
+        QVERIFY(tiles[3]->markText() != QStringLiteral("4"));
+        w.h().screenshots(QStringLiteral("money-chama"));
+
+        QTest::mouseClick(tiles[0]->row(), Qt::LeftButton);
+        QTRY_VERIFY(w.h().topOverlay());
+        QCOMPARE(choicesOf(w.h()), (QStringList{"Mark paid today", "Remove from next winners"}));
+        w.h().screenshots(QStringLiteral("money-payout-actions"));
+        // Dismissed: nothing changes, no toast.
+        const QVariantMap before = w.group->contents();
+        w.h().pressEscape();
+        QTRY_VERIFY(w.h().overlays().isEmpty());
+        QTRY_VERIFY(!tab->isActing());
+        QCOMPARE(w.group->contents(), before);
+        QVERIFY(w.h().toastLog().isEmpty());
+
+        QTest::mouseClick(tilesOf(tab)[3]->row(), Qt::LeftButton);
+        QTRY_VERIFY(w.h().topOverlay());
+        QCOMPARE(choicesOf(w.h()), (QStringList{"Delete payout"}));
+        w.h().pressEscape();
+        QTRY_VERIFY(!tab->isActing());
+    }
+
+    void payingAPlannedTurnToday() {
+        RoutedWorld w(onBasicGroup(planned));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money?tab=chama"));
+        ChamaTab* tab = chamaOf(w);
+        QVERIFY(tab);
+        QTest::mouseClick(tilesOf(tab)[0]->row(), Qt::LeftButton);
+        QTRY_VERIFY(w.h().topOverlay());
+        // A second tap while the action runs starts nothing.
+        tab->actOn(Payout());
+        QCOMPARE(w.h().overlays().size(), 1);
+        QVERIFY(w.h().tap(QStringLiteral("Mark paid today")));
+        QVERIFY(w.toasted(0));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Jane Wanjiku Doe has been paid."));
+        const Row row =
+            w.group->find(QStringLiteral("payouts"), QStringLiteral("code"), QStringLiteral("CH1"));
+        QCOMPARE(row.value(QStringLiteral("status")).toString(), QStringLiteral("Paid"));
+        QVERIFY(!row.value(QStringLiteral("paidOn")).isNull());
+        // The tab reloads: two turns left.
+        QTRY_COMPARE(tilesOf(chamaOf(w)).size(), 4);
+        QTRY_COMPARE(tilesOf(chamaOf(w))[1]->markText(), QStringLiteral("2"));
+        QVERIFY(!tab->isActing());
+    }
+
+    void removingAPlannedTurnAfterTheQuestion() {
+        RoutedWorld w(onBasicGroup(planned));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money?tab=chama"));
+        ChamaTab* tab = chamaOf(w);
+        QTest::mouseClick(tilesOf(tab)[1]->row(), Qt::LeftButton);
+        QTRY_VERIFY(w.h().topOverlay());
+        QVERIFY(w.h().tap(QStringLiteral("Remove from next winners")));
+        QTRY_VERIFY(w.h().find(QStringLiteral("Remove Peter Otieno?")));
+        QVERIFY(w.h().find(QStringLiteral("They are taken off the next winners.")));
+        // "Cancel" changes nothing.
+        const QVariantMap before = w.group->contents();
+        QVERIFY(w.h().tap(QStringLiteral("Cancel")));
+        QTRY_VERIFY(!tab->isActing());
+        QCOMPARE(w.group->contents(), before);
+        QVERIFY(w.h().toastLog().isEmpty());
+
+        QTest::mouseClick(tilesOf(tab)[1]->row(), Qt::LeftButton);
+        QTRY_VERIFY(w.h().topOverlay());
+        QVERIFY(w.h().tap(QStringLiteral("Remove from next winners")));
+        QTRY_VERIFY(w.h().find(QStringLiteral("Remove")));
+        QVERIFY(w.h().tap(QStringLiteral("Remove")));
+        QVERIFY(w.toasted(0));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Removed."));
+        QVERIFY(w.group->find(QStringLiteral("payouts"), QStringLiteral("code"), QStringLiteral("CH2"))
+                    .isEmpty());
+    }
+
+    // A payout the server knows is refused: an error toast, the books unchanged.
+    void aRefusedDeletion() {
+        RoutedWorld w(onBasicGroup(planned));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money?tab=chama"));
+        ChamaTab* tab = chamaOf(w);
+        QTest::mouseClick(tilesOf(tab)[3]->row(), Qt::LeftButton);
+        QTRY_VERIFY(w.h().topOverlay());
+        QVERIFY(w.h().tap(QStringLiteral("Delete payout")));
+        QTRY_VERIFY(w.h().find(QStringLiteral("Delete this payout?")));
+        QVERIFY(w.h().find(QStringLiteral("Round 1 to Jane Wanjiku Doe is deleted. This cannot be undone.")));
+        const QVariantMap before = w.group->contents();
+        QVERIFY(w.h().tap(QStringLiteral("Delete")));
+        QVERIFY(w.toasted(0));
+        QVERIFY(w.h().lastToast()->error);
+        QCOMPARE(w.h().lastToast()->message,
+                 QStringLiteral("CH4 is on the server's books - delete it there, then sync."));
+        QCOMPARE(w.group->contents(), before);
+    }
+};
+
+QTEST_MAIN(TestChamaTab)
+#include "TestChamaTab.moc"

@@ -1,0 +1,194 @@
+#include "support/ui/RoutedWorld.h"
+
+#include "data/util/Fmt.h"
+#include "ui/blocks/AsyncView.h"
+#include "ui/blocks/TabController.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/loans/LoanDetailScreen.h"
+#include "ui/money/LoansTab.h"
+#include "ui/money/MoneyScreen.h"
+#include "ui/money/OfficerMoney.h"
+#include "ui/money/SavingsGrouping.h"
+#include "ui/money/SavingsTab.h"
+#include "ui/views/SectionHeader.h"
+
+#include <QtTest>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+Contribution saving(const std::optional<QString>& month, double amount, bool pending,
+                    const QString& who = {}) {
+    Contribution c;
+    c.memberName = who;
+    c.month = month;
+    c.amount = amount;
+    c.isPending = pending;
+    return c;
+}
+
+QString kes(double amount) {
+    return Fmt::money(amount, QStringLiteral("KES"));
+}
+
+Loan loanOf(double balance, bool open) {
+    Loan loan;
+    loan.balance = balance;
+    loan.isOpen = open;
+    return loan;
+}
+
+OfficerMoney* officerOf(RoutedWorld& w) {
+    auto* screen = w.branch<MoneyScreen>(2);
+    return screen ? qobject_cast<OfficerMoney*>(screen->face()) : nullptr;
+}
+
+// The month headers on the savings tab, in order, with their subtitles.
+QStringList headersOf(SavingsTab* tab) {
+    QStringList out;
+    for (SectionHeader* header : tab->findChildren<SectionHeader*>())
+        if (header->isVisible())
+            out << header->titleLabel()->text() + QStringLiteral(": ") +
+                       (header->subtitleLabel() ? header->subtitleLabel()->text() : QString());
+    return out;
+}
+
+} // namespace
+
+class TestSavingsAndLoansTabs final : public QObject {
+    Q_OBJECT
+
+private slots:
+    // December back to January; what is no month name comes last, in its own group; the year
+    // plays no part.
+    void savingsGroupByMonthName() {
+        const QList<Contribution> all{
+            saving(QStringLiteral("March"), 100, false, QStringLiteral("a")),
+            saving(std::nullopt, 50, false, QStringLiteral("b")),
+            saving(QStringLiteral("2025-03"), 70, true, QStringLiteral("c")),
+            saving(QStringLiteral("December"), 200, false, QStringLiteral("d")),
+            saving(QStringLiteral("March"), 300, true, QStringLiteral("e")),
+            saving(QStringLiteral("January"), 10, false, QStringLiteral("f")),
+        };
+        const QList<SavingsGroup> groups = SavingsGrouping::group(all);
+        QStringList months;
+        for (const SavingsGroup& g : groups)
+            months << g.month;
+        QCOMPARE(months, (QStringList{"December", "March", "January", "Other", "2025-03"}));
+        // Stable: the two Marches keep their order.
+        QCOMPARE(groups[1].entries[0].memberName, QStringLiteral("a"));
+        QCOMPARE(groups[1].entries[1].memberName, QStringLiteral("e"));
+        QCOMPARE(SavingsGrouping::subtitleOf(groups[1], kes), QStringLiteral("1 paid · KES 400"));
+        QCOMPARE(SavingsGrouping::paidTotal(all), 360.0);
+        QCOMPARE(SavingsGrouping::filter(all, true).size(), 2);
+        QCOMPARE(SavingsGrouping::monthRank(std::nullopt), -1);
+        QCOMPARE(SavingsGrouping::monthRank(QStringLiteral("december")), -1);
+    }
+
+    // The total counts the paid entries of the whole list whatever the chip says.
+    void theSavingsTabOnScreen() {
+        RoutedWorld w(onBasicGroup([](GroupFixture& g) {
+            g.contribution(QStringLiteral("M001"), 5, 2500, QDate(2025, 5, 3));
+            g.contribution(QStringLiteral("M002"), 5, 2500);
+            g.contribution(QStringLiteral("M001"), 3, 1000, QDate(2025, 3, 3));
+            g.contribution(QStringLiteral("M003"), 12, 1500, QDate(2024, 12, 3));
+        }));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money"));
+        auto* tab = qobject_cast<SavingsTab*>(officerOf(w)->page(0));
+        QVERIFY(tab);
+        QTRY_COMPARE(tab->body()->showing(), AsyncViewBase::Showing::Data);
+        QCOMPARE(tab->totalLabel()->text(), QStringLiteral("KES 5,000 saved"));
+        QCOMPARE(headersOf(tab), (QStringList{"December: 1 paid · KES 1,500", "May: 1 paid · KES 5,000",
+                                              "March: 1 paid · KES 1,000"}));
+        w.h().screenshots(QStringLiteral("money-savings"));
+
+        QVERIFY(w.h().tap(QStringLiteral("Pending only")));
+        ScreenHarness::settle();
+        QVERIFY(tab->isPendingOnly());
+        QCOMPARE(tab->totalLabel()->text(), QStringLiteral("KES 5,000 saved"));
+        QCOMPARE(headersOf(tab), (QStringList{"May: 0 paid · KES 2,500"}));
+
+        // Another tab and back: the page is new and the filter off again.
+        officerOf(w)->tabs()->setCurrentIndex(1);
+        ScreenHarness::settle();
+        officerOf(w)->tabs()->setCurrentIndex(0);
+        ScreenHarness::settle();
+        auto* again = qobject_cast<SavingsTab*>(officerOf(w)->page(0));
+        QVERIFY(again && again != tab);
+        QVERIFY(!again->isPendingOnly());
+    }
+
+    void nothingPendingShowsTheEmptyViewUnderTheTotal() {
+        RoutedWorld w(onBasicGroup(
+            [](GroupFixture& g) { g.contribution(QStringLiteral("M001"), 5, 2500, QDate(2025, 5, 3)); }));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money"));
+        auto* tab = qobject_cast<SavingsTab*>(officerOf(w)->page(0));
+        QTRY_COMPARE(tab->body()->showing(), AsyncViewBase::Showing::Data);
+        QVERIFY(w.h().tap(QStringLiteral("Pending only")));
+        ScreenHarness::settle();
+        QVERIFY(w.h().find(QStringLiteral("Nothing here")));
+        QVERIFY(w.h().find(QStringLiteral("Every member is up to date.")));
+        QCOMPARE(tab->totalLabel()->text(), QStringLiteral("KES 2,500 saved"));
+    }
+
+    void theLoansCountLine_data() {
+        QTest::addColumn<QList<Loan>>("loans");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("one open") << QList<Loan>{loanOf(1000, true)} << "1 loan · KES 1,000 outstanding";
+        QTest::newRow("two closed") << QList<Loan>{loanOf(0, false), loanOf(0, false)} << "2 loans";
+        QTest::newRow("a closed balance is not outstanding")
+            << QList<Loan>{loanOf(500, false), loanOf(250, true)} << "2 loans · KES 250 outstanding";
+        QTest::newRow("an open loan paid up") << QList<Loan>{loanOf(0, true)} << "1 loan";
+    }
+    void theLoansCountLine() {
+        QFETCH(QList<Loan>, loans);
+        QFETCH(QString, line);
+        QCOMPARE(LoansTab::countLine(loans, kes), line);
+    }
+
+    // The chosen chip stays chosen; each filter loads its own list; a loan opens its detail.
+    void theLoansTabOnScreen() {
+        RoutedWorld w(onBasicGroup(
+            [](GroupFixture& g) { g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 900, 100); }));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money?tab=loans"));
+        auto* tab = qobject_cast<LoansTab*>(officerOf(w)->page(1));
+        QVERIFY(tab);
+        QCOMPARE(tab->filter(), QStringLiteral("open"));
+        QTRY_COMPARE(tab->body()->showing(), AsyncViewBase::Showing::Data);
+        QVERIFY(w.h().find(QStringLiteral("1 loan · KES 1,000 outstanding")));
+        w.h().screenshots(QStringLiteral("money-loans"));
+
+        auto* openBody = tab->body();
+        QVERIFY(w.h().tap(QStringLiteral("Open")));
+        ScreenHarness::settle();
+        QVERIFY(tab->chips()[0]->isSelected());
+        QCOMPARE(tab->body(), openBody);
+
+        QWidget* closed = w.h().find(QStringLiteral("Closed"));
+        QVERIFY2(closed == tab->chips()[2], closed ? closed->metaObject()->className() : "none");
+        QVERIFY(w.h().tap(QStringLiteral("Closed")));
+        ScreenHarness::settle(10);
+        QCOMPARE(tab->filter(), QStringLiteral("closed"));
+        QVERIFY(tab->chips()[2]->isSelected());
+        QVERIFY(!tab->chips()[0]->isSelected());
+        QTRY_VERIFY(w.h().find(QStringLiteral("No loans here")));
+
+        QVERIFY(w.h().tap(QStringLiteral("All")));
+        QTRY_VERIFY(w.h().find(QStringLiteral("1 loan · KES 1,000 outstanding")));
+        QVERIFY(w.h().tap(QStringLiteral("Jane Wanjiku Doe, KES 1,000")));
+        ScreenHarness::settle(10);
+        auto* detail = w.top<LoanDetailScreen>();
+        QVERIFY(detail);
+        QCOMPARE(detail->loanId(),
+                 w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1")));
+    }
+};
+
+QTEST_MAIN(TestSavingsAndLoansTabs)
+#include "TestSavingsAndLoansTabs.moc"
