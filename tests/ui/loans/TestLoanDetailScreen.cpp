@@ -1,17 +1,22 @@
 #include "support/AwaitTask.h"
 #include "support/ui/RoutedWorld.h"
 
+#include "data/models/PaymentPurpose.h"
 #include "data/util/Fmt.h"
 #include "session/providers/RepositoryProvider.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/HeroFigure.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FitLabel.h"
+#include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
 #include "ui/loans/LoanDetailBody.h"
 #include "ui/loans/LoanDetailScreen.h"
 #include "ui/loans/LoanFigures.h"
 #include "ui/loans/LoanHeaderCard.h"
+#include "ui/sheets/AmountField.h"
+#include "ui/sheets/MpesaSheet.h"
 
 #include <QtTest>
 
@@ -28,6 +33,36 @@ LoanDetailBody* bodyOf(LoanDetailScreen* screen) {
     if (!screen || screen->body()->showing() != AsyncViewBase::Showing::Data)
         return nullptr;
     return qobject_cast<LoanDetailBody*>(screen->body()->content());
+}
+
+Json loanJson(qint64 id, const char* code, bool penalty) {
+    return Json::object({{"id", id},
+                         {"code", code},
+                         {"memberName", "Ann Server"},
+                         {"amount", 4000},
+                         {"interestRate", penalty ? 0.1 : 0.07},
+                         {"interest", 400},
+                         {"totalPayable", 4400},
+                         {"totalRepaid", 0},
+                         {"balance", 4400},
+                         {"minimumDue", 1200},
+                         {"minimumOutstanding", 1200},
+                         {"metMinimum", false},
+                         {"isOpen", true},
+                         {"onPenaltyRate", penalty},
+                         {"status", Json::object({{"name", "Active"}})}});
+}
+
+// An officer with "canManageLoans" on the fake server, and the open loan 7 for them.
+FakeApiServer& serverOfficer(RoutedWorld& w) {
+    FakeApiServer& server = w.h().server();
+    Json me = meJson(QStringLiteral("ann@server.chama"), true);
+    me["permissions"] = Json::object({{"canManageLoans", true}});
+    server.on("POST", "/v1/auth/login", FakeReply::success(Json::object({{"token", "tok"}, {"me", me}})));
+    server.on("GET", "/v1/loans/7",
+              FakeReply::success(
+                  Json::object({{"loan", loanJson(7, "L7", false)}, {"repayments", Json::array()}})));
+    return server;
 }
 
 } // namespace
@@ -138,6 +173,252 @@ private slots:
         QTRY_COMPARE(screen->body()->showing(), AsyncViewBase::Showing::Error);
         QCOMPARE(screen->topBar()->title(), QStringLiteral("Loan"));
         QVERIFY(w.h().find(QStringLiteral("Loan not found.")));
+    }
+    // Who sees which actions on an open loan; a closed loan offers none to anybody.
+    void theActionsByRoleAndSignIn_data() {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("officer");
+        QTest::addColumn<bool>("canManageLoans");
+        QTest::addColumn<bool>("isMember");
+        QTest::addColumn<bool>("isLocal");
+        QTest::addColumn<int>("actions");
+        using A = LoanDetailBody::Actions;
+        QTest::newRow("officer with the right") << true << true << true << true << true << int(A::Officer);
+        QTest::newRow("officer without it") << true << true << false << true << false << int(A::None);
+        QTest::newRow("server member") << true << false << false << true << false << int(A::Mpesa);
+        QTest::newRow("local member") << true << false << false << true << true << int(A::None);
+        QTest::newRow("no member") << true << false << false << false << false << int(A::None);
+        QTest::newRow("closed, officer") << false << true << true << true << false << int(A::None);
+        QTest::newRow("closed, server member") << false << false << false << true << false << int(A::None);
+    }
+    void theActionsByRoleAndSignIn() {
+        QFETCH(bool, open);
+        QFETCH(bool, officer);
+        QFETCH(bool, canManageLoans);
+        QFETCH(bool, isMember);
+        QFETCH(bool, isLocal);
+        QFETCH(int, actions);
+        QCOMPARE(int(LoanDetailBody::actionsFor(open, officer, canManageLoans, isMember, isLocal)), actions);
+    }
+
+    void theMpesaAmount_data() {
+        QTest::addColumn<double>("minimumOutstanding");
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("the outstanding minimum") << 800.0 << 4000.0 << 800.0;
+        QTest::newRow("minimum met: the whole balance") << 0.0 << 4000.0 << 4000.0;
+    }
+    void theMpesaAmount() {
+        QFETCH(double, minimumOutstanding);
+        QFETCH(double, balance);
+        QFETCH(double, amount);
+        Loan loan;
+        loan.minimumOutstanding = minimumOutstanding;
+        loan.balance = balance;
+        QCOMPARE(LoanFigures::mpesaAmount(loan), amount);
+    }
+
+    // Officers without "canManageLoans" and local members get no buttons on screen.
+    void noButtonsForAChairOrALocalMember_data() {
+        QTest::addColumn<QString>("user");
+        QTest::newRow("chair") << "chair";
+        QTest::newRow("local member") << "M001";
+    }
+    void noButtonsForAChairOrALocalMember() {
+        QFETCH(QString, user);
+        RoutedWorld w(onBasicGroup(
+            [](GroupFixture& g) { g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 350); }));
+        QVERIFY(w.signIn(user));
+        w.go(QStringLiteral("/money"));
+        w.push(QStringLiteral("/loan/") +
+               QString::number(w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"))));
+        auto* screen = w.top<LoanDetailScreen>();
+        QTRY_VERIFY(bodyOf(screen));
+        LoanDetailBody* body = bodyOf(screen);
+        QVERIFY(body->minimumCard());
+        QCOMPARE(body->actions(), LoanDetailBody::Actions::None);
+        QVERIFY(!w.h().find(QStringLiteral("Repayment")));
+        QVERIFY(!w.h().find(QStringLiteral("Repay with M-Pesa")));
+        // A member's own loan carries the rate's name, not the member's.
+        if (user == QLatin1String("M001"))
+            QVERIFY(body->header()->titleLabel()->text() != QStringLiteral("Jane Wanjiku Doe"));
+    }
+
+    // A closed loan: the principal, no minimum card, no buttons; no repayments, no subtitle.
+    void aClosedLoan() {
+        RoutedWorld w(onBasicGroup([](GroupFixture& g) {
+            g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 1000, 70,
+                   {{QStringLiteral("status"), QStringLiteral("Fully Paid")}});
+            g.repayment(QStringLiteral("L1"), 1070);
+        }));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money"));
+        w.push(QStringLiteral("/loan/") +
+               QString::number(w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"))));
+        auto* screen = w.top<LoanDetailScreen>();
+        QTRY_VERIFY(bodyOf(screen));
+        LoanDetailBody* body = bodyOf(screen);
+        QVERIFY(!body->loan().isOpen);
+        QCOMPARE(body->header()->hero()->labelLabel()->text(), QStringLiteral("Principal"));
+        QCOMPARE(body->header()->hero()->valueLabel()->text(), kes(1000));
+        QVERIFY(!body->minimumCard());
+        QCOMPARE(body->actions(), LoanDetailBody::Actions::None);
+        QVERIFY(!body->repaymentButton() && !body->rollOverButton());
+        QVERIFY(w.h().find(QStringLiteral("1 payment")));
+        w.h().screenshots(QStringLiteral("loan-closed"));
+    }
+
+    // The minimum card and the roll-over question state the group's own rates; the roll-over
+    // toasts the new loan and the screen stays on the old one, reloaded and closed.
+    void theGroupsRatesAndARollOver() {
+        RoutedWorld w(onBasicGroup([](GroupFixture& g) {
+            g.rules({{"monthlyContribution", 1000},
+                     {"minimumRepaymentRate", 0.25},
+                     {"reducingBalanceRate", 0.05},
+                     {"initialPenaltyRate", 0.12}});
+            g.rates({{1, 0.05, true}, {2, 0.12, false}});
+            g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 351);
+        }));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        const qint64 id = w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"));
+        w.go(QStringLiteral("/money?tab=loans"));
+        w.push(QStringLiteral("/loan/") + QString::number(id));
+        auto* screen = w.top<LoanDetailScreen>();
+        QTRY_VERIFY(bodyOf(screen));
+        LoanDetailBody* body = bodyOf(screen);
+        QTRY_COMPARE(body->minimumTitle()->text(), QStringLiteral("KES 1,601 to the 25% minimum"));
+        QCOMPARE(body->minimumNote()->text(),
+                 QStringLiteral(
+                     "Minimum this month: KES 1,601 (25% of KES 5,000 + KES 351 interest). If it is not "
+                     "met, the balance rolls over at the 12% penalty rate."));
+
+        QVERIFY(w.h().tap(QStringLiteral("Roll over")));
+        QTRY_VERIFY(w.h().find(QStringLiteral("Roll over L1?")));
+        QVERIFY(w.h().find(
+            QStringLiteral("KES 5,355 (the balance rounded up to the next 5) moves into a new loan for "
+                           "next month at the 12% penalty rate (the minimum was not met).")));
+        w.h().screenshots(QStringLiteral("loan-roll-over-question"));
+        QVERIFY(w.h().tap(QStringLiteral("Roll over")));
+        QVERIFY(w.toasted(0));
+        QVERIFY(!w.h().lastToast()->error);
+        QVERIFY(w.h().lastToast()->message.startsWith(QStringLiteral("Rolled over into ")));
+        QVERIFY(w.h().lastToast()->message.endsWith(QStringLiteral(" at 12%.")));
+        QCOMPARE(w.group->find(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"))
+                     .value(QStringLiteral("status"))
+                     .toString(),
+                 QStringLiteral("Rolled Over"));
+        QCOMPARE(w.group->rows(QStringLiteral("loans")).size(), 2);
+        QCOMPARE(w.top<LoanDetailScreen>(), screen);
+        QTRY_VERIFY(bodyOf(screen) && !bodyOf(screen)->loan().isOpen);
+        QVERIFY(!bodyOf(screen)->minimumCard());
+        QVERIFY(!screen->isRolling());
+    }
+
+    void theRulesDefaultsStandUntilTheRulesArrive() {
+        Loan loan;
+        loan.code = QStringLiteral("L1");
+        loan.balance = 1001;
+        loan.metMinimum = true;
+        loan.minimumDue = 300;
+        loan.amount = 1000;
+        loan.interest = 70;
+        const Rules defaults;
+        QCOMPARE(LoanFigures::minimumTitle(loan, kes, defaults), QStringLiteral("20% minimum met"));
+        QCOMPARE(
+            LoanFigures::rollOverMessage(loan, kes, defaults),
+            QStringLiteral("KES 1,005 (the balance rounded up to the next 5) moves into a new loan for next "
+                           "month at the 7% reducing rate."));
+        Rules odd;
+        odd.minimumRepaymentRate = 0.125;
+        QVERIFY(LoanFigures::minimumNote(loan, kes, odd).contains(QStringLiteral("(12.5% of KES 1,000")));
+        QVERIFY(
+            LoanFigures::minimumNote(loan, kes, odd).endsWith(QStringLiteral("at the 7% reducing rate.")));
+    }
+
+    // On the server: pick lists that fail stop the roll-over before its question, with a toast.
+    void aRollOverWithoutTheRulesRollsNothing() {
+        RoutedWorld w;
+        FakeApiServer& server = serverOfficer(w);
+        server.on("GET", "/v1/settings/lookups", FakeReply::failure(QStringLiteral("Lookups are down.")));
+        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword));
+        QVERIFY(w.start());
+        w.go(QStringLiteral("/money"));
+        w.push(QStringLiteral("/loan/7"));
+        auto* screen = w.top<LoanDetailScreen>();
+        QTRY_VERIFY(bodyOf(screen));
+        QTest::mouseClick(bodyOf(screen)->rollOverButton(), Qt::LeftButton);
+        QVERIFY(w.toasted(0));
+        QVERIFY(w.h().lastToast()->error);
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Lookups are down."));
+        QVERIFY(w.h().overlays().isEmpty());
+        QVERIFY(server.requestsTo(QStringLiteral("/v1/loans/7/rollover")).isEmpty());
+    }
+
+    // From the question's "Roll over" until the call ends both buttons are off: one request.
+    void aRollOverRunsOnce() {
+        RoutedWorld w;
+        FakeApiServer& server = serverOfficer(w);
+        server.on("GET", "/v1/settings/lookups", FakeReply::success(Json::object()));
+        server.defer("POST", "/v1/loans/7/rollover");
+        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword));
+        QVERIFY(w.start());
+        w.go(QStringLiteral("/money"));
+        w.push(QStringLiteral("/loan/7"));
+        auto* screen = w.top<LoanDetailScreen>();
+        QTRY_VERIFY(bodyOf(screen));
+        LoanDetailBody* body = bodyOf(screen);
+        // No repayments: the empty view and no subtitle.
+        QVERIFY(w.h().find(QStringLiteral("No repayments yet")));
+        QVERIFY(!w.h().find(QStringLiteral("0 payments")));
+        QTest::mouseClick(body->rollOverButton(), Qt::LeftButton);
+        QTRY_VERIFY(w.h().find(QStringLiteral("Roll over L7?")));
+        // Pressed again while asking: still one question.
+        screen->startRollOver(body->loan());
+        ScreenHarness::settle();
+        QCOMPARE(w.h().overlays().size(), 1);
+        QVERIFY(w.h().tap(QStringLiteral("Roll over")));
+        QTRY_COMPARE(server.pendingCount(), 1);
+        QVERIFY(screen->isRolling());
+        QVERIFY(!body->rollOverButton()->isEnabled());
+        QVERIFY(!body->repaymentButton()->isEnabled());
+        QTest::mouseClick(body->rollOverButton(), Qt::LeftButton);
+        screen->startRollOver(body->loan());
+        ScreenHarness::settle();
+        QVERIFY(w.h().overlays().isEmpty());
+        QCOMPARE(server.pendingCount(), 1);
+        Json next = loanJson(8, "L8", true);
+        QVERIFY(server.answerPending(FakeReply::success(next)));
+        QVERIFY(w.toasted(0));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Rolled over into L8 at 10%."));
+        QVERIFY(!screen->isRolling());
+        QCOMPARE(server.requestsTo(QStringLiteral("/v1/loans/7/rollover")).size(), 1);
+    }
+
+    // A member on the group's server pays by M-Pesa: the sheet opens with the loan's amount.
+    void aServerMemberRepaysWithMpesa() {
+        RoutedWorld w;
+        FakeApiServer& server = w.h().server();
+        server.on("POST", "/v1/auth/login",
+                  loginReply(QStringLiteral("tok"), QStringLiteral("ann@server.chama")));
+        Json loan = loanJson(7, "L7", false);
+        loan["minimumOutstanding"] = 0;
+        loan["balance"] = 4200;
+        server.on("GET", "/v1/me/loans/7",
+                  FakeReply::success(Json::object({{"loan", loan}, {"repayments", Json::array()}})));
+        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword));
+        QVERIFY(w.start());
+        w.go(QStringLiteral("/money"));
+        w.push(QStringLiteral("/loan/7"));
+        auto* screen = w.top<LoanDetailScreen>();
+        QTRY_VERIFY(bodyOf(screen));
+        QCOMPARE(bodyOf(screen)->actions(), LoanDetailBody::Actions::Mpesa);
+        QCOMPARE(bodyOf(screen)->header()->titleLabel()->text(), QStringLiteral("My loan"));
+        QVERIFY(w.h().tap(QStringLiteral("Repay with M-Pesa")));
+        QTRY_VERIFY(w.h().topOverlay());
+        auto* sheet = qobject_cast<MpesaSheet*>(w.h().topOverlay()->content());
+        QVERIFY(sheet);
+        QCOMPARE(sheet->purpose(), PaymentPurpose::repayment());
+        QCOMPARE(sheet->amountField()->text(), QStringLiteral("4200"));
     }
 };
 
