@@ -5,9 +5,11 @@
 #include "session/reporting/DetachedTask.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/FigureTile.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/money/PayoutActions.h"
 #include "ui/money/ScrollColumn.h"
+#include "ui/sheets/PayoutSheet.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/AppColors.h"
@@ -105,8 +107,38 @@ QCoro::Task<void> ChamaTab::act(Payout payout) {
         self->m_acting = false;
 }
 
+void ChamaTab::openPayoutSheet(bool scheduled) {
+    if (!m_manage || m_acting)
+        return;
+    startDetached(openSheet(scheduled));
+}
+
+QCoro::Task<void> ChamaTab::openSheet(bool scheduled) {
+    const QPointer<ChamaTab> self = this;
+    m_acting = true;
+    QCoro::Task<void> sheet = showPayoutSheet(this, m_container, std::nullopt, scheduled);
+    co_await std::move(sheet);
+    if (self)
+        self->m_acting = false;
+}
+
 QWidget* ChamaTab::build(const ChamaPage& page) {
     auto* list = new ScrollColumn(QMargins(16, 4, 16, 24));
+    if (m_manage) {
+        auto* buttons = new QWidget();
+        auto* row = new QHBoxLayout(buttons);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(10);
+        auto* next =
+            new Button(Button::Kind::Outlined, QStringLiteral("Next winner"), Icon::named("event_repeat"));
+        auto* pay = new Button(Button::Kind::Filled, QStringLiteral("Pay out"), Icon::named("autorenew"));
+        connect(next, &Button::clicked, this, [this] { openPayoutSheet(true); });
+        connect(pay, &Button::clicked, this, [this] { openPayoutSheet(false); });
+        row->addWidget(next, 1);
+        row->addWidget(pay, 1);
+        list->addWidget(buttons);
+        list->addSpacing(14);
+    }
 
     QWidget* wheel = column([&](QVBoxLayout* c) {
         c->addWidget(new RotationWheel(page.rotation, 280), 0, Qt::AlignHCenter);

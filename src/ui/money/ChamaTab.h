@@ -37,11 +37,14 @@ public:
     // Starts the action sheet for a payout; ignored while another action runs or without the
     // permission.
     void actOn(const Payout& payout);
+    // "Pay out" (scheduled false) and "Next winner" (true): the payout sheet, with the same rule.
+    void openPayoutSheet(bool scheduled);
 
 private:
     QWidget* build(const ChamaPage& page);
     void rebuild();
     QCoro::Task<void> act(Payout payout);
+    QCoro::Task<void> openSheet(bool scheduled);
 
     ProviderContainer& m_container;
     ViewRef* m_ref = nullptr;

@@ -81,6 +81,7 @@ PayoutActionSheet::PayoutActionSheet(const ViewRef& ref, const Payout& payout, Q
     if (payout.isScheduled)
         column->addWidget(addChoice(QStringLiteral("Mark paid today"), "check_circle", AppColors::green,
                                     QStringLiteral("pay")));
+    column->addWidget(addChoice(QStringLiteral("Edit"), "edit", 0, QStringLiteral("edit")));
     ListRow* remove =
         addChoice(deleteLabel(payout), "delete_outline", AppColors::red, QStringLiteral("delete"));
     remove->titleLabel()->setColorOf(TextLabel::fixed(QColor::fromRgba(AppColors::red)));

@@ -4,6 +4,7 @@
 #include "session/providers/RepositoryProvider.h"
 #include "ui/frame/ShowOverlay.h"
 #include "ui/money/PayoutActionSheet.h"
+#include "ui/sheets/PayoutSheet.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/state/ViewRef.h"
 
@@ -41,6 +42,10 @@ QCoro::Task<void> PayoutActions::run(QWidget* context, ViewRef* ref, Payout give
         auto pay = [repository, id] { return repository->payPayout(id); };
         QCoro::Task<void> paying = runAction(view, container, std::move(pay), paidText(payout), false);
         co_await std::move(paying);
+    } else if (*choice == QLatin1String("edit")) {
+        // The sheet keeps the payout planned or made, as it is.
+        QCoro::Task<void> editing = showPayoutSheet(view, container, payout);
+        co_await std::move(editing);
     } else if (*choice == QLatin1String("delete")) {
         const Question q = deleteQuestion(payout);
         QCoro::Task<bool> asked = confirm(view, q.title, q.message, q.confirmLabel);

@@ -3,13 +3,18 @@
 #include "ui/blocks/AsyncView.h"
 #include "ui/frame/Overlay.h"
 #include "ui/kit/ListRow.h"
+#include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/money/ChamaTab.h"
 #include "ui/money/MoneyScreen.h"
 #include "ui/money/OfficerMoney.h"
 #include "ui/money/PayoutActionSheet.h"
 #include "ui/money/PayoutActions.h"
+#include "ui/sheets/AmountField.h"
+#include "ui/sheets/PayoutSheet.h"
 #include "ui/tiles/PayoutTile.h"
+
+#include <QLineEdit>
 
 #include <QtTest>
 
@@ -130,6 +135,24 @@ private slots:
         ChamaTab* tab = chamaOf(w);
         QVERIFY(tab && tab->canManage());
         QVERIFY(w.h().find(ChamaTab::noneScheduledText(true)));
+        QVERIFY(w.h().find(QStringLiteral("Next winner")));
+        QVERIFY(w.h().tap(QStringLiteral("Pay out")));
+        QTRY_VERIFY(w.h().topOverlay());
+        auto* sheet = qobject_cast<PayoutSheet*>(w.h().topOverlay()->content());
+        QVERIFY(sheet);
+        QVERIFY(!sheet->isScheduled());
+        // While its sheet is open the tab starts nothing else.
+        tab->openPayoutSheet(true);
+        ScreenHarness::settle();
+        QCOMPARE(w.h().overlays().size(), 1);
+        w.h().pressEscape();
+        QTRY_VERIFY(!tab->isActing());
+        QVERIFY(w.h().tap(QStringLiteral("Next winner")));
+        QTRY_VERIFY(w.h().topOverlay());
+        sheet = qobject_cast<PayoutSheet*>(w.h().topOverlay()->content());
+        QVERIFY(sheet && sheet->isScheduled());
+        w.h().pressEscape();
+        QTRY_VERIFY(!tab->isActing());
         QVERIFY(w.h().find(QStringLiteral("No payouts yet")));
         QVERIFY(w.h().find(ChamaTab::kLevelSentence));
     }
@@ -151,7 +174,7 @@ private slots:
 
         QTest::mouseClick(tiles[0]->row(), Qt::LeftButton);
         QTRY_VERIFY(w.h().topOverlay());
-        QCOMPARE(choicesOf(w.h()), (QStringList{"Mark paid today", "Remove from next winners"}));
+        QCOMPARE(choicesOf(w.h()), (QStringList{"Mark paid today", "Edit", "Remove from next winners"}));
         w.h().screenshots(QStringLiteral("money-payout-actions"));
         // Dismissed: nothing changes, no toast.
         const QVariantMap before = w.group->contents();
@@ -163,7 +186,7 @@ private slots:
 
         QTest::mouseClick(tilesOf(tab)[3]->row(), Qt::LeftButton);
         QTRY_VERIFY(w.h().topOverlay());
-        QCOMPARE(choicesOf(w.h()), (QStringList{"Delete payout"}));
+        QCOMPARE(choicesOf(w.h()), (QStringList{"Edit", "Delete payout"}));
         w.h().pressEscape();
         QTRY_VERIFY(!tab->isActing());
     }
@@ -218,6 +241,32 @@ private slots:
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("Removed."));
         QVERIFY(w.group->find(QStringLiteral("payouts"), QStringLiteral("code"), QStringLiteral("CH2"))
                     .isEmpty());
+    }
+
+    // "Edit" opens the payout sheet on the payout; a save lands in the store.
+    void editingAPlannedTurn() {
+        RoutedWorld w(onBasicGroup(planned));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money?tab=chama"));
+        ChamaTab* tab = chamaOf(w);
+        QTest::mouseClick(tilesOf(tab)[1]->row(), Qt::LeftButton);
+        QTRY_VERIFY(w.h().topOverlay());
+        QVERIFY(w.h().tap(QStringLiteral("Edit")));
+        QTRY_VERIFY(w.h().topOverlay() && qobject_cast<PayoutSheet*>(w.h().topOverlay()->content()));
+        auto* sheet = qobject_cast<PayoutSheet*>(w.h().topOverlay()->content());
+        QVERIFY(sheet->isScheduled());
+        QCOMPARE(sheet->amountField()->text(), QStringLiteral("2000"));
+        QLineEdit* amount = sheet->amountField()->field()->editor();
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("2400"));
+        QTest::keyClick(amount, Qt::Key_Return);
+        QVERIFY(w.toasted(0));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Payout updated."));
+        QCOMPARE(w.group->find(QStringLiteral("payouts"), QStringLiteral("code"), QStringLiteral("CH2"))
+                     .value(QStringLiteral("amount"))
+                     .toDouble(),
+                 2400.0);
+        QTRY_VERIFY(!tab->isActing());
     }
 
     // A payout the server knows is refused: an error toast, the books unchanged.
