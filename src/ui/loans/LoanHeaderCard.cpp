@@ -1,6 +1,7 @@
 #include "ui/loans/LoanHeaderCard.h"
 
 #include "ui/blocks/HeroFigure.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/loans/LoanFigures.h"
 #include "ui/theme/AppColors.h"
@@ -102,6 +103,9 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
         loan.isOpen
             ? new HeroFigure(QStringLiteral("Balance"), money(loan.balance), LoanFigures::heroNote(loan))
             : new HeroFigure(QStringLiteral("Principal"), money(loan.amount), LoanFigures::heroNote(loan));
+    // Gold on the brand's orange is hard to read: there the note is white, as the repaid line.
+    if (!loan.onPenaltyRate)
+        m_hero->noteLabel()->setColorOf(TextLabel::fixed(withOpacity(Qt::white, 0.85)));
     column->addWidget(m_hero);
 
     column->addSpacing(16);

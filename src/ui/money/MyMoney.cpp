@@ -13,6 +13,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
+#include "ui/layout/CenteredColumn.h"
 #include "ui/money/MoneyTabKeys.h"
 #include "ui/money/MyList.h"
 #include "ui/money/ScrollColumn.h"
@@ -100,10 +101,13 @@ MyMoney::MyMoney(ProviderContainer& container, Router* router, const std::option
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Title and tabs line up with the column of the tabs' content.
+    auto* head = new CenteredColumn(720);
     m_topBar = new TopBar(QStringLiteral("My money"));
-    layout->addWidget(m_topBar);
+    head->addWidget(m_topBar);
     m_tabBar = new PillTabs(MoneyTabKeys::labels(keys), m_tabs);
-    layout->addWidget(m_tabBar);
+    head->addWidget(m_tabBar);
+    layout->addWidget(head);
 
     m_stack = new QStackedWidget();
     using Builder = QWidget* (MyMoney::*)(const MySummary&);

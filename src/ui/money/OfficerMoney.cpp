@@ -9,6 +9,7 @@
 #include "ui/kit/Shadow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
+#include "ui/layout/CenteredColumn.h"
 #include "ui/money/ApplicationsTab.h"
 #include "ui/money/ChamaTab.h"
 #include "ui/money/LoansTab.h"
@@ -56,10 +57,13 @@ OfficerMoney::OfficerMoney(ProviderContainer& container, Router* router, const s
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Title and tabs line up with the column of the tabs' content.
+    auto* head = new CenteredColumn(720);
     m_topBar = new TopBar(QStringLiteral("Money"));
-    layout->addWidget(m_topBar);
+    head->addWidget(m_topBar);
     m_tabBar = new PillTabs(MoneyTabKeys::labels(keys), m_tabs);
-    layout->addWidget(m_tabBar);
+    head->addWidget(m_tabBar);
+    layout->addWidget(head);
     m_stack = new QStackedWidget();
     for (size_t i = 0; i < m_slots.size(); ++i) {
         m_slots[i] = new QWidget();
