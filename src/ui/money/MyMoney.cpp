@@ -142,9 +142,7 @@ QWidget* MyMoney::loans(const MySummary& s) {
         auto* apply =
             new Button(Button::Kind::Tonal, applyLabel(limit, limit ? money(*m_ref, *limit) : QString()),
                        Icon::named("request_quote"));
-        ProviderContainer* container = &m_container;
-        connect(apply, &Button::clicked, this,
-                [this, container, limit] { startDetached(showApplyLoanSheet(this, *container, limit)); });
+        connect(apply, &Button::clicked, this, [this, limit] { openApplication(limit); });
         list->addWidget(apply);
     }
     list->addSpacing(14);
@@ -174,6 +172,20 @@ QWidget* MyMoney::loans(const MySummary& s) {
     }
     list->addStretch();
     return list;
+}
+
+void MyMoney::openApplication(std::optional<double> limit) {
+    if (m_opening)
+        return;
+    m_opening = true;
+    auto open = [](QPointer<MyMoney> self, ProviderContainer* container,
+                   std::optional<double> limit) -> QCoro::Task<void> {
+        QCoro::Task<void> sheet = showApplyLoanSheet(self, *container, limit);
+        co_await std::move(sheet);
+        if (self)
+            self->m_opening = false;
+    };
+    startDetached(open(QPointer<MyMoney>(this), &m_container, limit));
 }
 
 QWidget* MyMoney::other(const MySummary& s) {

@@ -44,6 +44,9 @@ public:
     // The three tab pages, each over the member's summary.
     QList<AsyncView<MySummary>*> pages() const { return m_pages; }
 
+    // The loan application sheet with the member's limit; one at a time.
+    void openApplication(std::optional<double> limit);
+
 private:
     QWidget* savings(const MySummary& summary);
     QWidget* loans(const MySummary& summary);
@@ -57,6 +60,7 @@ private:
     PillTabs* m_tabBar = nullptr;
     QStackedWidget* m_stack = nullptr;
     QList<AsyncView<MySummary>*> m_pages;
+    bool m_opening = false;
 };
 
 } // namespace vorimo

@@ -278,6 +278,9 @@ private slots:
         QTest::mouseClick(apply, Qt::LeftButton);
         QTRY_VERIFY(w.h().topOverlay());
         QVERIFY(qobject_cast<ApplyLoanSheet*>(w.h().topOverlay()->content()));
+        member->openApplication(std::nullopt);
+        ScreenHarness::settle();
+        QCOMPARE(w.h().overlays().size(), 1);
         w.h().pressEscape();
         QTRY_VERIFY(w.h().overlays().isEmpty());
         QVERIFY(w.h().tap(QStringLiteral("Fines & turns")));
