@@ -14,6 +14,7 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
 #include "ui/layout/CenteredColumn.h"
+#include "ui/money/ClampedText.h"
 #include "ui/money/MoneyTabKeys.h"
 #include "ui/money/MyList.h"
 #include "ui/money/ScrollColumn.h"
@@ -59,11 +60,8 @@ QWidget* applicationRow(const ViewRef& ref, const LoanApplication& a) {
     QString subtitle = a.purpose;
     if (a.decisionNotes)
         subtitle += QStringLiteral(" · ") + *a.decisionNotes;
-    auto* sub = new TextLabel(subtitle, TextStyle::BodySmall);
+    auto* sub = new ClampedText(subtitle, TextStyle::BodySmall, 2);
     sub->setColorOf(TextLabel::onSurfaceVariant());
-    sub->setWordWrap(true);
-    // At most two lines.
-    sub->setMaximumHeight(sub->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(sub);
     line->addLayout(texts, 1);
     line->addWidget(StatusPill::status(a.statusName), 0, Qt::AlignVCenter);

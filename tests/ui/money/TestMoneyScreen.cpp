@@ -8,12 +8,15 @@
 #include "ui/blocks/TabController.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/TopBar.h"
+#include "ui/money/ClampedText.h"
 #include "ui/money/MoneyScreen.h"
 #include "ui/money/MoneyTabKeys.h"
 #include "ui/money/MyMoney.h"
 #include "ui/money/OfficerMoney.h"
 #include "ui/sheets/ApplyLoanSheet.h"
 #include "ui/sheets/ContributionSheet.h"
+
+#include "support/ui/ViewTestSupport.h"
 
 #include <QtTest>
 
@@ -255,6 +258,21 @@ private slots:
         QCOMPARE(MyMoney::turnsNote(0), QStringLiteral("0 turns"));
         QCOMPARE(MyMoney::turnsNote(1), QStringLiteral("1 turn"));
         QCOMPARE(MyMoney::turnsNote(2), QStringLiteral("2 turns"));
+    }
+
+    // An application's purpose and notes take two lines at most, the second cut short.
+    void twoLinesAtMost() {
+        prepareViews();
+        ClampedText text(
+            QStringLiteral(
+                "School fees for the first term · Approved at the March meeting after a long talk"),
+            TextStyle::BodySmall, 2);
+        const QStringList lines = text.linesFor(160);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[1].endsWith(QChar(0x2026)));
+        QCOMPARE(text.heightForWidth(160), 2 * QFontMetrics(text.font()).lineSpacing());
+        QCOMPARE(text.linesFor(2000).size(), 1);
+        QVERIFY(!text.linesFor(2000).first().endsWith(QChar(0x2026)));
     }
 
     // On the member's savings the note counts paid entries only; turns count the payouts made.
