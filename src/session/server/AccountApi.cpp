@@ -155,6 +155,7 @@ QCoro::Task<Json> AccountApi::platformStats() {
 
 QCoro::Task<QList<Json>> AccountApi::platformGroups() {
     const Json answer = co_await flattened(m_apiClient.get(QStringLiteral("/v1/platform/groups")));
+    ensureAccepted(answer);
     co_return JsonRead(answer).list("items", [](const Json& item) { return item; });
 }
 

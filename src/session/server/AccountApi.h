@@ -62,7 +62,7 @@ public:
     QCoro::Task<Json> updateUser(QString id, Json body);
 
     QCoro::Task<Json> platformStats();
-    // The object items of the answer's list; an empty list without one.
+    // The object items of the answer's list; an empty list without one. A refusal fails.
     QCoro::Task<QList<Json>> platformGroups();
     QCoro::Task<Json> suspendGroup(qint64 id, bool suspended);
     QCoro::Task<Json> platformSettings();

@@ -1,6 +1,7 @@
 #include "ui/account/VerifyEmailScreen.h"
 
 #include "data/errors/ApiException.h"
+#include "data/errors/DescribeError.h"
 #include "data/models/Me.h"
 #include "data/util/JsonRead.h"
 #include "session/auth/AuthController.h"
@@ -204,6 +205,11 @@ QCoro::Task<> VerifyEmailScreen::confirm() {
         haptics->mediumImpact();
         if (self)
             setError(e.message());
+    } catch (const std::exception& e) {
+        // Finishing the sign-in can fail on the device (its keychain): said here, not lost.
+        if (self)
+            setError(describeError(e));
+        other = std::current_exception();
     } catch (...) {
         other = std::current_exception();
     }

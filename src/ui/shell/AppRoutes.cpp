@@ -8,6 +8,7 @@
 #include "ui/members/MemberDetailScreen.h"
 #include "ui/members/MembersScreen.h"
 #include "ui/money/MoneyScreen.h"
+#include "ui/platform/console/PlatformScreen.h"
 #include "ui/profile/ProfileScreen.h"
 #include "ui/recon/ReconScreen.h"
 #include "ui/routing/Router.h"
@@ -34,6 +35,7 @@ void registerAppRoutes(Router& router, ProviderContainer& container) {
     });
     router.setScreen(RouteId::Users, [r, c](const RouteMatch&) { return new UsersScreen(*c, *r); });
     router.setScreen(RouteId::Recon, [r, c](const RouteMatch&) { return new ReconScreen(*c, *r); });
+    router.setScreen(RouteId::Platform, [c](const RouteMatch&) { return new PlatformScreen(*c); });
     router.setScreen(RouteId::Money, [r, c](const RouteMatch& m) { return new MoneyScreen(*c, r, m.tab); });
     router.setScreen(RouteId::LoanDetail,
                      [r, c](const RouteMatch& m) { return new LoanDetailScreen(*c, r, m.id.value_or(0)); });

@@ -262,7 +262,7 @@ private slots:
         const QByteArray withMessage =
             R"({"success":false,"message":" Google account not linked. ","data":{"token":"t"}})";
         const QByteArray bare = R"({"success":false,"data":{"token":"t"}})";
-        for (const char* call : {"google", "registerGroup", "verifyEmail", "users"}) {
+        for (const char* call : {"google", "registerGroup", "verifyEmail", "users", "platformGroups"}) {
             QTest::addRow("%s with a message", call) << call << withMessage << "Google account not linked.";
             QTest::addRow("%s without one", call) << call << bare << "The request failed.";
         }
@@ -276,6 +276,7 @@ private slots:
              {"/v1/auth/google", "/v1/auth/register", "/v1/auth/verify-email", "/v1/users"})
             server.on(QString::fromLatin1(path).startsWith(QLatin1String("/v1/users")) ? "GET" : "POST", path,
                       FakeReply::json(J(reply)));
+        server.on("GET", "/v1/platform/groups", FakeReply::json(J(reply)));
         AccountApi api = accountOn(server);
         auto run = [&]() -> QCoro::Task<QString> {
             if (call == QLatin1String("google"))
@@ -284,6 +285,8 @@ private slots:
                 co_return describe(co_await api.registerGroup("G", "N", "e@x.co", "pw", std::nullopt, "KE"));
             if (call == QLatin1String("verifyEmail"))
                 co_return describe(co_await api.verifyEmail("e@x.co", "1"));
+            if (call == QLatin1String("platformGroups"))
+                co_return QString::number((co_await api.platformGroups()).size());
             const Json answer = co_await api.users();
             co_return dumped(AccountApi::ensureAccepted(answer));
         };

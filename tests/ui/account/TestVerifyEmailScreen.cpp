@@ -1,4 +1,5 @@
 #include "session/reporting/DetachedTask.h"
+#include "session/secrets/FailingSecureStore.h"
 #include "support/ui/RouterWorld.h"
 #include "ui/account/AuthFrame.h"
 #include "ui/account/AuthMessage.h"
@@ -249,6 +250,19 @@ private slots:
         QVERIFY(!w.session.signedIn());
         QCOMPARE(w.router->stack(), (QStringList{"/login", "(page)"}));
         QCOMPARE(w.haptics->count(HapticKind::MediumImpact), 1);
+    }
+
+    // A sign-in the device cannot finish (its keychain refuses) says so on the screen.
+    void deviceFailureShown() {
+        RouterWorld w(true, std::make_shared<FailingSecureStore>(FailingSecureStore::Write));
+        w.session.server.on("POST", kVerify, signedInReply());
+        VerifyEmailScreen* s = openVerify(w);
+        QVERIFY(s);
+        s->codeField()->setText(QStringLiteral("123456"));
+        QTRY_VERIFY(s->error().has_value());
+        QVERIFY(!s->error()->isEmpty());
+        QVERIFY(!s->isBusy());
+        QCOMPARE(w.page<VerifyEmailScreen>(), s);
     }
 
     // Sign-in, registration, verification: a confirmation signs in and leaves no page behind.
