@@ -23,12 +23,16 @@ QString text(const Json& v) {
 }
 
 // The value of a column of a typed record; null when absent.
-const Json& field(const Json& record, const char* column) {
+const Json& field(const Json& record, std::string_view column) {
     static const Json null;
     if (!record.is_object())
         return null;
-    const auto it = record.find(column);
-    return it == record.end() ? null : *it;
+    // A walk over the few fields, comparing lengths first: the object's own find measures the
+    // wanted name again against every key.
+    for (const auto& [key, value] : record.get_ref<const Json::object_t&>())
+        if (key == column)
+            return value;
+    return null;
 }
 
 double amountOf(const Json& v) {
@@ -394,7 +398,7 @@ bool Exchange::isRecord(const EntityDef& entity, const Json& value) {
 }
 
 std::optional<std::string> Exchange::keyText(const EntityDef& entity, const Json& record) {
-    const Json& value = field(record, layoutOf(entity).keys.front().c_str());
+    const Json& value = field(record, layoutOf(entity).keys.front());
     if (!value.is_string())
         return std::nullopt;
     const std::string& s = value.get_ref<const std::string&>();
@@ -412,7 +416,7 @@ std::optional<std::string> Exchange::keyText(const EntityDef& entity, const Json
 }
 
 std::optional<QString> Exchange::keyOf(const EntityDef& entity, const Json& record) {
-    return normalizedKey(field(record, layoutOf(entity).keys.front().c_str()));
+    return normalizedKey(field(record, layoutOf(entity).keys.front()));
 }
 
 std::optional<QString> Exchange::normalizedKey(const Json& value) {

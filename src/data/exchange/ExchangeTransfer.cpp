@@ -6,7 +6,11 @@
 #include "data/util/JsonText.h"
 
 #include <QHash>
-#include <QSet>
+
+#include <deque>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include <algorithm>
 #include <utility>
@@ -14,41 +18,10 @@
 namespace vorimo {
 namespace {
 
-QVariant toVariant(const Json& v) {
-    if (v.is_boolean())
-        return v.get<bool>();
-    if (v.is_number_unsigned())
-        return QVariant::fromValue(static_cast<qulonglong>(v.get<std::uint64_t>()));
-    if (v.is_number_integer())
-        return QVariant::fromValue(static_cast<qlonglong>(v.get<std::int64_t>()));
-    if (v.is_number_float())
-        return v.get<double>();
-    if (v.is_string())
-        return QString::fromStdString(v.get<std::string>());
-    if (v.is_null())
-        return {};
-    return QString::fromStdString(v.dump());
-}
-
 Row toRow(const Json& object) {
     Row row;
     for (auto it = object.begin(); it != object.end(); ++it)
-        row.insert(QString::fromStdString(it.key()), toVariant(it.value()));
-    return row;
-}
-
-// The row of a typed record of the kind, stamped. Such a record holds the kind's columns in
-// order, so their names are taken from the kind rather than converted for every record.
-Row toRow(const Json& record, const EntityDef& entity, const QString& stamp) {
-    Row row;
-    qsizetype i = 0;
-    for (auto it = record.begin(); it != record.end(); ++it, ++i) {
-        const std::string& key = it.key();
-        const bool inOrder = i < entity.columns.size() &&
-                             entity.columns[i].name == QLatin1StringView(key.data(), qsizetype(key.size()));
-        row.insert(inOrder ? entity.columns[i].name : QString::fromStdString(key), toVariant(it.value()));
-    }
-    row.insert(QStringLiteral("updatedAt"), stamp);
+        row.insert(QString::fromStdString(it.key()), storedValue(it.value()));
     return row;
 }
 
@@ -64,12 +37,28 @@ void merge(Json& into, const Json& values) {
         into[it.key()] = it.value();
 }
 
-// The normalised keys of every stored record of a kind.
-QSet<QString> storedKeys(ChamaStore& store, const EntityDef& entity) {
-    QSet<QString> keys;
+bool isAscii(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The text form of a reference (a member number, a loan code) upper-cased, as UTF-8.
+std::string upperText(const Json& v) {
+    if (v.is_string() && isAscii(v.get_ref<const std::string&>())) {
+        std::string s = v.get<std::string>();
+        for (char& c : s)
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        return s;
+    }
+    return JsonRead::textForm(v).toUpper().toStdString();
+}
+
+// The keys (keyText) of every stored record of a kind.
+std::unordered_set<std::string> storedKeys(ChamaStore& store, const EntityDef& entity) {
+    std::unordered_set<std::string> keys;
     Exchange::scanRecords(store, entity, [&](Json rec, const RowCursor&) {
-        if (auto key = Exchange::keyOf(entity, rec))
-            keys.insert(*key);
+        if (auto key = Exchange::keyText(entity, rec))
+            keys.insert(std::move(*key));
     });
     return keys;
 }
@@ -106,84 +95,96 @@ Json header(ChamaStore& store, const Clock& clock, bool withChama) {
 } // namespace
 
 ApplyResult Exchange::apply(ChamaStore& store, const Json& document, const Clock& clock) {
-    ExchangeRecords incoming = records(document);
+    const Json& incoming = checkedRecords(document);
     ApplyResult result;
-    const QString stamp = now(clock);
+    const Row stamped{{QStringLiteral("updatedAt"), now(clock)}};
 
     StoreTransaction transaction(store);
     for (const EntityDef& e : entities()) {
+        // Records are read where they lie in the document; only one not yet in typed form is typed,
+        // and only a queued one that a later record moves forward is copied.
+        std::deque<Json> held; // stays put as it grows
         // What the store (or this call's queue) holds under each key, as a typed record.
         struct Known {
-            Json record;       // the stored record (a queued one is its queue entry)
-            QString storedKey; // the stored row's own key text, for the update
-            qsizetype queued = -1;
+            Json* stored = nullptr; // the stored record, for a stored row
+            QString storedKey;      // the stored row's own key text, for the update
+            std::size_t queued = 0; // for a queued record: its place in the queue, plus one
         };
-        QHash<QString, Known> index;
+        std::unordered_map<std::string, Known> index;
         // Two stored rows whose keys normalise alike: the later one holds the entry.
         scanRecords(store, e, [&](Json rec, const RowCursor& row) {
-            if (auto key = keyOf(e, rec))
-                index.insert(*key, Known{std::move(rec), row.text(0)}); // the kind's key column
+            if (auto key = keyText(e, rec))
+                index.insert_or_assign(std::move(*key), Known{&held.emplace_back(std::move(rec)), row.text(0),
+                                                              0}); // the key column
         });
         const bool checkMember =
             e.table != QLatin1String("members") && e.hasColumn(QStringLiteral("memberNumber"));
         const bool checkLoan = e.table == QLatin1String("repayments");
-        const QSet<QString> memberKeys =
-            checkMember ? storedKeys(store, entity(QStringLiteral("members"))) : QSet<QString>();
-        const QSet<QString> loanKeys =
-            checkLoan ? storedKeys(store, entity(QStringLiteral("loans"))) : QSet<QString>();
+        const std::unordered_set<std::string> memberKeys =
+            checkMember ? storedKeys(store, entity(QStringLiteral("members")))
+                        : std::unordered_set<std::string>();
+        const std::unordered_set<std::string> loanKeys =
+            checkLoan ? storedKeys(store, entity(QStringLiteral("loans")))
+                      : std::unordered_set<std::string>();
 
-        QList<Json> queue;
-        QList<Json> kind = incoming.take(e.table); // its records move into the queue
-        for (Json& rec : kind) {
-            const std::optional<QString> key = keyOf(e, rec);
-            if (!key)
-                continue;
-            auto known = index.find(*key);
-            if (known == index.end()) {
-                const Json& member = column(rec, "memberNumber");
-                if (checkMember && !member.is_null() &&
-                    !memberKeys.contains(JsonRead::textForm(member).toUpper())) {
-                    result.problems.append(e.label + QStringLiteral(": ") + describe(e.table, rec) +
-                                           QStringLiteral(" \u2014 member ") + JsonRead::textForm(member) +
-                                           QStringLiteral(" is not on this phone"));
+        std::vector<const Json*> queue;
+        const auto list = incoming.find(e.table.toStdString());
+        if (list != incoming.end())
+            for (const Json& element : *list) {
+                if (!element.is_object())
+                    continue;
+                const Json* rec = isRecord(e, element) ? &element : &held.emplace_back(record(e, element));
+                std::optional<std::string> key = keyText(e, *rec);
+                if (!key)
+                    continue;
+                auto known = index.find(*key);
+                if (known == index.end()) {
+                    const Json& member = column(*rec, "memberNumber");
+                    if (checkMember && !member.is_null() && !memberKeys.count(upperText(member))) {
+                        result.problems.append(e.label + QStringLiteral(": ") + describe(e.table, *rec) +
+                                               QStringLiteral(" \u2014 member ") +
+                                               JsonRead::textForm(member) +
+                                               QStringLiteral(" is not on this phone"));
+                        continue;
+                    }
+                    const Json& loan = column(*rec, "loanCode");
+                    if (checkLoan && (loan.is_null() || !loanKeys.count(upperText(loan)))) {
+                        result.problems.append(e.label + QStringLiteral(": ") + describe(e.table, *rec) +
+                                               QStringLiteral(" \u2014 loan ") +
+                                               textOr(loan, QStringLiteral("(none)")) +
+                                               QStringLiteral(" is not on this phone"));
+                        continue;
+                    }
+                    queue.push_back(rec); // stamped when it is inserted
+                    index.emplace(std::move(*key), Known{nullptr, {}, queue.size()});
+                    ++result.created;
                     continue;
                 }
-                const Json& loan = column(rec, "loanCode");
-                if (checkLoan && (loan.is_null() || !loanKeys.contains(JsonRead::textForm(loan).toUpper()))) {
-                    result.problems.append(e.label + QStringLiteral(": ") + describe(e.table, rec) +
-                                           QStringLiteral(" \u2014 loan ") +
-                                           textOr(loan, QStringLiteral("(none)")) +
-                                           QStringLiteral(" is not on this phone"));
+                Known& k = known->second;
+                const Json& current = k.queued ? *queue[k.queued - 1] : *k.stored;
+                if (rank(e.table, *rec) <= rank(e.table, current))
+                    continue;
+                const Json forward = forwardValues(e.table, *rec);
+                if (!k.queued) {
+                    Row values = toRow(forward);
+                    values.insert(stamped.firstKey(), stamped.first());
+                    if (store.update(e.table, e.keyField(), k.storedKey, values) > 0)
+                        ++result.updated;
+                    merge(*k.stored, forward);
                     continue;
                 }
-                queue.append(std::move(rec)); // stamped when it becomes a row
-                index.insert(*key, Known{Json(), {}, queue.size() - 1});
-                ++result.created;
-                continue;
+                // The same new record twice: the queued insert carries the further-along values.
+                Json& copy = held.emplace_back(current);
+                merge(copy, forward);
+                queue[k.queued - 1] = &copy;
             }
-            const bool queued = known->queued >= 0;
-            Json& current = queued ? queue[known->queued] : known->record;
-            if (rank(e.table, rec) <= rank(e.table, current))
-                continue;
-            const Json forward = forwardValues(e.table, rec);
-            if (!queued) {
-                Row values = toRow(forward);
-                values.insert(QStringLiteral("updatedAt"), stamp);
-                if (store.update(e.table, e.keyField(), known->storedKey, values) > 0)
-                    ++result.updated;
-            }
-            // The same new record twice: the queued insert carries the further-along values.
-            merge(current, forward);
-        }
-        // A thousand rows at a time (all inside the one transaction), so a whole kind is never
-        // held both as records and as rows.
-        constexpr qsizetype kBatch = 1000;
-        for (qsizetype from = 0; from < queue.size(); from += kBatch) {
-            QList<Row> rows;
-            rows.reserve(std::min(kBatch, queue.size() - from));
-            for (qsizetype i = from; i < queue.size() && i < from + kBatch; ++i)
-                rows.append(toRow(std::exchange(queue[i], Json()), e, stamp));
-            store.insertAll(e.table, rows);
+        // A thousand records at a time (all inside the one transaction).
+        constexpr std::size_t kBatch = 1000;
+        for (std::size_t from = 0; from < queue.size(); from += kBatch) {
+            const auto begin = queue.begin() + std::ptrdiff_t(from);
+            const std::vector<const Json*> batch(
+                begin, begin + std::ptrdiff_t(std::min(kBatch, queue.size() - from)));
+            store.insertRecords(e.table, batch, stamped);
         }
     }
     transaction.commit();

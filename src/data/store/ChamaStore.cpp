@@ -27,6 +27,39 @@ private:
 
 } // namespace
 
+QVariant storedValue(const Json& v) {
+    if (v.is_boolean())
+        return v.get<bool>();
+    if (v.is_number_unsigned())
+        return QVariant::fromValue(static_cast<qulonglong>(v.get<std::uint64_t>()));
+    if (v.is_number_integer())
+        return QVariant::fromValue(static_cast<qlonglong>(v.get<std::int64_t>()));
+    if (v.is_number_float())
+        return v.get<double>();
+    if (v.is_string())
+        return QString::fromStdString(v.get_ref<const std::string&>());
+    if (v.is_null())
+        return {};
+    return QString::fromStdString(v.dump());
+}
+
+void ChamaStore::insertRecords(const QString& table, const std::vector<const Json*>& records,
+                               const Row& extra) {
+    QList<Row> rows;
+    rows.reserve(qsizetype(records.size()));
+    for (const Json* record : records) {
+        if (!record->is_object())
+            throw StoreError("A record to insert into " + table.toStdString() + " is not an object.");
+        Row row;
+        for (auto it = record->begin(); it != record->end(); ++it)
+            row.insert(QString::fromStdString(it.key()), storedValue(it.value()));
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            row.insert(it.key(), it.value());
+        rows.append(std::move(row));
+    }
+    insertAll(table, rows);
+}
+
 std::optional<bool> storedFlag(const QVariant& v) {
     if (v.isNull())
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/store/StoreError.h"
+#include "data/util/Json.h"
 
 #include <QByteArrayView>
 #include <QList>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace vorimo {
 
@@ -19,6 +21,10 @@ namespace vorimo {
 // "reducing" may be NULL; there the caller's fallback decides). Rows read from the store are the caller's own
 // copies; "id" is the row id.
 using Row = QVariantMap;
+
+// A JSON value as the store writes it: null, a boolean, a whole number (above the signed 64-bit
+// range a real), a real, text, and anything else as its JSON text.
+QVariant storedValue(const Json& value);
 
 // A stored flag as the store reads it: true exactly when 1 (or true), false for any other value,
 // none for NULL.
@@ -75,6 +81,13 @@ public:
     virtual qint64 insert(const QString& table, const Row& row) = 0;
     // Inserts the rows in order, all or none.
     virtual void insertAll(const QString& table, const QList<Row>& rows) = 0;
+    // Inserts records in order, all or none: each a JSON object whose fields are columns of the
+    // table (an "id" is ignored), every one with the `extra` values added (over a field of the
+    // same name). A row holds what insertAll would store for the fields' storedValue; fails as
+    // insertAll does, and with StoreError for a record that is no object. The default goes
+    // through insertAll, once per call.
+    virtual void insertRecords(const QString& table, const std::vector<const Json*>& records,
+                               const Row& extra);
     // Sets the given columns in every row whose keyColumn equals key (any case); answers the count.
     virtual int update(const QString& table, const QString& keyColumn, const QString& key,
                        const Row& values) = 0;

@@ -279,6 +279,55 @@ void SqliteChamaStore::insertAll(const QString& table, const QList<Row>& rows) {
     tx.commit();
 }
 
+void SqliteChamaStore::insertRecords(const QString& table, const std::vector<const Json*>& records,
+                                     const Row& extra) {
+    StoreSchema::requireTable(table);
+    if (records.empty())
+        return;
+    const Row extraStored = toStored(table, extra, true);
+    StoreTransaction tx(*this);
+    // Records of one call usually share their fields in order: check them once per field list.
+    std::vector<std::string> fields; // of the prepared statement, "id" included where present
+    std::vector<bool> bound;         // per field: whether it is bound ("id" and extra ones are not)
+    SqliteStatement* q = nullptr;
+    for (const Json* record : records) {
+        if (!record->is_object())
+            throw StoreError("A record to insert into " + table.toStdString() + " is not an object.");
+        bool same = q && record->size() == fields.size();
+        if (same) {
+            std::size_t i = 0;
+            for (auto it = record->begin(); same && it != record->end(); ++it, ++i)
+                same = it.key() == fields[i];
+        }
+        if (!same) {
+            fields.clear();
+            bound.clear();
+            QStringList columns;
+            for (auto it = record->begin(); it != record->end(); ++it) {
+                fields.push_back(it.key());
+                const QString column = QString::fromStdString(it.key());
+                const bool binds = column != QLatin1String("id") && !extraStored.contains(column);
+                bound.push_back(binds);
+                if (!binds)
+                    continue;
+                StoreSchema::requireColumn(table, column);
+                columns << column;
+            }
+            columns << extraStored.keys();
+            q = &statement(insertSql(table, columns));
+        }
+        int i = 0;
+        std::size_t field = 0;
+        for (auto it = record->begin(); it != record->end(); ++it, ++field)
+            if (bound[field])
+                q->bind(++i, it.value());
+        for (const QVariant& v : extraStored)
+            q->bind(++i, v);
+        execute(*q);
+    }
+    tx.commit();
+}
+
 int SqliteChamaStore::update(const QString& table, const QString& keyColumn, const QString& key,
                              const Row& values) {
     StoreSchema::requireColumn(table, keyColumn);

@@ -36,6 +36,9 @@ public:
               const std::function<void(const RowCursor&)>& visit) override;
     qint64 insert(const QString& table, const Row& row) override;
     void insertAll(const QString& table, const QList<Row>& rows) override;
+    // Binds the records' own values, without rows in between.
+    void insertRecords(const QString& table, const std::vector<const Json*>& records,
+                       const Row& extra) override;
     int update(const QString& table, const QString& keyColumn, const QString& key,
                const Row& values) override;
     int remove(const QString& table, const QString& keyColumn, const QString& key) override;

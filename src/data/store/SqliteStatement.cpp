@@ -1,11 +1,13 @@
 #include "data/store/SqliteStatement.h"
 
+#include "data/store/ChamaStore.h"
 #include "data/store/SqliteError.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
 
+#include <algorithm>
 #include <limits>
 
 #include <sqlite3.h>
@@ -104,6 +106,42 @@ void SqliteStatement::bind(int index, const QVariant& value) {
             rc = bindText(m_stmt, index, value.toString());
             break;
         }
+    }
+    if (rc != SQLITE_OK)
+        throw SqliteError::fromConnection(m_db, rc, m_sql);
+}
+
+void SqliteStatement::bind(int index, const Json& value) {
+    int rc = SQLITE_OK;
+    switch (value.type()) {
+    case Json::value_t::null:
+        rc = sqlite3_bind_null(m_stmt, index);
+        break;
+    case Json::value_t::boolean:
+        rc = sqlite3_bind_int(m_stmt, index, value.get<bool>() ? 1 : 0);
+        break;
+    case Json::value_t::number_integer:
+        rc = sqlite3_bind_int64(m_stmt, index, value.get<std::int64_t>());
+        break;
+    case Json::value_t::number_float:
+        rc = sqlite3_bind_double(m_stmt, index, value.get<double>());
+        break;
+    case Json::value_t::string: {
+        const std::string& s = value.get_ref<const std::string&>();
+        const bool ascii =
+            std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (!ascii) {
+            // Through QString, as any other text: broken UTF-8 is mended the same way.
+            bind(index, storedValue(value));
+            return;
+        }
+        rc = sqlite3_bind_text64(m_stmt, index, s.data(), sqlite3_uint64(s.size()), SQLITE_STATIC,
+                                 SQLITE_UTF8);
+        break;
+    }
+    default:
+        bind(index, storedValue(value));
+        return;
     }
     if (rc != SQLITE_OK)
         throw SqliteError::fromConnection(m_db, rc, m_sql);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/util/Json.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
@@ -27,6 +29,9 @@ public:
     // bytes included), a whole number for bool and the integer types, a real, bytes as a BLOB,
     // text as UTF-8, and anything else as its text.
     void bind(int index, const QVariant& value);
+    // Binds a JSON value as bind(index, storedValue(value)) would, ASCII text straight from the
+    // value's own bytes, which must then stay as they are until reset().
+    void bind(int index, const Json& value);
     // Runs the statement to its next row: true when one is ready, false when done.
     bool step();
     // Makes the statement ready to run again: ends the run (and any read lock it holds) and

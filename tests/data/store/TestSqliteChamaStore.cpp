@@ -570,6 +570,98 @@ private slots:
         QCOMPARE(store->rows("loans").size(), 5);
     }
 
+    // Records are stored as insertAll stores the rows of their stored values, through the
+    // store's own binding and through the default that goes by way of insertAll.
+    void insertRecordsStoresWhatInsertAllStores_data() {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<bool>("rowsOnly");
+        const QList<std::pair<const char*, const char*>> records{
+            {"typed",
+             R"({"code": "L1", "amount": 300.0, "reducing": true, "status": "Active", "notes": null})"},
+            {"whole numbers",
+             R"({"code": "L1", "amount": 300, "interest": -5, "rolledAmount": 18446744073709551615})"},
+            {"flag as a number", R"({"code": "L1", "reducing": 2})"},
+            {"flag false", R"({"code": "L1", "reducing": false})"},
+            {"boolean in a text column", R"({"code": "L1", "notes": true})"},
+            {"text in a real column", R"({"code": "L1", "amount": "n/a", "interest": "12.5"})"},
+            {"empty text", R"({"code": "", "notes": ""})"},
+            {"outside ASCII", R"({"code": "L\u00e9", "notes": "\u6e08 \u00a0"})"},
+            {"nested", R"({"code": "L1", "notes": {"a": [1, 2]}, "status": ["x"]})"},
+            {"an id", R"({"id": 40, "code": "L1"})"},
+            {"the stamp over a field", R"({"code": "L1", "updatedAt": "mine"})"},
+        };
+        for (const auto& [name, raw] : records) {
+            QTest::newRow(name) << raw << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 over rows").arg(QLatin1String(name)))) << raw << true;
+        }
+    }
+    void insertRecordsStoresWhatInsertAllStores() {
+        QFETCH(QString, raw);
+        QFETCH(bool, rowsOnly);
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        auto expected = openSqliteStore("u").store;
+        const Row extra{{"updatedAt", "2025-01-01T00:00:00"}};
+        // The record, one of other fields, the record again under another key and with broken
+        // UTF-8 text: statements are reused and changed.
+        const Json record = Json::parse(raw.toStdString());
+        const Json other = Json::parse(R"({"code": "L9", "memberNumber": "M1"})");
+        Json again = record;
+        again["code"] = "L1-again";
+        Json broken = record;
+        broken["code"] = "L1-broken";
+        broken["dueDate"] = std::string("2025-01-0\xff");
+        const std::vector<const Json*> records{&record, &other, &again, &broken};
+        RowsOnlyStore viaRows(*store);
+        ChamaStore& writing = rowsOnly ? static_cast<ChamaStore&>(viaRows) : *store;
+        writing.insertRecords("loans", records, extra);
+        QList<Row> rows;
+        for (const Json* r : records) {
+            Row row;
+            for (auto it = r->begin(); it != r->end(); ++it)
+                row.insert(QString::fromStdString(it.key()), storedValue(it.value()));
+            row.insert("updatedAt", extra.value("updatedAt"));
+            rows << row;
+        }
+        expected->insertAll("loans", rows);
+        compareExactly(asLists(store->rows("loans"), "loans"), asLists(expected->rows("loans"), "loans"));
+        QCOMPARE(
+            scalar(store->database(), "SELECT group_concat(typeof(amount) || typeof(reducing)) FROM loans"),
+            scalar(expected->database(),
+                   "SELECT group_concat(typeof(amount) || typeof(reducing)) FROM loans"));
+    }
+
+    void insertRecordsIsAllOrNothing_data() {
+        QTest::addColumn<QString>("bad");
+        QTest::addColumn<bool>("rowsOnly");
+        for (const bool rowsOnly : {false, true}) {
+            const QString via = rowsOnly ? QStringLiteral(" over rows") : QString();
+            QTest::newRow(qPrintable("a column outside the schema" + via))
+                << R"({"password": "x"})" << rowsOnly;
+            QTest::newRow(qPrintable("a key held twice" + via)) << R"({"code": "l1"})" << rowsOnly;
+            QTest::newRow(qPrintable("no object" + via)) << R"(["L3"])" << rowsOnly;
+        }
+    }
+    void insertRecordsIsAllOrNothing() {
+        QFETCH(QString, bad);
+        QFETCH(bool, rowsOnly);
+        test::TempDataDir dir;
+        auto store = openSqliteStore("t").store;
+        RowsOnlyStore viaRows(*store);
+        ChamaStore& writing = rowsOnly ? static_cast<ChamaStore&>(viaRows) : *store;
+        const Json first = Json::parse(R"({"code": "L1"})");
+        const Json second = Json::parse(R"({"code": "L2", "amount": 5.0})");
+        const Json wrong = Json::parse(bad.toStdString());
+        QVERIFY_THROWS_EXCEPTION(StoreError, writing.insertRecords("loans", {&first, &second, &wrong}, {}));
+        QVERIFY(store->rows("loans").isEmpty());
+        QVERIFY_THROWS_EXCEPTION(StoreError,
+                                 writing.insertRecords("loans", {&first}, Row{{"password", "x"}}));
+        QVERIFY_THROWS_EXCEPTION(StoreError, writing.insertRecords("nothing", {&first}, {}));
+        QVERIFY(store->rows("loans").isEmpty());
+        writing.insertRecords("loans", {&first, &second}, {});
+        QCOMPARE(store->rows("loans").size(), 2);
+    }
+
     void insertAllIsAllOrNothing() {
         test::TempDataDir dir;
         auto store = openSqliteStore("t").store;
