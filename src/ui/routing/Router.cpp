@@ -4,6 +4,7 @@
 #include "ui/routing/NavigationShell.h"
 #include "ui/routing/NotFoundPage.h"
 #include "ui/routing/PageCloser.h"
+#include "ui/routing/PageContext.h"
 #include "ui/routing/RouteRedirect.h"
 #include "ui/routing/RouterLog.h"
 
@@ -144,6 +145,13 @@ QCoro::Task<> Router::pushPage(QWidget* page) {
     Entry entry;
     entry.page = page;
     entry.closer = closer;
+    // Views inside the page close it through closeOwnPage (a delete that landed, a back arrow).
+    QPointer<Router> self(this);
+    QPointer<QWidget> own(page);
+    setPageCloser(page, [self, own] {
+        if (self && own)
+            self->closePage(own);
+    });
     showEntry(std::move(entry), PageKind::Default);
     announce();
     co_await qCoro(closer.get(), &PageCloser::closed);
@@ -162,6 +170,20 @@ void Router::pop() {
         m_entries.back().page->setFocus();
     }
     announce();
+}
+
+void Router::closePage(QWidget* page) {
+    for (size_t i = 1; i < m_entries.size(); ++i) {
+        if (m_entries[i].page != page)
+            continue;
+        closeEntriesFrom(i);
+        if (m_entries.back().page) {
+            m_view->setCurrentWidget(m_entries.back().page);
+            m_entries.back().page->setFocus();
+        }
+        announce();
+        return;
+    }
 }
 
 void Router::goBranch(int branch, bool initialLocation) {

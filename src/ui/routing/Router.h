@@ -65,6 +65,8 @@ public:
     // change among them) is never closed this way.
     bool canPop() const;
     void pop();
+    // Closes `page` (a pushed page) together with every page above it; nothing for another page.
+    void closePage(QWidget* page);
     // Shows the branch at the location it had; with initialLocation at its path without query.
     void goBranch(int branch, bool initialLocation = false);
 

@@ -7,6 +7,7 @@
 #include "ui/frame/ShowOverlay.h"
 #include "ui/frame/ShowToast.h"
 #include "ui/platform/HapticsProvider.h"
+#include "ui/routing/PageContext.h"
 #include "ui/sheets/ConfirmDialog.h"
 #include "ui/sheets/DecisionSheet.h"
 
@@ -61,8 +62,13 @@ QCoro::Task<void> runAction(QPointer<QWidget> context, ProviderContainer* contai
         if (isStillShown(context)) {
             container->read(hapticsProvider)->lightImpact();
             showToast(context, text && !text->isEmpty() ? *text : success);
-            if (pop)
-                closeOwnOverlay(context);
+            if (pop) {
+                // Inside a sheet or dialog, that overlay closes; on a pushed page, the page.
+                if (Overlay::of(context))
+                    closeOwnOverlay(context);
+                else
+                    closeOwnPage(context);
+            }
         }
     } catch (const std::logic_error&) {
         throw;

@@ -43,7 +43,8 @@ QCoro::Task<void> runAction(QPointer<QWidget> context, ProviderContainer* contai
 //    meanwhile, for the write has landed either way;
 // 3. then, only while the view is still shown: a light haptic tap, a toast (the action's text
 //    when it answered a non-empty one, else `success`) and, when `pop`, closes the sheet or
-//    dialog that holds `context` together with whatever was opened from it above it.
+//    dialog that holds `context` together with whatever was opened from it above it, or, for a
+//    view on a page pushed above the others (Router::pushPage), that page.
 // A failure (any std::exception but std::logic_error) becomes an error toast with describeError
 // while the view is still shown, and nothing is refreshed or closed. A std::logic_error, or
 // anything that is no std::exception, is a programming error and goes on to the caller.

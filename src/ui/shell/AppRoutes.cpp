@@ -3,6 +3,7 @@
 #include "ui/account/ChangePasswordScreen.h"
 #include "ui/account/LoginScreen.h"
 #include "ui/account/UsersScreen.h"
+#include "ui/group/GroupScreen.h"
 #include "ui/home/HomeScreen.h"
 #include "ui/loans/LoanDetailScreen.h"
 #include "ui/members/MemberDetailScreen.h"
@@ -39,6 +40,7 @@ void registerAppRoutes(Router& router, ProviderContainer& container) {
     router.setScreen(RouteId::Money, [r, c](const RouteMatch& m) { return new MoneyScreen(*c, r, m.tab); });
     router.setScreen(RouteId::LoanDetail,
                      [r, c](const RouteMatch& m) { return new LoanDetailScreen(*c, r, m.id.value_or(0)); });
+    router.setScreen(RouteId::Group, [c](const RouteMatch& m) { return new GroupScreen(*c, m.tab); });
     router.setShellBuilder([r, c](NavigationShell* shell) -> QWidget* {
         auto* frame = new AppShell(*c, *r, shell);
         // The tour's steps are the tabs of the moment it shows; none once the shell has gone.

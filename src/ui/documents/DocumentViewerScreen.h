@@ -1,0 +1,87 @@
+#pragma once
+
+#include "data/models/GroupDocument.h"
+#include "data/repository/ChamaRepository.h"
+#include "data/util/SharedResult.h"
+#include "session/state/ProviderContainer.h"
+#include "ui/documents/DocumentKind.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QBuffer;
+#include <QMenu>
+class QPdfDocument;
+class QVBoxLayout;
+
+namespace vorimo {
+
+class IconButton;
+class TopBar;
+class ViewRef;
+
+// One group document full-screen: the details of its record, then its file, downloaded once
+// when the viewer is first shown (through the member's own path for users who are not
+// officers) and shown by the kind of the record's file name: a PDF in the PDF view, an image
+// that pans and zooms, text, or a note that points to sharing. Sharing waits for the same
+// download. With canManageDocuments a menu edits the record or deletes the document; the viewer
+// always shows the record it was opened with.
+class DocumentViewerScreen final : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Showing { Nothing, Loading, Failed, Pdf, Image, Text, Other };
+
+    DocumentViewerScreen(ProviderContainer& container, GroupDocument document, QWidget* parent = nullptr);
+    ~DocumentViewerScreen() override;
+
+    const GroupDocument& document() const { return m_document; }
+    // The kind text of the record's file name ("pdf", "png", ...; "" without a name).
+    QString kindText() const { return documentKindText(m_document.fileName); }
+    Showing showing() const { return m_showing; }
+    // The view of the content area now.
+    QWidget* content() const { return m_content; }
+    QPdfDocument* pdfDocument() const { return m_pdf; }
+    // The downloaded file's name; empty before the download ended.
+    QString downloadedName() const { return m_downloadedName; }
+
+    TopBar* topBar() const { return m_topBar; }
+    IconButton* shareButton() const { return m_share; }
+    // Null without canManageDocuments.
+    IconButton* menuButton() const { return m_menuButton; }
+    QMenu* openMenu() const { return m_menu; }
+
+    // The share, the menu's two choices ("edit", "delete") and opening the menu.
+    void share();
+    void choose(const QString& choice);
+    void showMenu();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void startDownload();
+    void showFile(const DocumentFile& file);
+    void showFailure(const QString& message);
+    void setContent(QWidget* view, Showing showing);
+
+    ProviderContainer& m_container;
+    ViewRef* m_ref = nullptr;
+    GroupDocument m_document;
+    std::shared_ptr<SharedResult<DocumentFile>> m_file;
+    bool m_acting = false;
+    TopBar* m_topBar = nullptr;
+    IconButton* m_share = nullptr;
+    IconButton* m_menuButton = nullptr;
+    QPointer<QMenu> m_menu;
+    QVBoxLayout* m_area = nullptr;
+    QWidget* m_content = nullptr;
+    Showing m_showing = Showing::Nothing;
+    QBuffer* m_buffer = nullptr;
+    QPdfDocument* m_pdf = nullptr;
+    QString m_downloadedName;
+};
+
+} // namespace vorimo

@@ -1,0 +1,213 @@
+#include "ui/group/ClaimCard.h"
+
+#include "data/errors/ApiException.h"
+#include "data/util/Clock.h"
+#include "data/util/Fmt.h"
+#include "session/auth/SessionProviders.h"
+#include "session/providers/ClockProvider.h"
+#include "session/providers/RepositoryProvider.h"
+#include "session/reporting/DetachedTask.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/sheets/RecordActions.h"
+#include "ui/state/MoneyRef.h"
+#include "ui/state/ViewRef.h"
+#include "ui/theme/AppColors.h"
+#include "ui/theme/TypeScale.h"
+#include "ui/tiles/SubtitleList.h"
+#include "ui/views/AppCard.h"
+#include "ui/views/IconBadge.h"
+#include "ui/views/StatusPill.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace vorimo {
+namespace {
+
+constexpr QRgb kTint = 0xFF3D5A99;
+constexpr QRgb kApprove = 0xFF06A77D;
+
+void clear(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        else if (QLayout* inner = item->layout())
+            clear(inner);
+        delete item;
+    }
+}
+
+} // namespace
+
+ClaimCard::ClaimCard(ProviderContainer& container, const WelfareClaim& claim, bool officerView,
+                     QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_claim(claim)
+    , m_officerView(officerView) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_ref = new ViewRef(container, this);
+    m_holder = new QWidget();
+    m_body = new QVBoxLayout(m_holder);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(0);
+    auto* card = new AppCard(m_holder, QMargins(16, 16, 16, 16));
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(card);
+    if (m_officerView) {
+        // The member's own view never offers a decision, whatever the user may do.
+        m_ref->watch(permissionsProvider, [this](const Permissions& p) {
+            m_permissions = p;
+            rebuild();
+        });
+    } else {
+        rebuild();
+    }
+}
+
+void ClaimCard::setClaim(const WelfareClaim& claim) {
+    if (claim == m_claim)
+        return;
+    m_claim = claim;
+    rebuild();
+}
+
+bool ClaimCard::offersDecision() const {
+    return m_officerView && !m_busy && m_claim.isSubmitted && m_permissions.canApproveWelfare();
+}
+
+QString ClaimCard::decisionTitle(bool approve, const WelfareClaim& claim) {
+    const QString code = claim.code && !claim.code->isEmpty() ? *claim.code : QStringLiteral("claim");
+    return (approve ? QStringLiteral("Approve ") : QStringLiteral("Reject ")) + code;
+}
+
+double ClaimCard::shownAmount(const WelfareClaim& claim) {
+    return claim.amountApproved > 0 ? claim.amountApproved : claim.amountRequested;
+}
+
+QString ClaimCard::subtitleOf(const WelfareClaim& claim, bool officerView, const Clock& clock) {
+    std::optional<QString> day;
+    if (claim.submittedOn && claim.submittedOn->isValid())
+        day = Fmt::relativeDay(*claim.submittedOn, clock);
+    return SubtitleList::join({officerView ? claim.type : std::nullopt, claim.code, day});
+}
+
+void ClaimCard::rebuild() {
+    clear(m_body);
+    const std::shared_ptr<const Clock> clock = m_container.read(clockProvider);
+
+    auto* row = new QHBoxLayout();
+    row->setSpacing(0);
+    row->addWidget(new IconBadge(Icon::named("volunteer_activism"), QColor::fromRgba(kTint), 44), 0,
+                   Qt::AlignTop);
+    row->addSpacing(14);
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(3);
+    const QString titleText = m_officerView                              ? m_claim.memberName
+                              : m_claim.type && !m_claim.type->isEmpty() ? *m_claim.type
+                                                                         : QStringLiteral("Welfare");
+    auto* title = new TextLabel(titleText, TextStyle::BodyLarge);
+    title->setFontOverride(TypeScale::font(TextStyle::BodyLarge, 800));
+    title->setWordWrap(true);
+    texts->addWidget(title);
+    const QString subtitle = subtitleOf(m_claim, m_officerView, *clock);
+    if (!subtitle.isEmpty()) {
+        auto* line = new TextLabel(subtitle, TextStyle::BodySmall);
+        line->setColorOf(TextLabel::onSurfaceVariant());
+        line->setWordWrap(true);
+        texts->addWidget(line);
+    }
+    row->addLayout(texts, 1);
+    row->addSpacing(10);
+    auto* figures = new QVBoxLayout();
+    figures->setSpacing(6);
+    auto* amount = new TextLabel(money(*m_ref, shownAmount(m_claim)), TextStyle::BodyLarge);
+    amount->setFontOverride(TypeScale::font(TextStyle::BodyLarge, 800));
+    amount->setAlignment(Qt::AlignRight);
+    figures->addWidget(amount, 0, Qt::AlignRight);
+    figures->addWidget(StatusPill::status(m_claim.statusName), 0, Qt::AlignRight);
+    row->addLayout(figures);
+    m_body->addLayout(row);
+
+    if (m_claim.description && !m_claim.description->trimmed().isEmpty()) {
+        m_body->addSpacing(12);
+        auto* description = new TextLabel(*m_claim.description, TextStyle::BodyMedium);
+        description->setWordWrap(true);
+        m_body->addWidget(description);
+    }
+    if (m_claim.decisionNotes && !m_claim.decisionNotes->trimmed().isEmpty()) {
+        m_body->addSpacing(8);
+        auto* notes =
+            new TextLabel(QStringLiteral("\u201c") + *m_claim.decisionNotes + QStringLiteral("\u201d"),
+                          TextStyle::BodySmall);
+        notes->setFontOverride(TypeScale::font(TypeScale::spec(TextStyle::BodySmall).size, 400, 0, true));
+        notes->setColorOf(TextLabel::onSurfaceVariant());
+        notes->setWordWrap(true);
+        m_body->addWidget(notes);
+    }
+    if (m_busy) {
+        m_body->addSpacing(14);
+        auto* bar = new QProgressBar();
+        bar->setRange(0, 0);
+        bar->setTextVisible(false);
+        bar->setFixedHeight(4);
+        bar->setAccessibleName(QStringLiteral("Saving the decision"));
+        m_body->addWidget(bar);
+    } else if (offersDecision()) {
+        m_body->addSpacing(14);
+        auto* buttons = new QHBoxLayout();
+        buttons->setSpacing(10);
+        auto* reject = new Button(Button::Kind::Outlined, QStringLiteral("Reject"));
+        auto* approve = new Button(Button::Kind::Filled, QStringLiteral("Approve"));
+        approve->setColors(QColor::fromRgba(kApprove), Qt::white);
+        reject->setAccessibleName(QStringLiteral("Reject ") + m_claim.memberName);
+        approve->setAccessibleName(QStringLiteral("Approve ") + m_claim.memberName);
+        buttons->addWidget(reject, 1);
+        buttons->addWidget(approve, 1);
+        m_body->addLayout(buttons);
+        connect(reject, &Button::clicked, this, [this] { decide(false); });
+        connect(approve, &Button::clicked, this, [this] { decide(true); });
+    }
+}
+
+void ClaimCard::decide(bool approve) {
+    if (m_busy || m_asking)
+        return;
+    m_asking = true;
+    auto run = [](QPointer<ClaimCard> self, ProviderContainer* container, WelfareClaim claim,
+                  bool approve) -> QCoro::Task<void> {
+        QCoro::Task<std::optional<QString>> asking =
+            askDecision(self, approve, decisionTitle(approve, claim));
+        const std::optional<QString> note = co_await std::move(asking);
+        if (self)
+            self->m_asking = false;
+        // Dismissed, or the card has gone: nothing is decided.
+        if (self && note) {
+            self->m_busy = true;
+            self->rebuild();
+            std::shared_ptr<ChamaRepository> repository = container->read(repositoryProvider);
+            std::optional<QString> notes = note->isEmpty() ? std::nullopt : std::optional<QString>(*note);
+            const qint64 id = claim.id;
+            auto action = [repository, id, approve, notes] {
+                if (!repository)
+                    throw ApiException(QStringLiteral("You are signed out."));
+                return repository->decideWelfare(id, approve, notes);
+            };
+            QCoro::Task<void> saving = runAction(
+                self, *container, std::move(action),
+                approve ? QStringLiteral("Claim approved.") : QStringLiteral("Claim rejected."), false);
+            co_await std::move(saving);
+            if (self) {
+                self->m_busy = false;
+                self->rebuild();
+            }
+        }
+    };
+    startDetached(run(QPointer<ClaimCard>(this), &m_container, m_claim, approve));
+}
+
+} // namespace vorimo

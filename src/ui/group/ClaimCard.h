@@ -1,0 +1,55 @@
+#pragma once
+
+#include "data/models/Permissions.h"
+#include "data/models/WelfareClaim.h"
+#include "session/state/ProviderContainer.h"
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace vorimo {
+
+class Button;
+class ViewRef;
+
+// A welfare claim on a card. In the officer view: the member's name, the type, code and day,
+// and for a submitted claim, when the user may approve welfare, "Reject" and "Approve", which
+// ask for a note and save the decision; a thin bar replaces them while it is saved. In the
+// member view: the claim's type as title and never any button. Both show the approved amount
+// when above zero, else the amount requested, the status, the description and the decision notes.
+class ClaimCard final : public QWidget {
+    Q_OBJECT
+
+public:
+    ClaimCard(ProviderContainer& container, const WelfareClaim& claim, bool officerView,
+              QWidget* parent = nullptr);
+
+    // The same claim as reloaded: the card shows it, keeping a decision in flight.
+    void setClaim(const WelfareClaim& claim);
+    const WelfareClaim& claim() const { return m_claim; }
+    bool isBusy() const { return m_busy; }
+    bool offersDecision() const;
+    // The title of the note sheet: "Approve WC001", "Reject claim".
+    static QString decisionTitle(bool approve, const WelfareClaim& claim);
+    // The figure shown: the approved amount when above zero, else the amount requested.
+    static double shownAmount(const WelfareClaim& claim);
+    // The line under the title.
+    static QString subtitleOf(const WelfareClaim& claim, bool officerView, const class Clock& clock);
+
+private:
+    void rebuild();
+    void decide(bool approve);
+
+    ProviderContainer& m_container;
+    ViewRef* m_ref = nullptr;
+    WelfareClaim m_claim;
+    bool m_officerView;
+    Permissions m_permissions;
+    bool m_busy = false;
+    bool m_asking = false;
+    QWidget* m_holder = nullptr;
+    QVBoxLayout* m_body = nullptr;
+};
+
+} // namespace vorimo

@@ -1,0 +1,37 @@
+#include "ui/group/DateBadge.h"
+
+#include "ui/theme/AppTheme.h"
+#include "ui/theme/ColorMath.h"
+#include "ui/theme/ThemeSignals.h"
+#include "ui/theme/TypeScale.h"
+
+#include <QPainter>
+
+namespace vorimo {
+
+DateBadge::DateBadge(const QString& month, const QString& day, const QColor& tint, QWidget* parent)
+    : QWidget(parent)
+    , m_month(month)
+    , m_day(day)
+    , m_tint(tint) {
+    setFixedSize(sizeHint());
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, qOverload<>(&QWidget::update));
+}
+
+void DateBadge::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = AppTheme::active().isDark();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(m_tint, dark ? 0.2 : 0.1));
+    painter.drawRoundedRect(QRectF(rect()), 14, 14);
+    const QColor ink = dark ? blend(m_tint, Qt::white, 0.35) : m_tint;
+    painter.setPen(ink);
+    painter.setFont(TypeScale::font(11.5, 800, 0.6));
+    painter.drawText(QRectF(0, 8, width(), 16), Qt::AlignCenter, m_month);
+    painter.setFont(TypeScale::font(21, 800));
+    painter.drawText(QRectF(0, 24, width(), 28), Qt::AlignCenter, m_day);
+}
+
+} // namespace vorimo

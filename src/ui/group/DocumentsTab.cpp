@@ -1,0 +1,130 @@
+#include "ui/group/DocumentsTab.h"
+
+#include "session/providers/DataProviders.h"
+#include "session/reporting/DetachedTask.h"
+#include "ui/blocks/AsyncView.h"
+#include "ui/blocks/Entrance.h"
+#include "ui/documents/OpenDocument.h"
+#include "ui/group/TabListView.h"
+#include "ui/kit/Chip.h"
+#include "ui/tiles/DocumentTile.h"
+#include "ui/views/EmptyState.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vorimo {
+
+DocumentsTab::DocumentsTab(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new AsyncView<QList<GroupDocument>>(
+        container, documentsProvider,
+        [this](const QList<GroupDocument>& documents) { return build(documents); });
+    layout->addWidget(m_view);
+}
+
+QStringList DocumentsTab::categoriesOf(const QList<GroupDocument>& documents) {
+    QStringList out;
+    for (const GroupDocument& document : documents)
+        if (document.category && !out.contains(*document.category))
+            out << *document.category;
+    // Plain comparison of the texts: "Zebra" sorts before "apple", as the names are stored.
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+    return out;
+}
+
+QList<GroupDocument> DocumentsTab::filter(const QList<GroupDocument>& documents,
+                                          const std::optional<QString>& category) {
+    if (!category)
+        return documents;
+    QList<GroupDocument> out;
+    for (const GroupDocument& document : documents)
+        if (document.category && document.category->compare(*category, Qt::CaseSensitive) == 0)
+            out << document;
+    return out;
+}
+
+void DocumentsTab::selectCategory(const std::optional<QString>& category) {
+    m_selected = category;
+    fill();
+}
+
+QWidget* DocumentsTab::build(const QList<GroupDocument>& documents) {
+    m_documents = documents;
+    // The choice only holds while there are chips to show it and to clear it.
+    if (categoriesOf(m_documents).size() < 2)
+        m_selected.reset();
+    auto* host = new QWidget();
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_host = host;
+    fill();
+    return host;
+}
+
+void DocumentsTab::fill() {
+    if (!m_host)
+        return;
+    QLayout* layout = m_host->layout();
+    int keep = 0;
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (auto* old = qobject_cast<QScrollArea*>(item->widget())) {
+            keep = old->verticalScrollBar()->value();
+            old->hide();
+            // Later: the chip whose click brought the change lives in it.
+            old->deleteLater();
+        }
+        delete item;
+    }
+    auto* list = new TabListView();
+    const QStringList categories = categoriesOf(m_documents);
+    if (categories.size() >= 2) {
+        auto* chips = new QScrollArea();
+        chips->setFrameShape(QFrame::NoFrame);
+        chips->setWidgetResizable(true);
+        chips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        chips->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        chips->setFixedHeight(44);
+        auto* strip = new QWidget();
+        auto* row = new QHBoxLayout(strip);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        const auto addChip = [&](const QString& label, const std::optional<QString>& value) {
+            auto* chip = new Chip(label);
+            chip->setSelected(m_selected == value);
+            connect(chip, &Chip::clicked, this, [this, value] { selectCategory(value); });
+            row->addWidget(chip, 0, Qt::AlignVCenter);
+        };
+        addChip(QStringLiteral("All"), std::nullopt);
+        for (const QString& category : categories)
+            addChip(category, category);
+        row->addStretch(1);
+        chips->setWidget(strip);
+        list->add(chips, 0);
+    }
+    const QList<GroupDocument> shown = filter(m_documents, m_selected);
+    if (shown.isEmpty()) {
+        list->add(new EmptyState(Icon::named("folder"), QStringLiteral("No documents yet"),
+                                 QStringLiteral("Minutes, treasurer's reports and statements appear here.")));
+    } else {
+        int index = 0;
+        for (const GroupDocument& document : shown) {
+            auto* tile = new DocumentTile(
+                document, [this, document] { startDetached(openDocument(this, m_container, document)); });
+            list->add(entrance(tile, index));
+            ++index;
+        }
+    }
+    list->finish();
+    layout->addWidget(list);
+    list->verticalScrollBar()->setValue(keep);
+}
+
+} // namespace vorimo

@@ -1,0 +1,69 @@
+#include "ui/group/WelfareTab.h"
+
+#include "session/providers/DataProviders.h"
+#include "ui/blocks/AsyncView.h"
+#include "ui/blocks/Entrance.h"
+#include "ui/group/ClaimCard.h"
+#include "ui/group/TabListView.h"
+#include "ui/views/EmptyState.h"
+
+#include <QVBoxLayout>
+
+namespace vorimo {
+
+WelfareTab::WelfareTab(ProviderContainer& container, bool officerView, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_officerView(officerView) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (officerView) {
+        m_view = new AsyncView<QList<WelfareClaim>>(
+            container, welfareProvider, [this](const QList<WelfareClaim>& claims) { return build(claims); });
+    } else {
+        m_view = new AsyncView<MySummary>(container, mySummaryProvider, [this](const MySummary& summary) {
+            return build(summary.profile.welfare);
+        });
+    }
+    layout->addWidget(m_view);
+}
+
+ClaimCard* WelfareTab::cardOf(qint64 claimId) const {
+    return m_cards.value(claimId).data();
+}
+
+QWidget* WelfareTab::build(const QList<WelfareClaim>& claims) {
+    auto* list = new TabListView();
+    if (claims.isEmpty()) {
+        m_cards.clear();
+        if (m_officerView)
+            list->add(new EmptyState(Icon::named("volunteer_activism"), QStringLiteral("No welfare claims"),
+                                     QStringLiteral("Members claim from their app when something happens.")));
+        else
+            list->add(new EmptyState(
+                Icon::named("volunteer_activism"), QStringLiteral("The group has your back"),
+                QStringLiteral("Claim welfare support for bereavement, illness, a wedding or a new baby.")));
+        list->finish();
+        return list;
+    }
+    QHash<qint64, QPointer<ClaimCard>> kept;
+    int index = 0;
+    for (const WelfareClaim& claim : claims) {
+        ClaimCard* card = m_cards.value(claim.id).data();
+        if (card && !kept.contains(claim.id)) {
+            card->setClaim(claim);
+            list->add(card);
+        } else {
+            card = new ClaimCard(m_container, claim, m_officerView);
+            list->add(entrance(card, index));
+        }
+        kept.insert(claim.id, card);
+        ++index;
+    }
+    // Cards of claims gone from the list stay with the old list, which goes.
+    m_cards = kept;
+    list->finish();
+    return list;
+}
+
+} // namespace vorimo

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "data/models/AttendanceRow.h"
+#include "data/models/Meeting.h"
+#include "session/state/ProviderContainer.h"
+
+#include <QList>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace vorimo {
+
+class Button;
+class SectionHeader;
+class TapSurface;
+class ViewRef;
+
+// The attendance register of a meeting kept on the server: each member on it with the status
+// and any fine, the four statuses counted in the header, and, for a user who keeps the meeting
+// records until the fines are levied, a menu on each status to mark it and one save of the
+// whole register. The edited rows are a working copy: while it has unsaved changes, reloaded
+// rows do not replace it; a successful save clears the mark and shows the latest rows given,
+// a failed one keeps the edits and the mark. While saving, nothing can be marked.
+class AttendanceRegister final : public QWidget {
+    Q_OBJECT
+
+public:
+    // The statuses in menu order, each with its colour.
+    struct Status {
+        QString word;
+        QRgb color;
+    };
+    static const QList<Status>& statuses();
+    // "<n> present · <n> late · <n> absent · <n> apology", counted regardless of case; rows
+    // without a status or with another word count nowhere.
+    static QString countsOf(const QList<AttendanceRow>& rows);
+
+    AttendanceRegister(ProviderContainer& container, const Meeting& meeting, const QList<AttendanceRow>& rows,
+                       bool editing, QWidget* parent = nullptr);
+
+    // The register as the screen has it now (a reload): taken unless there are unsaved changes.
+    void setData(const Meeting& meeting, const QList<AttendanceRow>& rows);
+    void setEditing(bool editing);
+
+    bool isEditable() const;
+    bool hasUnsavedChanges() const { return m_unsaved; }
+    bool isSaving() const { return m_saving; }
+    const QList<AttendanceRow>& rows() const { return m_rows; }
+
+    // Marks row `index` of the working copy, as the status menu does.
+    void mark(int index, const QString& status);
+    void save();
+
+    SectionHeader* header() const { return m_header; }
+    Button* saveButton() const { return m_saveButton; }
+    // The status control of each row: interactive only while it may be marked.
+    const QList<TapSurface*>& statusControls() const { return m_controls; }
+
+private:
+    void rebuild();
+    void openMenu(int index);
+
+    ProviderContainer& m_container;
+    ViewRef* m_ref = nullptr;
+    Meeting m_meeting;
+    QList<AttendanceRow> m_rows;   // the working copy
+    QList<AttendanceRow> m_latest; // the rows last given
+    bool m_editing;
+    bool m_unsaved = false;
+    bool m_saving = false;
+    QVBoxLayout* m_layout = nullptr;
+    SectionHeader* m_header = nullptr;
+    Button* m_saveButton = nullptr;
+    QList<TapSurface*> m_controls;
+};
+
+} // namespace vorimo
