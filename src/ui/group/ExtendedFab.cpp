@@ -46,8 +46,11 @@ void ExtendedFab::setAction(const QString& label, const Icon& icon, bool offered
 }
 
 void ExtendedFab::animateTo(qreal target, bool animate) {
-    if (m_animation)
+    if (m_animation) {
+        // A stop reports "finished": this one must not set its end value any more.
+        m_animation->disconnect(this);
         m_animation->stop();
+    }
     if (!animate || qFuzzyCompare(m_scale + 1, target + 1)) {
         m_scale = target;
         update();

@@ -69,7 +69,9 @@ MeetingCard::MeetingCard(const Meeting& meeting, const Clock& clock, std::functi
     m_subtitle = new TextLabel(subtitle, TextStyle::BodySmall);
     m_subtitle->setColorOf(TextLabel::onSurfaceVariant());
     m_subtitle->setWordWrap(true);
-    m_subtitle->setVisible(!subtitle.isEmpty());
+    // Hidden only: showing a widget that has no parent yet would open it as a window.
+    if (subtitle.isEmpty())
+        m_subtitle->hide();
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
     row->addSpacing(10);

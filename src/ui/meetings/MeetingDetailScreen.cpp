@@ -139,15 +139,16 @@ MeetingDetailScreen::MeetingDetailScreen(ProviderContainer& container, qint64 me
     connect(m_edit, &IconButton::clicked, this, [this] { choose(QStringLiteral("edit")); });
     connect(m_menuButton, &IconButton::clicked, this, [this] { showMenu(); });
 
-    m_view = new AsyncView<MeetingDetail>(container, meetingDetailProvider(meetingId),
-                                          [this](const MeetingDetail& detail) { return build(detail); });
-    layout->addWidget(m_view, 1);
-
     m_fab = new ExtendedFab(this);
     m_fab->setAction(QStringLiteral("Add minutes / file"), Icon::named("upload"), false, false);
     connect(m_fab, &ExtendedFab::triggered, this, [this] {
         // Filed through the document sheet once it exists in this build.
     });
+    // Built before the body: cached data builds the body at once, and the body sets the bar.
+    m_view = new AsyncView<MeetingDetail>(container, meetingDetailProvider(meetingId),
+                                          [this](const MeetingDetail& detail) { return build(detail); });
+    layout->addWidget(m_view, 1);
+    m_fab->raise();
 
     m_ref->watch(meetingDetailProvider(meetingId), [this](const AsyncValue<MeetingDetail>& value) {
         const MeetingDetail* detail = value.hasError() ? nullptr : value.valueOrNull();

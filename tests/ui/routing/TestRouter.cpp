@@ -294,6 +294,9 @@ private slots:
         QFETCH(QString, location);
         QFETCH(bool, inShell);
         RouterWorld w(false);
+        // The branch stays without a screen whatever screens the application registers.
+        if (inShell)
+            w.router->setScreen(matchRoute(location).route, {});
         QVERIFY(w.start());
         QVERIFY(w.signInDemo(false));
         w.router->go(location);

@@ -1,0 +1,115 @@
+#pragma once
+
+// The world of the group screens: the screen harness with the application's router in its page
+// area, counted haptics, a recording file sharer and a clock standing at 10 March 2026, 09:30.
+// Signs in to the demo group (offline) or, for server paths, to the fake server with a user of
+// chosen permissions.
+
+#include "data/util/Clock.h"
+#include "session/providers/ClockProvider.h"
+#include "session/providers/DataProviders.h"
+#include "session/providers/RepositoryProvider.h"
+#include "support/AwaitTask.h"
+#include "support/ui/ScreenHarness.h"
+#include "support/ui/ViewTestSupport.h"
+#include "ui/platform/CountingHaptics.h"
+#include "ui/platform/FileSharerProvider.h"
+#include "ui/platform/HapticsProvider.h"
+#include "ui/platform/RecordingFileSharer.h"
+#include "ui/routing/Router.h"
+#include "ui/shell/RouterProvider.h"
+
+#include <QStringList>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace vorimo::test {
+
+struct GroupWorldOptions {
+    Brightness brightness = Brightness::Light;
+    QSize size{420, 860};
+    bool motion = false;
+};
+
+class GroupWorld final {
+public:
+    explicit GroupWorld(GroupWorldOptions options = {}) {
+        HarnessOptions h;
+        h.brightness = options.brightness;
+        h.size = options.size;
+        h.motion = options.motion;
+        h.overrides = {hapticsProvider.overrideWithValue(std::shared_ptr<Haptics>(haptics)),
+                       fileSharerProvider.overrideWithValue(std::shared_ptr<FileSharer>(sharer)),
+                       clockProvider.overrideWithValue(std::shared_ptr<const Clock>(clock))};
+        harness = std::make_unique<ScreenHarness>(std::move(h));
+    }
+
+    ScreenHarness& h() { return *harness; }
+    ProviderContainer& container() { return harness->container(); }
+    FakeApiServer& server() { return harness->server(); }
+    Router& router() { return *container().read(routerProvider); }
+    std::shared_ptr<ChamaRepository> repository() { return container().read(repositoryProvider); }
+
+    bool signInDemo(bool member = false) { return harness->signInDemo(member); }
+
+    // A server user holding exactly `permissions`, an officer unless told otherwise.
+    bool signInServer(const QStringList& permissions, bool officer = true, bool member = true) {
+        Json me = Json::object();
+        me["userName"] = "officer@server.chama";
+        me["displayName"] = "Server Officer";
+        me["isOfficer"] = officer;
+        me["isMember"] = member;
+        Json granted = Json::object();
+        for (const QString& key : permissions)
+            granted[key.toStdString()] = true;
+        me["permissions"] = granted;
+        server().on("POST", QStringLiteral("/v1/auth/login"),
+                    FakeReply::success(Json::object({{"token", "tok-group"}, {"me", me}})));
+        server().on("GET", QStringLiteral("/v1/auth/me"), FakeReply::success(me));
+        return harness->signIn(QStringLiteral("officer@server.chama"), QStringLiteral("Secret123"));
+    }
+
+    // Shows the router in the frame at `location`.
+    void start(const QString& location) {
+        Router& r = router();
+        harness->setPage(r.view());
+        harness->show();
+        r.go(location);
+        ScreenHarness::settle();
+    }
+
+    template <class W> W* page() { return qobject_cast<W*>(router().currentPage()); }
+    template <class W> W* waitForPage() {
+        W* found = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                ScreenHarness::settle(1);
+                found = page<W>();
+                return found != nullptr;
+            },
+            3000);
+        return shown ? found : nullptr;
+    }
+
+    static bool waitFor(const std::function<bool()>& condition, int ms = 3000) {
+        return QTest::qWaitFor(
+            [&] {
+                ScreenHarness::settle(1);
+                return condition();
+            },
+            ms);
+    }
+    bool toasted(qsizetype before) {
+        return waitFor([this, before] { return harness->toastLog().size() > before; });
+    }
+
+    std::shared_ptr<CountingHaptics> haptics = std::make_shared<CountingHaptics>();
+    std::shared_ptr<RecordingFileSharer> sharer = std::make_shared<RecordingFileSharer>();
+    std::shared_ptr<SettableClock> clock =
+        std::make_shared<SettableClock>(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
+    std::unique_ptr<ScreenHarness> harness;
+};
+
+} // namespace vorimo::test
