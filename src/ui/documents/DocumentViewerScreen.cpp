@@ -306,11 +306,9 @@ void DocumentViewerScreen::showMenu() {
         return;
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QColor ink = palette().color(QPalette::WindowText);
-    QAction* edit = menu->addAction(Icon::named("edit").qicon(20, ink), QStringLiteral("Edit details"));
+    // "Edit details" joins the menu with the document sheet.
     QAction* remove = menu->addAction(Icon::named("delete").qicon(20, QColor::fromRgba(AppColors::red)),
                                       QStringLiteral("Delete"));
-    connect(edit, &QAction::triggered, this, [this] { choose(QStringLiteral("edit")); });
     connect(remove, &QAction::triggered, this, [this] { choose(QStringLiteral("delete")); });
     m_menu = menu;
     menu->popup(m_menuButton->mapToGlobal(

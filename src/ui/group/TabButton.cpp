@@ -10,6 +10,11 @@
 namespace vorimo {
 namespace {
 
+// The tabs whose sheet this build can open; the others' buttons stay away until it can.
+bool opensSheet(int tab) {
+    return tab == GroupScreen::Welfare;
+}
+
 QCoro::Task<void> openFor(int tab, QPointer<QWidget> context, ProviderContainer* container) {
     if (!context)
         co_return;
@@ -54,8 +59,9 @@ TabButton::TabButton(ProviderContainer& container, TabController* tabs, QWidget*
 }
 
 void TabButton::refresh(bool animate) {
-    const Action action = actionFor(m_tabs ? m_tabs->currentIndex() : 0, m_permissions, m_me);
-    setAction(action.label, action.icon, action.shown, animate);
+    const int tab = m_tabs ? m_tabs->currentIndex() : 0;
+    const Action action = actionFor(tab, m_permissions, m_me);
+    setAction(action.label, action.icon, action.shown && opensSheet(tab), animate);
 }
 
 void TabButton::press() {

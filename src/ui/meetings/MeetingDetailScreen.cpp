@@ -39,6 +39,8 @@ namespace vorimo {
 namespace {
 
 constexpr int kMaxWidth = 760;
+// The meeting and document sheets are not in this build yet: their controls stay away.
+constexpr bool kSheetsReady = false;
 constexpr QRgb kFinesColor = 0xFFE8890F;
 
 QWidget* mutedCard(const QString& text) {
@@ -190,9 +192,9 @@ MeetingActions MeetingDetailScreen::actions() const {
 void MeetingDetailScreen::updateBar() {
     m_topBar->setTitle(m_detail ? m_detail->meeting.title : QStringLiteral("Meeting"));
     const MeetingActions now = actions();
-    m_edit->setVisible(now.edit);
+    m_edit->setVisible(now.edit && kSheetsReady);
     m_menuButton->setVisible(now.menu);
-    const bool file = m_detail && m_permissions.canManageDocuments();
+    const bool file = m_detail && m_permissions.canManageDocuments() && kSheetsReady;
     m_fab->setAction(QStringLiteral("Add minutes / file"), Icon::named("upload"), file);
     placeFab();
 }
