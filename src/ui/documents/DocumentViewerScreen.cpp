@@ -257,6 +257,16 @@ void DocumentViewerScreen::showFile(const DocumentFile& file) {
                 view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
                 view->setAccessibleName(name);
                 view->setFrameShape(QFrame::NoFrame);
+                // Pages on the theme's deepest surface, not the style's dark grey.
+                const auto paint = [view] {
+                    QPalette p = view->palette();
+                    p.setColor(QPalette::Dark,
+                               QColor::fromRgba(AppTheme::active().scheme.surfaceContainerHighest));
+                    view->setPalette(p);
+                    view->viewport()->update();
+                };
+                paint();
+                connect(&ThemeSignals::instance(), &ThemeSignals::changed, view, paint);
                 setContent(view, Showing::Pdf);
                 return true;
             }

@@ -297,10 +297,14 @@ void MeetingDetailScreen::fillBody() {
     auto* pills = new QWidget();
     auto* flow = new FlowLayout(pills, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(StatusPill::status(meeting.statusName));
+    StatusPill* status = StatusPill::status(meeting.statusName);
+    flow->addWidget(status);
     if (meeting.code && !meeting.code->isEmpty()) {
         auto* code = new TextLabel(*meeting.code, TextStyle::BodySmall);
         code->setColorOf(TextLabel::onSurfaceVariant());
+        // As high as the pill beside it, so the two share a middle line.
+        code->setMinimumHeight(status->sizeHint().height());
+        code->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
         flow->addWidget(code);
     }
     if (meeting.finesApplied)

@@ -140,7 +140,7 @@ void Router::push(const QString& requested) {
     announce();
 }
 
-QCoro::Task<> Router::pushPage(QWidget* page) {
+QCoro::Task<> Router::pushPage(QWidget* page, PageKind kind) {
     auto closer = std::make_shared<PageCloser>();
     Entry entry;
     entry.page = page;
@@ -152,7 +152,7 @@ QCoro::Task<> Router::pushPage(QWidget* page) {
         if (self && own)
             self->closePage(own);
     });
-    showEntry(std::move(entry), PageKind::Default);
+    showEntry(std::move(entry), kind);
     announce();
     co_await qCoro(closer.get(), &PageCloser::closed);
 }

@@ -60,7 +60,7 @@ public:
     void push(const QString& location);
     // Opens a page that has no location above the current one; completes when the page closes,
     // by pop() or because a go replaced it. The router owns the page.
-    QCoro::Task<> pushPage(QWidget* page);
+    QCoro::Task<> pushPage(QWidget* page, PageKind kind = PageKind::Default);
     // Back: closes the top page when it was pushed. A page reached by go (the forced password
     // change among them) is never closed this way.
     bool canPop() const;

@@ -31,12 +31,19 @@ struct GroupWorldOptions {
     Brightness brightness = Brightness::Light;
     QSize size{420, 860};
     bool motion = false;
+    // A basic group (GroupFixture::basicGroup) to sign in to with signInLocal.
+    bool localGroup = false;
 };
 
 class GroupWorld final {
 public:
     explicit GroupWorld(GroupWorldOptions options = {}) {
         HarnessOptions h;
+        if (options.localGroup) {
+            group = std::make_unique<GroupFixture>();
+            group->basicGroup();
+            h.group = group.get();
+        }
         h.brightness = options.brightness;
         h.size = options.size;
         h.motion = options.motion;
@@ -53,6 +60,10 @@ public:
     std::shared_ptr<ChamaRepository> repository() { return container().read(repositoryProvider); }
 
     bool signInDemo(bool member = false) { return harness->signInDemo(member); }
+    // A login of the basic group: "admin", "treasurer", "chair", "secretary" or "M001".
+    bool signInLocal(const QString& userName) {
+        return harness->signInLocal(group->tenant(), userName, QStringLiteral("Secret123"));
+    }
 
     // A server user holding exactly `permissions`, an officer unless told otherwise.
     bool signInServer(const QStringList& permissions, bool officer = true, bool member = true) {
@@ -109,6 +120,7 @@ public:
     std::shared_ptr<RecordingFileSharer> sharer = std::make_shared<RecordingFileSharer>();
     std::shared_ptr<SettableClock> clock =
         std::make_shared<SettableClock>(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
+    std::unique_ptr<GroupFixture> group;
     std::unique_ptr<ScreenHarness> harness;
 };
 

@@ -1,0 +1,324 @@
+#include "support/ui/GroupWorld.h"
+
+#include "session/reporting/DetachedTask.h"
+#include "ui/documents/DocumentViewerScreen.h"
+#include "ui/documents/ImageView.h"
+#include "ui/documents/OpenDocument.h"
+#include "ui/group/ReadingText.h"
+#include "ui/kit/IconButton.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/views/EmptyState.h"
+#include "ui/views/ErrorState.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QtTest>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+Q_DECLARE_METATYPE(DocumentViewerScreen::Showing)
+
+namespace {
+
+const QString kCannotShow = QStringLiteral(
+    "This kind of file cannot be shown in the app. Tap share to open it in Word, Excel or another app.");
+
+QByteArray onePagePdf() {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(QStringLiteral("Treasurer's report"));
+    QPainter painter(&writer);
+    painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+    painter.drawText(QPointF(200, 400), QStringLiteral("Treasurer's report, March 2026"));
+    painter.drawRect(QRectF(200, 600, 3000, 1200));
+    painter.end();
+    return buffer.data();
+}
+
+QByteArray png() {
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(QColor(0x1F, 0x78, 0xB4));
+    QPainter painter(&image);
+    painter.fillRect(QRect(40, 40, 120, 80), QColor(0xF0, 0x8A, 0x0C));
+    painter.end();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+GroupDocument documentNamed(const std::optional<QString>& fileName) {
+    GroupDocument d;
+    d.id = 5;
+    d.title = QStringLiteral("Treasurer's report");
+    d.fileName = fileName;
+    d.category = QStringLiteral("Reports");
+    d.tags = {QStringLiteral("march"), QStringLiteral("2026")};
+    d.isConfidential = true;
+    d.date = QDateTime(QDate(2026, 3, 3), QTime(10, 0));
+    d.meetingTitle = QStringLiteral("March meeting");
+    d.uploadedBy = QStringLiteral("Peter Otieno");
+    d.description = QStringLiteral("Balances at the end of February.");
+    return d;
+}
+
+FakeReply download(const QByteArray& bytes, const QString& name) {
+    return FakeReply::bytes(bytes, "application/octet-stream")
+        .withHeader("Content-Disposition", "attachment; filename=\"" + name.toUtf8() + "\"");
+}
+
+struct ViewerWorld {
+    GroupWorld w;
+    DocumentViewerScreen* viewer = nullptr;
+
+    bool open(const GroupDocument& document,
+              const QStringList& permissions = {QStringLiteral("canManageDocuments")}, bool officer = true) {
+        if (!w.signInServer(permissions, officer))
+            return false;
+        w.start(QStringLiteral("/group?tab=documents"));
+        startDetached(openDocument(w.router().view(), w.container(), document));
+        viewer = w.waitForPage<DocumentViewerScreen>();
+        return viewer != nullptr;
+    }
+    bool settled() {
+        return GroupWorld::waitFor([this] {
+            return viewer->showing() != DocumentViewerScreen::Showing::Loading &&
+                   viewer->showing() != DocumentViewerScreen::Showing::Nothing;
+        });
+    }
+};
+
+} // namespace
+
+class TestDocumentViewer final : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The kind comes from the record's file name, lower-cased; bytes that fail to decode are
+    // explained like a kind that is not shown.
+    void kinds_data() {
+        QTest::addColumn<std::optional<QString>>("recordName");
+        QTest::addColumn<QString>("downloadName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<DocumentViewerScreen::Showing>("showing");
+        using S = DocumentViewerScreen::Showing;
+        const QByteArray pdf = onePagePdf();
+        QTest::newRow("Report.PDF") << std::optional<QString>(QStringLiteral("Report.PDF")) << "Report.PDF"
+                                    << pdf << S::Pdf;
+        QTest::newRow("pdf downloaded as .bin")
+            << std::optional<QString>(QStringLiteral("report.pdf")) << "download.bin" << pdf << S::Pdf;
+        QTest::newRow("png") << std::optional<QString>(QStringLiteral("photo.png")) << "photo.png" << png()
+                             << S::Image;
+        QTest::newRow("csv") << std::optional<QString>(QStringLiteral("members.csv")) << "members.csv"
+                             << QByteArray("number,name\nM001,Amina\n") << S::Text;
+        QTest::newRow("noext") << std::optional<QString>(QStringLiteral("noext")) << "noext"
+                               << QByteArray("x") << S::Other;
+        QTest::newRow("whole name is a kind")
+            << std::optional<QString>(QStringLiteral("TXT")) << "TXT" << QByteArray("plain") << S::Text;
+        QTest::newRow("no file name")
+            << std::optional<QString>() << "scan.docx" << QByteArray("PK") << S::Other;
+        QTest::newRow("png that is not one") << std::optional<QString>(QStringLiteral("scan.png"))
+                                             << "scan.png" << QByteArray("not an image") << S::Other;
+        QTest::newRow("pdf that is not one") << std::optional<QString>(QStringLiteral("broken.pdf"))
+                                             << "broken.pdf" << QByteArray("%PDF-garbage") << S::Other;
+    }
+    void kinds() {
+        QFETCH(std::optional<QString>, recordName);
+        QFETCH(QString, downloadName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(DocumentViewerScreen::Showing, showing);
+        ViewerWorld v;
+        v.w.server().on("GET", QStringLiteral("/v1/documents/5/download"), download(bytes, downloadName));
+        QVERIFY(v.open(documentNamed(recordName)));
+        QVERIFY(v.settled());
+        QCOMPARE(v.viewer->showing(), showing);
+        QCOMPARE(v.viewer->downloadedName(), downloadName);
+        if (showing == DocumentViewerScreen::Showing::Pdf)
+            QCOMPARE(v.viewer->pdfDocument()->pageCount(), 1);
+        if (showing == DocumentViewerScreen::Showing::Other) {
+            auto* empty = qobject_cast<EmptyState*>(v.viewer->content());
+            QVERIFY(empty);
+            QCOMPARE(empty->titleLabel()->text(), downloadName);
+            QCOMPARE(empty->messageLabel()->text(), kCannotShow);
+        }
+        if (showing == DocumentViewerScreen::Showing::Image)
+            QCOMPARE(qobject_cast<ImageView*>(v.viewer->content())->image().size(), QSize(320, 200));
+        QCOMPARE(v.w.server().requestsTo(QStringLiteral("/v1/documents/5/download")).size(), 1);
+    }
+
+    void theDetailsHeader() {
+        ViewerWorld v;
+        v.w.server().on("GET", QStringLiteral("/v1/documents/5/download"), download("x", "a.txt"));
+        QVERIFY(v.open(documentNamed(QStringLiteral("a.txt"))));
+        QVERIFY(v.settled());
+        for (const QString& text :
+             {QStringLiteral("Reports"), QStringLiteral("Confidential"), QStringLiteral("march"),
+              QStringLiteral("2026"), QStringLiteral("3 Mar 2026 · Meeting: March meeting · by Peter Otieno"),
+              QStringLiteral("Balances at the end of February.")})
+            QVERIFY2(v.w.h().find(text) || v.w.h().names().join(QLatin1Char('|')).contains(text),
+                     qPrintable(text));
+    }
+
+    // Malformed UTF-8 is shown with replacement characters.
+    void invalidUtf8IsStillShown() {
+        ViewerWorld v;
+        v.w.server().on(
+            "GET", QStringLiteral("/v1/documents/5/download"),
+            download(QByteArray("Jumla: ") + char(0xC3) + char(0x28) + QByteArray(" KES 500"), "sums.txt"));
+        QVERIFY(v.open(documentNamed(QStringLiteral("sums.txt"))));
+        QVERIFY(v.settled());
+        auto* text = qobject_cast<ReadingText*>(v.viewer->content());
+        QVERIFY(text);
+        QVERIFY(text->isReadOnly());
+        QVERIFY(text->text().startsWith(QStringLiteral("Jumla: ")));
+        QVERIFY(text->text().contains(QChar(0xFFFD)));
+        QVERIFY(text->text().endsWith(QStringLiteral(" KES 500")));
+    }
+
+    // Members download through their own path; officers through the group's.
+    void minePath_data() {
+        QTest::addColumn<bool>("officer");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("officer") << true << "/v1/documents/5/download";
+        QTest::newRow("member") << false << "/v1/me/documents/5/download";
+    }
+    void minePath() {
+        QFETCH(bool, officer);
+        QFETCH(QString, path);
+        ViewerWorld v;
+        v.w.server().on("GET", path, download("a,b\n", "list.csv"));
+        QVERIFY(v.open(documentNamed(QStringLiteral("list.csv")), {}, officer));
+        QVERIFY(v.settled());
+        QCOMPARE(v.viewer->showing(), DocumentViewerScreen::Showing::Text);
+        QCOMPARE(v.w.server().requestsTo(path).size(), 1);
+        // Without canManageDocuments: no menu, sharing still offered.
+        QVERIFY(!v.viewer->menuButton());
+        QVERIFY(v.viewer->shareButton()->isVisible());
+    }
+
+    // A share during the download waits for it and shares the same bytes: one request in all.
+    void sharingWaitsForTheOneDownload() {
+        ViewerWorld v;
+        v.w.server().defer("GET", QStringLiteral("/v1/documents/5/download"));
+        QVERIFY(v.open(documentNamed(QStringLiteral("minutes.pdf"))));
+        QVERIFY(GroupWorld::waitFor([&] { return v.w.server().pendingCount() == 1; }));
+        QVERIFY(v.w.h().tap(QStringLiteral("Share / open with")));
+        v.viewer->share();
+        ScreenHarness::settle();
+        QVERIFY(v.w.sharer->shares().isEmpty());
+        const QByteArray pdf = onePagePdf();
+        QVERIFY(v.w.server().answerPending(download(pdf, "Minutes March.pdf")));
+        QVERIFY(GroupWorld::waitFor([&] { return v.w.sharer->shares().size() == 2; }));
+        for (const RecordingFileSharer::Share& share : v.w.sharer->shares()) {
+            QCOMPARE(share.file.bytes, pdf);
+            QCOMPARE(share.file.fileName, QStringLiteral("Minutes March.pdf"));
+            QCOMPARE(share.file.title, QStringLiteral("Treasurer's report"));
+            QCOMPARE(share.file.mimeType, QStringLiteral("application/pdf"));
+            QCOMPARE(share.plan.fileName, QStringLiteral("Minutes March.pdf"));
+            QVERIFY(share.plan.canOpen);
+        }
+        QCOMPARE(v.w.server().requestsTo(QStringLiteral("/v1/documents/5/download")).size(), 1);
+        QVERIFY(v.settled());
+        QCOMPARE(v.viewer->showing(), DocumentViewerScreen::Showing::Pdf);
+    }
+
+    // A failed download shows the error without a retry; a share toasts the same failure.
+    void aFailedDownloadThenShare() {
+        ViewerWorld v;
+        v.w.server().on("GET", QStringLiteral("/v1/documents/5/download"),
+                        FakeReply::failure(QStringLiteral("The file is missing on the server."), 404));
+        QVERIFY(v.open(documentNamed(QStringLiteral("minutes.pdf"))));
+        QVERIFY(v.settled());
+        QCOMPARE(v.viewer->showing(), DocumentViewerScreen::Showing::Failed);
+        auto* error = qobject_cast<ErrorState*>(v.viewer->content());
+        QVERIFY(error);
+        QVERIFY(!error->retryButton());
+        QCOMPARE(error->messageLabel()->text(), QStringLiteral("The file is missing on the server."));
+        const qsizetype toasts = v.w.h().toastLog().size();
+        v.viewer->share();
+        QVERIFY(v.w.toasted(toasts));
+        QVERIFY(v.w.h().lastToast()->error);
+        QCOMPARE(v.w.h().lastToast()->message, QStringLiteral("The file is missing on the server."));
+        QVERIFY(v.w.sharer->shares().isEmpty());
+        QCOMPARE(v.w.server().requestsTo(QStringLiteral("/v1/documents/5/download")).size(), 1);
+    }
+
+    // Outside names are shared sanitised; opening elsewhere goes by the sanitised name's kind.
+    void sharedNames_data() {
+        QTest::addColumn<QString>("downloadName");
+        QTest::addColumn<QString>("shared");
+        QTest::addColumn<bool>("canOpen");
+        QTest::newRow("climbing batch file") << "..\\..\\run.bat"
+                                             << "run.bat" << false;
+        QTest::newRow("reserved device name") << "CON.pdf"
+                                              << "document" << false;
+        QTest::newRow("a pdf") << "Report.PDF"
+                               << "Report.PDF" << true;
+        QTest::newRow("an executable for a pdf record") << "report.exe"
+                                                        << "report.exe" << false;
+    }
+    void sharedNames() {
+        QFETCH(QString, downloadName);
+        QFETCH(QString, shared);
+        QFETCH(bool, canOpen);
+        ViewerWorld v;
+        v.w.server().on("GET", QStringLiteral("/v1/documents/5/download"), download("bytes", downloadName));
+        QVERIFY(v.open(documentNamed(QStringLiteral("report.pdf"))));
+        v.viewer->share();
+        QVERIFY(GroupWorld::waitFor([&] { return v.w.sharer->shares().size() == 1; }));
+        QCOMPARE(v.w.sharer->shares().first().plan.fileName, shared);
+        QCOMPARE(v.w.sharer->shares().first().plan.canOpen, canOpen);
+    }
+
+    void deletes_data() {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("done") << true;
+    }
+    void deletes() {
+        QFETCH(bool, confirmed);
+        ViewerWorld v;
+        v.w.server().on("GET", QStringLiteral("/v1/documents/5/download"), download("a", "a.txt"));
+        v.w.server().on("DELETE", QStringLiteral("/v1/documents/5"), FakeReply::success());
+        QVERIFY(v.open(documentNamed(QStringLiteral("a.txt"))));
+        QVERIFY(v.settled());
+        QVERIFY(v.viewer->menuButton());
+        v.viewer->showMenu();
+        ScreenHarness::settle();
+        QMenu* menu = v.viewer->openMenu();
+        QVERIFY(menu);
+        QAction* remove = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QLatin1String("Delete"))
+                remove = a;
+        QVERIFY(remove);
+        remove->trigger();
+        QVERIFY(GroupWorld::waitFor([&] { return v.w.h().topOverlay() != nullptr; }));
+        QVERIFY(v.w.h().find(QStringLiteral("Delete Treasurer's report?")));
+        QVERIFY(
+            v.w.h().find(QStringLiteral("The file is removed from the chama's repository for everyone.")));
+        const qsizetype toasts = v.w.h().toastLog().size();
+        QVERIFY(v.w.h().tap(confirmed ? QStringLiteral("Delete") : QStringLiteral("Cancel")));
+        if (!confirmed) {
+            QVERIFY(GroupWorld::waitFor([&] { return v.w.h().overlays().isEmpty(); }));
+            ScreenHarness::settle();
+            QCOMPARE(v.w.page<DocumentViewerScreen>(), v.viewer);
+            QVERIFY(v.w.server().requestsTo(QStringLiteral("/v1/documents/5")).isEmpty());
+            return;
+        }
+        QVERIFY(v.w.toasted(toasts));
+        QCOMPARE(v.w.h().lastToast()->message, QStringLiteral("Document deleted."));
+        QVERIFY(GroupWorld::waitFor([&] { return v.w.router().stack().size() == 1; }));
+        QCOMPARE(v.w.server().requestsTo(QStringLiteral("/v1/documents/5")).size(), 1);
+    }
+};
+
+QTEST_MAIN(TestDocumentViewer)
+#include "TestDocumentViewer.moc"

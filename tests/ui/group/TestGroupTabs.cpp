@@ -1,0 +1,279 @@
+#include "support/ui/GroupWorld.h"
+
+#include "ui/blocks/AsyncViewBase.h"
+#include "ui/blocks/TabController.h"
+#include "ui/group/ClaimCard.h"
+#include "ui/group/DocumentsTab.h"
+#include "ui/group/GroupScreen.h"
+#include "ui/group/WelfareTab.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Chip.h"
+#include "ui/tiles/DocumentTile.h"
+#include "ui/views/AppCard.h"
+
+#include <QtTest>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+WelfareClaim claimOf(bool submitted, double requested, double approved) {
+    WelfareClaim c;
+    c.id = 4;
+    c.code = QStringLiteral("WC004");
+    c.memberName = QStringLiteral("Esther Wanjiru");
+    c.type = QStringLiteral("Medical");
+    c.amountRequested = requested;
+    c.amountApproved = approved;
+    c.statusName = submitted ? QStringLiteral("Submitted") : QStringLiteral("Approved");
+    c.isSubmitted = submitted;
+    return c;
+}
+
+Json claimJson(qint64 id, const QString& member, bool submitted) {
+    Json c = Json::object();
+    c["id"] = id;
+    c["code"] = "WC00" + std::to_string(id);
+    c["memberName"] = member.toStdString();
+    c["type"] = "Medical";
+    c["amountRequested"] = 5000;
+    c["amountApproved"] = submitted ? 0 : 5000;
+    c["status"] = Json::object({{"name", submitted ? "Submitted" : "Approved"}, {"isSubmitted", submitted}});
+    return c;
+}
+
+Json documentJson(qint64 id, const QString& title, const std::optional<QString>& category) {
+    Json d = Json::object();
+    d["id"] = id;
+    d["title"] = title.toStdString();
+    d["fileName"] = (title + QStringLiteral(".pdf")).toStdString();
+    d["fileSize"] = 2048;
+    if (category)
+        d["category"] = category->toStdString();
+    return d;
+}
+
+FakeReply documentsReply(const QList<std::pair<QString, std::optional<QString>>>& documents) {
+    Json list = Json::array();
+    qint64 id = 1;
+    for (const auto& [title, category] : documents)
+        list.push_back(documentJson(id++, title, category));
+    return FakeReply::success(Json::object({{"documents", list}}));
+}
+
+GroupScreen* groupScreen(GroupWorld& w) {
+    return qobject_cast<GroupScreen*>(w.router().navigationShell()->branchPage(3));
+}
+
+QList<Button*> decisionButtons(const QWidget* card) {
+    QList<Button*> out;
+    for (Button* b : card->findChildren<Button*>())
+        if (b->text() == QLatin1String("Approve") || b->text() == QLatin1String("Reject"))
+            out << b;
+    return out;
+}
+
+QStringList chipLabels(const QWidget* root) {
+    QStringList out;
+    for (const Chip* chip : root->findChildren<Chip*>())
+        if (chip->isVisible())
+            out << (chip->isSelected() ? QStringLiteral("[%1]").arg(chip->label()) : chip->label());
+    return out;
+}
+
+QStringList tileTitles(const QWidget* root) {
+    QStringList out;
+    for (const DocumentTile* tile : root->findChildren<DocumentTile*>())
+        if (tile->isVisible())
+            out << tile->card()->accessibleName().section(QStringLiteral(", "), 0, 0);
+    return out;
+}
+
+} // namespace
+
+class TestGroupTabs final : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Buttons only in the officer view, for a submitted claim, with canApproveWelfare; the
+    // approved amount above zero wins over the amount requested.
+    void claimCards_data() {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<bool>("officerView");
+        QTest::addColumn<bool>("submitted");
+        QTest::addColumn<double>("approved");
+        QTest::addColumn<bool>("buttons");
+        QTest::addColumn<double>("shown");
+        QTest::newRow("officer, submitted") << "treasurer" << true << true << 0.0 << true << 5000.0;
+        QTest::newRow("member view with the right") << "treasurer" << false << true << 0.0 << false << 5000.0;
+        QTest::newRow("officer without the right") << "secretary" << true << true << 0.0 << false << 5000.0;
+        QTest::newRow("decided") << "treasurer" << true << false << 4000.0 << false << 4000.0;
+    }
+    void claimCards() {
+        QFETCH(QString, login);
+        QFETCH(bool, officerView);
+        QFETCH(bool, submitted);
+        QFETCH(double, approved);
+        QFETCH(bool, buttons);
+        QFETCH(double, shown);
+        GroupWorld w(GroupWorldOptions{Brightness::Light, QSize(420, 860), false, true});
+        QVERIFY(w.signInLocal(login));
+        const WelfareClaim claim = claimOf(submitted, 5000, approved);
+        ClaimCard card(w.container(), claim, officerView);
+        ScreenHarness::settle();
+        QCOMPARE(card.offersDecision(), buttons);
+        QCOMPARE(decisionButtons(&card).size(), buttons ? 2 : 0);
+        QCOMPARE(ClaimCard::shownAmount(claim), shown);
+        const SettableClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
+        QCOMPARE(ClaimCard::subtitleOf(claim, officerView, clock),
+                 officerView ? QStringLiteral("Medical \u00b7 WC004") : QStringLiteral("WC004"));
+        WelfareClaim uncoded = claim;
+        uncoded.code.reset();
+        QCOMPARE(ClaimCard::decisionTitle(true, uncoded), QStringLiteral("Approve claim"));
+        QCOMPARE(ClaimCard::decisionTitle(false, claim), QStringLiteral("Reject WC004"));
+    }
+
+    // An officer approves the demo group's submitted claim; the store holds the decision.
+    void aDecisionReachesTheStore() {
+        GroupWorld w;
+        QVERIFY(w.signInDemo());
+        w.start(QStringLiteral("/group?tab=welfare"));
+        const QRegularExpression approveName(QStringLiteral("^Approve "));
+        QVERIFY(GroupWorld::waitFor([&] { return !w.h().names().filter(approveName).isEmpty(); }));
+        const QString approve = w.h().names().filter(approveName).value(0);
+        QVERIFY2(!approve.isEmpty(), qPrintable(w.h().names().join(QStringLiteral(" | "))));
+        QVERIFY(w.h().tap(approve));
+        QVERIFY(GroupWorld::waitFor([&] { return w.h().topOverlay() != nullptr; }));
+        const qsizetype toasts = w.h().toastLog().size();
+        QVERIFY(w.h().tap(QStringLiteral("Approve")));
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Claim approved."));
+        const Outcome<QList<WelfareClaim>> claims = await(w.repository()->welfare());
+        QVERIFY(claims.ok());
+        bool found = false;
+        for (const WelfareClaim& c : *claims.value)
+            if (c.code == QStringLiteral("WC004")) {
+                found = true;
+                QCOMPARE(c.statusName, std::optional<QString>(QStringLiteral("Approved")));
+                QVERIFY(!c.isSubmitted);
+            }
+        QVERIFY(found);
+        // The reloaded list shows the claim decided: no buttons are left on it.
+        QVERIFY(GroupWorld::waitFor([&] { return w.h().names().filter(approveName).isEmpty(); }));
+    }
+
+    // A reload while a decision is saved keeps the claim's card, busy, until the save ends.
+    void aDecisionInFlightKeepsItsCard() {
+        GroupWorld w;
+        QVERIFY(w.signInServer({QStringLiteral("canApproveWelfare")}));
+        Json claims = Json::array({claimJson(4, QStringLiteral("Esther Wanjiru"), true),
+                                   claimJson(5, QStringLiteral("Baraka Kilonzo"), true)});
+        w.server().on("GET", QStringLiteral("/v1/welfare"),
+                      FakeReply::success(Json::object({{"claims", claims}})));
+        w.server().defer("POST", QStringLiteral("/v1/welfare/4/approve"));
+        w.start(QStringLiteral("/group?tab=welfare"));
+        GroupScreen* screen = groupScreen(w);
+        QVERIFY(screen);
+        auto* tab = qobject_cast<WelfareTab*>(screen->tabView(GroupScreen::Welfare));
+        QVERIFY(tab && tab->isOfficerView());
+        QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(4) != nullptr; }));
+        QPointer<ClaimCard> card = tab->cardOf(4);
+        QVERIFY(w.h().tap(QStringLiteral("Approve Esther Wanjiru")));
+        QVERIFY(GroupWorld::waitFor([&] { return w.h().topOverlay() != nullptr; }));
+        QVERIFY(w.h().tap(QStringLiteral("Approve")));
+        QVERIFY(GroupWorld::waitFor([&] { return w.server().pendingCount() == 1; }));
+        QVERIFY(card && card->isBusy());
+        // Another write elsewhere reloads the list meanwhile.
+        claims[1] = claimJson(5, QStringLiteral("Baraka Kilonzo"), false);
+        w.server().on("GET", QStringLiteral("/v1/welfare"),
+                      FakeReply::success(Json::object({{"claims", claims}})));
+        refreshChama(w.container());
+        QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(5) && !tab->cardOf(5)->offersDecision(); }));
+        QCOMPARE(tab->cardOf(4), card.data());
+        QVERIFY(card->isBusy());
+        QVERIFY(decisionButtons(card).isEmpty());
+        claims[0] = claimJson(4, QStringLiteral("Esther Wanjiru"), false);
+        w.server().on("GET", QStringLiteral("/v1/welfare"),
+                      FakeReply::success(Json::object({{"claims", claims}})));
+        QVERIFY(w.server().answerPending(FakeReply::success()));
+        QVERIFY(GroupWorld::waitFor([&] { return card && !card->isBusy() && !card->claim().isSubmitted; }));
+        QCOMPARE(tab->cardOf(4), card.data());
+        QCOMPARE(w.server().requestsTo(QStringLiteral("/v1/welfare/4/approve")).size(), 1);
+        QVERIFY(
+            w.server().requestsTo(QStringLiteral("/v1/welfare/4/approve")).first().json["notes"].is_null());
+    }
+
+    void categories_data() {
+        QTest::addColumn<QList<std::optional<QString>>>("categories");
+        QTest::addColumn<QStringList>("chips");
+        using C = QList<std::optional<QString>>;
+        QTest::newRow("none") << C{std::nullopt, std::nullopt} << QStringList();
+        QTest::newRow("one") << C{QStringLiteral("Minutes"), QStringLiteral("Minutes"), std::nullopt}
+                             << QStringList();
+        QTest::newRow("three") << C{QStringLiteral("minutes"), QStringLiteral("Reports"), std::nullopt,
+                                    QStringLiteral("Minutes"), QStringLiteral("Reports")}
+                               << QStringList{"[All]", "Minutes", "Reports", "minutes"};
+    }
+    void categories() {
+        QFETCH(QList<std::optional<QString>>, categories);
+        QFETCH(QStringList, chips);
+        GroupWorld w;
+        QVERIFY(w.signInServer({QStringLiteral("canManageDocuments")}));
+        QList<std::pair<QString, std::optional<QString>>> documents;
+        for (int i = 0; i < categories.size(); ++i)
+            documents.append({QStringLiteral("Doc %1").arg(i + 1), categories[i]});
+        w.server().on("GET", QStringLiteral("/v1/documents"), documentsReply(documents));
+        w.start(QStringLiteral("/group?tab=documents"));
+        auto* tab = qobject_cast<DocumentsTab*>(groupScreen(w)->tabView(GroupScreen::Documents));
+        QVERIFY(GroupWorld::waitFor([&] { return tileTitles(tab).size() == categories.size(); }));
+        QCOMPARE(chipLabels(tab), chips);
+        if (chips.isEmpty())
+            return;
+        // Exact case: "minutes" is not "Minutes"; documents without a category show under All only.
+        QVERIFY(w.h().tap(QStringLiteral("Minutes")));
+        QCOMPARE(tileTitles(tab), QStringList{QStringLiteral("Doc 4")});
+        QCOMPARE(chipLabels(tab), (QStringList{"All", "[Minutes]", "Reports", "minutes"}));
+        QVERIFY(w.h().tap(QStringLiteral("Minutes")));
+        QCOMPARE(tab->selectedCategory(), std::optional<QString>(QStringLiteral("Minutes")));
+        QVERIFY(w.h().tap(QStringLiteral("All")));
+        QCOMPARE(tileTitles(tab).size(), categories.size());
+    }
+
+    // The choice survives a reload with chips; a reload leaving one category clears it.
+    void aReloadClearsTheFilter() {
+        GroupWorld w;
+        QVERIFY(w.signInServer({}));
+        w.server().on("GET", QStringLiteral("/v1/documents"),
+                      documentsReply({{QStringLiteral("Budget"), QStringLiteral("Reports")},
+                                      {QStringLiteral("March minutes"), QStringLiteral("Minutes")}}));
+        w.start(QStringLiteral("/group?tab=documents"));
+        auto* tab = qobject_cast<DocumentsTab*>(groupScreen(w)->tabView(GroupScreen::Documents));
+        QVERIFY(GroupWorld::waitFor([&] { return w.h().find(QStringLiteral("Reports")) != nullptr; }));
+        QVERIFY(w.h().tap(QStringLiteral("Reports")));
+        QCOMPARE(tileTitles(tab), QStringList{QStringLiteral("Budget")});
+        w.server().on("GET", QStringLiteral("/v1/documents"),
+                      documentsReply({{QStringLiteral("Budget"), QStringLiteral("Reports")},
+                                      {QStringLiteral("April minutes"), QStringLiteral("Minutes")},
+                                      {QStringLiteral("March minutes"), QStringLiteral("Minutes")}}));
+        refreshChama(w.container());
+        QVERIFY(GroupWorld::waitFor([&] {
+            return w.server().requestsTo(QStringLiteral("/v1/me/documents")).size() +
+                       w.server().requestsTo(QStringLiteral("/v1/documents")).size() >=
+                   2;
+        }));
+        ScreenHarness::settle();
+        QCOMPARE(tab->selectedCategory(), std::optional<QString>(QStringLiteral("Reports")));
+        QCOMPARE(tileTitles(tab), QStringList{QStringLiteral("Budget")});
+        w.server().on("GET", QStringLiteral("/v1/documents"),
+                      documentsReply({{QStringLiteral("April minutes"), QStringLiteral("Minutes")},
+                                      {QStringLiteral("March minutes"), QStringLiteral("Minutes")}}));
+        refreshChama(w.container());
+        QVERIFY(GroupWorld::waitFor([&] { return tileTitles(tab).size() == 2; }));
+        QCOMPARE(tab->selectedCategory(), std::nullopt);
+        QVERIFY(chipLabels(tab).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestGroupTabs)
+#include "TestGroupTabs.moc"

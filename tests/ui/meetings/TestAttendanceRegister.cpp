@@ -1,0 +1,227 @@
+#include "support/ui/GroupWorld.h"
+
+#include "session/reporting/DetachedTask.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/TapSurface.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/meetings/AttendanceRegister.h"
+#include "ui/meetings/MeetingDetailScreen.h"
+#include "ui/meetings/OpenMeeting.h"
+#include "ui/views/SectionHeader.h"
+
+#include <QtTest>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+AttendanceRow rowOf(qint64 id, const QString& name, std::optional<QString> status) {
+    AttendanceRow r;
+    r.memberId = id;
+    r.memberName = name;
+    r.status = std::move(status);
+    return r;
+}
+
+Json rowJson(qint64 id, const QString& name, const std::optional<QString>& status,
+             std::optional<double> fine = std::nullopt) {
+    Json r = Json::object();
+    r["memberId"] = id;
+    r["memberName"] = name.toStdString();
+    r["memberNumber"] = "M00" + std::to_string(id);
+    r["status"] = status ? Json(status->toStdString()) : Json();
+    if (fine)
+        r["fine"] = *fine;
+    return r;
+}
+
+FakeReply detailReply(const Json& rows, bool finesApplied = false) {
+    Json m = Json::object();
+    m["id"] = 5;
+    m["title"] = "March meeting";
+    m["date"] = "2026-03-03T14:00:00";
+    m["registered"] = 3;
+    m["finesApplied"] = finesApplied;
+    m["status"] = Json::object({{"name", "Held"}, {"isHeld", true}});
+    return FakeReply::success(
+        Json::object({{"meeting", m}, {"attendance", rows}, {"documents", Json::array()}}));
+}
+
+Json threeRows() {
+    return Json::array({rowJson(1, QStringLiteral("Amina Oduya"), QStringLiteral("present")),
+                        rowJson(2, QStringLiteral("Baraka Kilonzo"), std::nullopt),
+                        rowJson(3, QStringLiteral("Esther Wanjiru"), QStringLiteral("absent"), 200.0)});
+}
+
+struct RegisterWorld {
+    GroupWorld w;
+    MeetingDetailScreen* screen = nullptr;
+
+    bool open(const FakeReply& detail,
+              const QStringList& permissions = {QStringLiteral("canKeepMeetingRecords")}) {
+        if (!w.signInServer(permissions))
+            return false;
+        w.server().on("GET", QStringLiteral("/v1/meetings/5"), detail);
+        w.start(QStringLiteral("/group"));
+        startDetached(openMeeting(w.router().view(), w.container(), 5));
+        screen = w.waitForPage<MeetingDetailScreen>();
+        return screen && GroupWorld::waitFor([this] { return reg() != nullptr; });
+    }
+    AttendanceRegister* reg() const { return screen ? screen->attendanceRegister() : nullptr; }
+    QStringList statuses() const {
+        QStringList out;
+        for (const AttendanceRow& r : reg()->rows())
+            out << r.status.value_or(QStringLiteral("—"));
+        return out;
+    }
+    int detailLoads() { return int(w.server().requestsTo(QStringLiteral("/v1/meetings/5")).size()); }
+};
+
+} // namespace
+
+class TestAttendanceRegister final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void counts_data() {
+        QTest::addColumn<QList<std::optional<QString>>>("statuses");
+        QTest::addColumn<QString>("counts");
+        using S = QList<std::optional<QString>>;
+        QTest::newRow("empty") << S{} << "0 present · 0 late · 0 absent · 0 apology";
+        QTest::newRow("any case") << S{QStringLiteral("absent"), QStringLiteral("PRESENT"),
+                                       QStringLiteral("Present")}
+                                  << "2 present · 0 late · 1 absent · 0 apology";
+        QTest::newRow("unmarked and unknown count nowhere")
+            << S{std::nullopt, QStringLiteral("excused"), QStringLiteral(""), QStringLiteral("Apology"),
+                 QStringLiteral("late")}
+            << "0 present · 1 late · 0 absent · 1 apology";
+    }
+    void counts() {
+        QFETCH(QList<std::optional<QString>>, statuses);
+        QFETCH(QString, counts);
+        QList<AttendanceRow> rows;
+        for (const auto& status : statuses)
+            rows << rowOf(rows.size() + 1, QStringLiteral("Member"), status);
+        QCOMPARE(AttendanceRegister::countsOf(rows), counts);
+    }
+
+    // Unmarked rows show "—" and are not sent; a mark carries the menu's word.
+    void unmarkedRowsAreNotSent() {
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        QCOMPARE(r.statuses(), (QStringList{"present", "—", "absent"}));
+        QVERIFY(r.w.h().find(QStringLiteral("Attendance of Baraka Kilonzo: —")));
+        QVERIFY(r.w.h().find(QStringLiteral("M003 · fined KES 200")) ||
+                r.w.h().find(QStringLiteral("M003 · fined KES 200.00")));
+        QVERIFY(!r.reg()->saveButton());
+        r.reg()->mark(0, QStringLiteral("Late"));
+        QVERIFY(r.reg()->hasUnsavedChanges());
+        QCOMPARE(r.statuses(), (QStringList{"Late", "—", "absent"}));
+        QCOMPARE(r.reg()->header()->subtitleLabel()->text(),
+                 QStringLiteral("0 present · 1 late · 1 absent · 0 apology"));
+        QVERIFY(r.reg()->saveButton());
+        QCOMPARE(r.reg()->header()->actionButton()->text(), QStringLiteral("Save"));
+        r.w.server().on("PUT", QStringLiteral("/v1/meetings/5/attendance"), FakeReply::success());
+        const qsizetype toasts = r.w.h().toastLog().size();
+        ScreenHarness::settle();
+        QVERIFY(r.w.h().tap(QStringLiteral("Save attendance")));
+        QVERIFY(r.w.toasted(toasts));
+        QCOMPARE(r.w.h().lastToast()->message, QStringLiteral("Attendance saved."));
+        const QList<RecordedRequest> puts =
+            r.w.server().requestsTo(QStringLiteral("/v1/meetings/5/attendance"));
+        QCOMPARE(puts.size(), 1);
+        QCOMPARE(
+            QString::fromStdString(puts.first().json["rows"].dump()),
+            QStringLiteral(
+                R"([{"memberId":1,"status":"late","notes":null},{"memberId":3,"status":"absent","notes":null}])"));
+    }
+
+    // A change survives a reload; a successful save then shows the reloaded rows.
+    void editsSurviveReloadsUntilSaved() {
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        r.reg()->mark(1, QStringLiteral("Apology"));
+        const int loads = r.detailLoads();
+        refreshChama(r.w.container());
+        QVERIFY(GroupWorld::waitFor([&] { return r.detailLoads() > loads; }));
+        ScreenHarness::settle();
+        QCOMPARE(r.statuses(), (QStringList{"present", "Apology", "absent"}));
+        QVERIFY(r.reg()->hasUnsavedChanges());
+        QVERIFY(r.reg()->saveButton());
+        // The server's register after the save differs from the edit: what it answers is shown.
+        Json saved = threeRows();
+        saved[1]["status"] = "Apology";
+        saved[2]["status"] = "Late";
+        r.w.server().on("PUT", QStringLiteral("/v1/meetings/5/attendance"), FakeReply::success());
+        r.w.server().on("GET", QStringLiteral("/v1/meetings/5"), detailReply(saved));
+        r.reg()->save();
+        QVERIFY(GroupWorld::waitFor([&] { return !r.reg()->isSaving() && r.statuses().last() == "Late"; }));
+        QVERIFY(!r.reg()->hasUnsavedChanges());
+        QVERIFY(!r.reg()->saveButton());
+        QVERIFY(!r.reg()->header()->actionButton());
+        QCOMPARE(r.statuses(), (QStringList{"present", "Apology", "Late"}));
+    }
+
+    // A failed save keeps the edits and the mark, so the same changes can be saved again.
+    void aFailedSaveKeepsTheEdits() {
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        r.reg()->mark(1, QStringLiteral("Present"));
+        r.w.server().on("PUT", QStringLiteral("/v1/meetings/5/attendance"),
+                        FakeReply::failure(QStringLiteral("The register is closed."), 500));
+        const qsizetype toasts = r.w.h().toastLog().size();
+        r.reg()->save();
+        QVERIFY(r.w.toasted(toasts));
+        QVERIFY(r.w.h().lastToast()->error);
+        QVERIFY(GroupWorld::waitFor([&] { return !r.reg()->isSaving(); }));
+        QVERIFY(r.reg()->hasUnsavedChanges());
+        QCOMPARE(r.statuses(), (QStringList{"present", "Present", "absent"}));
+        QVERIFY(r.reg()->saveButton() && r.reg()->saveButton()->isEnabled());
+    }
+
+    // While saving, the status menus and both save controls are shut.
+    void nothingIsMarkedWhileSaving() {
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        r.reg()->mark(0, QStringLiteral("Absent"));
+        r.w.server().defer("PUT", QStringLiteral("/v1/meetings/5/attendance"));
+        r.reg()->save();
+        QVERIFY(GroupWorld::waitFor([&] { return r.w.server().pendingCount() == 1; }));
+        QVERIFY(r.reg()->isSaving());
+        for (TapSurface* control : r.reg()->statusControls())
+            QVERIFY(!control->isInteractive() || !control->isEnabled());
+        QVERIFY(!r.reg()->saveButton()->isEnabled());
+        QCOMPARE(r.reg()->header()->actionButton()->text(), QStringLiteral("Saving…"));
+        QVERIFY(!r.reg()->header()->actionButton()->isEnabled());
+        r.reg()->mark(1, QStringLiteral("Late"));
+        r.reg()->save();
+        QCOMPARE(r.statuses(), (QStringList{"Absent", "—", "absent"}));
+        QVERIFY(r.w.server().answerPending(FakeReply::success()));
+        QVERIFY(GroupWorld::waitFor([&] { return !r.reg()->isSaving(); }));
+        QCOMPARE(r.w.server().requestsTo(QStringLiteral("/v1/meetings/5/attendance")).size(), 1);
+    }
+
+    // Once fines are levied the register reads only, even for the records keeper.
+    void readOnlyOnceFinesAreLevied() {
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows(), true)));
+        QVERIFY(!r.reg()->isEditable());
+        for (TapSurface* control : r.reg()->statusControls())
+            QVERIFY(!control->isInteractive());
+        r.reg()->mark(0, QStringLiteral("Late"));
+        QVERIFY(!r.reg()->hasUnsavedChanges());
+        QVERIFY(r.w.h().find(QStringLiteral("Fines levied")));
+    }
+
+    void anEmptyRegister() {
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(Json::array())));
+        QVERIFY(r.w.h().find(QStringLiteral("Nobody is on the register.")));
+        QCOMPARE(r.reg()->header()->subtitleLabel()->text(),
+                 QStringLiteral("0 present · 0 late · 0 absent · 0 apology"));
+    }
+};
+
+QTEST_MAIN(TestAttendanceRegister)
+#include "TestAttendanceRegister.moc"
