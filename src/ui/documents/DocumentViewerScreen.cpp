@@ -99,13 +99,13 @@ QCoro::Task<void> shareFile(QPointer<DocumentViewerScreen> self,
         auto waiting = SharedResult<DocumentFile>::wait(result);
         const DocumentFile file = co_await waiting;
         if (self) {
+            // The sharer sanitises the downloaded name before it becomes a path.
             SharedFile shared;
             shared.bytes = file.bytes;
-            shared.fileName = file.fileName;
+            shared.name = file.fileName;
             shared.mimeType =
                 QMimeDatabase().mimeTypeForFile(file.fileName, QMimeDatabase::MatchExtension).name();
-            shared.title = title;
-            QCoro::Task<void> sharing = sharer->share(self, std::move(shared));
+            QCoro::Task<bool> sharing = sharer->share(self, std::move(shared), title);
             co_await std::move(sharing);
         }
     } catch (const std::exception&) {

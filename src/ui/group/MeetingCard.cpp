@@ -1,7 +1,7 @@
 #include "ui/group/MeetingCard.h"
 
 #include "data/util/Fmt.h"
-#include "ui/group/DateBadge.h"
+#include "ui/group/MeetingDateBadge.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/theme/TypeScale.h"
 #include "ui/tiles/SubtitleList.h"
@@ -55,9 +55,9 @@ MeetingCard::MeetingCard(const Meeting& meeting, const Clock& clock, std::functi
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(
-        new DateBadge(m_month, m_day, QColor::fromRgba(meeting.isScheduled ? kScheduledTint : kPastTint)), 0,
-        Qt::AlignVCenter);
+    row->addWidget(new MeetingDateBadge(m_month, m_day,
+                                        QColor::fromRgba(meeting.isScheduled ? kScheduledTint : kPastTint)),
+                   0, Qt::AlignVCenter);
     row->addSpacing(14);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(3);

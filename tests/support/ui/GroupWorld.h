@@ -10,12 +10,12 @@
 #include "session/providers/DataProviders.h"
 #include "session/providers/RepositoryProvider.h"
 #include "support/AwaitTask.h"
+#include "support/ui/RecordingFileSharer.h"
 #include "support/ui/ScreenHarness.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/platform/CountingHaptics.h"
 #include "ui/platform/FileSharerProvider.h"
 #include "ui/platform/HapticsProvider.h"
-#include "ui/platform/RecordingFileSharer.h"
 #include "ui/routing/Router.h"
 #include "ui/shell/RouterProvider.h"
 

@@ -1,5 +1,6 @@
 #include "support/ui/GroupWorld.h"
 
+#include "data/util/SafeFileName.h"
 #include "session/reporting/DetachedTask.h"
 #include "ui/documents/DocumentViewerScreen.h"
 #include "ui/documents/ImageView.h"
@@ -218,11 +219,9 @@ private slots:
         QVERIFY(GroupWorld::waitFor([&] { return v.w.sharer->shares().size() == 2; }));
         for (const RecordingFileSharer::Share& share : v.w.sharer->shares()) {
             QCOMPARE(share.file.bytes, pdf);
-            QCOMPARE(share.file.fileName, QStringLiteral("Minutes March.pdf"));
-            QCOMPARE(share.file.title, QStringLiteral("Treasurer's report"));
+            QCOMPARE(share.file.name, QStringLiteral("Minutes March.pdf"));
+            QCOMPARE(share.title, QStringLiteral("Treasurer's report"));
             QCOMPARE(share.file.mimeType, QStringLiteral("application/pdf"));
-            QCOMPARE(share.plan.fileName, QStringLiteral("Minutes March.pdf"));
-            QVERIFY(share.plan.canOpen);
         }
         QCOMPARE(v.w.server().requestsTo(QStringLiteral("/v1/documents/5/download")).size(), 1);
         QVERIFY(v.settled());
@@ -254,27 +253,24 @@ private slots:
     void sharedNames_data() {
         QTest::addColumn<QString>("downloadName");
         QTest::addColumn<QString>("shared");
-        QTest::addColumn<bool>("canOpen");
         QTest::newRow("climbing batch file") << "..\\..\\run.bat"
-                                             << "run.bat" << false;
+                                             << "run.bat";
         QTest::newRow("reserved device name") << "CON.pdf"
-                                              << "document" << false;
+                                              << "_CON.pdf";
         QTest::newRow("a pdf") << "Report.PDF"
-                               << "Report.PDF" << true;
-        QTest::newRow("an executable for a pdf record") << "report.exe"
-                                                        << "report.exe" << false;
+                               << "Report.PDF";
     }
     void sharedNames() {
         QFETCH(QString, downloadName);
         QFETCH(QString, shared);
-        QFETCH(bool, canOpen);
         ViewerWorld v;
         v.w.server().on("GET", QStringLiteral("/v1/documents/5/download"), download("bytes", downloadName));
         QVERIFY(v.open(documentNamed(QStringLiteral("report.pdf"))));
         v.viewer->share();
         QVERIFY(GroupWorld::waitFor([&] { return v.w.sharer->shares().size() == 1; }));
-        QCOMPARE(v.w.sharer->shares().first().plan.fileName, shared);
-        QCOMPARE(v.w.sharer->shares().first().plan.canOpen, canOpen);
+        // Handed on as it came; the sharer makes it safe before it becomes a path.
+        QCOMPARE(v.w.sharer->shares().first().file.name, downloadName);
+        QCOMPARE(safeFileName(v.w.sharer->shares().first().file.name), shared);
     }
 
     void deletes_data() {

@@ -1,4 +1,4 @@
-#include "ui/group/DateBadge.h"
+#include "ui/group/MeetingDateBadge.h"
 
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
@@ -9,7 +9,8 @@
 
 namespace vorimo {
 
-DateBadge::DateBadge(const QString& month, const QString& day, const QColor& tint, QWidget* parent)
+MeetingDateBadge::MeetingDateBadge(const QString& month, const QString& day, const QColor& tint,
+                                   QWidget* parent)
     : QWidget(parent)
     , m_month(month)
     , m_day(day)
@@ -19,7 +20,7 @@ DateBadge::DateBadge(const QString& month, const QString& day, const QColor& tin
     connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, qOverload<>(&QWidget::update));
 }
 
-void DateBadge::paintEvent(QPaintEvent*) {
+void MeetingDateBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = AppTheme::active().isDark();

@@ -6,11 +6,11 @@
 namespace vorimo {
 
 // A 56-wide rounded tile in a tint at 10 % opacity: a month in capitals over a day, both in the tint.
-class DateBadge final : public QWidget {
+class MeetingDateBadge final : public QWidget {
     Q_OBJECT
 
 public:
-    DateBadge(const QString& month, const QString& day, const QColor& tint, QWidget* parent = nullptr);
+    MeetingDateBadge(const QString& month, const QString& day, const QColor& tint, QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return {56, 60}; }
 
