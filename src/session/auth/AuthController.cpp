@@ -29,6 +29,9 @@ const QString kNeedsServer =
     QStringLiteral("Changing your password needs the Vorimo server. Resume syncing on "
                    "the Recon screen first, then try again.");
 const QString kOfflineChange = QStringLiteral("You're offline. Changing your password needs the internet.");
+const QString kKeychainRefused =
+    QStringLiteral("This computer's keychain did not keep your sign-in. Allow Vorimo to use the "
+                   "keychain, or unlock it, then sign in again.");
 const QString kSyncEnded =
     QStringLiteral("Your sync session has ended. Resume syncing on the Recon screen, then try again.");
 
@@ -156,12 +159,21 @@ QCoro::Task<> AuthController::openLocal(std::shared_ptr<ChamaStore> store, QStri
     Session session{QString(), userName, tenant};
     LocalChamaRepository local(store, userName);
     Me me = co_await local.me();
-    co_await ref().read(sessionStorageProvider)->write(session);
+    co_await keepSession(session);
     AppSettingsController& settings = ref().notifier(appSettingsProvider);
     co_await settings.setLastUserName(login);
     if (!isDemo(tenant))
         co_await settings.rememberChama(tenant);
     setState(SignedIn{std::move(session), std::move(me), std::move(store)});
+}
+
+QCoro::Task<> AuthController::keepSession(Session session) {
+    try {
+        co_await ref().read(sessionStorageProvider)->write(std::move(session));
+    } catch (const SecureStoreError& error) {
+        qWarning("The session could not be kept: %s", error.what());
+        throw ApiException(kKeychainRefused);
+    }
 }
 
 QCoro::Task<> AuthController::completeServerSignIn(Me me, QString token, QString login,
@@ -193,7 +205,7 @@ QCoro::Task<> AuthController::completeServerSignIn(Me me, QString token, QString
         co_return;
 
     Session session{token, serverUser, std::nullopt};
-    co_await ref().read(sessionStorageProvider)->write(session);
+    co_await keepSession(session);
     co_await ref().notifier(appSettingsProvider).setLastUserName(login);
     setState(SignedIn{std::move(session), std::move(me), nullptr});
 }

@@ -62,6 +62,9 @@ public:
 private:
     QCoro::Task<> restore();
     QCoro::Task<> openLocal(std::shared_ptr<ChamaStore> store, QString userName, QString login);
+    // Keeps the session in the secure store. A keychain that refuses (a prompt the user
+    // dismissed, a locked keychain) fails the sign-in with a message the person can act on.
+    QCoro::Task<> keepSession(Session session);
     // Replaces the user of the sign-in `at` when it is still the current one.
     void replaceMe(const SignedIn& at, Me me);
 };

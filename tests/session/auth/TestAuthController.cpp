@@ -3,6 +3,7 @@
 #include "data/errors/ApiException.h"
 #include "data/groups/BuiltInChamas.h"
 #include "session/providers/RepositoryProvider.h"
+#include "session/secrets/FailingSecureStore.h"
 
 #include <QTest>
 
@@ -142,6 +143,28 @@ private slots:
         QVERIFY(await(f.auth().signInDemo(member)).ok());
         QCOMPARE(f.signedIn()->session.user, user);
         QCOMPARE(f.signedIn()->session.localTenant, std::optional<QString>(BuiltInChamas::kDemoTenant));
+    }
+
+    // A keychain that will not keep the session (a dismissed prompt, a locked keychain) ends the
+    // sign-in with a sentence the person can act on, and nobody is signed in.
+    void keychainThatRefusesSaysSo_data() {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("demo group") << false;
+        QTest::newRow("server group") << true;
+    }
+    void keychainThatRefusesSaysSo() {
+        QFETCH(bool, server);
+        SessionFixture f({secureStoreProvider.overrideWithValue(
+            std::shared_ptr<SecureStore>(std::make_shared<FailingSecureStore>(FailingSecureStore::Write)))});
+        QVERIFY(f.restored());
+        f.server.on("POST", "/v1/auth/login", replyFor(ServerAnswer::Accept, "asha@umoja"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The session could not be kept"));
+        const auto outcome = server ? await(f.auth().signIn(QStringLiteral("asha@umoja"), kSecret))
+                                    : await(f.auth().signInDemo(false));
+        QCOMPARE(messageOf(outcome.error),
+                 QStringLiteral("This computer's keychain did not keep your sign-in. Allow Vorimo to use "
+                                "the keychain, or unlock it, then sign in again."));
+        QVERIFY(!f.signedIn());
     }
 
     // A login of a group the device does not keep goes to the server and stays a server session.
