@@ -6,6 +6,7 @@
 #include "data/store/SqliteChamaStore.h"
 #include "support/AwaitTask.h"
 #include "support/DeepJson.h"
+#include "support/SourceFile.h"
 #include "support/TempDataDir.h"
 
 #include <QFile>
@@ -53,7 +54,7 @@ void verifyNothingWritten(ChamaStore& store) {
 
 // The demo group's seed as it stands in the source tree.
 QString demoSeedText() {
-    QFile file(QFINDTESTDATA("../../assets/seed/demo.chama.json"));
+    QFile file(test::sourceFile(QStringLiteral("assets/seed/demo.chama.json")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());

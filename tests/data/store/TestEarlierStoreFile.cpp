@@ -3,6 +3,7 @@
 // flags, real amounts and bytes. Whatever reads the store today must read it the same.
 #include "data/store/SqliteChamaStore.h"
 #include "data/store/StoreSchema.h"
+#include "support/SourceFile.h"
 #include "support/TempDataDir.h"
 
 #include <QFile>
@@ -15,7 +16,8 @@ namespace {
 
 // A copy of the fixture in a fresh data folder, so that no test changes the committed file.
 bool placeFixture(const test::TempDataDir& dir) {
-    const QString source = QFINDTESTDATA("store/fixtures/lumeko_fixture.chama.db");
+    const QString source =
+        test::sourceFile(QStringLiteral("tests/data/store/fixtures/lumeko_fixture.chama.db"));
     const QString target = dir.filePath(storeFileName(QStringLiteral("Fixture.Chama")));
     return !source.isEmpty() && QFile::copy(source, target) &&
            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
