@@ -257,10 +257,10 @@ private slots:
             static_cast<int>(server.requestsTo(QStringLiteral("/v1/loan-applications")).size());
         refreshChama(w.container());
         QTRY_VERIFY(server.requestsTo(QStringLiteral("/v1/loan-applications")).size() > before);
-        ScreenHarness::settle(10);
+        // The request is seen before its answer is read: wait for the reloaded figure itself.
+        QTRY_COMPARE(card->application().memberSavings, 2000.0);
         QCOMPARE(tab->cardFor(5), card.data());
         QVERIFY(card->isBusy());
-        QCOMPARE(card->application().memberSavings, 2000.0);
 
         QVERIFY(server.answerPending(FakeReply::success()));
         QVERIFY(w.toasted(0));

@@ -196,6 +196,8 @@ private slots:
         QTRY_COMPARE(w.h().server().pendingCount(), 1);
         QTest::keyClick(sheet->rateField()->editor(), Qt::Key_Return);
         QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
+        // The first save reaches the server; the settle gives a second one its chance.
+        QTRY_COMPARE(w.h().server().requestsTo(QStringLiteral("/v1/settings/interest-rates")).size(), 1);
         ScreenHarness::settle(10);
         const QList<RecordedRequest> sent =
             w.h().server().requestsTo(QStringLiteral("/v1/settings/interest-rates"));

@@ -264,6 +264,8 @@ private slots:
         QTest::keyClick(sheet->venueField()->editor(), Qt::Key_Enter);
         QTest::keyClick(sheet->agendaField()->textEdit(), Qt::Key_Return, Qt::ControlModifier);
         QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
+        // The first save reaches the server; the settle gives a second one its chance.
+        QTRY_COMPARE(w.h().server().requestsTo(QStringLiteral("/v1/meetings")).size(), 1);
         ScreenHarness::settle(10);
         QCOMPARE(w.h().server().requestsTo(QStringLiteral("/v1/meetings")).size(), 1);
         const qsizetype toasts = w.h().toastLog().size();

@@ -212,6 +212,8 @@ private slots:
         QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
         QTest::keyClick(sheet->amountField()->field()->editor(), Qt::Key_Return);
         QTest::keyClick(sheet->phoneField()->editor(), Qt::Key_Enter);
+        // The first save reaches the server; the settle gives a second one its chance.
+        QTRY_COMPARE(w.h().server().requestsTo(QStringLiteral("/v1/me/pay")).size(), 1);
         ScreenHarness::settle(10);
         QCOMPARE(w.h().server().requestsTo(QStringLiteral("/v1/me/pay")).size(), 1);
         const qsizetype toasts = w.h().toastLog().size();

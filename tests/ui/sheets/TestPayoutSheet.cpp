@@ -403,6 +403,8 @@ private slots:
         QTest::keyClick(sheet->amountField()->field()->editor(), Qt::Key_Return);
         QTest::keyClick(sheet->feeField()->editor(), Qt::Key_Enter);
         QTest::keyClick(sheet->notesField()->editor(), Qt::Key_Return);
+        // The first save reaches the server; the settle gives a second one its chance.
+        QTRY_COMPARE(server.requestsTo(QStringLiteral("/v1/chama")).size(), 1);
         ScreenHarness::settle(10);
         QCOMPARE(server.requestsTo(QStringLiteral("/v1/chama")).size(), 1);
         const qsizetype toasts = w.h().toastLog().size();

@@ -207,6 +207,8 @@ private slots:
         QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
         sheet->saveButton()->button()->setFocus();
         QTest::keyClick(sheet->saveButton()->button(), Qt::Key_Return);
+        // The first save reaches the server; the settle gives a second one its chance.
+        QTRY_COMPARE(w.h().server().requestsTo(QStringLiteral("/v1/members/7/roles")).size(), 1);
         ScreenHarness::settle(10);
         const QList<RecordedRequest> sent = w.h().server().requestsTo(QStringLiteral("/v1/members/7/roles"));
         QCOMPARE(sent.size(), 1);

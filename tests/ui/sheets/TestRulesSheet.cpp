@@ -243,6 +243,8 @@ private slots:
         QTest::keyClick(sheet->nameField()->editor(), Qt::Key_Return);
         QTest::keyClick(sheet->field(QStringLiteral("lateFee"))->editor(), Qt::Key_Enter);
         QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
+        // The first save reaches the server; the settle gives a second one its chance.
+        QTRY_COMPARE(w.h().server().requestsTo(QStringLiteral("/v1/settings/rules")).size(), 1);
         ScreenHarness::settle(10);
         QCOMPARE(w.h().server().requestsTo(QStringLiteral("/v1/settings/rules")).size(), 1);
         const qsizetype toasts = w.h().toastLog().size();
