@@ -26,6 +26,9 @@ namespace vorimo {
 // the snapshot's lookups and guards, and LocalFigures.
 class LocalChamaRepository final : public ChamaRepository {
 public:
+    // The largest file the store keeps (20 MB); uploadDocument refuses a larger one.
+    static constexpr qsizetype kMaxFileBytes = 20 * 1024 * 1024;
+
     // userName: the login name the user signed in with, with or without "@" and the tenant.
     LocalChamaRepository(std::shared_ptr<ChamaStore> store, QString userName,
                          std::shared_ptr<const Clock> clock = Clock::system());

@@ -15,7 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 
 const QString kDocuments = u"documents"_s;
 const QString kFiles = u"documentFiles"_s;
-constexpr qsizetype kMaxFileBytes = 20 * 1024 * 1024;
 
 void requireDocuments(const LocalSnapshot& s) {
     s.require(u"canManageDocuments"_s, u"the chairperson, the secretary or the treasurer"_s);

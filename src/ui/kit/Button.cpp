@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorimo {
@@ -175,7 +176,9 @@ void Button::paintEvent(QPaintEvent*) {
     const QFontMetricsF metrics(font);
     const qreal textWidth = metrics.horizontalAdvance(m_text);
     const qreal contentWidth = textWidth + (m_icon.isNull() ? 0 : kIconSize + kIconGap);
-    qreal x = (width() - contentWidth) / 2;
+    // Centred; a label too long for the button starts at its padding and is cut at the end, so
+    // the icon stays in view.
+    qreal x = std::max<qreal>(kTextPadding, (width() - contentWidth) / 2);
     if (!m_icon.isNull()) {
         m_icon.paint(painter, QRectF(x, (height() - kIconSize) / 2, kIconSize, kIconSize), kIconSize, fg);
         x += kIconSize + kIconGap;

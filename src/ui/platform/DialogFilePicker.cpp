@@ -27,24 +27,23 @@ QString DialogFilePicker::nameFilter(const QStringList& extensions) {
 }
 
 bool DialogFilePicker::hasExtension(const QString& path, const QStringList& extensions) {
-    const QString suffix = QFileInfo(path).suffix();
-    for (const QString& extension : extensions)
-        if (suffix.compare(extension, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return PickedFile::hasExtension(QFileInfo(path).fileName(), extensions);
 }
 
-PickedFile DialogFilePicker::read(const QString& path) {
+PickedFile DialogFilePicker::fileAt(const QString& path) {
+    const QFileInfo info(path);
+    return PickedFile(info.fileName(), info.exists() ? info.size() : -1, [path] { return read(path); });
+}
+
+QByteArray DialogFilePicker::read(const QString& path) {
     QFile file(path);
     const QString name = QFileInfo(path).fileName();
     if (!file.open(QIODevice::ReadOnly))
         throw ApiException(QStringLiteral("The file %1 could not be opened.").arg(name));
-    PickedFile picked;
-    picked.name = name;
-    picked.bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw ApiException(QStringLiteral("The file %1 could not be read.").arg(name));
-    return picked;
+    return bytes;
 }
 
 QCoro::Task<QList<PickedFile>> DialogFilePicker::pickFiles(QWidget* context, QStringList extensions) {
@@ -61,11 +60,10 @@ QCoro::Task<QList<PickedFile>> DialogFilePicker::pickFiles(QWidget* context, QSt
         std::optional<QStringList> chosen = co_await std::move(choosing);
         paths = std::move(chosen);
     }
-    for (const QString& path : paths.value_or(QStringList())) {
-        // A typed name can get past the filter: what is not offered is not read.
-        if (hasExtension(path, extensions))
-            files.append(read(path));
-    }
+    // Nothing is read here: the caller checks the kind (a typed name gets past the filter) and
+    // the size first.
+    for (const QString& path : paths.value_or(QStringList()))
+        files.append(fileAt(path));
     co_return files;
 }
 

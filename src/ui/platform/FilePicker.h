@@ -1,20 +1,14 @@
 #pragma once
 
-#include <QByteArray>
+#include "ui/platform/PickedFile.h"
+
 #include <QCoroTask>
 #include <QList>
-#include <QString>
 #include <QStringList>
 
 class QWidget;
 
 namespace vorimo {
-
-// A file the user chose: its name (without a folder) and what it holds.
-struct PickedFile {
-    QString name;
-    QByteArray bytes;
-};
 
 // The platform's file picker. Awaited; never a nested event loop. context is the widget the
 // picker is opened from (its window owns the picker).
@@ -22,9 +16,10 @@ class FilePicker {
 public:
     virtual ~FilePicker() = default;
 
-    // The chosen files, limited to names ending in one of `extensions` (given without the dot,
-    // matched in any case); empty when the user cancelled or the window went away. A chosen file
-    // that cannot be read fails with ApiException.
+    // The chosen files, the dialog offering only names ending in one of `extensions` (given
+    // without the dot, in any case); empty when the user cancelled or the window went away.
+    // Nothing is read yet. A typed name passes any filter: callers check each file's kind again
+    // (PickedFile::hasExtension) before reading it.
     virtual QCoro::Task<QList<PickedFile>> pickFiles(QWidget* context, QStringList extensions) = 0;
 };
 

@@ -334,13 +334,15 @@ QCoro::Task<> ReconScreen::importFile() {
     const std::shared_ptr<FilePicker> picker = container->read(filePickerProvider);
     QCoro::Task<QList<PickedFile>> picking = picker->pickFiles(this, {ExchangeFile::kExtension});
     const QList<PickedFile> files = co_await std::move(picking);
-    // Nothing picked, or the screen went away while the picker was open: nothing to show.
-    if (!files.isEmpty() && self) {
+    // Nothing picked, a name of another kind typed past the filter, or the screen went away while
+    // the picker was open: nothing to show, nothing read.
+    if (!files.isEmpty() && self &&
+        PickedFile::hasExtension(files.first().name(), {ExchangeFile::kExtension})) {
         const PickedFile& file = files.first();
-        const Json document = ExchangeFile::decode(file.bytes);
+        const Json document = ExchangeFile::decode(file.read());
         ExchangeFile::checkTenant(document, store->tenant());
         const ReconReport report = Exchange::recon(*store, document, *clock);
-        const QString title = QStringLiteral("This device and ") + file.name;
+        const QString title = QStringLiteral("This device and ") + file.name();
         showReport(report, title);
         m_outcome.reset();
         updateResults();

@@ -85,7 +85,8 @@ private slots:
         QTest::addColumn<int>("files");
         QTest::newRow("a json file") << "group.json" << 1;
         QTest::newRow("in capitals") << "GROUP.JSON" << 1;
-        QTest::newRow("another kind, typed by hand") << "notes.txt" << 0;
+        // Handed back unread: the caller checks the kind again and refuses it.
+        QTest::newRow("another kind, typed by hand") << "notes.txt" << 1;
         QTest::newRow("cancelled") << "" << 0;
     }
     void pickerReadsTheChosenFile() {
@@ -104,12 +105,69 @@ private slots:
         QVERIFY(picked.ok());
         QCOMPARE(picked.value->size(), files);
         if (files == 1) {
-            QCOMPARE(picked.value->first().name, name);
-            QCOMPARE(picked.value->first().bytes, bytes);
+            const PickedFile& file = picked.value->first();
+            QCOMPARE(file.name(), name);
+            QCOMPARE(file.size(), qint64(bytes.size()));
+            QCOMPARE(PickedFile::hasExtension(file.name(), {"json"}), name != "notes.txt");
+            QCOMPARE(file.read(), bytes);
+            // Gone from disk since it was chosen: reading it fails with a sentence, not empty bytes.
+            QVERIFY(QFile::remove(path));
+            try {
+                file.read();
+                QFAIL("a file gone from disk was read");
+            } catch (const ApiException& e) {
+                QCOMPARE(e.message(), "The file " + name + " could not be opened.");
+            }
         }
         QVERIFY(seen.filter.startsWith("JSON files (*.[jJ][sS][oO][nN])"));
         // The dialog is gone once answered.
         QTRY_VERIFY(!window.findChild<QFileDialog*>());
+    }
+
+    // The document kinds on a real dialog: one existing file, every kind offered in both cases,
+    // and a file in capitals handed back with its size before anything is read.
+    void pickerOffersTheDocumentKinds() {
+        const QStringList kinds{"pdf", "doc", "docx", "xls", "xlsx", "ppt", "pptx",
+                                "csv", "txt", "png",  "jpg", "jpeg", "gif", "webp"};
+        QTemporaryDir dir;
+        const QString path = writeFile(dir.filePath("Scan.PDF"), "%PDF-1.4 scan");
+        QWidget window;
+        window.show();
+        DialogAnswer seen;
+        QFileDialog::FileMode mode = QFileDialog::AnyFile;
+        QTimer::singleShot(0, &window, [&window, &mode] {
+            if (QTest::qWaitFor([&window] { return window.findChild<QFileDialog*>() != nullptr; }, 2000))
+                mode = window.findChild<QFileDialog*>()->fileMode();
+        });
+        answerDialog(&window, path, &seen);
+        DialogFilePicker picker;
+        const Outcome<QList<PickedFile>> picked = await(picker.pickFiles(&window, kinds));
+        QVERIFY(picked.ok());
+        QCOMPARE(mode, QFileDialog::ExistingFile);
+        for (const char* pattern :
+             {"*.[pP][dD][fF]", "*.[dD][oO][cC][xX]", "*.[jJ][pP][eE][gG]", "*.[wW][eE][bB][pP]"})
+            QVERIFY2(seen.filter.contains(pattern), qPrintable(seen.filter));
+        QCOMPARE(picked.value->size(), 1);
+        QCOMPARE(picked.value->first().name(), QString("Scan.PDF"));
+        QCOMPARE(picked.value->first().size(), qint64(13));
+        QVERIFY(PickedFile::hasExtension("Scan.PDF", kinds));
+        QVERIFY(!PickedFile::hasExtension("setup.exe", kinds));
+        QVERIFY(!PickedFile::hasExtension("pdf", kinds));
+        QVERIFY(!PickedFile::hasExtension("a.pdf.", kinds));
+    }
+
+    // The window goes while its dialog is open: the pick ends with nothing, not never.
+    void aWindowThatGoesEndsThePick() {
+        auto* window = new QWidget();
+        window->show();
+        QTimer::singleShot(0, [window] {
+            if (QTest::qWaitFor([window] { return window->findChild<QFileDialog*>() != nullptr; }, 2000))
+                delete window;
+        });
+        DialogFilePicker picker;
+        const Outcome<QList<PickedFile>> picked = await(picker.pickFiles(window, {"pdf"}));
+        QVERIFY(picked.ok());
+        QVERIFY(picked.value->isEmpty());
     }
 
     void pickerWithoutAWindowAnswersNothing() {

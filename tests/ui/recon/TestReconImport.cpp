@@ -117,6 +117,21 @@ private slots:
         QCOMPARE(world.dataVersion(), 0);
     }
 
+    // A name of another kind typed past the dialog's filter: nothing is read, nothing shown.
+    void aTypedNameOfAnotherKindIsNotRead() {
+        ReconWorld world;
+        QVERIFY(world.open());
+        const QVariantMap before = world.group.contents();
+        world.picker->offer("notes.txt", 40, false);
+        click(world.screen->exchangeCard()->importButton());
+        QVERIFY(world.idle());
+        ScreenHarness::settle();
+        QCOMPARE(world.picker->reads(), 0);
+        QCOMPARE(world.lastToast(), QString());
+        QVERIFY(!world.screen->report().has_value());
+        QCOMPARE(world.group.contents(), before);
+    }
+
     void twoMissingContributions_data() {
         QTest::addColumn<QString>("answer"); // "Import", "Cancel", "Escape" or "Scrim"
         QTest::newRow("import") << "Import";
