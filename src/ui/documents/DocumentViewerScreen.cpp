@@ -12,8 +12,11 @@
 #include "ui/kit/IconButton.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/TopBar.h"
+#include "ui/platform/DocumentFileKinds.h"
+#include "ui/platform/FileOpenerProvider.h"
 #include "ui/platform/FileSharerProvider.h"
 #include "ui/routing/PageContext.h"
+#include "ui/sheets/DocumentSheet.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/AppColors.h"
@@ -91,6 +94,14 @@ QCoro::Task<void> download(std::shared_ptr<SharedResult<DocumentFile>> result,
         result->fail(failure);
 }
 
+SharedFile sharedFileOf(const DocumentFile& file) {
+    SharedFile shared;
+    shared.bytes = file.bytes;
+    shared.name = file.fileName;
+    shared.mimeType = QMimeDatabase().mimeTypeForFile(file.fileName, QMimeDatabase::MatchExtension).name();
+    return shared;
+}
+
 QCoro::Task<void> shareFile(QPointer<DocumentViewerScreen> self,
                             std::shared_ptr<SharedResult<DocumentFile>> result,
                             std::shared_ptr<FileSharer> sharer, QString title) {
@@ -100,14 +111,27 @@ QCoro::Task<void> shareFile(QPointer<DocumentViewerScreen> self,
         const DocumentFile file = co_await waiting;
         if (self) {
             // The sharer sanitises the downloaded name before it becomes a path.
-            SharedFile shared;
-            shared.bytes = file.bytes;
-            shared.name = file.fileName;
-            shared.mimeType =
-                QMimeDatabase().mimeTypeForFile(file.fileName, QMimeDatabase::MatchExtension).name();
-            QCoro::Task<bool> sharing = sharer->share(self, std::move(shared), title);
+            QCoro::Task<bool> sharing = sharer->share(self, sharedFileOf(file), title);
             co_await std::move(sharing);
         }
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (failure && self)
+        showToast(self, describeError(failure), true);
+}
+
+QCoro::Task<void> openFile(QPointer<DocumentViewerScreen> self,
+                           std::shared_ptr<SharedResult<DocumentFile>> result,
+                           std::shared_ptr<FileOpener> opener) {
+    std::exception_ptr failure;
+    try {
+        auto waiting = SharedResult<DocumentFile>::wait(result);
+        const DocumentFile file = co_await waiting;
+        // The opener goes by the downloaded name made safe, whatever the record says.
+        if (self && !opener->open(sharedFileOf(file)))
+            throw ApiException(
+                QStringLiteral("This kind of file is not opened from Vorimo. Save a copy instead."));
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
@@ -158,7 +182,7 @@ DocumentViewerScreen::DocumentViewerScreen(ProviderContainer& container, GroupDo
     m_topBar->addAction(m_share);
     layout->addWidget(m_topBar);
     connect(m_topBar, &TopBar::backRequested, this, [this] { closeOwnPage(this); });
-    connect(m_share, &IconButton::clicked, this, [this] { share(); });
+    connect(m_share, &IconButton::clicked, this, [this] { showShareMenu(); });
 
     layout->addWidget(new DocumentDetails(m_document, this));
     layout->addWidget(new Divider());
@@ -311,12 +335,43 @@ void DocumentViewerScreen::share() {
                             m_document.title));
 }
 
+bool DocumentViewerScreen::opensElsewhere() const {
+    return !m_downloadedName.isEmpty() && isDocumentFileName(m_downloadedName);
+}
+
+void DocumentViewerScreen::openElsewhere() {
+    if (!opensElsewhere())
+        return;
+    startDetached(openFile(QPointer<DocumentViewerScreen>(this), m_file, m_ref->read(fileOpenerProvider)));
+}
+
+void DocumentViewerScreen::showShareMenu() {
+    // Nothing to choose between while the file is not here yet or is not of a kind to open
+    // elsewhere: the copy is saved straight away (a share during the download waits for it).
+    if (!opensElsewhere()) {
+        share();
+        return;
+    }
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QColor ink = palette().color(QPalette::WindowText);
+    QAction* save = menu->addAction(Icon::named("save_alt").qicon(20, ink), QStringLiteral("Save a copy"));
+    connect(save, &QAction::triggered, this, [this] { share(); });
+    QAction* open = menu->addAction(Icon::named("open_in_new").qicon(20, ink),
+                                    QStringLiteral("Open with the default app"));
+    connect(open, &QAction::triggered, this, [this] { openElsewhere(); });
+    m_shareMenu = menu;
+    menu->popup(m_share->mapToGlobal(QPoint(m_share->width() - menu->sizeHint().width(), m_share->height())));
+}
+
 void DocumentViewerScreen::showMenu() {
     if (m_acting || !m_menuButton)
         return;
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // "Edit details" joins the menu with the document sheet.
+    const QColor ink = palette().color(QPalette::WindowText);
+    QAction* edit = menu->addAction(Icon::named("edit").qicon(20, ink), QStringLiteral("Edit details"));
+    connect(edit, &QAction::triggered, this, [this] { choose(QStringLiteral("edit")); });
     QAction* remove = menu->addAction(Icon::named("delete").qicon(20, QColor::fromRgba(AppColors::red)),
                                       QStringLiteral("Delete"));
     connect(remove, &QAction::triggered, this, [this] { choose(QStringLiteral("delete")); });
@@ -328,17 +383,24 @@ void DocumentViewerScreen::showMenu() {
 void DocumentViewerScreen::choose(const QString& choice) {
     if (m_acting || !m_ref->read(permissionsProvider).canManageDocuments())
         return;
-    if (choice != QLatin1String("delete"))
+    const bool edit = choice == QLatin1String("edit");
+    if (!edit && choice != QLatin1String("delete"))
         return;
     m_acting = true;
-    auto run = [](QPointer<DocumentViewerScreen> self, ProviderContainer* container,
-                  GroupDocument document) -> QCoro::Task<void> {
-        QCoro::Task<void> work = confirmAndDelete(self, container, document);
-        co_await std::move(work);
+    auto run = [](QPointer<DocumentViewerScreen> self, ProviderContainer* container, GroupDocument document,
+                  bool edit) -> QCoro::Task<void> {
+        // An edit refreshes the lists behind the viewer; the viewer keeps the record it was given.
+        if (edit) {
+            QCoro::Task<void> editing = showDocumentSheet(self, *container, document);
+            co_await std::move(editing);
+        } else {
+            QCoro::Task<void> deleting = confirmAndDelete(self, container, document);
+            co_await std::move(deleting);
+        }
         if (self)
             self->m_acting = false;
     };
-    startDetached(run(QPointer<DocumentViewerScreen>(this), &m_container, m_document));
+    startDetached(run(QPointer<DocumentViewerScreen>(this), &m_container, m_document, edit));
 }
 
 } // namespace vorimo

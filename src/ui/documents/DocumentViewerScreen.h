@@ -53,8 +53,16 @@ public:
     IconButton* menuButton() const { return m_menuButton; }
     QMenu* openMenu() const { return m_menu; }
 
-    // The share, the menu's two choices ("edit", "delete") and opening the menu.
+    // The share button: once the file is here and the downloaded name, made safe, is of a document
+    // kind the group keeps, a menu of "Save a copy" and "Open with the default app"; otherwise
+    // the copy is saved at once.
+    void showShareMenu();
+    QMenu* openShareMenu() const { return m_shareMenu; }
+    bool opensElsewhere() const;
+    // Save a copy (through the file sharer), and open with the default app (the file opener).
     void share();
+    void openElsewhere();
+    // The menu's two choices ("edit", "delete") and opening the menu.
     void choose(const QString& choice);
     void showMenu();
 
@@ -76,6 +84,7 @@ private:
     IconButton* m_share = nullptr;
     IconButton* m_menuButton = nullptr;
     QPointer<QMenu> m_menu;
+    QPointer<QMenu> m_shareMenu;
     QVBoxLayout* m_area = nullptr;
     QWidget* m_content = nullptr;
     Showing m_showing = Showing::Nothing;

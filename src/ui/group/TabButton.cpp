@@ -4,22 +4,25 @@
 #include "session/reporting/DetachedTask.h"
 #include "ui/blocks/TabController.h"
 #include "ui/group/GroupScreen.h"
+#include "ui/sheets/DocumentSheet.h"
+#include "ui/sheets/MeetingSheet.h"
 #include "ui/sheets/WelfareSheet.h"
 #include "ui/state/ViewRef.h"
 
 namespace vorimo {
 namespace {
 
-// The tabs whose sheet this build can open; the others' buttons stay away until it can.
-bool opensSheet(int tab) {
-    return tab == GroupScreen::Welfare;
-}
-
 QCoro::Task<void> openFor(int tab, QPointer<QWidget> context, ProviderContainer* container) {
     if (!context)
         co_return;
-    if (tab == GroupScreen::Welfare) {
+    if (tab == GroupScreen::Meetings) {
+        QCoro::Task<void> shown = showMeetingSheet(context, *container);
+        co_await std::move(shown);
+    } else if (tab == GroupScreen::Welfare) {
         QCoro::Task<void> shown = showWelfareClaimSheet(context, *container);
+        co_await std::move(shown);
+    } else if (tab == GroupScreen::Documents) {
+        QCoro::Task<void> shown = showDocumentSheet(context, *container);
         co_await std::move(shown);
     }
 }
@@ -61,7 +64,7 @@ TabButton::TabButton(ProviderContainer& container, TabController* tabs, QWidget*
 void TabButton::refresh(bool animate) {
     const int tab = m_tabs ? m_tabs->currentIndex() : 0;
     const Action action = actionFor(tab, m_permissions, m_me);
-    setAction(action.label, action.icon, action.shown && opensSheet(tab), animate);
+    setAction(action.label, action.icon, action.shown, animate);
 }
 
 void TabButton::press() {

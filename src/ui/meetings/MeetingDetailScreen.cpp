@@ -20,6 +20,8 @@
 #include "ui/layout/FlowLayout.h"
 #include "ui/meetings/AttendanceRegister.h"
 #include "ui/routing/PageContext.h"
+#include "ui/sheets/DocumentSheet.h"
+#include "ui/sheets/MeetingSheet.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/AppColors.h"
@@ -39,8 +41,6 @@ namespace vorimo {
 namespace {
 
 constexpr int kMaxWidth = 760;
-// The meeting and document sheets are not in this build yet: their controls stay away.
-constexpr bool kSheetsReady = false;
 constexpr QRgb kFinesColor = 0xFFE8890F;
 
 QWidget* mutedCard(const QString& text) {
@@ -143,9 +143,7 @@ MeetingDetailScreen::MeetingDetailScreen(ProviderContainer& container, qint64 me
 
     m_fab = new ExtendedFab(this);
     m_fab->setAction(QStringLiteral("Add minutes / file"), Icon::named("upload"), false, false);
-    connect(m_fab, &ExtendedFab::triggered, this, [this] {
-        // Filed through the document sheet once it exists in this build.
-    });
+    connect(m_fab, &ExtendedFab::triggered, this, [this] { choose(QStringLiteral("file")); });
     // Built before the body: cached data builds the body at once, and the body sets the bar.
     m_view = new AsyncView<MeetingDetail>(container, meetingDetailProvider(meetingId),
                                           [this](const MeetingDetail& detail) { return build(detail); });
@@ -192,9 +190,9 @@ MeetingActions MeetingDetailScreen::actions() const {
 void MeetingDetailScreen::updateBar() {
     m_topBar->setTitle(m_detail ? m_detail->meeting.title : QStringLiteral("Meeting"));
     const MeetingActions now = actions();
-    m_edit->setVisible(now.edit && kSheetsReady);
+    m_edit->setVisible(now.edit);
     m_menuButton->setVisible(now.menu);
-    const bool file = m_detail && m_permissions.canManageDocuments() && kSheetsReady;
+    const bool file = m_detail && m_permissions.canManageDocuments();
     m_fab->setAction(QStringLiteral("Add minutes / file"), Icon::named("upload"), file);
     placeFab();
 }
@@ -229,7 +227,10 @@ void MeetingDetailScreen::choose(const QString& choice) {
         return;
     const Meeting meeting = m_detail->meeting;
     const MeetingActions now = actions();
-    if (choice == QLatin1String("edit") ? !now.edit : !now.items.contains(choice))
+    const bool offered = choice == QLatin1String("edit")   ? now.edit
+                         : choice == QLatin1String("file") ? m_permissions.canManageDocuments()
+                                                           : now.items.contains(choice);
+    if (!offered)
         return;
     QCoro::Task<void> work = [&]() -> QCoro::Task<void> {
         if (choice == QLatin1String("notice") || choice == QLatin1String("fines"))
@@ -237,7 +238,10 @@ void MeetingDetailScreen::choose(const QString& choice) {
                                  choice == QLatin1String("notice"));
         if (choice == QLatin1String("delete"))
             return confirmAndDelete(QPointer<MeetingDetailScreen>(this), &m_container, meeting);
-        return []() -> QCoro::Task<void> { co_return; }();
+        if (choice == QLatin1String("edit"))
+            return showMeetingSheet(this, m_container, meeting);
+        // A document filed with this meeting: the sheet proposes it.
+        return showDocumentSheet(this, m_container, std::nullopt, meeting.id);
     }();
     m_acting = true;
     auto run = [](QPointer<MeetingDetailScreen> self, QCoro::Task<void> task) -> QCoro::Task<void> {

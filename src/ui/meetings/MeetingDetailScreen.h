@@ -49,7 +49,8 @@ public:
     AsyncView<MeetingDetail>* view() const { return m_view; }
     bool isActing() const { return m_acting; }
 
-    // Handles a choice of the top bar: "edit", "notice", "fines" or "delete".
+    // Handles a choice of the top bar ("edit", "notice", "fines" or "delete") or of the floating
+    // button ("file": a document filed with the meeting).
     void choose(const QString& choice);
     // Opens the menu of the top bar (popup, never a loop of its own); nothing without items.
     void showMenu();

@@ -1,7 +1,8 @@
 #pragma once
 
 // The world of the group screens: the screen harness with the application's router in its page
-// area, counted haptics, a recording file sharer and a clock standing at 10 March 2026, 09:30.
+// area, counted haptics, a recording file sharer and opener, a scripted file picker and a clock
+// standing at 10 March 2026, 09:30.
 // Signs in to the demo group (offline) or, for server paths, to the fake server with a user of
 // chosen permissions.
 
@@ -10,10 +11,14 @@
 #include "session/providers/DataProviders.h"
 #include "session/providers/RepositoryProvider.h"
 #include "support/AwaitTask.h"
+#include "support/ui/RecordingFileOpener.h"
 #include "support/ui/RecordingFileSharer.h"
 #include "support/ui/ScreenHarness.h"
+#include "support/ui/ScriptedFilePicker.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/platform/CountingHaptics.h"
+#include "ui/platform/FileOpenerProvider.h"
+#include "ui/platform/FilePickerProvider.h"
 #include "ui/platform/FileSharerProvider.h"
 #include "ui/platform/HapticsProvider.h"
 #include "ui/routing/Router.h"
@@ -49,6 +54,8 @@ public:
         h.motion = options.motion;
         h.overrides = {hapticsProvider.overrideWithValue(std::shared_ptr<Haptics>(haptics)),
                        fileSharerProvider.overrideWithValue(std::shared_ptr<FileSharer>(sharer)),
+                       fileOpenerProvider.overrideWithValue(std::shared_ptr<FileOpener>(opener)),
+                       filePickerProvider.overrideWithValue(std::shared_ptr<FilePicker>(picker)),
                        clockProvider.overrideWithValue(std::shared_ptr<const Clock>(clock))};
         harness = std::make_unique<ScreenHarness>(std::move(h));
     }
@@ -118,6 +125,8 @@ public:
 
     std::shared_ptr<CountingHaptics> haptics = std::make_shared<CountingHaptics>();
     std::shared_ptr<RecordingFileSharer> sharer = std::make_shared<RecordingFileSharer>();
+    std::shared_ptr<RecordingFileOpener> opener = std::make_shared<RecordingFileOpener>();
+    std::shared_ptr<ScriptedFilePicker> picker = std::make_shared<ScriptedFilePicker>();
     std::shared_ptr<SettableClock> clock =
         std::make_shared<SettableClock>(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
     std::unique_ptr<GroupFixture> group;

@@ -273,6 +273,85 @@ private slots:
         QCOMPARE(safeFileName(v.w.sharer->shares().first().file.name), shared);
     }
 
+    // "Open with the default app" goes by the downloaded name made safe, whatever the record says:
+    // only the kinds the group keeps are handed to the desktop; others are saved as a copy.
+    void openWithTheDefaultApp_data() {
+        QTest::addColumn<QString>("recordName");
+        QTest::addColumn<QString>("downloadName");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow(".pdf") << "minutes.pdf"
+                              << "minutes.pdf" << true;
+        QTest::newRow(".PNG") << "photo.png"
+                              << "PHOTO.PNG" << true;
+        QTest::newRow(".bat") << "minutes.pdf"
+                              << "run.bat" << false;
+        QTest::newRow("noext") << "noext"
+                               << "noext" << false;
+        QTest::newRow("a pdf record downloaded as .bin") << "report.pdf"
+                                                         << "report.bin" << false;
+        QTest::newRow("climbing batch file") << "report.pdf"
+                                             << "..\\..\\run.bat" << false;
+        QTest::newRow("reserved device name") << "report.pdf"
+                                              << "CON.pdf" << true;
+    }
+    void openWithTheDefaultApp() {
+        QFETCH(QString, recordName);
+        QFETCH(QString, downloadName);
+        QFETCH(bool, opens);
+        ViewerWorld v;
+        v.w.server().on("GET", QStringLiteral("/v1/documents/5/download"),
+                        download("file bytes", downloadName));
+        QVERIFY(v.open(documentNamed(recordName)));
+        QVERIFY(v.settled());
+        QCOMPARE(v.viewer->downloadedName(), downloadName);
+        QCOMPARE(v.viewer->opensElsewhere(), opens);
+        QVERIFY(v.w.h().tap(QStringLiteral("Share / open with")));
+        ScreenHarness::settle();
+        if (!opens) {
+            // Nothing to choose: the copy is saved at once, and nothing is opened even when asked.
+            QVERIFY(!v.viewer->openShareMenu());
+            QVERIFY(GroupWorld::waitFor([&] { return v.w.sharer->shares().size() == 1; }));
+            v.viewer->openElsewhere();
+            ScreenHarness::settle();
+            QVERIFY(v.w.opener->opened().isEmpty());
+            return;
+        }
+        QMenu* menu = v.viewer->openShareMenu();
+        QVERIFY(menu);
+        QStringList items;
+        QAction* open = nullptr;
+        for (QAction* a : menu->actions()) {
+            items << a->text();
+            if (a->text() == QLatin1String("Open with the default app"))
+                open = a;
+        }
+        QCOMPARE(items,
+                 (QStringList{QStringLiteral("Save a copy"), QStringLiteral("Open with the default app")}));
+        open->trigger();
+        QVERIFY(GroupWorld::waitFor([&] { return v.w.opener->opened().size() == 1; }));
+        const SharedFile opened = v.w.opener->opened().first();
+        QCOMPARE(opened.bytes, QByteArray("file bytes"));
+        // Handed on as it came; the opener writes it under the safe name.
+        QCOMPARE(opened.name, downloadName);
+        QVERIFY(v.w.sharer->shares().isEmpty());
+        QCOMPARE(v.w.server().requestsTo(QStringLiteral("/v1/documents/5/download")).size(), 1);
+    }
+
+    // An opener that fails says so in an error toast; the viewer stays.
+    void aFailedOpenToasts() {
+        ViewerWorld v;
+        v.w.server().on("GET", QStringLiteral("/v1/documents/5/download"), download("%PDF", "minutes.pdf"));
+        v.w.opener->failure = QStringLiteral("No app on this computer opens minutes.pdf.");
+        QVERIFY(v.open(documentNamed(QStringLiteral("minutes.pdf"))));
+        QVERIFY(v.settled());
+        const qsizetype toasts = v.w.h().toastLog().size();
+        v.viewer->openElsewhere();
+        QVERIFY(v.w.toasted(toasts));
+        QVERIFY(v.w.h().lastToast()->error);
+        QCOMPARE(v.w.h().lastToast()->message, QStringLiteral("No app on this computer opens minutes.pdf."));
+        QCOMPARE(v.w.page<DocumentViewerScreen>(), v.viewer);
+    }
+
     void deletes_data() {
         QTest::addColumn<bool>("confirmed");
         QTest::newRow("cancelled") << false;

@@ -2,6 +2,7 @@
 #include "support/AwaitTask.h"
 #include "support/TempDataDir.h"
 #include "support/ui/ViewTestSupport.h"
+#include "ui/platform/DesktopFileOpener.h"
 #include "ui/platform/DialogFilePicker.h"
 #include "ui/platform/SaveDialogFileSharer.h"
 
@@ -214,6 +215,67 @@ private slots:
             QFile written(target);
             QVERIFY(written.open(QIODevice::ReadOnly));
             QCOMPARE(written.readAll(), file.bytes);
+        }
+    }
+
+    // The real opener writes the file under its safe name into a private folder of its own and
+    // hands that file's URL to the desktop; a name of another kind is neither written nor opened.
+    void openerWritesAPrivateCopy_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("written"); // empty: refused
+        QTest::newRow("a pdf") << "Minutes March.pdf"
+                               << "Minutes March.pdf";
+        QTest::newRow("reserved device name") << "CON.pdf"
+                                              << "_CON.pdf";
+        QTest::newRow("a folder climbed in the name") << "../../etc/report.PNG"
+                                                      << "report.PNG";
+        QTest::newRow("a batch file") << "..\\..\\run.bat"
+                                      << "";
+        QTest::newRow("no extension") << "noext"
+                                      << "";
+    }
+    void openerWritesAPrivateCopy() {
+        QFETCH(QString, name);
+        QFETCH(QString, written);
+        QList<QUrl> urls;
+        DesktopFileOpener opener([&urls](const QUrl& url) {
+            urls << url;
+            return true;
+        });
+        SharedFile file;
+        file.bytes = "%PDF-1.4";
+        file.name = name;
+        const bool opened = opener.open(file);
+        QCOMPARE(opened, !written.isEmpty());
+        if (written.isEmpty()) {
+            QVERIFY(urls.isEmpty());
+            QVERIFY(opener.folders().isEmpty());
+            return;
+        }
+        QCOMPARE(urls.size(), 1);
+        QVERIFY(urls.first().isLocalFile());
+        const QFileInfo info(urls.first().toLocalFile());
+        QCOMPARE(info.fileName(), written);
+        QCOMPARE(info.absolutePath(), opener.folders().first());
+        QVERIFY(QFileInfo(opener.folders().first()).fileName().startsWith("vorimo-"));
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFileInfo(opener.folders().first()).permissions() & others, QFile::Permissions());
+        QFile copy(info.filePath());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), file.bytes);
+    }
+
+    void openerWithoutAnAppFails() {
+        DesktopFileOpener opener([](const QUrl&) { return false; });
+        SharedFile file;
+        file.bytes = "a,b";
+        file.name = "list.csv";
+        try {
+            opener.open(file);
+            QFAIL("an open nothing took was reported as done");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.message(), QString("No app on this computer opens list.csv."));
         }
     }
 
