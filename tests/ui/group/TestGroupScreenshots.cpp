@@ -8,8 +8,12 @@
 #include "ui/meetings/MeetingDetailScreen.h"
 #include "ui/meetings/OpenMeeting.h"
 
+#include "ui/theme/AppTheme.h"
+
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScrollArea>
@@ -224,6 +228,53 @@ private slots:
                      .screenshots(QStringLiteral("viewer-") + QString::fromLatin1(QTest::currentDataTag()))
                      .size(),
                  4);
+    }
+
+    // The share menu of a PDF, painted over the viewer where it pops up (a menu is a window of
+    // its own, outside the frame's grab).
+    void viewerShareMenu() {
+        GroupWorld w;
+        QVERIFY(w.signInServer({QStringLiteral("canManageDocuments")}));
+        w.server().on("GET", QStringLiteral("/v1/documents/5/download"),
+                      FakeReply::bytes(pdfBytes(), "application/pdf")
+                          .withHeader("Content-Disposition", "attachment; filename=\"report-march.pdf\""));
+        w.start(QStringLiteral("/group?tab=documents"));
+        startDetached(
+            openDocument(w.router().view(), w.container(),
+                         documentOf(QStringLiteral("Treasurer's report"), QStringLiteral("report.pdf"))));
+        auto* viewer = w.waitForPage<DocumentViewerScreen>();
+        QVERIFY(viewer);
+        QVERIFY(GroupWorld::waitFor([&] { return viewer->opensElsewhere(); }));
+        QTest::qWait(400);
+        const QByteArray env = qgetenv("VORIMO_SCREENSHOT_DIR");
+        const QDir dir(env.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(env));
+        QWidget& frame = w.h().frame();
+        const QSize before = frame.size();
+        for (const Brightness look : {Brightness::Light, Brightness::Dark}) {
+            AppTheme::apply(*qApp, AppTheme::build(look));
+            for (const QSize& size : {QSize(420, 860), QSize(1280, 800)}) {
+                frame.resize(size);
+                ScreenHarness::settle(5);
+                QTest::qWait(200);
+                viewer->showShareMenu();
+                ScreenHarness::settle(3);
+                QMenu* menu = viewer->openShareMenu();
+                QVERIFY(menu);
+                QVERIFY(GroupWorld::waitFor([&] { return menu->isVisible(); }));
+                QPixmap shot = frame.grab();
+                QPainter painter(&shot);
+                painter.drawPixmap(frame.mapFromGlobal(menu->pos()), menu->grab());
+                painter.end();
+                const QString name = QStringLiteral("viewer-share-menu-%1-%2.png")
+                                         .arg(look == Brightness::Light ? "light" : "dark",
+                                              size.width() == 420 ? "narrow" : "wide");
+                QVERIFY(shot.save(dir.filePath(name)));
+                menu->close();
+                ScreenHarness::settle(3);
+            }
+        }
+        AppTheme::apply(*qApp, AppTheme::build(Brightness::Light));
+        frame.resize(before);
     }
 };
 
