@@ -1,48 +1,47 @@
 // Exchange: the record-by-record comparison of a store with another copy of the group.
 #include "data/exchange/Exchange.h"
 
+#include "data/util/KeyIndex.h"
+
+#include <cstdint>
 #include <deque>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace vorimo {
 namespace {
 
-// Records by key (keyText), in the order their keys first appear; a repeated key keeps its first
-// place and takes the later record. Held is the record itself or a pointer to it.
-template <class Held> class Keyed final {
-public:
-    explicit Keyed(std::size_t expected) {
-        m_index.reserve(expected);
-        m_entries.reserve(expected);
-    }
+// What one stored record is beside the document's record of the same key.
+enum class Outcome : std::uint8_t { OnlyHere, FurtherHere, FurtherThere, Different, Same };
 
-    void add(std::string key, Held record) {
-        const auto [it, fresh] = m_index.try_emplace(std::move(key), m_entries.size());
-        if (fresh)
-            m_entries.emplace_back(&it->first, std::move(record));
-        else
-            m_entries[it->second].second = std::move(record);
-    }
-    const Held* find(const std::string& key) const {
-        const auto it = m_index.find(key);
-        return it == m_index.end() ? nullptr : &m_entries[it->second].second;
-    }
-    // Key and record, in the order of first appearance.
-    const std::vector<std::pair<const std::string*, Held>>& entries() const { return m_entries; }
-
-private:
-    std::unordered_map<std::string, std::size_t> m_index; // nodes stay put: entries point at keys
-    std::vector<std::pair<const std::string*, Held>> m_entries;
+struct Finding {
+    Outcome outcome = Outcome::Same;
+    QString line; // the description listed, unless the two are the same
 };
+
+Finding compare(const QString& table, const Json& mine, const Json* theirs) {
+    if (!theirs)
+        return {Outcome::OnlyHere, Exchange::describe(table, mine)};
+    const double rankHere = Exchange::rank(table, mine);
+    const double rankThere = Exchange::rank(table, *theirs);
+    if (rankHere > rankThere)
+        return {Outcome::FurtherHere, Exchange::describe(table, mine)};
+    if (rankThere > rankHere)
+        return {Outcome::FurtherThere, Exchange::describe(table, *theirs)};
+    if (auto d = Exchange::difference(table, mine, *theirs))
+        return {Outcome::Different, Exchange::describe(table, mine) + QStringLiteral(" \u2014 ") + *d};
+    return {};
+}
 
 } // namespace
 
 ReconReport Exchange::recon(ChamaStore& store, const Json& document, const Clock& clock) {
     // The other side's records are compared where they lie in the document; only one not yet in
-    // typed form is typed, one kind at a time, so the document is never held twice over.
+    // typed form is typed, one kind at a time, so the document is never held twice over. The
+    // stored records stream past that index: each is compared as it is read and only its key and
+    // finding are kept. Records of one key count once: the first keeps its place, the last is
+    // the one compared.
     const Json& there = checkedRecords(document);
     ReconReport report;
     for (const EntityDef& e : entities()) {
@@ -50,12 +49,9 @@ ReconReport Exchange::recon(ChamaStore& store, const Json& document, const Clock
         const bool listed = list != there.end() && list->is_array();
         const std::size_t theirCount = listed ? list->size() : 0;
 
-        Keyed<Json> here(theirCount);
-        scanRecords(store, e, [&](Json rec, const RowCursor&) {
-            if (auto key = keyText(e, rec))
-                here.add(std::move(*key), std::move(rec));
-        });
-        Keyed<const Json*> other(theirCount);
+        KeyIndex theirKeys(theirCount);
+        std::vector<const Json*> theirs;
+        theirs.reserve(theirCount);
         std::deque<Json> typedCopies; // stays put as it grows
         if (listed)
             for (const Json& element : *list) {
@@ -64,33 +60,59 @@ ReconReport Exchange::recon(ChamaStore& store, const Json& document, const Clock
                 const Json* rec = &element;
                 if (!isRecord(e, element))
                     rec = &typedCopies.emplace_back(record(e, element));
-                if (auto key = keyText(e, *rec))
-                    other.add(std::move(*key), rec);
+                if (auto key = keyText(e, *rec)) {
+                    const auto [number, fresh] = theirKeys.add(std::move(*key));
+                    if (fresh)
+                        theirs.push_back(rec);
+                    else
+                        theirs[number] = rec;
+                }
             }
 
+        KeyIndex ourKeys(theirCount);
+        std::vector<Finding> findings;
+        findings.reserve(theirCount);
+        std::vector<bool> matched(theirs.size(), false);
+        scanRecords(store, e, [&](Json mine, const RowCursor&) {
+            auto key = keyText(e, mine);
+            if (!key)
+                return;
+            const std::optional<std::size_t> other = theirKeys.find(*key);
+            if (other)
+                matched[*other] = true;
+            Finding finding = compare(e.table, mine, other ? theirs[*other] : nullptr);
+            const auto [number, fresh] = ourKeys.add(std::move(*key));
+            if (fresh)
+                findings.push_back(std::move(finding));
+            else
+                findings[number] = std::move(finding);
+        });
+
         ReconSection section(e.label);
-        section.hereCount = int(here.entries().size());
-        section.thereCount = int(other.entries().size());
-        for (const auto& [key, mine] : here.entries()) {
-            const Json* const* found = other.find(*key);
-            if (!found) {
-                section.onlyHere.append(describe(e.table, mine));
+        section.hereCount = int(ourKeys.size());
+        section.thereCount = int(theirKeys.size());
+        for (Finding& f : findings) {
+            switch (f.outcome) {
+            case Outcome::OnlyHere:
+                section.onlyHere.append(std::move(f.line));
                 continue;
+            case Outcome::FurtherHere:
+                section.furtherHere.append(std::move(f.line));
+                break;
+            case Outcome::FurtherThere:
+                section.furtherThere.append(std::move(f.line));
+                break;
+            case Outcome::Different:
+                section.different.append(std::move(f.line));
+                break;
+            case Outcome::Same:
+                break;
             }
-            const Json& theirs = **found;
             ++section.inBoth;
-            const double rankHere = rank(e.table, mine);
-            const double rankThere = rank(e.table, theirs);
-            if (rankHere > rankThere)
-                section.furtherHere.append(describe(e.table, mine));
-            else if (rankThere > rankHere)
-                section.furtherThere.append(describe(e.table, theirs));
-            else if (auto d = difference(e.table, mine, theirs))
-                section.different.append(describe(e.table, mine) + QStringLiteral(" \u2014 ") + *d);
         }
-        for (const auto& [key, theirs] : other.entries())
-            if (!here.find(*key))
-                section.onlyThere.append(describe(e.table, *theirs));
+        for (std::size_t i = 0; i < theirs.size(); ++i)
+            if (!matched[i])
+                section.onlyThere.append(describe(e.table, *theirs[i]));
         report.sections.append(section);
     }
     report.checkedAt = clock.now();
