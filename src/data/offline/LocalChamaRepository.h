@@ -15,12 +15,14 @@ namespace vorimo {
 // Every operation takes a LocalSnapshot of the group, checks the login's right, computes, and
 // writes. The rows of the last load are kept and taken again while the store reports no change
 // (its change count: every write through it, and every commit by another connection) and the time
-// zone they were read in holds; otherwise the group is read afresh. Figures are never kept.
+// zone they were read in holds; otherwise the group is read afresh. With the rows go the figures
+// they alone decide (LocalKeptFigures), so a repeated read on an unchanged store recomputes only
+// what depends on the time (overdue states, the current month).
 // The store is synchronous and no operation awaits anything between its load and its last
 // write, so nothing (a sync renaming a key, another operation) can slip in between. Every
 // refusal is raised before any write; an operation that writes more than one row does so in one
 // store transaction. Nothing derived (figures, balances, overdue states, current rates) is ever
-// stored: it is recomputed from the rows by each operation.
+// stored: it is derived from the rows of the operation's load.
 //
 // The operations are spread over several source files by subject; all of them build on load(),
 // the snapshot's lookups and guards, and LocalFigures.

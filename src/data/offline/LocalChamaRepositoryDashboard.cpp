@@ -4,57 +4,30 @@
 #include "data/errors/ApiException.h"
 #include "data/offline/LocalDashboardFigures.h"
 #include "data/offline/LocalFigures.h"
+#include "data/offline/LocalKeptFigures.h"
 #include "data/offline/LocalMerryGoRound.h"
 #include "data/offline/LocalRecords.h"
 #include "data/offline/LocalRequests.h"
-
-#include <algorithm>
 
 namespace vorimo {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-constexpr qsizetype kDueSoon = 6;
-constexpr qsizetype kRecent = 8;
-
 } // namespace
 
 QCoro::Task<Dashboard> LocalChamaRepository::dashboard() {
     const auto s = load();
-    QList<Loan> loans;
-    loans.reserve(s->loans.size());
-    for (const LoanRow& l : s->loans)
-        loans << LocalFigures::loan(*s, l);
+    const QList<Loan>& loans = s->kept().loans();
+    const LocalDashboardRows& rows = s->kept().dashboard();
 
     Dashboard out;
-    out.figures = LocalDashboardFigures::figures(*s, loans);
-    out.cashFlow = LocalDashboardFigures::cashFlow(*s);
-
-    // Earliest due first, undated last; equal dates keep store order.
-    static const QDateTime undated(QDate(2100, 1, 1), QTime(0, 0));
-    QList<const Loan*> open;
-    for (const Loan& l : std::as_const(loans))
-        if (l.isOpen)
-            open << &l;
-    std::stable_sort(open.begin(), open.end(), [](const Loan* a, const Loan* b) {
-        return a->dueDate.value_or(undated) < b->dueDate.value_or(undated);
-    });
-    for (const Loan* l : open.first(std::min(open.size(), kDueSoon)))
-        out.dueSoon << *l;
-
-    out.rotation = LocalMerryGoRound::rotation(*s);
-
-    // Latest payment first; payments of the same date keep store order.
-    QList<const ContributionRow*> paid;
-    for (const ContributionRow& c : s->contributions)
-        if (c.paidOn)
-            paid << &c;
-    std::stable_sort(paid.begin(), paid.end(), [](const ContributionRow* a, const ContributionRow* b) {
-        return *a->paidOn > *b->paidOn;
-    });
-    for (const ContributionRow* c : paid.first(std::min(paid.size(), kRecent)))
-        out.recentContributions << LocalFigures::contribution(*s, *c);
+    out.figures = LocalDashboardFigures::figures(rows, loans, s->now);
+    out.cashFlow = LocalDashboardFigures::cashFlow(rows, s->now.date());
+    for (const qsizetype at : rows.dueSoonAt)
+        out.dueSoon << LocalFigures::dueAsOf(loans.at(at), s->now);
+    out.rotation = rows.rotation;
+    out.recentContributions = rows.recentContributions;
     co_return out;
 }
 

@@ -5,6 +5,7 @@
 #include "data/exchange/Exchange.h"
 #include "data/offline/LocalFigures.h"
 #include "data/offline/LocalInput.h"
+#include "data/offline/LocalKeptFigures.h"
 #include "data/offline/LocalMonths.h"
 #include "data/offline/LocalValue.h"
 #include "data/store/EntityDef.h"
@@ -52,9 +53,10 @@ LoanDetail LocalChamaRepository::loanDetail(const LocalSnapshot& s, qint64 id) c
 QCoro::Task<QList<Loan>> LocalChamaRepository::loans(std::optional<QString> status) {
     const auto s = load();
     const QString filter = status.value_or(QString());
+    const QList<Loan>& loans = s->kept().loans();
     QList<Loan> out;
-    for (auto it = s->loans.crbegin(); it != s->loans.crend(); ++it) {
-        Loan loan = LocalFigures::loan(*s, *it);
+    for (auto it = loans.crbegin(); it != loans.crend(); ++it) {
+        Loan loan = LocalFigures::dueAsOf(*it, s->now);
         const bool keep = filter == QLatin1String("open")      ? loan.isOpen
                           : filter == QLatin1String("overdue") ? loan.overdue
                           : filter == QLatin1String("closed")  ? !loan.isOpen

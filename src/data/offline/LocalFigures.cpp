@@ -9,6 +9,17 @@
 namespace vorimo::LocalFigures {
 
 Loan loan(const LocalSnapshot& s, const LoanRow& l) {
+    return dueAsOf(timelessLoan(s, l), s.now);
+}
+
+Loan dueAsOf(Loan loan, const QDateTime& now) {
+    loan.overdue = loan.isOpen && loan.dueDate && *loan.dueDate < now;
+    if (loan.overdue)
+        loan.statusName = QStringLiteral("Overdue");
+    return loan;
+}
+
+Loan timelessLoan(const LocalSnapshot& s, const LoanRow& l) {
     const double repaid = s.repaid(l.id);
     Loan out;
     out.id = l.id;
@@ -29,8 +40,8 @@ Loan loan(const LocalSnapshot& s, const LoanRow& l) {
     out.onPenaltyRate = !l.reducing;
     out.dateIssued = l.dateIssued;
     out.dueDate = l.dueDate;
-    out.overdue = out.isOpen && l.dueDate && *l.dueDate < s.now;
-    out.statusName = out.overdue ? QStringLiteral("Overdue") : l.status;
+    out.overdue = false;
+    out.statusName = l.status;
     out.rateName = InterestRate::describe(l.interestRate, l.reducing);
     out.freshDisbursement = l.freshDisbursement;
     out.rolledAmount = l.rolledAmount;

@@ -19,6 +19,10 @@ namespace LocalFigures {
 // minimum repayment rate, open unless fully paid, rolled over or defaulted, and overdue from the
 // first moment of its due day (as of the snapshot's time).
 Loan loan(const LocalSnapshot& snapshot, const LoanRow& row);
+// The same record with what depends on the time left out: never overdue, the status as stored.
+// dueAsOf puts in the rest: loan(s, row) is dueAsOf(timelessLoan(s, row), s.now).
+Loan timelessLoan(const LocalSnapshot& snapshot, const LoanRow& row);
+Loan dueAsOf(Loan loan, const QDateTime& now);
 Repayment repayment(const LocalSnapshot& snapshot, const RepaymentRow& row);
 // The member with savings (paid contributions only), the balance of open loans, unpaid fines,
 // merry-go-round turns received, net position and loan limit (none without a multiplier).

@@ -1,6 +1,7 @@
 #include "data/offline/LocalMerryGoRound.h"
 
 #include "data/offline/LocalFigures.h"
+#include "data/offline/LocalKeptFigures.h"
 #include "data/offline/LocalLookup.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ QHash<qint64, qint64> rounds(const LocalSnapshot& s) {
 }
 
 QList<Payout> records(const LocalSnapshot& s, const QList<const PayoutRow*>& rows) {
-    const QHash<qint64, qint64> roundOf = rounds(s);
+    const QHash<qint64, qint64>& roundOf = s.kept().rounds();
     QList<Payout> out;
     out.reserve(rows.size());
     for (const PayoutRow* row : rows) {

@@ -3,6 +3,7 @@
 #include "data/errors/ApiException.h"
 #include "data/groups/LocalRoles.h"
 #include "data/offline/LocalDateMemo.h"
+#include "data/offline/LocalKeptFigures.h"
 #include "data/offline/LocalValue.h"
 #include "data/util/JsonParse.h"
 #include "data/util/JsonRead.h"
@@ -566,6 +567,7 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
     }
 
     s->index();
+    s->m_kept = std::make_shared<const LocalKeptFigures>(*s);
     reading.commit();
     return s;
 }

@@ -17,10 +17,12 @@
 
 namespace vorimo {
 
+class LocalKeptFigures;
+
 // The whole group as one offline operation sees it: every table read once, typed, indexed by
-// key, and never changed afterwards. Two operations never see each other's half-read lists, and
-// nothing derived survives from one operation to the next: an operation on an unchanged store
-// may take the rows of an earlier load (asOf), but computes every figure afresh.
+// key, and never changed afterwards. Two operations never see each other's half-read lists. An
+// operation on an unchanged store may take the rows of an earlier load (asOf), with the figures
+// those rows alone decide (kept()); whatever depends on the time it computes afresh.
 //
 // Rows whose member number names no member (contributions, loans, payouts, fines, applications,
 // welfare claims) and repayments whose loan code names no loan are left out of every list here:
@@ -41,6 +43,9 @@ public:
     std::shared_ptr<const LocalSnapshot> asOf(const QDateTime& now) const;
 
     LocalSnapshot& operator=(const LocalSnapshot&) = delete;
+
+    // The figures of these rows that no clock moves, made on first use, shared with asOf copies.
+    const LocalKeptFigures& kept() const { return *m_kept; }
 
     // --- Identity and settings
     QString tenant;            // the store's tenant
@@ -117,6 +122,8 @@ private:
 
     // The snapshot whose lists the indexes below point into, when this one was made by asOf.
     std::shared_ptr<const LocalSnapshot> m_rowsOf;
+    // Made by load over its own rows; asOf copies share it.
+    std::shared_ptr<const LocalKeptFigures> m_kept;
 
     QHash<qint64, qsizetype> m_memberById;
     QHash<QString, qint64> m_memberByNumber; // upper-case number to id; a later row wins a clash
