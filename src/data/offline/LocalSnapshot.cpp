@@ -68,19 +68,59 @@ double number(const RowCursor& row, int column) {
 // usually not at all, the memo holding it from an earlier load).
 thread_local LocalDateMemo* t_dates = nullptr;
 
-class ScopedDates final {
+// Texts that many rows of the load in progress repeat (statuses, the member numbers and loan codes
+// rows refer by), by their stored UTF-8 bytes: each distinct text is made into a QString, or
+// resolved to its member or loan, once per load, and rows holding it share the one QString.
+struct LoadTexts {
+    QHash<QByteArray, QString> shared;
+    QHash<QByteArray, std::optional<qint64>> members;
+    QHash<QByteArray, std::optional<qsizetype>> loans;
+};
+thread_local LoadTexts* t_texts = nullptr;
+
+class ScopedLoad final {
 public:
-    ScopedDates()
-        : m_previous(t_dates) {
+    ScopedLoad()
+        : m_previousDates(t_dates)
+        , m_previousTexts(t_texts) {
         t_dates = &LocalDateMemo::forLoad();
+        t_texts = &m_texts;
     }
-    ~ScopedDates() { t_dates = m_previous; }
-    ScopedDates(const ScopedDates&) = delete;
-    ScopedDates& operator=(const ScopedDates&) = delete;
+    ~ScopedLoad() {
+        t_dates = m_previousDates;
+        t_texts = m_previousTexts;
+    }
+    ScopedLoad(const ScopedLoad&) = delete;
+    ScopedLoad& operator=(const ScopedLoad&) = delete;
 
 private:
-    LocalDateMemo* m_previous;
+    LocalDateMemo* m_previousDates;
+    LoadTexts* m_previousTexts;
+    LoadTexts m_texts;
 };
+
+// The entry of memo for the bytes, made by make(bytes) when there is none yet.
+template <class T, class Make>
+const T& memoized(QHash<QByteArray, T>& memo, QByteArrayView bytes, Make make) {
+    // A key over the cursor's bytes, for the lookup alone.
+    const auto it = memo.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    if (it != memo.cend())
+        return *it;
+    return *memo.insert(bytes.toByteArray(), make(bytes));
+}
+
+// strOr for a text that many rows repeat: one QString for all of them.
+QString sharedOr(const RowCursor& row, int column, const QString& fallback) {
+    if (t_texts)
+        if (const std::optional<QByteArrayView> bytes = row.utf8(column))
+            return memoized(t_texts->shared, *bytes, [](QByteArrayView b) { return QString::fromUtf8(b); });
+    return strOr(row, column, fallback);
+}
+
+// Whether the column holds anything, without making a QString of a text.
+bool stored(const RowCursor& row, int column) {
+    return row.utf8(column).has_value() || !row.isNull(column);
+}
 
 std::optional<QDateTime> day(const RowCursor& row, int column) {
     if (t_dates)
@@ -119,13 +159,20 @@ qint64 whole(const RowCursor& row, int column, qint64 fallback) {
 
 // The member a row's "memberNumber" names, by the member rule: only a text that names a member.
 std::optional<qint64> memberOf(const RowCursor& row, int column, const QHash<QString, qint64>& byNumber) {
+    const auto find = [&byNumber](const QString& number) -> std::optional<qint64> {
+        const auto it = byNumber.constFind(number.toUpper());
+        if (it == byNumber.cend())
+            return std::nullopt;
+        return *it;
+    };
+    if (t_texts)
+        if (const std::optional<QByteArrayView> bytes = row.utf8(column))
+            return memoized(t_texts->members, *bytes,
+                            [&](QByteArrayView b) { return find(QString::fromUtf8(b)); });
     const QVariant v = row.value(column);
     if (v.typeId() != QMetaType::QString)
         return std::nullopt;
-    const auto it = byNumber.constFind(v.toString().toUpper());
-    if (it == byNumber.cend())
-        return std::nullopt;
-    return *it;
+    return find(v.toString());
 }
 
 Json decodedMeta(ChamaStore& store, const QString& key, Json fallback) {
@@ -163,7 +210,7 @@ MemberRow memberRow(const RowCursor& r, const MemberColumns& k) {
     m.phone = optStr(r, k.phone);
     m.email = optStr(r, k.email);
     m.startDate = day(r, k.startDate);
-    m.status = strOr(r, k.status, QStringLiteral("Active"));
+    m.status = sharedOr(r, k.status, QStringLiteral("Active"));
     return m;
 }
 
@@ -188,8 +235,8 @@ ContributionRow contributionRow(const RowCursor& r, const ContributionColumns& k
     c.month = whole(r, k.month, 1);
     c.amount = number(r, k.amount);
     c.paidOn = day(r, k.paidOn);
-    const bool storedPaidOn = !r.isNull(k.paidOn);
-    c.status = strOr(r, k.status, storedPaidOn ? QStringLiteral("Paid") : QStringLiteral("Pending"));
+    const bool storedPaidOn = stored(r, k.paidOn);
+    c.status = sharedOr(r, k.status, storedPaidOn ? QStringLiteral("Paid") : QStringLiteral("Pending"));
     c.notes = optStr(r, k.notes);
     return c;
 }
@@ -229,7 +276,7 @@ LoanRow loanRow(const RowCursor& r, const LoanColumns& k, qint64 memberId, doubl
     l.dueDate = day(r, k.dueDate);
     l.freshDisbursement = number(r, k.freshDisbursement);
     l.rolledAmount = number(r, k.rolledAmount);
-    l.status = strOr(r, k.status, QStringLiteral("Active"));
+    l.status = sharedOr(r, k.status, QStringLiteral("Active"));
     l.notes = optStr(r, k.notes);
     return l;
 }
@@ -339,7 +386,7 @@ ApplicationRow applicationRow(const RowCursor& r, const ApplicationColumns& k, q
     a.months = whole(r, k.months, 1);
     a.purpose = strOr(r, k.purpose, QString());
     a.appliedOn = day(r, k.appliedOn);
-    a.status = strOr(r, k.status, QStringLiteral("Submitted"));
+    a.status = sharedOr(r, k.status, QStringLiteral("Submitted"));
     a.decisionNotes = optStr(r, k.decisionNotes);
     return a;
 }
@@ -369,7 +416,7 @@ ClaimRow claimRow(const RowCursor& r, const ClaimColumns& k, qint64 memberId) {
     c.description = optStr(r, k.description);
     c.amountRequested = number(r, k.amountRequested);
     c.amountApproved = number(r, k.amountApproved);
-    c.status = strOr(r, k.status, QStringLiteral("Submitted"));
+    c.status = sharedOr(r, k.status, QStringLiteral("Submitted"));
     c.submittedOn = day(r, k.submittedOn);
     c.decisionNotes = optStr(r, k.decisionNotes);
     return c;
@@ -395,7 +442,7 @@ MeetingRow meetingRow(const RowCursor& r, const MeetingColumns& k) {
     m.title = strOr(r, k.title, QStringLiteral("Meeting"));
     m.date = day(r, k.date);
     m.venue = optStr(r, k.venue);
-    m.status = strOr(r, k.status, QStringLiteral("Scheduled"));
+    m.status = sharedOr(r, k.status, QStringLiteral("Scheduled"));
     m.agenda = optStr(r, k.agenda);
     m.minutes = optStr(r, k.minutes);
     return m;
@@ -436,7 +483,7 @@ QList<const RowT*> groupOf(const QHash<qint64, QList<const RowT*>>& groups, qint
 
 std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, const QString& userName,
                                                          const QDateTime& now) {
-    const ScopedDates dates;
+    const ScopedLoad memos;
     StoreTransaction reading(store);
     std::shared_ptr<LocalSnapshot> s(new LocalSnapshot);
     s->tenant = store.tenant();
@@ -530,13 +577,24 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
         const Columns columns(u"repayments"_s);
         const RepaymentColumns k{columns};
         store.scan(columns.table(), columns.names(), [&](const RowCursor& row) {
-            const QVariant code = row.value(k.loanCode);
-            if (code.isNull())
-                return;
-            const auto it = s->m_loanByCode.constFind(text(code).toUpper());
-            if (it == s->m_loanByCode.cend())
-                return;
-            s->repayments.push_back(repaymentRow(row, k, s->loans.at(*it)));
+            const auto find = [&](const QString& code) -> std::optional<qsizetype> {
+                const auto it = s->m_loanByCode.constFind(code.toUpper());
+                if (it == s->m_loanByCode.cend())
+                    return std::nullopt;
+                return *it;
+            };
+            std::optional<qsizetype> loan;
+            if (const std::optional<QByteArrayView> bytes = row.utf8(k.loanCode)) {
+                loan = memoized(t_texts->loans, *bytes,
+                                [&](QByteArrayView b) { return find(QString::fromUtf8(b)); });
+            } else {
+                const QVariant code = row.value(k.loanCode);
+                if (code.isNull())
+                    return;
+                loan = find(text(code));
+            }
+            if (loan)
+                s->repayments.push_back(repaymentRow(row, k, s->loans.at(*loan)));
         });
     }
 

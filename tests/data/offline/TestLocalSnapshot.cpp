@@ -151,6 +151,29 @@ private slots:
         QVERIFY(s->loginOf(s->members[0]));
     }
 
+    // A text many rows repeat (a member number, a loan code, a status) is resolved once per load
+    // and answers the same for every row that holds it, each spelling on its own.
+    void repeatedTextsResolveAlike() {
+        GroupFixture f;
+        f.basicGroup();
+        f.loan(QStringLiteral("L1"), QStringLiteral("M002"), 1000, 70);
+        for (const char* number : {"m001", "M001", "M001 ", "m001", "M001", "M001 "})
+            f.contribution(QString::fromLatin1(number), 1, 100, QDate(2025, 1, 1));
+        for (const char* code : {"l1", "L1", "L1", "l1"})
+            f.repayment(QString::fromLatin1(code), 10);
+        f.repayment(QStringLiteral("L1"), 10, QDate(2025, 6, 1), {{QStringLiteral("loanCode"), 1}});
+        const auto s = LocalSnapshot::load(f.store(), QStringLiteral("admin"), f.clock().now());
+        QCOMPARE(s->contributions.size(), 4); // "M001 " names no member
+        for (const ContributionRow& c : s->contributions) {
+            QCOMPARE(c.memberId, 1);
+            QCOMPARE(c.status, QStringLiteral("Paid"));
+        }
+        QCOMPARE(s->repayments.size(), 4); // the number 1 names no loan
+        QCOMPARE(s->repaid(s->loans[0].id), 40.0);
+        for (const RepaymentRow& r : s->repayments)
+            QCOMPARE(r.memberId, 2);
+    }
+
     // One read per table and operation, however many rows the figures need.
     void readsEachTableOnce() {
         GroupFixture f;
