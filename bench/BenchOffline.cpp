@@ -26,6 +26,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace vorimo::bench {
 namespace {
@@ -92,6 +94,26 @@ QCoro::Task<Timing> median(int runs, Operation operation) {
         timings.add(watch);
     }
     co_return timings.median();
+}
+
+// The operation and its floor in turns, each run of one beside a run of the other, so that both
+// meet the same load of a shared machine: the operation's median, then the floor's.
+QCoro::Task<std::pair<Timing, Timing>> paired(int runs, Operation operation, std::function<void()> floor) {
+    co_await operation();
+    floor();
+    Timings timings;
+    Timings floors;
+    for (int i = 0; i < runs; ++i) {
+        {
+            const Stopwatch watch;
+            co_await operation();
+            timings.add(watch);
+        }
+        const Stopwatch watch;
+        floor();
+        floors.add(watch);
+    }
+    co_return std::pair(timings.median(), floors.median());
 }
 
 Timing medianOf(int runs, const std::function<void()>& work) {
@@ -171,25 +193,26 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
 
     SqliteFile floorFile(path);
     const auto readFloor = [&] { readEveryRow(floorFile); };
-    const Timing readingFloor = medianOf(runs, readFloor);
 
     // Opening the group and its first members list: a new store and repository each time.
     QList<qint64> memberIds;
     {
         Measured m;
         m.operation = QStringLiteral("open + members");
-        m.time = co_await median(runs, [&]() -> QCoro::Task<> {
-            const OpenedStore opened = openSqliteStore(tenant);
-            LocalChamaRepository repository(opened.store, kBenchLogin, clock);
-            const QList<Member> members = co_await repository.members(std::nullopt, std::nullopt);
-            if (memberIds.isEmpty())
-                for (const Member& member : members)
-                    memberIds.append(member.id);
-        });
-        m.floor = medianOf(runs, [&] {
-            SqliteFile file(path);
-            readEveryRow(file);
-        });
+        std::tie(m.time, m.floor) = co_await paired(
+            runs,
+            [&]() -> QCoro::Task<> {
+                const OpenedStore opened = openSqliteStore(tenant);
+                LocalChamaRepository repository(opened.store, kBenchLogin, clock);
+                const QList<Member> members = co_await repository.members(std::nullopt, std::nullopt);
+                if (memberIds.isEmpty())
+                    for (const Member& member : members)
+                        memberIds.append(member.id);
+            },
+            [&] {
+                SqliteFile file(path);
+                readEveryRow(file);
+            });
         report.results.append(m);
         printRow(m);
     }
@@ -227,8 +250,7 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
     const auto reading = [&](const QString& name, Operation operation) -> QCoro::Task<> {
         Measured m;
         m.operation = name;
-        m.time = co_await median(runs, std::move(operation));
-        m.floor = readingFloor;
+        std::tie(m.time, m.floor) = co_await paired(runs, std::move(operation), readFloor);
         m.maxMs = repeatedGoal;
         report.results.append(m);
         printRow(m);
@@ -246,15 +268,22 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
         Measured m;
         m.operation = QStringLiteral("dashboard, changed");
         Timings timings;
+        Timings floors;
         for (int i = 0; i <= runs; ++i) { // the first run warms up
             other.store->setMeta(QStringLiteral("bench_touch"), QString::number(++touch));
+            {
+                const Stopwatch watch;
+                co_await repository.dashboard();
+                if (i > 0)
+                    timings.add(watch);
+            }
             const Stopwatch watch;
-            co_await repository.dashboard();
+            readFloor();
             if (i > 0)
-                timings.add(watch);
+                floors.add(watch);
         }
         m.time = timings.median();
-        m.floor = readingFloor;
+        m.floor = floors.median();
         report.results.append(m);
         printRow(m);
     }
@@ -265,11 +294,14 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
     {
         Measured m;
         m.operation = QStringLiteral("Exchange.export");
-        m.time = medianOf(runs, [&] {
-            document = Json(); // the previous run's document is not kept alive beside the new one
-            document = Exchange::exportDocument(store, *clock);
-        });
-        m.floor = readingFloor;
+        std::tie(m.time, m.floor) = co_await paired(
+            runs,
+            [&]() -> QCoro::Task<> {
+                document = Json(); // the previous run's document is not kept alive beside the new one
+                document = Exchange::exportDocument(store, *clock);
+                co_return;
+            },
+            readFloor);
         report.results.append(m);
         printRow(m);
         report.peakAfterExportMb = peakMemoryMb();
@@ -279,8 +311,13 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
         Measured m;
         m.operation = QStringLiteral("Exchange.recon");
         m.maxRatio = 3.0;
-        m.time = medianOf(runs, [&] { Exchange::recon(store, other, *clock); });
-        m.floor = readingFloor;
+        std::tie(m.time, m.floor) = co_await paired(
+            runs,
+            [&]() -> QCoro::Task<> {
+                Exchange::recon(store, other, *clock);
+                co_return;
+            },
+            readFloor);
         report.results.append(m);
         printRow(m);
         report.peakAfterReconMb = peakMemoryMb();
