@@ -370,20 +370,22 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
         int next = 0;
         const int month = clock->today().month();
         const QString paidOn = clock->today().toString(QStringLiteral("yyyy-MM-dd"));
-        m.time = co_await median(runs, [&]() -> QCoro::Task<> {
-            ContributionInput input;
-            input.memberId = memberIds.at(next++ % memberIds.size());
-            input.month = month;
-            input.amount = 1000.0;
-            input.paidOn = clock->today();
-            co_await repository.recordContribution(input);
-        });
         int floorNext = 0;
-        m.floor = medianOf(runs, [&] {
-            readEveryRow(floorFile);
-            insertContribution(floorFile, QStringLiteral("BENCH-%1").arg(++floorNext),
-                               QStringLiteral("M0001"), month, 1000.0, paidOn, Exchange::now(*clock));
-        });
+        std::tie(m.time, m.floor) = co_await paired(
+            runs,
+            [&]() -> QCoro::Task<> {
+                ContributionInput input;
+                input.memberId = memberIds.at(next++ % memberIds.size());
+                input.month = month;
+                input.amount = 1000.0;
+                input.paidOn = clock->today();
+                co_await repository.recordContribution(input);
+            },
+            [&] {
+                readEveryRow(floorFile);
+                insertContribution(floorFile, QStringLiteral("BENCH-%1").arg(++floorNext),
+                                   QStringLiteral("M0001"), month, 1000.0, paidOn, Exchange::now(*clock));
+            });
         report.results.append(m);
         printRow(m);
     }
