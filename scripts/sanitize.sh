@@ -30,8 +30,10 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
+# Sanitized tests run several times slower (the kill tests most), so each gets a longer bound.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$flags" \
+  -DVORIMO_TEST_TIMEOUT="${VORIMO_TEST_TIMEOUT:-900}" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DVORIMO_BUILD_BENCH=OFF "${launcher[@]}"
 cmake --build "$build" --parallel "${VORIMO_JOBS:-$(nproc)}"
 
@@ -39,5 +41,5 @@ export QT_QPA_PLATFORM=offscreen
 # Leaks are not checked: Qt and QCoro keep process-long objects that LeakSanitizer would list.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir "$build" --output-on-failure --parallel "${VORIMO_JOBS:-$(nproc)}" --timeout 600
+ctest --test-dir "$build" --output-on-failure --parallel "${VORIMO_JOBS:-$(nproc)}"
 echo "sanitize: every test passed under AddressSanitizer and UndefinedBehaviorSanitizer ($cxx)"
