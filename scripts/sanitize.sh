@@ -30,9 +30,12 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-# Sanitized tests run several times slower (the kill tests most), so each gets a longer bound.
+# -O1 and line tables only (enough for the sanitizers' stack traces) build in far less time and
+# disk than -O2 with full debug information. Sanitized tests run several times slower (the kill
+# tests most), so each gets a longer bound.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DVORIMO_TEST_TIMEOUT="${VORIMO_TEST_TIMEOUT:-900}" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DVORIMO_BUILD_BENCH=OFF "${launcher[@]}"
 cmake --build "$build" --parallel "${VORIMO_JOBS:-$(nproc)}"
