@@ -1,12 +1,12 @@
 #include "ui/profile/ProfileRules.h"
 
 #include "data/util/Fmt.h"
-#include "data/util/Money.h"
 
 namespace vorimo {
 
 QString wholePercent(double rate) {
-    return QString::number(static_cast<qint64>(money::roundToUnits(rate * 100)));
+    // Not a cast to an integer: a rate from the server may be far past what an int64 holds.
+    return Fmt::count(rate * 100);
 }
 
 QString multiplierText(double multiplier) {

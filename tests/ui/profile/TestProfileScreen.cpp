@@ -122,6 +122,12 @@ private slots:
                })
             << QStringList{"Monthly savings: KES 1,000 by the 21st",
                            "Minimum repayment: 13% of the principal + the interest", rollOver};
+        QTest::newRow("a minimum far past what an int64 holds, as a server may send")
+            << rulesWith([](Rules& r) { r.minimumRepaymentRate = 1e20; })
+            << QStringList{
+                   "Monthly savings: KES 1,000 by the 25th",
+                   "Minimum repayment: 10,000,000,000,000,000,000,000% of the principal + the interest",
+                   rollOver};
     }
     void ruleRows() {
         QFETCH(Rules, rules);
