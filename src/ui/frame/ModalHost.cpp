@@ -65,7 +65,7 @@ std::shared_ptr<OverlayResult> ModalHost::open(OverlayKind kind, QWidget* conten
     overlay->setOpener(opener);
     overlay->setGeometry(rect());
     connect(overlay, &Overlay::closing, this, &ModalHost::onClosing);
-    connect(overlay, &QObject::destroyed, this, &ModalHost::onGone);
+    connect(overlay, &Overlay::gone, this, &ModalHost::onGone);
     m_open.append(overlay);
     m_all.append(overlay);
     watchKeys(true);
@@ -121,7 +121,7 @@ void ModalHost::onClosing(Overlay* overlay) {
     emit closed(overlay);
 }
 
-void ModalHost::onGone(QObject* gone) {
+void ModalHost::onGone(Overlay* gone) {
     const auto isGone = [gone](const QPointer<Overlay>& o) { return o.isNull() || o.data() == gone; };
     m_open.removeIf(isGone);
     m_all.removeIf(isGone);

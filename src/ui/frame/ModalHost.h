@@ -54,7 +54,7 @@ protected:
 
 private:
     void onClosing(Overlay* overlay);
-    void onGone(QObject* gone);
+    void onGone(Overlay* gone);
     bool isBelowTop(const QWidget* widget) const;
     void watchKeys(bool on);
 

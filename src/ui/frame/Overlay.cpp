@@ -55,6 +55,7 @@ Overlay::Overlay(OverlayKind kind, QWidget* content, const OverlayOptions& optio
 }
 
 Overlay::~Overlay() {
+    emit gone(this);
     if (m_content)
         disconnect(m_content, nullptr, this, nullptr);
     m_result->finish(std::nullopt);

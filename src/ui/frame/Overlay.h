@@ -62,6 +62,9 @@ public:
 signals:
     // Emitted once, when it starts to close (its result is finished by then).
     void closing(Overlay* overlay);
+    // Emitted from the destructor while the overlay is still whole: QObject::destroyed comes when
+    // only its QWidget part is left, and a QPointer<Overlay> read then is an invalid downcast.
+    void gone(Overlay* overlay);
 
 protected:
     bool event(QEvent* event) override;
