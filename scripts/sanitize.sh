@@ -42,7 +42,8 @@ cmake --build "$build" --parallel "${VORIMO_JOBS:-$(nproc)}"
 
 export QT_QPA_PLATFORM=offscreen
 # Leaks are not checked: Qt and QCoro keep process-long objects that LeakSanitizer would list.
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
+# System libraries' own reports that are not ours to fix are listed, with why, in asan.supp.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1:suppressions=$root/scripts/asan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure --parallel "${VORIMO_JOBS:-$(nproc)}"
 echo "sanitize: every test passed under AddressSanitizer and UndefinedBehaviorSanitizer ($cxx)"
