@@ -10,10 +10,10 @@
 
 #include "session/providers/RepositoryProvider.h"
 
+#include "support/ui/Gate.h"
 #include <QComboBox>
 #include <QCoroSignal>
 #include <QLineEdit>
-#include <QTimer>
 #include <QtTest>
 
 using namespace vorimo;
@@ -190,11 +190,10 @@ private slots:
 
     void pickListsArrivingLaterNeverFillTheAmount() {
         // The first load of the pick lists waits until the gate opens.
-        auto gate = std::make_shared<QTimer>();
-        gate->setSingleShot(true);
+        auto gate = std::make_shared<test::Gate>();
         SheetWorldOptions options;
         options.overrides.push_back(lookupsProvider.overrideWith([gate](Ref ref) -> QCoro::Task<Lookups> {
-            auto opened = qCoro(gate.get(), &QTimer::timeout);
+            auto opened = qCoro(gate.get(), &test::Gate::opened);
             co_await opened;
             std::shared_ptr<ChamaRepository> repository = ref.read(repositoryProvider);
             QCoro::Task<Lookups> loading = repository->lookups();
@@ -209,7 +208,7 @@ private slots:
         QCOMPARE(sheet->amountField()->text(), amount);
         QCOMPARE(sheet->memberField()->count(), 0);
         // The pick lists that arrive later fill the drop-downs, never the amount.
-        gate->start(0);
+        gate->open();
         QTRY_VERIFY(sheet->memberField()->count() == 3);
         QCOMPARE(sheet->amountField()->text(), amount);
     }

@@ -12,10 +12,10 @@
 #include "ui/sheets/SaveButton.h"
 #include "ui/sheets/SheetFrame.h"
 
+#include "support/ui/Gate.h"
 #include <QComboBox>
 #include <QCoroSignal>
 #include <QLineEdit>
-#include <QTimer>
 #include <QtTest>
 
 using namespace vorimo;
@@ -216,11 +216,10 @@ private slots:
             g.rules({{"monthlyContribution", 1000}, {"serviceFee", rulesFee}});
         });
         // Unless loaded first, the pick lists wait until the gate opens.
-        auto gate = std::make_shared<QTimer>();
-        gate->setSingleShot(true);
+        auto gate = std::make_shared<test::Gate>();
         if (!loaded)
             options.overrides.push_back(lookupsProvider.overrideWith([gate](Ref ref) -> QCoro::Task<Lookups> {
-                auto opened = qCoro(gate.get(), &QTimer::timeout);
+                auto opened = qCoro(gate.get(), &test::Gate::opened);
                 co_await opened;
                 std::shared_ptr<ChamaRepository> repository = ref.read(repositoryProvider);
                 QCoro::Task<Lookups> loading = repository->lookups();
@@ -233,7 +232,7 @@ private slots:
         QVERIFY(sheet);
         QCOMPARE(sheet->feeField()->text(), shown);
         // Pick lists that arrive later leave the fee alone.
-        gate->start(0);
+        gate->open();
         QTRY_COMPARE(sheet->memberField()->count(), 3);
         QCOMPARE(sheet->feeField()->text(), shown);
         if (!typed.isNull())

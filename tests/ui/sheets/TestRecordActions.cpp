@@ -9,9 +9,9 @@
 #include "ui/sheets/RecordActions.h"
 #include "ui/sheets/SheetFrame.h"
 
+#include "support/ui/Gate.h"
 #include <QCoroSignal>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QtTest>
 
 #include <stdexcept>
@@ -195,11 +195,10 @@ private slots:
         QWidget* below = a.openSheet(a.w().page, QStringLiteral("Below"));
         QWidget* context = a.openSheet(below, QStringLiteral("Inside"));
         QVERIFY(context);
-        QTimer gate;
-        gate.setSingleShot(true);
-        QTimer* g = &gate;
+        test::Gate gate;
+        test::Gate* g = &gate;
         auto action = [g, fails]() -> QCoro::Task<void> {
-            auto opened = qCoro(g, &QTimer::timeout);
+            auto opened = qCoro(g, &test::Gate::opened);
             co_await opened;
             if (fails)
                 throw ApiException(QStringLiteral("Loan not found."), 404);
@@ -209,7 +208,7 @@ private slots:
             runAction(context, a.w().container(), std::move(action), QStringLiteral("Saved.")), end));
         a.w().h().pressEscape();
         QTRY_COMPARE(a.w().h().overlays().size(), 1);
-        gate.start(0);
+        gate.open();
         QTRY_VERIFY(end->done);
         QVERIFY(!end->error);
         ScreenHarness::settle();
@@ -226,11 +225,10 @@ private slots:
         QWidget* below = a.openSheet(a.w().page, QStringLiteral("Below"));
         QWidget* context = a.openSheet(below, QStringLiteral("Inside"));
         QVERIFY(context);
-        QTimer gate;
-        gate.setSingleShot(true);
-        QTimer* g = &gate;
+        test::Gate gate;
+        test::Gate* g = &gate;
         auto action = [g]() -> QCoro::Task<void> {
-            auto opened = qCoro(g, &QTimer::timeout);
+            auto opened = qCoro(g, &test::Gate::opened);
             co_await opened;
         };
         auto end = std::make_shared<Ending>();
@@ -239,7 +237,7 @@ private slots:
         auto picked = std::make_shared<std::optional<std::optional<QDate>>>();
         startDetached(keep(showDialog<QDate>(context, new QWidget), picked));
         QTRY_COMPARE(a.w().h().overlays().size(), 3);
-        gate.start(0);
+        gate.open();
         QTRY_VERIFY(end->done);
         QTRY_VERIFY(picked->has_value());
         QCOMPARE(**picked, std::optional<QDate>());
