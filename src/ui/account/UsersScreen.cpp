@@ -6,6 +6,7 @@
 #include "ui/blocks/AsyncView.h"
 #include "ui/frame/ShowToast.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/IconView.h"
 #include "ui/kit/ListRow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
@@ -31,25 +32,6 @@ namespace {
 constexpr int kMaxWidth = 720;
 constexpr QRgb kInactive = 0xFFD64545;
 constexpr QRgb kLocked = 0xFFE8890F;
-
-// An icon in the theme's primary colour.
-class RoleIcon final : public QWidget {
-public:
-    explicit RoleIcon(const Icon& icon, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , m_icon(icon) {
-        setFixedSize(28, 28);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        m_icon.paint(painter, QRectF(rect()), 24, QColor::fromRgba(AppTheme::active().scheme.primary));
-    }
-
-private:
-    Icon m_icon;
-};
 
 QScrollArea* scrollAround(QWidget* content) {
     auto* scroll = new QScrollArea;
@@ -167,8 +149,9 @@ QWidget* UsersScreen::buildList(const Json& answer) {
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(14);
-        row->addWidget(new RoleIcon(Icon::named(role.isAdministrative ? "admin_panel_settings" : "badge")), 0,
-                       Qt::AlignTop);
+        row->addWidget(new IconView(Icon::named(role.isAdministrative ? "admin_panel_settings" : "badge"),
+                                    &ColorScheme::primary, 24, 28),
+                       0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* name = new TextLabel(role.name, TextStyle::BodyLarge);

@@ -10,6 +10,7 @@
 #include "session/settings/AppSettingsController.h"
 #include "ui/blocks/Entrance.h"
 #include "ui/frame/ShowToast.h"
+#include "ui/kit/IconView.h"
 #include "ui/kit/ListRow.h"
 #include "ui/kit/SegmentedButton.h"
 #include "ui/kit/TextLabel.h"
@@ -64,28 +65,6 @@ int themeIndex(ThemeMode mode) {
 ThemeMode themeAt(int index) {
     return index == 1 ? ThemeMode::Light : index == 2 ? ThemeMode::Dark : ThemeMode::System;
 }
-
-// An icon in a fixed colour, for the one red row.
-class GlyphIcon final : public QWidget {
-public:
-    GlyphIcon(const Icon& icon, const QColor& color, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , m_icon(icon)
-        , m_color(color) {
-        setFixedSize(24, 24);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        m_icon.paint(painter, QRectF(rect()), 22, m_color);
-    }
-
-private:
-    Icon m_icon;
-    QColor m_color;
-};
 
 QWidget* cardOf(QWidget* content, QMargins padding = QMargins(10, 8, 10, 8)) {
     return new AppCard(content, padding);
@@ -310,7 +289,7 @@ QWidget* ProfileScreen::buildContent() {
                           [this] { refreshAccess(); });
         const QString signOutTitle = demo ? QStringLiteral("Leave the demo") : QStringLiteral("Sign out");
         ListRow* out = actionRow(Icon(), signOutTitle, QString(), false, [this] { signOut(); });
-        out->setLeading(new GlyphIcon(Icon::named("logout"), QColor::fromRgba(kSignOutRed)));
+        out->setLeading(new IconView(Icon::named("logout"), QColor::fromRgba(kSignOutRed), 22, 24));
         out->titleLabel()->setColorOf(TextLabel::fixed(QColor::fromRgba(kSignOutRed)));
         out->titleLabel()->setFontOverride(TypeScale::font(TextStyle::BodyLarge, 700));
         rows << out;

@@ -1,6 +1,7 @@
 #include "ComponentGallery.h"
 #include "support/ui/ViewTestSupport.h"
 
+#include "ui/kit/IconView.h"
 #include "ui/kit/Shadow.h"
 #include "ui/theme/MotionEffect.h"
 
@@ -226,6 +227,25 @@ private slots:
         AppTheme::apply(*qApp, AppTheme::dark());
         QCOMPARE(label.palette().color(QPalette::WindowText).rgba(), AppTheme::dark().scheme.onSurface);
         QCOMPARE(label.font().weight(), 600);
+    }
+
+    void iconViewPaintsInItsColour() {
+        // A role is read at every paint, so the icon follows the theme; a fixed colour stays.
+        IconView themed(Icon::named("square"), &ColorScheme::primary, 24, 28);
+        IconView fixed(Icon::named("square"), QColor(0xD6, 0x45, 0x45), 24, 28);
+        QCOMPARE(themed.size(), QSize(28, 28));
+        QVERIFY(themed.testAttribute(Qt::WA_TransparentForMouseEvents));
+        const auto centre = [](IconView& view) {
+            const QImage image = view.grab().toImage();
+            return image.pixelColor(image.width() / 2, image.height() / 2).rgba();
+        };
+        QCOMPARE(centre(themed), AppTheme::light().scheme.primary);
+        QCOMPARE(centre(fixed), QColor(0xD6, 0x45, 0x45).rgba());
+        AppTheme::apply(*qApp, AppTheme::dark());
+        QCOMPARE(centre(themed), AppTheme::dark().scheme.primary);
+        QCOMPARE(centre(fixed), QColor(0xD6, 0x45, 0x45).rgba());
+        themed.setIcon(Icon::named("chevron_right"));
+        QCOMPARE(themed.icon(), Icon::named("chevron_right"));
     }
 
     void spinnerStandsStillWithoutMotion() {
