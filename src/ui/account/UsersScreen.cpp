@@ -10,7 +10,7 @@
 #include "ui/kit/ListRow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
-#include "ui/layout/CenteredColumn.h"
+#include "ui/layout/ScrollColumn.h"
 #include "ui/routing/Router.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/theme/AppTheme.h"
@@ -23,7 +23,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vorimo {
@@ -32,17 +31,6 @@ namespace {
 constexpr int kMaxWidth = 720;
 constexpr QRgb kInactive = 0xFFD64545;
 constexpr QRgb kLocked = 0xFFE8890F;
-
-QScrollArea* scrollAround(QWidget* content) {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(content);
-    return scroll;
-}
 
 QString subtitleOf(const GroupUser& user) {
     QStringList lines;
@@ -110,10 +98,9 @@ QString UsersScreen::countText(qsizetype users) {
 QWidget* UsersScreen::buildList(const Json& answer) {
     const QList<GroupUser> users = groupUsersOf(answer);
     const QList<GroupRole> roles = groupRolesOf(answer);
-    auto* page = new CenteredColumn(kMaxWidth);
-    QVBoxLayout* column = page->column();
     // Room at the foot for the floating button.
-    column->setContentsMargins(16, 8, 16, 96);
+    auto* scroll = new ScrollColumn(QMargins(16, 8, 16, 96), kMaxWidth);
+    QVBoxLayout* column = scroll->column();
     column->setSpacing(10);
     column->addWidget(new SectionHeader(QStringLiteral("People who sign in"), countText(users.size())));
     if (users.isEmpty()) {
@@ -169,7 +156,7 @@ QWidget* UsersScreen::buildList(const Json& answer) {
         column->addWidget(card);
     }
     column->addStretch(1);
-    return scrollAround(page);
+    return scroll;
 }
 
 void UsersScreen::edit(const QList<GroupRole>& roles, const std::optional<GroupUser>& user) {

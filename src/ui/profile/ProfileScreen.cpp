@@ -15,8 +15,8 @@
 #include "ui/kit/SegmentedButton.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
-#include "ui/layout/CenteredColumn.h"
 #include "ui/layout/FlowLayout.h"
+#include "ui/layout/ScrollColumn.h"
 #include "ui/profile/ProfileRules.h"
 #include "ui/routing/Router.h"
 #include "ui/sheets/InterestRateSheet.h"
@@ -34,7 +34,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -105,12 +104,7 @@ ProfileScreen::ProfileScreen(ProviderContainer& container, Router& router, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new TopBar(QStringLiteral("Profile"), this));
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll = new ScrollColumn(QMargins(16, 8, 16, 32), kMaxWidth, this);
     layout->addWidget(m_scroll, 1);
 
     m_ref = new ViewRef(container, this);
@@ -138,24 +132,18 @@ void ProfileScreen::scheduleRebuild() {
 void ProfileScreen::rebuild() {
     m_rebuildQueued = false;
     const int scrolled = m_scroll->verticalScrollBar()->value();
-    if (QWidget* old = m_scroll->takeWidget())
-        old->deleteLater();
     m_theme = nullptr;
-    QWidget* content = buildContent();
-    m_scroll->setWidget(content);
+    QWidget* content = m_scroll->replaceColumn([this](QVBoxLayout* column) { buildContent(column); });
     settleEntrances(content);
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 
-QWidget* ProfileScreen::buildContent() {
-    auto* page = new CenteredColumn(kMaxWidth);
-    QVBoxLayout* column = page->column();
-    column->setContentsMargins(16, 8, 16, 32);
+void ProfileScreen::buildContent(QVBoxLayout* column) {
     column->setSpacing(12);
 
     const std::optional<Me> signedIn = m_container.read(meProvider);
     if (!signedIn)
-        return page; // the router leaves this screen at once
+        return; // the router leaves this screen at once
     const Me& me = *signedIn;
     const bool demo = m_container.read(isDemoProvider);
     const Permissions& can = me.permissions;
@@ -303,7 +291,6 @@ QWidget* ProfileScreen::buildContent() {
     version->setAlignment(Qt::AlignHCenter);
     column->addWidget(version);
     column->addStretch(1);
-    return page;
 }
 
 void ProfileScreen::refreshAccess() {
