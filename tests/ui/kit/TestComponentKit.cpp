@@ -1,6 +1,7 @@
 #include "ComponentGallery.h"
 #include "support/ui/ViewTestSupport.h"
 
+#include "ui/kit/BusyBar.h"
 #include "ui/kit/IconView.h"
 #include "ui/kit/Shadow.h"
 #include "ui/theme/MotionEffect.h"
@@ -246,6 +247,30 @@ private slots:
         QCOMPARE(centre(fixed), QColor(0xD6, 0x45, 0x45).rgba());
         themed.setIcon(Icon::named("chevron_right"));
         QCOMPARE(themed.icon(), Icon::named("chevron_right"));
+    }
+
+    void busyBarSweepsOnlyWhileShown() {
+        BusyBar still;
+        still.resize(200, 4);
+        still.show();
+        QVERIFY(!still.isSweeping());
+        QCOMPARE(still.accessibleName(), QStringLiteral("Working"));
+        // Without motion the segment rests in the middle, the track faint at both ends.
+        const QImage image = still.grab().toImage();
+        QCOMPARE(image.pixelColor(100, 2).rgba(), AppTheme::light().scheme.primary);
+        QVERIFY(image.pixelColor(10, 2).rgba() != AppTheme::light().scheme.primary);
+        QVERIFY(image.pixelColor(190, 2).rgba() != AppTheme::light().scheme.primary);
+
+        Motion::setEnabled(true);
+        BusyBar moving;
+        moving.show();
+        QVERIFY(moving.isSweeping());
+        moving.hide();
+        QVERIFY(!moving.isSweeping());
+        moving.show();
+        QVERIFY(moving.isSweeping());
+        Motion::setEnabled(false);
+        QVERIFY(!moving.isSweeping());
     }
 
     void spinnerStandsStillWithoutMotion() {
