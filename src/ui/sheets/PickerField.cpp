@@ -1,5 +1,6 @@
 #include "ui/sheets/PickerField.h"
 
+#include "ui/kit/FieldBox.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
 #include "ui/theme/TypeScale.h"
@@ -52,18 +53,8 @@ void PickerField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, width(), kHeight);
-    QPainterPath fill;
-    fill.addRoundedRect(box, style.radius, style.radius);
-    painter.fillPath(fill, isEnabled() ? style.fill : withOpacity(style.fill, 0.5));
     const bool focused = hasFocus();
-    const QColor edge = focused ? style.focusedEdge : style.enabledEdge;
-    const qreal edgeWidth = focused ? style.focusedEdgeWidth : style.enabledEdgeWidth;
-    if (edgeWidth > 0) {
-        const qreal h = edgeWidth / 2;
-        painter.setPen(QPen(edge, edgeWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(h, h, -h, -h), style.radius - h, style.radius - h);
-    }
+    FieldBox::paint(painter, box, {isEnabled(), focused, false});
     paintStates(painter);
 
     const qreal left = style.padding.left();
