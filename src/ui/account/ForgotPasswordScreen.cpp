@@ -8,6 +8,7 @@
 #include "ui/account/AccountRules.h"
 #include "ui/account/AuthFrame.h"
 #include "ui/account/AuthMessage.h"
+#include "ui/account/AuthMessages.h"
 #include "ui/account/BusyButton.h"
 #include "ui/frame/ShowToast.h"
 #include "ui/kit/Button.h"
@@ -26,8 +27,6 @@ ForgotPasswordScreen::ForgotPasswordScreen(ProviderContainer& container, Router&
     , m_container(container)
     , m_router(&router) {
     setObjectName(QStringLiteral("forgotPasswordScreen"));
-    m_error = new AuthMessage(false);
-    m_info = new AuthMessage(true);
 
     auto* body = new QWidget();
     auto* form = new QVBoxLayout(body);
@@ -66,7 +65,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(ProviderContainer& container, Router&
 
     m_frame = new AuthFrame(
         QStringLiteral("Reset your password"), QStringLiteral("We'll email you a code to set a new one."),
-        {m_error, m_info, body},
+        {m_messages.errorBox(), m_messages.infoBox(), body},
         [this] {
             if (m_router && m_router->canPop() && m_router->currentPage() == this)
                 m_router->pop();
@@ -80,7 +79,6 @@ ForgotPasswordScreen::ForgotPasswordScreen(ProviderContainer& container, Router&
         connect(f, &TextField::submitted, this, &ForgotPasswordScreen::startAction);
     setFocusProxy(m_email->editor());
     refreshStep();
-    refreshMessages();
 }
 
 void ForgotPasswordScreen::refreshStep() {
@@ -100,21 +98,6 @@ void ForgotPasswordScreen::setBusy(bool busy) {
     refreshStep();
 }
 
-void ForgotPasswordScreen::setError(const std::optional<QString>& error) {
-    m_errorText = error;
-    refreshMessages();
-}
-
-void ForgotPasswordScreen::setInfo(const std::optional<QString>& info) {
-    m_infoText = info;
-    refreshMessages();
-}
-
-void ForgotPasswordScreen::refreshMessages() {
-    m_error->setMessage(m_errorText);
-    m_info->setMessage(m_errorText ? std::nullopt : m_infoText);
-}
-
 void ForgotPasswordScreen::startAction() {
     if (m_busy)
         return;
@@ -123,7 +106,7 @@ void ForgotPasswordScreen::startAction() {
 
 QCoro::Task<> ForgotPasswordScreen::run() {
     setBusy(true);
-    setError(std::nullopt);
+    m_messages.setError(std::nullopt);
     QPointer<ForgotPasswordScreen> self(this);
     std::exception_ptr other;
     try {
@@ -136,7 +119,7 @@ QCoro::Task<> ForgotPasswordScreen::run() {
         }
     } catch (const ApiException& e) {
         if (self)
-            setError(e.message());
+            m_messages.setError(e.message());
     } catch (...) {
         other = std::current_exception();
     }
@@ -158,9 +141,9 @@ QCoro::Task<> ForgotPasswordScreen::send() {
     if (self) {
         m_sent = true;
         const std::optional<QString> devCode = JsonRead(answer).strOrNull("devCode");
-        setInfo(devCode ? QStringLiteral("Test mode (no mail server): your code is ") + *devCode
-                        : QStringLiteral("If ") + email +
-                              QStringLiteral(" has an account, a code is on its way."));
+        m_messages.setInfo(devCode ? QStringLiteral("Test mode (no mail server): your code is ") + *devCode
+                                   : QStringLiteral("If ") + email +
+                                         QStringLiteral(" has an account, a code is on its way."));
         refreshStep();
         m_code->editor()->setFocus();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/state/ProviderContainer.h"
+#include "ui/account/AuthMessages.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -32,12 +33,12 @@ public:
 
     bool isBusy() const { return m_busy; }
     bool isSent() const { return m_sent; }
-    std::optional<QString> error() const { return m_errorText; }
-    std::optional<QString> info() const { return m_infoText; }
+    std::optional<QString> error() const { return m_messages.error(); }
+    std::optional<QString> info() const { return m_messages.info(); }
 
     AuthFrame* frame() const { return m_frame; }
-    AuthMessage* errorBox() const { return m_error; }
-    AuthMessage* infoBox() const { return m_info; }
+    AuthMessage* errorBox() const { return m_messages.errorBox(); }
+    AuthMessage* infoBox() const { return m_messages.infoBox(); }
     TextField* emailField() const { return m_email; }
     TextField* codeField() const { return m_code; }
     TextField* passwordField() const { return m_password; }
@@ -51,23 +52,17 @@ private:
     QCoro::Task<> send();
     QCoro::Task<> reset();
     void setBusy(bool busy);
-    void setError(const std::optional<QString>& error);
-    void setInfo(const std::optional<QString>& info);
-    void refreshMessages();
     void refreshStep();
 
     ProviderContainer& m_container;
     QPointer<Router> m_router;
     AuthFrame* m_frame = nullptr;
-    AuthMessage* m_error = nullptr;
-    AuthMessage* m_info = nullptr;
+    AuthMessages m_messages;
     TextField* m_email = nullptr;
     QWidget* m_second = nullptr;
     TextField* m_code = nullptr;
     TextField* m_password = nullptr;
     BusyButton* m_action = nullptr;
-    std::optional<QString> m_errorText;
-    std::optional<QString> m_infoText;
     bool m_sent = false;
     bool m_busy = false;
 };

@@ -6,10 +6,11 @@
 #include "ui/blocks/AsyncView.h"
 #include "ui/frame/ShowToast.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/IconView.h"
 #include "ui/kit/ListRow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
-#include "ui/layout/CenteredColumn.h"
+#include "ui/layout/ScrollColumn.h"
 #include "ui/routing/Router.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/theme/AppTheme.h"
@@ -22,7 +23,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vorimo {
@@ -31,36 +31,6 @@ namespace {
 constexpr int kMaxWidth = 720;
 constexpr QRgb kInactive = 0xFFD64545;
 constexpr QRgb kLocked = 0xFFE8890F;
-
-// An icon in the theme's primary colour.
-class RoleIcon final : public QWidget {
-public:
-    explicit RoleIcon(const Icon& icon, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , m_icon(icon) {
-        setFixedSize(28, 28);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        m_icon.paint(painter, QRectF(rect()), 24, QColor::fromRgba(AppTheme::active().scheme.primary));
-    }
-
-private:
-    Icon m_icon;
-};
-
-QScrollArea* scrollAround(QWidget* content) {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(content);
-    return scroll;
-}
 
 QString subtitleOf(const GroupUser& user) {
     QStringList lines;
@@ -128,10 +98,9 @@ QString UsersScreen::countText(qsizetype users) {
 QWidget* UsersScreen::buildList(const Json& answer) {
     const QList<GroupUser> users = groupUsersOf(answer);
     const QList<GroupRole> roles = groupRolesOf(answer);
-    auto* page = new CenteredColumn(kMaxWidth);
-    QVBoxLayout* column = page->column();
     // Room at the foot for the floating button.
-    column->setContentsMargins(16, 8, 16, 96);
+    auto* scroll = new ScrollColumn(QMargins(16, 8, 16, 96), kMaxWidth);
+    QVBoxLayout* column = scroll->column();
     column->setSpacing(10);
     column->addWidget(new SectionHeader(QStringLiteral("People who sign in"), countText(users.size())));
     if (users.isEmpty()) {
@@ -167,8 +136,9 @@ QWidget* UsersScreen::buildList(const Json& answer) {
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(14);
-        row->addWidget(new RoleIcon(Icon::named(role.isAdministrative ? "admin_panel_settings" : "badge")), 0,
-                       Qt::AlignTop);
+        row->addWidget(new IconView(Icon::named(role.isAdministrative ? "admin_panel_settings" : "badge"),
+                                    &ColorScheme::primary, 24, 28),
+                       0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* name = new TextLabel(role.name, TextStyle::BodyLarge);
@@ -186,7 +156,7 @@ QWidget* UsersScreen::buildList(const Json& answer) {
         column->addWidget(card);
     }
     column->addStretch(1);
-    return scrollAround(page);
+    return scroll;
 }
 
 void UsersScreen::edit(const QList<GroupRole>& roles, const std::optional<GroupUser>& user) {

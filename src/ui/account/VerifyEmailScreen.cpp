@@ -11,6 +11,7 @@
 #include "ui/account/AccountRules.h"
 #include "ui/account/AuthFrame.h"
 #include "ui/account/AuthMessage.h"
+#include "ui/account/AuthMessages.h"
 #include "ui/account/BusyButton.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/TextField.h"
@@ -47,8 +48,6 @@ VerifyEmailScreen::VerifyEmailScreen(ProviderContainer& container, Router& route
     , m_router(&router)
     , m_args(std::move(args)) {
     setObjectName(QStringLiteral("verifyEmailScreen"));
-    m_error = new AuthMessage(false);
-    m_info = new AuthMessage(true);
 
     auto* body = new QWidget();
     auto* form = new QVBoxLayout(body);
@@ -73,7 +72,7 @@ VerifyEmailScreen::VerifyEmailScreen(ProviderContainer& container, Router& route
     m_frame = new AuthFrame(
         m_args.fromRegister ? QStringLiteral("Almost there") : QStringLiteral("Confirm your email"),
         QStringLiteral("We sent a 6-digit code to ") + m_args.email + QStringLiteral("."),
-        {m_error, m_info, body},
+        {m_messages.errorBox(), m_messages.infoBox(), body},
         [this] {
             if (m_router && m_router->canPop() && m_router->currentPage() == this)
                 m_router->pop();
@@ -97,8 +96,7 @@ VerifyEmailScreen::VerifyEmailScreen(ProviderContainer& container, Router& route
     setFocusProxy(m_code->editor());
 
     if (m_args.devCode)
-        setInfo(QStringLiteral("Test mode (no mail server): your code is ") + *m_args.devCode);
-    refreshMessages();
+        m_messages.setInfo(QStringLiteral("Test mode (no mail server): your code is ") + *m_args.devCode);
     restartCountdown();
 }
 
@@ -148,27 +146,11 @@ void VerifyEmailScreen::setBusy(bool busy) {
         m_code->editor()->setFocus();
 }
 
-void VerifyEmailScreen::setError(const std::optional<QString>& error) {
-    m_errorText = error;
-    refreshMessages();
-}
-
-void VerifyEmailScreen::setInfo(const std::optional<QString>& info) {
-    m_infoText = info;
-    refreshMessages();
-}
-
-void VerifyEmailScreen::refreshMessages() {
-    m_error->setMessage(m_errorText);
-    // An error hides the information.
-    m_info->setMessage(m_errorText ? std::nullopt : m_infoText);
-}
-
 void VerifyEmailScreen::startConfirm() {
     if (m_busy)
         return;
     if (!AccountRules::isSixDigitCode(m_code->text())) {
-        setError(kEnterCode);
+        m_messages.setError(kEnterCode);
         return;
     }
     startDetached(confirm());
@@ -183,7 +165,7 @@ void VerifyEmailScreen::startResend() {
 QCoro::Task<> VerifyEmailScreen::confirm() {
     const QString code = AccountRules::digitsOnly(m_code->text());
     setBusy(true);
-    setError(std::nullopt);
+    m_messages.setError(std::nullopt);
     QPointer<VerifyEmailScreen> self(this);
     const std::shared_ptr<AccountApi> api = m_container.read(publicAccountApiProvider);
     const std::shared_ptr<Haptics> haptics = m_container.read(hapticsProvider);
@@ -204,11 +186,11 @@ QCoro::Task<> VerifyEmailScreen::confirm() {
     } catch (const ApiException& e) {
         haptics->mediumImpact();
         if (self)
-            setError(e.message());
+            m_messages.setError(e.message());
     } catch (const std::exception& e) {
         // Finishing the sign-in can fail on the device (its keychain): said here, not lost.
         if (self)
-            setError(describeError(e));
+            m_messages.setError(describeError(e));
         other = std::current_exception();
     } catch (...) {
         other = std::current_exception();
@@ -239,13 +221,13 @@ QCoro::Task<> VerifyEmailScreen::resend() {
         if (self) {
             m_seconds = retryAfterOf(answer);
             const std::optional<QString> devCode = JsonRead(answer).strOrNull("devCode");
-            setInfo(devCode ? QStringLiteral("Test mode: your code is ") + *devCode
-                            : QStringLiteral("A new code is on its way."));
+            m_messages.setInfo(devCode ? QStringLiteral("Test mode: your code is ") + *devCode
+                                       : QStringLiteral("A new code is on its way."));
             restartCountdown();
         }
     } catch (const ApiException& e) {
         if (self)
-            setError(e.message());
+            m_messages.setError(e.message());
     } catch (...) {
         other = std::current_exception();
     }

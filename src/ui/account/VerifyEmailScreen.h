@@ -2,6 +2,7 @@
 
 #include "session/state/ProviderContainer.h"
 #include "ui/account/AccountScreens.h"
+#include "ui/account/AuthMessages.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -40,12 +41,12 @@ public:
     bool isBusy() const { return m_busy; }
     bool isResending() const { return m_resending; }
     int secondsLeft() const { return m_seconds; }
-    std::optional<QString> error() const { return m_errorText; }
-    std::optional<QString> info() const { return m_infoText; }
+    std::optional<QString> error() const { return m_messages.error(); }
+    std::optional<QString> info() const { return m_messages.info(); }
 
     AuthFrame* frame() const { return m_frame; }
-    AuthMessage* errorBox() const { return m_error; }
-    AuthMessage* infoBox() const { return m_info; }
+    AuthMessage* errorBox() const { return m_messages.errorBox(); }
+    AuthMessage* infoBox() const { return m_messages.infoBox(); }
     TextField* codeField() const { return m_code; }
     BusyButton* confirmButton() const { return m_confirm; }
     Button* resendButton() const { return m_resend; }
@@ -64,9 +65,6 @@ private:
     QCoro::Task<> resend();
     void restartCountdown();
     void setBusy(bool busy);
-    void setError(const std::optional<QString>& error);
-    void setInfo(const std::optional<QString>& info);
-    void refreshMessages();
     void refreshResend();
     void styleCode();
 
@@ -74,14 +72,11 @@ private:
     QPointer<Router> m_router;
     VerifyEmailArgs m_args;
     AuthFrame* m_frame = nullptr;
-    AuthMessage* m_error = nullptr;
-    AuthMessage* m_info = nullptr;
+    AuthMessages m_messages;
     TextField* m_code = nullptr;
     BusyButton* m_confirm = nullptr;
     Button* m_resend = nullptr;
     QTimer* m_timer = nullptr;
-    std::optional<QString> m_errorText;
-    std::optional<QString> m_infoText;
     int m_seconds = 60;
     bool m_busy = false;
     bool m_resending = false;

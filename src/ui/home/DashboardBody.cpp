@@ -54,13 +54,6 @@ QString groupName(const Me& me) {
     return QStringLiteral("Vorimo: Group Savings");
 }
 
-QVBoxLayout* plainColumn(QWidget* owner, int spacing = 0) {
-    auto* column = new QVBoxLayout(owner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
-}
-
 } // namespace
 
 DashboardBody::DashboardBody(ProviderContainer& container, Router& router, Dashboard dashboard,
@@ -84,7 +77,6 @@ DashboardBody::DashboardBody(ProviderContainer& container, Router& router, Dashb
 
 void DashboardBody::forget() {
     m_header = nullptr;
-    m_actions.clear();
     m_attention.clear();
     m_penaltyRow = nullptr;
     m_books = nullptr;
@@ -118,11 +110,7 @@ QWidget* DashboardBody::buildPage(const Me& me) {
                               isDemo(), hero, chips);
     pageColumn->addWidget(m_header);
 
-    auto* sections = new CenteredColumn(HomeLayout::kDashboardWidth);
-    QVBoxLayout* column = sections->column();
-    column->setContentsMargins(HomeLayout::sectionMargins());
-    pageColumn->addWidget(sections);
-    pageColumn->addStretch(1);
+    QVBoxLayout* column = addSections(pageColumn, HomeLayout::kDashboardWidth);
 
     // Quick actions. Recording savings and asking for an M-Pesa payment need the same right; a
     // session on the device cannot ask for payments at all.
@@ -132,10 +120,7 @@ QWidget* DashboardBody::buildPage(const Me& me) {
     actions->setSpacing(8);
     const auto addAction = [this, actions](std::string_view icon, const QString& label, QRgb color,
                                            std::function<void()> onTap) {
-        auto* action = new QuickAction(Icon::named(icon), label, rgb(color), std::move(onTap));
-        action->setSizePolicy(QSizePolicy::Ignored, action->sizePolicy().verticalPolicy());
-        actions->addWidget(action, 1);
-        m_actions << action;
+        addQuickAction(actions, icon, label, rgb(color), std::move(onTap));
     };
     if (records)
         addAction("savings", tr("Record\nsavings"), AppColors::green,

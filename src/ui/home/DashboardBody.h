@@ -14,7 +14,6 @@ namespace vorimo {
 class FigureGrid;
 class HomeHeader;
 class ListRow;
-class QuickAction;
 class Router;
 
 // The officer's dashboard as one scrolling page: the header with the group's cash, then, in a
@@ -35,7 +34,6 @@ public:
     const Dashboard& dashboard() const { return m_dashboard; }
     // Null while nobody is signed in.
     HomeHeader* header() const { return m_header; }
-    QList<QuickAction*> quickActions() const { return m_actions; }
     QList<ListRow*> attentionRows() const { return m_attention; }
     FigureGrid* books() const { return m_books; }
 
@@ -55,7 +53,6 @@ private:
     double m_penaltyRate;
 
     HomeHeader* m_header = nullptr;
-    QList<QuickAction*> m_actions;
     QList<ListRow*> m_attention;
     QPointer<ListRow> m_penaltyRow;
     FigureGrid* m_books = nullptr;

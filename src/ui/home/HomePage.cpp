@@ -2,9 +2,14 @@
 
 #include "session/auth/SessionProviders.h"
 #include "ui/blocks/Entrance.h"
+#include "ui/blocks/QuickAction.h"
+#include "ui/home/HomeLayout.h"
+#include "ui/layout/CenteredColumn.h"
 #include "ui/state/ViewRef.h"
 
+#include <QHBoxLayout>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace vorimo {
 
@@ -41,6 +46,7 @@ void HomePage::rebuild() {
     const int scrolled = verticalScrollBar()->value();
     if (m_built)
         settleEntrances(this);
+    m_actions.clear();
     forget();
     QWidget* page = m_me ? buildPage(*m_me) : new QWidget();
     if (QWidget* old = takeWidget())
@@ -48,6 +54,30 @@ void HomePage::rebuild() {
     setWidget(page);
     m_built = true;
     verticalScrollBar()->setValue(scrolled);
+}
+
+QVBoxLayout* HomePage::plainColumn(QWidget* owner, int spacing) {
+    auto* column = new QVBoxLayout(owner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
+QVBoxLayout* HomePage::addSections(QVBoxLayout* page, int maxWidth) {
+    auto* sections = new CenteredColumn(maxWidth);
+    QVBoxLayout* column = sections->column();
+    column->setContentsMargins(HomeLayout::sectionMargins());
+    page->addWidget(sections);
+    page->addStretch(1);
+    return column;
+}
+
+void HomePage::addQuickAction(QHBoxLayout* row, std::string_view icon, const QString& label,
+                              const QColor& color, std::function<void()> onTap) {
+    auto* action = new QuickAction(Icon::named(icon), label, color, std::move(onTap));
+    action->setSizePolicy(QSizePolicy::Ignored, action->sizePolicy().verticalPolicy());
+    row->addWidget(action, 1);
+    m_actions << action;
 }
 
 } // namespace vorimo

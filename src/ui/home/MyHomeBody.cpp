@@ -38,13 +38,6 @@ QColor rgb(QRgb value) {
     return QColor::fromRgba(value);
 }
 
-QVBoxLayout* plainColumn(QWidget* owner, int spacing = 0) {
-    auto* column = new QVBoxLayout(owner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
-}
-
 QString groupLine(const Me& me, const Member& member) {
     const std::optional<QString>& name = me.chama.name;
     QString line = name && !name->trimmed().isEmpty() ? *name : QStringLiteral("Your chama");
@@ -68,7 +61,6 @@ void MyHomeBody::forget() {
     m_deviceNote = nullptr;
     m_unpaid = nullptr;
     m_noLoan = nullptr;
-    m_actions.clear();
     m_loans.clear();
 }
 
@@ -103,11 +95,7 @@ QWidget* MyHomeBody::buildPage(const Me& me) {
                               groupLine(me, member), isDemo(), hero, chips);
     pageColumn->addWidget(m_header);
 
-    auto* sections = new CenteredColumn(HomeLayout::kMemberWidth);
-    QVBoxLayout* column = sections->column();
-    column->setContentsMargins(HomeLayout::sectionMargins());
-    pageColumn->addWidget(sections);
-    pageColumn->addStretch(1);
+    QVBoxLayout* column = addSections(pageColumn, HomeLayout::kMemberWidth);
 
     // Without the group's server there is no M-Pesa here: say so before the actions.
     if (!serverMember) {
@@ -123,10 +111,7 @@ QWidget* MyHomeBody::buildPage(const Me& me) {
     actions->setSpacing(8);
     const auto addAction = [this, actions](std::string_view icon, const QString& label, QRgb color,
                                            std::function<void()> onTap) {
-        auto* action = new QuickAction(Icon::named(icon), label, rgb(color), std::move(onTap));
-        action->setSizePolicy(QSizePolicy::Ignored, action->sizePolicy().verticalPolicy());
-        actions->addWidget(action, 1);
-        m_actions << action;
+        addQuickAction(actions, icon, label, rgb(color), std::move(onTap));
     };
     if (serverMember) {
         const MpesaSheet::Start payment = MyHomeFacts::payment(summary);

@@ -10,7 +10,6 @@ namespace vorimo {
 class HomeHeader;
 class HomeNote;
 class LoanTile;
-class QuickAction;
 class Router;
 
 // The member's own home as one scrolling page: the header with the member's savings, the note
@@ -29,7 +28,6 @@ public:
     HomeNote* deviceNote() const { return m_deviceNote; }
     HomeNote* unpaidCard() const { return m_unpaid; }
     HomeNote* noLoanCard() const { return m_noLoan; }
-    QList<QuickAction*> quickActions() const { return m_actions; }
     QList<LoanTile*> loanTiles() const { return m_loans; }
 
 protected:
@@ -44,7 +42,6 @@ private:
     HomeNote* m_deviceNote = nullptr;
     HomeNote* m_unpaid = nullptr;
     HomeNote* m_noLoan = nullptr;
-    QList<QuickAction*> m_actions;
     QList<LoanTile*> m_loans;
 };
 

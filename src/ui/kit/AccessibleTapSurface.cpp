@@ -1,13 +1,12 @@
 #include "ui/kit/AccessibleTapSurface.h"
 
 #include "ui/kit/Button.h"
-#include "ui/kit/CheckBox.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/ListRow.h"
-#include "ui/kit/Switch.h"
 #include "ui/kit/TapSurface.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/kit/ToggleSurface.h"
 
 #include <QLabel>
 
@@ -34,17 +33,14 @@ TapSurface* AccessibleTapSurface::surface() const {
 }
 
 bool AccessibleTapSurface::isCheckBox() const {
-    return qobject_cast<const Chip*>(surface()) || qobject_cast<const Switch*>(surface()) ||
-           qobject_cast<const CheckBox*>(surface());
+    return qobject_cast<const Chip*>(surface()) || qobject_cast<const ToggleSurface*>(surface());
 }
 
 bool AccessibleTapSurface::isChecked() const {
     if (const auto* chip = qobject_cast<const Chip*>(surface()))
         return chip->isSelected();
-    if (const auto* toggle = qobject_cast<const Switch*>(surface()))
+    if (const auto* toggle = qobject_cast<const ToggleSurface*>(surface()))
         return toggle->isChecked();
-    if (const auto* box = qobject_cast<const CheckBox*>(surface()))
-        return box->isChecked();
     return false;
 }
 

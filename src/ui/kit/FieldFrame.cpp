@@ -1,5 +1,6 @@
 #include "ui/kit/FieldFrame.h"
 
+#include "ui/kit/FieldBox.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
@@ -149,25 +150,7 @@ void FieldFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, width(), boxHeight());
-    QPainterPath fill;
-    fill.addRoundedRect(box, style.radius, style.radius);
-    painter.fillPath(fill, isEnabled() ? style.fill : withOpacity(style.fill, 0.5));
-
-    QColor edge = style.enabledEdge;
-    qreal edgeWidth = style.enabledEdgeWidth;
-    if (hasError()) {
-        edge = style.errorEdge;
-        edgeWidth = m_focused ? style.focusedErrorEdgeWidth : style.errorEdgeWidth;
-    } else if (m_focused) {
-        edge = style.focusedEdge;
-        edgeWidth = style.focusedEdgeWidth;
-    }
-    if (isEnabled() && edgeWidth > 0) {
-        const qreal h = edgeWidth / 2;
-        painter.setPen(QPen(edge, edgeWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(h, h, -h, -h), style.radius - h, style.radius - h);
-    }
+    FieldBox::paint(painter, box, {isEnabled(), m_focused, hasError()});
 
     const QColor muted = isEnabled() ? style.label : withOpacity(QColor::fromRgba(t.scheme.onSurface), 0.38);
     if (!m_leading.isNull()) {

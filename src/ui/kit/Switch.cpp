@@ -10,16 +10,9 @@
 namespace vorimo {
 
 Switch::Switch(QWidget* parent)
-    : TapSurface(parent) {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setRadius(-1);
-    connect(this, &TapSurface::clicked, this, [this] { setChecked(!m_checked); });
-}
+    : ToggleSurface(parent) {}
 
-void Switch::setChecked(bool checked) {
-    if (m_checked == checked)
-        return;
-    m_checked = checked;
+void Switch::showChecked(bool checked) {
     auto* slide = new QVariantAnimation(this);
     slide->setStartValue(m_position);
     slide->setEndValue(checked ? 1.0 : 0.0);
@@ -30,7 +23,6 @@ void Switch::setChecked(bool checked) {
         update();
     });
     Motion::run(slide);
-    emit toggled(checked);
 }
 
 void Switch::paintEvent(QPaintEvent*) {

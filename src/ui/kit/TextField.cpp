@@ -1,5 +1,6 @@
 #include "ui/kit/TextField.h"
 
+#include "ui/kit/FieldBox.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/KitAccessibility.h"
 #include "ui/kit/TextLabel.h"
@@ -248,31 +249,7 @@ void TextField::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, width(), boxHeight());
 
-    QPainterPath fill;
-    fill.addRoundedRect(box, style.radius, style.radius);
-    painter.fillPath(fill, isEnabled() ? style.fill : withOpacity(style.fill, 0.5));
-
-    // The edge of the state the field is in; a disabled field rests without one.
-    QColor edge;
-    qreal edgeWidth = 0;
-    if (!isEnabled()) {
-        edgeWidth = 0;
-    } else if (hasError()) {
-        edge = style.errorEdge;
-        edgeWidth = m_focused ? style.focusedErrorEdgeWidth : style.errorEdgeWidth;
-    } else if (m_focused) {
-        edge = style.focusedEdge;
-        edgeWidth = style.focusedEdgeWidth;
-    } else {
-        edge = style.enabledEdge;
-        edgeWidth = style.enabledEdgeWidth;
-    }
-    if (edgeWidth > 0) {
-        const qreal h = edgeWidth / 2;
-        painter.setPen(QPen(edge, edgeWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(h, h, -h, -h), style.radius - h, style.radius - h);
-    }
+    FieldBox::paint(painter, box, {isEnabled(), m_focused, hasError()});
 
     const QColor muted = isEnabled() ? style.label : withOpacity(QColor::fromRgba(t.scheme.onSurface), 0.38);
     if (!m_leading.isNull()) {

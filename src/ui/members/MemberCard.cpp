@@ -2,6 +2,7 @@
 
 #include "data/util/Fmt.h"
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/IconView.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/FlowLayout.h"
 #include "ui/members/MemberChip.h"
@@ -25,23 +26,6 @@ constexpr QRgb kFines = 0xFFD64545;
 QString turnsText(qint64 turns) {
     return QString::number(turns) + (turns == 1 ? QStringLiteral(" turn") : QStringLiteral(" turns"));
 }
-
-// A painted chevron that keeps its place at the card's end.
-class Chevron final : public QWidget {
-public:
-    explicit Chevron(QWidget* parent)
-        : QWidget(parent) {
-        setFixedSize(24, 24);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        Icon::named("chevron_right")
-            .paint(painter, QRectF(rect()), 22, QColor::fromRgba(AppTheme::active().scheme.onSurfaceVariant));
-    }
-};
 
 } // namespace
 
@@ -96,7 +80,10 @@ AppCard* makeMemberCard(const Member& member, const QString& currency, std::func
     column->addWidget(chips);
     row->addLayout(column, 1);
     row->addSpacing(8);
-    row->addWidget(new Chevron(content), 0, Qt::AlignVCenter);
+    // The chevron keeps its place at the card's end.
+    row->addWidget(
+        new IconView(Icon::named("chevron_right"), &ColorScheme::onSurfaceVariant, 22, 24, content), 0,
+        Qt::AlignVCenter);
 
     auto* card = new AppCard(content, QMargins(14, 14, 14, 14), std::move(onTap));
     card->setAccessibleName(member.fullName);

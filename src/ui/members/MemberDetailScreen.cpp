@@ -17,6 +17,7 @@
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
+#include "ui/layout/ScrollColumn.h"
 #include "ui/platform/LinkOpenerProvider.h"
 #include "ui/profile/ProfileRules.h"
 #include "ui/routing/Router.h"
@@ -42,7 +43,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -361,18 +361,10 @@ QWidget* MemberDetailScreen::profilePage(const MemberProfile& profile) {
     layout->setSpacing(0);
     layout->addWidget(navyBar(member));
 
-    auto* scroll = new QScrollArea(page);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* scroll = new ScrollColumn(QMargins(), ScrollColumn::kFullWidth, page);
     layout->addWidget(scroll, 1);
-
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QWidget* content = scroll->widget();
+    QVBoxLayout* column = scroll->column();
 
     // The header: who the member is and the three figures.
     auto* head = new QWidget;
@@ -434,7 +426,6 @@ QWidget* MemberDetailScreen::profilePage(const MemberProfile& profile) {
             pages[i]->setVisible(i == index);
         content->adjustSize();
     });
-    scroll->setWidget(content);
     settleEntrances(content);
     m_scroll = scroll;
 

@@ -8,6 +8,7 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
+#include "ui/layout/ScrollColumn.h"
 #include "ui/members/MemberCard.h"
 #include "ui/routing/Router.h"
 #include "ui/state/MoneyRef.h"
@@ -18,7 +19,6 @@
 
 #include <QEvent>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,19 +26,6 @@ namespace vorimo {
 namespace {
 
 constexpr int kClearSize = 40;
-
-// A scroll area around `content` that fills the width, for the list and its empty state alike,
-// so that the pull to refresh works on both.
-QScrollArea* scrollAround(QWidget* content) {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(content);
-    return scroll;
-}
 
 } // namespace
 
@@ -128,20 +115,18 @@ void MembersScreen::showList() {
 
 QWidget* MembersScreen::buildList(const QList<Member>& members) {
     updateClear();
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
+    // The list and its empty state scroll alike, so that the pull to refresh works on both.
+    auto* scroll = new ScrollColumn(QMargins(16, 8, 16, 24), ScrollColumn::kFullWidth);
+    QVBoxLayout* column = scroll->column();
     if (members.isEmpty()) {
-        column->setContentsMargins(16, 8, 16, 24);
         const QString message = emptyMessage(m_query);
         column->addWidget(
             new EmptyState(Icon::named("person_search"), QStringLiteral("No members found"), message));
-        return scrollAround(content);
+        return scroll;
     }
-    column->setContentsMargins(16, 8, 16, 24);
     column->setSpacing(10);
-    auto* summary =
-        new TextLabel(summaryText(members, [this](double amount) { return money(*m_ref, amount); }),
-                      TextStyle::BodySmall, content);
+    auto* summary = new TextLabel(
+        summaryText(members, [this](double amount) { return money(*m_ref, amount); }), TextStyle::BodySmall);
     summary->setObjectName(QStringLiteral("membersSummary"));
     summary->setFontOverride(TypeScale::font(TextStyle::BodySmall, 600));
     summary->setColorOf(TextLabel::onSurfaceVariant());
@@ -158,7 +143,7 @@ QWidget* MembersScreen::buildList(const QList<Member>& members) {
         column->addWidget(entrance(card, i + 1));
     }
     column->addStretch(1);
-    return scrollAround(content);
+    return scroll;
 }
 
 QString MembersScreen::summaryText(const QList<Member>& members,

@@ -3,8 +3,8 @@
 #include "session/providers/DataProviders.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/Entrance.h"
+#include "ui/layout/ScrollColumn.h"
 #include "ui/money/ApplicationCard.h"
-#include "ui/money/ScrollColumn.h"
 #include "ui/theme/Icon.h"
 #include "ui/views/EmptyState.h"
 

@@ -6,7 +6,7 @@
 #include "ui/kit/Chip.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/CenteredColumn.h"
-#include "ui/money/ScrollColumn.h"
+#include "ui/layout/ScrollColumn.h"
 #include "ui/routing/Router.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"

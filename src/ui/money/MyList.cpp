@@ -1,6 +1,6 @@
 #include "ui/money/MyList.h"
 
-#include "ui/money/ScrollColumn.h"
+#include "ui/layout/ScrollColumn.h"
 #include "ui/theme/Icon.h"
 #include "ui/views/AppCard.h"
 #include "ui/views/EmptyState.h"

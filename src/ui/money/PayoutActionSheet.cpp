@@ -2,6 +2,7 @@
 
 #include "data/util/Fmt.h"
 #include "ui/frame/Overlay.h"
+#include "ui/kit/IconView.h"
 #include "ui/kit/ListRow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/state/MoneyRef.h"
@@ -30,26 +31,6 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), AppTheme::active().divider.color);
     }
-};
-
-// An icon in a fixed colour, leading a choice.
-class ChoiceIcon final : public QWidget {
-public:
-    ChoiceIcon(Icon icon, QColor color)
-        : m_icon(icon)
-        , m_color(color) {
-        setFixedSize(24, 24);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        m_icon.paint(painter, rect(), 24, m_color);
-    }
-
-private:
-    Icon m_icon;
-    QColor m_color;
 };
 
 } // namespace
@@ -93,7 +74,7 @@ ListRow* PayoutActionSheet::addChoice(const QString& title, std::string_view ico
                                       const QString& value) {
     auto* row = new ListRow(title);
     if (color != 0)
-        row->setLeading(new ChoiceIcon(Icon::named(icon), QColor::fromRgba(color)));
+        row->setLeading(new IconView(Icon::named(icon), QColor::fromRgba(color), 24, 24));
     else
         row->setLeadingIcon(Icon::named(icon));
     row->setInteractive(true);

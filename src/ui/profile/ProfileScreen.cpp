@@ -10,12 +10,13 @@
 #include "session/settings/AppSettingsController.h"
 #include "ui/blocks/Entrance.h"
 #include "ui/frame/ShowToast.h"
+#include "ui/kit/IconView.h"
 #include "ui/kit/ListRow.h"
 #include "ui/kit/SegmentedButton.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
-#include "ui/layout/CenteredColumn.h"
 #include "ui/layout/FlowLayout.h"
+#include "ui/layout/ScrollColumn.h"
 #include "ui/profile/ProfileRules.h"
 #include "ui/routing/Router.h"
 #include "ui/sheets/InterestRateSheet.h"
@@ -33,7 +34,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -64,28 +64,6 @@ int themeIndex(ThemeMode mode) {
 ThemeMode themeAt(int index) {
     return index == 1 ? ThemeMode::Light : index == 2 ? ThemeMode::Dark : ThemeMode::System;
 }
-
-// An icon in a fixed colour, for the one red row.
-class GlyphIcon final : public QWidget {
-public:
-    GlyphIcon(const Icon& icon, const QColor& color, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , m_icon(icon)
-        , m_color(color) {
-        setFixedSize(24, 24);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        m_icon.paint(painter, QRectF(rect()), 22, m_color);
-    }
-
-private:
-    Icon m_icon;
-    QColor m_color;
-};
 
 QWidget* cardOf(QWidget* content, QMargins padding = QMargins(10, 8, 10, 8)) {
     return new AppCard(content, padding);
@@ -126,12 +104,7 @@ ProfileScreen::ProfileScreen(ProviderContainer& container, Router& router, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new TopBar(QStringLiteral("Profile"), this));
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll = new ScrollColumn(QMargins(16, 8, 16, 32), kMaxWidth, this);
     layout->addWidget(m_scroll, 1);
 
     m_ref = new ViewRef(container, this);
@@ -159,24 +132,18 @@ void ProfileScreen::scheduleRebuild() {
 void ProfileScreen::rebuild() {
     m_rebuildQueued = false;
     const int scrolled = m_scroll->verticalScrollBar()->value();
-    if (QWidget* old = m_scroll->takeWidget())
-        old->deleteLater();
     m_theme = nullptr;
-    QWidget* content = buildContent();
-    m_scroll->setWidget(content);
+    QWidget* content = m_scroll->replaceColumn([this](QVBoxLayout* column) { buildContent(column); });
     settleEntrances(content);
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 
-QWidget* ProfileScreen::buildContent() {
-    auto* page = new CenteredColumn(kMaxWidth);
-    QVBoxLayout* column = page->column();
-    column->setContentsMargins(16, 8, 16, 32);
+void ProfileScreen::buildContent(QVBoxLayout* column) {
     column->setSpacing(12);
 
     const std::optional<Me> signedIn = m_container.read(meProvider);
     if (!signedIn)
-        return page; // the router leaves this screen at once
+        return; // the router leaves this screen at once
     const Me& me = *signedIn;
     const bool demo = m_container.read(isDemoProvider);
     const Permissions& can = me.permissions;
@@ -310,7 +277,7 @@ QWidget* ProfileScreen::buildContent() {
                           [this] { refreshAccess(); });
         const QString signOutTitle = demo ? QStringLiteral("Leave the demo") : QStringLiteral("Sign out");
         ListRow* out = actionRow(Icon(), signOutTitle, QString(), false, [this] { signOut(); });
-        out->setLeading(new GlyphIcon(Icon::named("logout"), QColor::fromRgba(kSignOutRed)));
+        out->setLeading(new IconView(Icon::named("logout"), QColor::fromRgba(kSignOutRed), 22, 24));
         out->titleLabel()->setColorOf(TextLabel::fixed(QColor::fromRgba(kSignOutRed)));
         out->titleLabel()->setFontOverride(TypeScale::font(TextStyle::BodyLarge, 700));
         rows << out;
@@ -324,7 +291,6 @@ QWidget* ProfileScreen::buildContent() {
     version->setAlignment(Qt::AlignHCenter);
     column->addWidget(version);
     column->addStretch(1);
-    return page;
 }
 
 void ProfileScreen::refreshAccess() {

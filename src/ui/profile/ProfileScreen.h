@@ -8,11 +8,12 @@
 
 #include <optional>
 
-class QScrollArea;
+class QVBoxLayout;
 
 namespace vorimo {
 
 class Router;
+class ScrollColumn;
 class SegmentedButton;
 class ViewRef;
 
@@ -44,7 +45,7 @@ public:
 private:
     void scheduleRebuild();
     void rebuild();
-    QWidget* buildContent();
+    void buildContent(QVBoxLayout* column);
 
     static QCoro::Task<void> runRefresh(QPointer<ProfileScreen> self, ProviderContainer* container);
     static QCoro::Task<void> runSignOut(QPointer<ProfileScreen> self, ProviderContainer* container, bool demo,
@@ -54,7 +55,7 @@ private:
     ProviderContainer& m_container;
     Router& m_router;
     ViewRef* m_ref = nullptr;
-    QScrollArea* m_scroll = nullptr;
+    ScrollColumn* m_scroll = nullptr;
     SegmentedButton* m_theme = nullptr;
     std::optional<Rules> m_rules;
     bool m_rebuildQueued = false;

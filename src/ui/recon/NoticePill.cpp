@@ -1,7 +1,7 @@
 #include "ui/recon/NoticePill.h"
 
+#include "ui/kit/IconView.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/recon/TintedIcon.h"
 #include "ui/theme/ColorMath.h"
 #include "ui/theme/TypeScale.h"
 
@@ -16,7 +16,7 @@ NoticePill::NoticePill(const QString& text, const QColor& color, const Icon& ico
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 5, 12, 5);
     row->setSpacing(6);
-    row->addWidget(new TintedIcon(icon, color, 16, this), 0, Qt::AlignTop);
+    row->addWidget(new IconView(icon, color, 16, 16, this), 0, Qt::AlignTop);
     m_label = new TextLabel(text, TextStyle::LabelMedium, this);
     m_label->setFontOverride(TypeScale::font(12, 700));
     m_label->setColorOf(TextLabel::fixed(color));

@@ -1,8 +1,8 @@
 #include "ui/recon/ReportSectionCard.h"
 
+#include "ui/kit/IconView.h"
 #include "ui/kit/ListRow.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/recon/TintedIcon.h"
 #include "ui/theme/AppColors.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/Icon.h"
@@ -40,14 +40,14 @@ ReportSectionCard::ReportSectionCard(ReconSection section, QWidget* parent)
     m_header = new ListRow(m_section.title, subtitle(m_section), body);
     m_header->titleLabel()->setFontOverride(TypeScale::font(TextStyle::BodyLarge, 700));
     const bool atPar = m_section.atPar();
-    m_header->setLeading(new TintedIcon(Icon::named(atPar ? "check_circle" : "error_outline"),
-                                        QColor::fromRgba(atPar ? AppColors::green : AppColors::orange), 24));
+    m_header->setLeading(new IconView(Icon::named(atPar ? "check_circle" : "error_outline"),
+                                      QColor::fromRgba(atPar ? AppColors::green : AppColors::orange), 24,
+                                      24));
     m_header->setInteractive(!atPar);
     m_header->setAccessibleName(m_section.title);
     if (!atPar) {
-        auto* chevron = new TintedIcon(Icon::named("expand_more"), std::nullopt, 24);
-        m_chevron = chevron;
-        m_header->setTrailing(chevron);
+        m_chevron = new IconView(Icon::named("expand_more"), &ColorScheme::onSurfaceVariant, 24, 24);
+        m_header->setTrailing(m_chevron);
         connect(m_header, &ListRow::clicked, this, [this] { setExpanded(!m_expanded); });
     }
     m_column->addWidget(m_header);
@@ -66,7 +66,7 @@ void ReportSectionCard::setExpanded(bool expanded) {
         buildDetails();
     if (m_details)
         m_details->setVisible(expanded);
-    static_cast<TintedIcon*>(m_chevron)->setIcon(Icon::named(expanded ? "expand_less" : "expand_more"));
+    m_chevron->setIcon(Icon::named(expanded ? "expand_less" : "expand_more"));
     m_header->setAccessibleDescription(expanded ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"));
 }
 

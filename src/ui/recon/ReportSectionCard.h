@@ -8,6 +8,7 @@ class QVBoxLayout;
 
 namespace vorimo {
 
+class IconView;
 class ListRow;
 
 // One record kind of a comparison in a card: a check circle (at par) or an alert circle, the
@@ -38,7 +39,7 @@ private:
 
     ReconSection m_section;
     ListRow* m_header = nullptr;
-    QWidget* m_chevron = nullptr;
+    IconView* m_chevron = nullptr;
     QWidget* m_details = nullptr;
     QVBoxLayout* m_column = nullptr;
     bool m_expanded = false;

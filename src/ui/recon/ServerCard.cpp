@@ -1,10 +1,10 @@
 #include "ui/recon/ServerCard.h"
 
 #include "data/util/Fmt.h"
+#include "ui/kit/BusyBar.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Switch.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/recon/IndeterminateBar.h"
 #include "ui/recon/ReconLabels.h"
 #include "ui/theme/AppColors.h"
 #include "ui/theme/Icon.h"
@@ -75,7 +75,7 @@ ServerCard::ServerCard(QWidget* parent)
     column->addWidget(m_pair);
 
     column->addSpacing(12);
-    m_bar = new IndeterminateBar(body);
+    m_bar = new BusyBar(body);
     column->addWidget(m_bar);
     m_progress = ReconLabels::muted({}, body);
     m_progress->setContentsMargins(0, 6, 0, 0);

@@ -12,7 +12,7 @@ namespace vorimo {
 
 class Button;
 class IconBadge;
-class IndeterminateBar;
+class BusyBar;
 class Switch;
 class TextLabel;
 
@@ -54,7 +54,7 @@ public:
     Button* checkButton() const { return m_check; }
     Button* syncButton() const { return m_sync; }
     Switch* autoSyncSwitch() const { return m_switch; }
-    IndeterminateBar* progressBar() const { return m_bar; }
+    BusyBar* progressBar() const { return m_bar; }
     TextLabel* progressLabel() const { return m_progress; }
     TextLabel* connectionLabel() const { return m_line; }
     TextLabel* backgroundLabel() const { return m_background; }
@@ -74,7 +74,7 @@ private:
     QWidget* m_pair = nullptr;
     Button* m_check = nullptr;
     Button* m_sync = nullptr;
-    IndeterminateBar* m_bar = nullptr;
+    BusyBar* m_bar = nullptr;
     TextLabel* m_progress = nullptr;
     Switch* m_switch = nullptr;
     TextLabel* m_background = nullptr;

@@ -5,112 +5,43 @@
 #include "session/reporting/DetachedTask.h"
 #include "ui/platform/Pickers.h"
 #include "ui/sheets/DateRange.h"
-#include "ui/theme/AppTheme.h"
-#include "ui/theme/ColorMath.h"
-#include "ui/theme/Icon.h"
-#include "ui/theme/TypeScale.h"
 
-#include <QFontMetricsF>
-#include <QPainter>
 #include <QPointer>
 
 namespace vorimo {
-namespace {
-
-constexpr int kHeight = 64;
-constexpr int kIconSize = 22;
-constexpr int kIconGap = 12;
-
-} // namespace
 
 DateField::DateField(const QString& label, bool allowFuture, std::shared_ptr<Pickers> pickers,
                      std::shared_ptr<const Clock> clock, QWidget* parent)
-    : TapSurface(parent)
-    , m_label(label)
+    : PickerField(label, Icon::named("calendar_today"), std::move(pickers), parent)
     , m_allowFuture(allowFuture)
-    , m_pickers(std::move(pickers))
-    , m_clock(std::move(clock)) {
-    setRadius(16);
-    setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(label);
-    connect(this, &TapSurface::clicked, this, &DateField::open);
-}
+    , m_clock(std::move(clock)) {}
 
 void DateField::setValue(const QDateTime& value) {
     m_value = value;
-    setAccessibleDescription(valueText());
-    update();
+    showValue();
 }
 
 QString DateField::valueText() const {
     return m_value.isValid() ? Fmt::date(m_value) : QString();
 }
 
-QSize DateField::sizeHint() const {
-    return {200, kHeight};
-}
-
-void DateField::open() {
-    if (m_picking || !m_pickers)
-        return;
-    m_picking = true;
+void DateField::pick() {
     const DateRange range = DateRange::forField(m_clock->today(), m_allowFuture);
     DatePickRequest request;
     request.first = range.first;
     request.last = range.last;
     request.initial = range.clamp(m_value.date());
-    auto pick = [](QPointer<DateField> self, std::shared_ptr<Pickers> pickers,
-                   DatePickRequest request) -> QCoro::Task<void> {
+    auto run = [](QPointer<DateField> self, std::shared_ptr<Pickers> pickers,
+                  DatePickRequest request) -> QCoro::Task<void> {
         QCoro::Task<std::optional<QDate>> asked = pickers->pickDate(self, request);
         const std::optional<QDate> day = co_await std::move(asked);
         if (!self)
             co_return;
-        self->m_picking = false;
+        self->endPicking();
         if (day && self->m_onPicked)
             self->m_onPicked(*day);
     };
-    startDetached(pick(QPointer<DateField>(this), m_pickers, request));
-}
-
-void DateField::paintEvent(QPaintEvent*) {
-    const Theme& t = AppTheme::active();
-    const Theme::TextField& style = t.textField;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, 0, width(), kHeight);
-    QPainterPath fill;
-    fill.addRoundedRect(box, style.radius, style.radius);
-    painter.fillPath(fill, isEnabled() ? style.fill : withOpacity(style.fill, 0.5));
-    const bool focused = hasFocus();
-    const QColor edge = focused ? style.focusedEdge : style.enabledEdge;
-    const qreal edgeWidth = focused ? style.focusedEdgeWidth : style.enabledEdgeWidth;
-    if (edgeWidth > 0) {
-        const qreal h = edgeWidth / 2;
-        painter.setPen(QPen(edge, edgeWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(h, h, -h, -h), style.radius - h, style.radius - h);
-    }
-    paintStates(painter);
-
-    const qreal left = style.padding.left();
-    Icon::named("calendar_today")
-        .paint(painter, QRectF(left, (kHeight - kIconSize) / 2.0, kIconSize, kIconSize), kIconSize - 2,
-               focused ? style.focusedEdge : style.label);
-    const qreal x = left + kIconSize + kIconGap;
-    const qreal w = width() - x - style.padding.right();
-    const QFont labelFont = TypeScale::font(TypeScale::spec(TextStyle::BodySmall).size, 500);
-    painter.setFont(labelFont);
-    painter.setPen(focused ? style.focusedEdge : style.label);
-    const QFontMetricsF labelMetrics(labelFont);
-    painter.drawText(QRectF(x, 10, w, labelMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     labelMetrics.elidedText(m_label, Qt::ElideRight, w));
-    const QFont valueFont = TypeScale::font(TextStyle::BodyLarge);
-    const QFontMetricsF valueMetrics(valueFont);
-    painter.setFont(valueFont);
-    painter.setPen(t.textColor());
-    painter.drawText(QRectF(x, 30, w, 24), Qt::AlignLeft | Qt::AlignVCenter,
-                     valueMetrics.elidedText(valueText(), Qt::ElideRight, w));
+    startDetached(run(QPointer<DateField>(this), pickers(), request));
 }
 
 } // namespace vorimo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/TapSurface.h"
+#include "ui/sheets/PickerField.h"
 
 #include <QTime>
 
@@ -11,10 +11,10 @@ namespace vorimo {
 
 class Pickers;
 
-// A box that looks like a field: the label, a clock icon and the time of day as "2:00 PM". A
-// tap, Enter or Space opens the time picker at the value; a picked time is handed to onPicked
-// (the field never changes its own value, the sheet does), a dismissed picker changes nothing.
-class TimeField final : public TapSurface {
+// A field of the time of day, as "2:00 PM", with a clock icon. It opens the time picker at the
+// value; a picked time is handed to onPicked (the field never changes its own value, the sheet
+// does), a dismissed picker changes nothing.
+class TimeField final : public PickerField {
     Q_OBJECT
 
 public:
@@ -25,25 +25,15 @@ public:
     QTime value() const { return m_value; }
     void setValue(const QTime& value);
     void setOnPicked(OnPicked onPicked) { m_onPicked = std::move(onPicked); }
-    QString label() const { return m_label; }
     // The text shown for the value, in the en-US way ("2:00 PM").
-    QString valueText() const;
-    bool isPicking() const { return m_picking; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return {120, sizeHint().height()}; }
+    QString valueText() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void pick() override;
 
 private:
-    void open();
-
-    QString m_label;
-    std::shared_ptr<Pickers> m_pickers;
     QTime m_value;
     OnPicked m_onPicked;
-    bool m_picking = false;
 };
 
 } // namespace vorimo

@@ -6,8 +6,8 @@ namespace vorimo {
 
 class Router;
 
-// Registers every screen that exists with the router, and the shell around the branches. A
-// screen's issue adds its route here; a route left out shows NotFoundPage.
+// Registers every screen that exists with the router, each screen folder's routes through its
+// own register function, and the shell around the branches. A route left out shows NotFoundPage.
 void registerAppRoutes(Router& router, ProviderContainer& container);
 
 } // namespace vorimo

@@ -1,6 +1,7 @@
 #include "ui/tour/TourOverlay.h"
 
 #include "ui/kit/Button.h"
+#include "ui/kit/IconView.h"
 #include "ui/kit/Shadow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/platform/Haptics.h"
@@ -40,28 +41,6 @@ protected:
     }
 };
 
-// The step's icon in the primary colour.
-class StepIcon final : public QWidget {
-public:
-    explicit StepIcon(QWidget* parent)
-        : QWidget(parent) {
-        setFixedSize(24, 24);
-    }
-    void setIcon(const Icon& icon) {
-        m_icon = icon;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        m_icon.paint(painter, QRectF(rect()), 22, QColor::fromRgba(AppTheme::active().scheme.primary));
-    }
-
-private:
-    Icon m_icon;
-};
-
 } // namespace
 
 TourOverlay::TourOverlay(QList<TourStep> steps, QWidget* area, std::shared_ptr<Haptics> haptics,
@@ -83,7 +62,7 @@ TourOverlay::TourOverlay(QList<TourStep> steps, QWidget* area, std::shared_ptr<H
     column->setSpacing(0);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    m_iconBox = new StepIcon(m_card);
+    m_iconBox = new IconView(Icon(), &ColorScheme::primary, 22, 24, m_card);
     head->addWidget(m_iconBox, 0, Qt::AlignVCenter);
     m_title = new TextLabel(QString(), TextStyle::TitleMedium, m_card);
     m_title->setFontOverride(TypeScale::font(17, 600));
@@ -134,7 +113,7 @@ QString TourOverlay::counterText() const {
 
 void TourOverlay::showStep() {
     const TourStep& step = m_steps[m_index];
-    static_cast<StepIcon*>(m_iconBox)->setIcon(step.icon);
+    m_iconBox->setIcon(step.icon);
     m_title->setText(step.title);
     m_body->setText(step.body);
     m_counter->setText(counterText());

@@ -16,6 +16,7 @@ namespace vorimo {
 
 class Button;
 class Haptics;
+class IconView;
 class TextLabel;
 
 // The guided tour over the page area: the window dimmed but for a spotlight on the step's cell,
@@ -72,7 +73,7 @@ private:
     TextLabel* m_title = nullptr;
     TextLabel* m_counter = nullptr;
     TextLabel* m_body = nullptr;
-    QWidget* m_iconBox = nullptr;
+    IconView* m_iconBox = nullptr;
     Button* m_skip = nullptr;
     Button* m_next = nullptr;
     QTimer* m_remeasure = nullptr;

@@ -1,6 +1,8 @@
 #include "ComponentGallery.h"
 #include "support/ui/ViewTestSupport.h"
 
+#include "ui/kit/BusyBar.h"
+#include "ui/kit/IconView.h"
 #include "ui/kit/Shadow.h"
 #include "ui/theme/MotionEffect.h"
 
@@ -226,6 +228,49 @@ private slots:
         AppTheme::apply(*qApp, AppTheme::dark());
         QCOMPARE(label.palette().color(QPalette::WindowText).rgba(), AppTheme::dark().scheme.onSurface);
         QCOMPARE(label.font().weight(), 600);
+    }
+
+    void iconViewPaintsInItsColour() {
+        // A role is read at every paint, so the icon follows the theme; a fixed colour stays.
+        IconView themed(Icon::named("square"), &ColorScheme::primary, 24, 28);
+        IconView fixed(Icon::named("square"), QColor(0xD6, 0x45, 0x45), 24, 28);
+        QCOMPARE(themed.size(), QSize(28, 28));
+        QVERIFY(themed.testAttribute(Qt::WA_TransparentForMouseEvents));
+        const auto centre = [](IconView& view) {
+            const QImage image = view.grab().toImage();
+            return image.pixelColor(image.width() / 2, image.height() / 2).rgba();
+        };
+        QCOMPARE(centre(themed), AppTheme::light().scheme.primary);
+        QCOMPARE(centre(fixed), QColor(0xD6, 0x45, 0x45).rgba());
+        AppTheme::apply(*qApp, AppTheme::dark());
+        QCOMPARE(centre(themed), AppTheme::dark().scheme.primary);
+        QCOMPARE(centre(fixed), QColor(0xD6, 0x45, 0x45).rgba());
+        themed.setIcon(Icon::named("chevron_right"));
+        QCOMPARE(themed.icon(), Icon::named("chevron_right"));
+    }
+
+    void busyBarSweepsOnlyWhileShown() {
+        BusyBar still;
+        still.resize(200, 4);
+        still.show();
+        QVERIFY(!still.isSweeping());
+        QCOMPARE(still.accessibleName(), QStringLiteral("Working"));
+        // Without motion the segment rests in the middle, the track faint at both ends.
+        const QImage image = still.grab().toImage();
+        QCOMPARE(image.pixelColor(100, 2).rgba(), AppTheme::light().scheme.primary);
+        QVERIFY(image.pixelColor(10, 2).rgba() != AppTheme::light().scheme.primary);
+        QVERIFY(image.pixelColor(190, 2).rgba() != AppTheme::light().scheme.primary);
+
+        Motion::setEnabled(true);
+        BusyBar moving;
+        moving.show();
+        QVERIFY(moving.isSweeping());
+        moving.hide();
+        QVERIFY(!moving.isSweeping());
+        moving.show();
+        QVERIFY(moving.isSweeping());
+        Motion::setEnabled(false);
+        QVERIFY(!moving.isSweeping());
     }
 
     void spinnerStandsStillWithoutMotion() {

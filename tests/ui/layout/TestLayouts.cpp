@@ -4,6 +4,7 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/CenteredColumn.h"
 #include "ui/layout/FlowLayout.h"
+#include "ui/layout/ScrollColumn.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -50,6 +51,30 @@ private slots:
         QVERIFY(column.hasHeightForWidth());
         QCOMPARE(column.heightForWidth(1000), column.heightForWidth(200));
         QVERIFY(column.heightForWidth(100) > column.heightForWidth(200));
+    }
+
+    void aScrollColumnIsReplacedWhole() {
+        ScrollColumn scroll(QMargins(16, 8, 16, 24), 640);
+        scroll.resize(1000, 400);
+        scroll.addWidget(new QWidget);
+        scroll.show();
+        const QPointer<QWidget> before = scroll.widget();
+        QVERIFY(!scroll.viewport()->autoFillBackground());
+        QVERIFY(!before->autoFillBackground());
+        // The old column may hold the control that asked for the new one: it goes later.
+        QWidget* page = scroll.replaceColumn([](QVBoxLayout* column) {
+            column->setSpacing(12);
+            column->addWidget(new TextLabel(QStringLiteral("Fresh"), TextStyle::BodyMedium));
+        });
+        QCOMPARE(scroll.widget(), page);
+        QVERIFY(before);
+        QCOMPARE(scroll.column()->parentWidget()->parentWidget(), page);
+        QCOMPARE(scroll.column()->contentsMargins(), QMargins(16, 8, 16, 24));
+        QCOMPARE(scroll.column()->spacing(), 12);
+        QVERIFY(!page->autoFillBackground());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!before);
+        QTRY_COMPARE(scroll.column()->parentWidget()->width(), 640);
     }
 
     void chipsWrapIntoRows() {

@@ -5,17 +5,17 @@
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/Entrance.h"
 #include "ui/kit/ElidedLabel.h"
-#include "ui/kit/Spinner.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/layout/ScrollColumn.h"
 #include "ui/platform/console/ConsoleFigureTile.h"
 #include "ui/platform/console/ConsoleProviders.h"
+#include "ui/platform/console/ConsoleTab.h"
 #include "ui/views/AppCard.h"
 #include "ui/views/InitialsAvatar.h"
 #include "ui/views/SectionHeader.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vorimo {
@@ -60,13 +60,6 @@ private:
     int m_columns = 0;
 };
 
-QWidget* centredSpinner() {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->addWidget(new Spinner(28, 3, box), 0, Qt::AlignCenter);
-    return box;
-}
-
 // One row of the largest groups: avatar, name, and the member count at its end.
 QWidget* topRow(const Json& group, QWidget* parent) {
     const JsonRead read(group);
@@ -94,12 +87,8 @@ QWidget* topRow(const Json& group, QWidget* parent) {
 ConsoleOverviewTab::ConsoleOverviewTab(ProviderContainer& container, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("consoleOverview"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_body = new AsyncView<Json>(
-        container, consoleStatsProvider, [this](const Json& stats) { return build(stats); }, centredSpinner(),
-        this);
-    layout->addWidget(m_body);
+    m_body = ConsoleTab::fill<Json>(this, container, consoleStatsProvider,
+                                    [this](const Json& stats) { return build(stats); });
 }
 
 QWidget* ConsoleOverviewTab::build(const Json& stats) {
@@ -111,14 +100,9 @@ QWidget* ConsoleOverviewTab::build(const Json& stats) {
     const JsonRead users(usersObj);
     const JsonRead giving(givingObj);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(0);
+    ScrollColumn* scroll = ConsoleTab::column(0);
+    QWidget* content = scroll->widget();
+    QVBoxLayout* column = scroll->column();
 
     QList<QWidget*> tiles{
         new ConsoleFigureTile(
@@ -155,7 +139,6 @@ QWidget* ConsoleOverviewTab::build(const Json& stats) {
         column->addWidget(card);
     }
     column->addStretch(1);
-    scroll->setWidget(content);
     return scroll;
 }
 

@@ -7,28 +7,21 @@
 #include "session/server/AccountProviders.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/frame/ShowToast.h"
-#include "ui/kit/Spinner.h"
 #include "ui/kit/Switch.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/layout/ScrollColumn.h"
 #include "ui/platform/console/ConsoleProviders.h"
+#include "ui/platform/console/ConsoleTab.h"
 #include "ui/views/AppCard.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <stdexcept>
 
 namespace vorimo {
 namespace {
-
-QWidget* centredSpinner() {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->addWidget(new Spinner(28, 3, box), 0, Qt::AlignCenter);
-    return box;
-}
 
 struct SettingRow {
     const char* key;
@@ -49,18 +42,14 @@ ConsoleSettingsTab::ConsoleSettingsTab(ProviderContainer& container, QWidget* pa
     : QWidget(parent)
     , m_container(container) {
     setObjectName(QStringLiteral("consoleSettings"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_body = new AsyncView<Json>(
-        container, consoleSettingsProvider, [this](const Json& settings) { return build(settings); },
-        centredSpinner(), this);
+    m_body = ConsoleTab::fill<Json>(this, container, consoleSettingsProvider,
+                                    [this](const Json& settings) { return build(settings); });
     // No pull-to-refresh here: only "Try again" loads again.
     m_body->setOnRefresh([this]() -> QCoro::Task<void> {
         if (m_body->showing() == AsyncViewBase::Showing::Error)
             m_container.invalidate(consoleSettingsProvider);
         co_return;
     });
-    layout->addWidget(m_body);
 }
 
 Switch* ConsoleSettingsTab::switchOf(const QString& key) const {
@@ -72,14 +61,9 @@ Switch* ConsoleSettingsTab::switchOf(const QString& key) const {
 
 QWidget* ConsoleSettingsTab::build(const Json& settings) {
     const JsonRead read(settings);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(8);
+    ScrollColumn* scroll = ConsoleTab::column(8);
+    QWidget* content = scroll->widget();
+    QVBoxLayout* column = scroll->column();
     for (const SettingRow& row : kRows) {
         const QString key = QString::fromLatin1(row.key);
         const bool loaded = read.flag(row.key);
@@ -107,7 +91,6 @@ QWidget* ConsoleSettingsTab::build(const Json& settings) {
         column->addWidget(new AppCard(body, QMargins(18, 14, 12, 14), {}, std::nullopt, content));
     }
     column->addStretch(1);
-    scroll->setWidget(content);
     return scroll;
 }
 

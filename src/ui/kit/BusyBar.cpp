@@ -1,4 +1,4 @@
-#include "ui/recon/IndeterminateBar.h"
+#include "ui/kit/BusyBar.h"
 
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
@@ -7,21 +7,31 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
-namespace vorimo {
+#include <utility>
 
+namespace vorimo {
 namespace {
+
 constexpr int kSweepMs = 1400;
-constexpr qreal kSegment = 0.35; // share of the width the moving segment covers
+constexpr qreal kSegment = 0.35;  // share of the width the moving segment covers
+constexpr qreal kRestPhase = 0.5; // the segment in the middle
+
 } // namespace
 
-IndeterminateBar::IndeterminateBar(QWidget* parent)
-    : QWidget(parent) {
+BusyBar::BusyBar(QWidget* parent)
+    : QWidget(parent)
+    , m_phase(kRestPhase) {
     setFixedHeight(4);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(QStringLiteral("Working"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void IndeterminateBar::showEvent(QShowEvent* event) {
+bool BusyBar::isSweeping() const {
+    return m_sweep && m_sweep->state() == QAbstractAnimation::Running;
+}
+
+void BusyBar::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_sweep || !Motion::enabled())
         return;
@@ -30,6 +40,7 @@ void IndeterminateBar::showEvent(QShowEvent* event) {
     sweep->setEndValue(1.0);
     sweep->setDuration(kSweepMs);
     sweep->setLoopCount(-1);
+    sweep->setEasingCurve(Motion::easeInOut());
     connect(sweep, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_phase = v.toReal();
         update();
@@ -38,14 +49,15 @@ void IndeterminateBar::showEvent(QShowEvent* event) {
     Motion::run(sweep);
 }
 
-void IndeterminateBar::hideEvent(QHideEvent* event) {
+void BusyBar::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    // A stopped sweep deletes itself; the next show starts a new one.
     if (m_sweep)
-        m_sweep->stop();
-    m_phase = 0.5;
+        std::exchange(m_sweep, nullptr)->stop();
+    m_phase = kRestPhase;
 }
 
-void IndeterminateBar::paintEvent(QPaintEvent*) {
+void BusyBar::paintEvent(QPaintEvent*) {
     const Theme& theme = AppTheme::active();
     const QColor primary = theme.color(theme.scheme.primary);
     QPainter painter(this);

@@ -7,15 +7,18 @@ class QVariantAnimation;
 
 namespace vorimo {
 
-// An indeterminate linear progress bar, 4 high: a segment in primary sweeping along a soft
-// track while shown (still, a third of the way in, with motion off).
+// A thin linear progress bar for work of unknown length: a rounded segment in the primary colour
+// sweeps along a faint track while the bar is shown. With motion off it stands still in the
+// middle. It reads "Working" to a screen reader and never takes the mouse.
 class BusyBar final : public QWidget {
     Q_OBJECT
 
 public:
     explicit BusyBar(QWidget* parent = nullptr);
 
-    QSize sizeHint() const override { return {120, 4}; }
+    // True while the segment moves.
+    bool isSweeping() const;
+    QSize sizeHint() const override { return {200, 4}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,7 +26,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    qreal m_phase = 0.35;
+    qreal m_phase; // 0..1 over one sweep
     QPointer<QVariantAnimation> m_sweep;
 };
 

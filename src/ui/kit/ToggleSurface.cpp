@@ -1,0 +1,24 @@
+#include "ui/kit/ToggleSurface.h"
+
+namespace vorimo {
+
+ToggleSurface::ToggleSurface(QWidget* parent)
+    : TapSurface(parent) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setRadius(-1);
+    connect(this, &TapSurface::clicked, this, [this] { setChecked(!m_checked); });
+}
+
+void ToggleSurface::setChecked(bool checked) {
+    if (m_checked == checked)
+        return;
+    m_checked = checked;
+    showChecked(checked);
+    emit toggled(checked);
+}
+
+void ToggleSurface::showChecked(bool) {
+    update();
+}
+
+} // namespace vorimo

@@ -1,0 +1,79 @@
+#include "ui/sheets/PickerField.h"
+
+#include "ui/kit/FieldBox.h"
+#include "ui/theme/AppTheme.h"
+#include "ui/theme/ColorMath.h"
+#include "ui/theme/TypeScale.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace vorimo {
+namespace {
+
+constexpr int kHeight = 64;
+constexpr int kIconSize = 22;
+constexpr int kIconGap = 12;
+
+} // namespace
+
+PickerField::PickerField(const QString& label, const Icon& icon, std::shared_ptr<Pickers> pickers,
+                         QWidget* parent)
+    : TapSurface(parent)
+    , m_label(label)
+    , m_icon(icon)
+    , m_pickers(std::move(pickers)) {
+    setRadius(16);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(label);
+    connect(this, &TapSurface::clicked, this, &PickerField::open);
+}
+
+QSize PickerField::sizeHint() const {
+    return {200, kHeight};
+}
+
+void PickerField::open() {
+    if (m_picking || !m_pickers)
+        return;
+    m_picking = true;
+    pick();
+}
+
+void PickerField::showValue() {
+    setAccessibleDescription(valueText());
+    update();
+}
+
+void PickerField::paintEvent(QPaintEvent*) {
+    const Theme& t = AppTheme::active();
+    const Theme::TextField& style = t.textField;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0, 0, width(), kHeight);
+    const bool focused = hasFocus();
+    FieldBox::paint(painter, box, {isEnabled(), focused, false});
+    paintStates(painter);
+
+    const qreal left = style.padding.left();
+    m_icon.paint(painter, QRectF(left, (kHeight - kIconSize) / 2.0, kIconSize, kIconSize), kIconSize - 2,
+                 focused ? style.focusedEdge : style.label);
+    const qreal x = left + kIconSize + kIconGap;
+    const qreal w = width() - x - style.padding.right();
+    const QFont labelFont = TypeScale::font(TypeScale::spec(TextStyle::BodySmall).size, 500);
+    painter.setFont(labelFont);
+    painter.setPen(focused ? style.focusedEdge : style.label);
+    const QFontMetricsF labelMetrics(labelFont);
+    painter.drawText(QRectF(x, 10, w, labelMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     labelMetrics.elidedText(m_label, Qt::ElideRight, w));
+    const QFont valueFont = TypeScale::font(TextStyle::BodyLarge);
+    const QFontMetricsF valueMetrics(valueFont);
+    painter.setFont(valueFont);
+    painter.setPen(t.textColor());
+    painter.drawText(QRectF(x, 30, w, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                     valueMetrics.elidedText(valueText(), Qt::ElideRight, w));
+}
+
+} // namespace vorimo
