@@ -9,7 +9,11 @@ bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/check-format.sh"
 bash "$root/scripts/check-layering.sh"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORIMO_WARNINGS_AS_ERRORS=ON
+# Optimised as shipped (-O2, where g++ finds its flow warnings) but without debug information:
+# with it every one of the test programs links hundreds of megabytes, most of the build's time
+# and disk. scripts/sanitize.sh is the build with line tables for tracing a failure.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+  -DVORIMO_WARNINGS_AS_ERRORS=ON
 cmake --build "$build" --parallel "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
