@@ -23,10 +23,10 @@ std::size_t numberIn(std::uint64_t slot) {
 
 // At most half the slots in use, so that a probe ends after a step or two.
 std::size_t slotsFor(std::size_t keys) {
-    std::size_t slots = kMinSlots;
-    while (slots < keys * 2)
-        slots *= 2;
-    return slots;
+    std::size_t slotCount = kMinSlots;
+    while (slotCount < keys * 2)
+        slotCount *= 2;
+    return slotCount;
 }
 
 } // namespace
@@ -72,9 +72,9 @@ std::optional<std::size_t> KeyIndex::find(std::string_view key) const {
     return numberIn(held);
 }
 
-void KeyIndex::rehash(std::size_t slots) {
-    m_slots.assign(slots, 0);
-    const std::size_t mask = slots - 1;
+void KeyIndex::rehash(std::size_t slotCount) {
+    m_slots.assign(slotCount, 0);
+    const std::size_t mask = slotCount - 1;
     for (std::size_t number = 0; number < m_keys.size(); ++number) {
         std::size_t slot = m_hashes[number] & mask;
         while (m_slots[slot] != 0)

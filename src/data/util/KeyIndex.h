@@ -29,7 +29,7 @@ public:
 private:
     // The slot holding the key, or the free slot where it belongs.
     std::size_t slotOf(std::string_view key, std::size_t hash) const;
-    void rehash(std::size_t slots);
+    void rehash(std::size_t slotCount);
 
     std::vector<std::string> m_keys;
     std::vector<std::size_t> m_hashes; // of m_keys, by number
