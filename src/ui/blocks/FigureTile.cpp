@@ -3,6 +3,7 @@
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FitLabel.h"
 #include "ui/theme/AppTheme.h"
+#include "ui/theme/ThemeSignals.h"
 #include "ui/views/AppCard.h"
 #include "ui/views/IconBadge.h"
 
@@ -34,8 +35,13 @@ FigureTile::FigureTile(const QString& label, const QString& value, const Icon& i
 
     auto* head = new QHBoxLayout();
     head->setSpacing(8);
-    const QColor badge = color.value_or(QColor::fromRgba(AppTheme::active().scheme.primary));
-    head->addWidget(new IconBadge(icon, badge, 30, body), 0, Qt::AlignVCenter);
+    m_badge =
+        new IconBadge(icon, color.value_or(QColor::fromRgba(AppTheme::active().scheme.primary)), 30, body);
+    head->addWidget(m_badge, 0, Qt::AlignVCenter);
+    // Without a colour of its own the badge is the theme's primary, like the note.
+    if (!color)
+        connect(&ThemeSignals::instance(), &ThemeSignals::changed, m_badge,
+                [badge = m_badge] { badge->setColor(QColor::fromRgba(AppTheme::active().scheme.primary)); });
     m_label =
         new ElidedLabel(label, TypeScale::font(TextStyle::BodySmall), TextLabel::onSurfaceVariant(), body);
     head->addWidget(m_label, 1, Qt::AlignVCenter);

@@ -13,6 +13,7 @@ namespace vorimo {
 class AppCard;
 class ElidedLabel;
 class FitLabel;
+class IconBadge;
 
 // A card of one key figure: a badge and caption, the figure in large type (shrunk to fit, never
 // grown) and an optional note in the tile's colour (primary when none is given). With `onTap`
@@ -26,6 +27,7 @@ public:
                std::function<void()> onTap = {}, QWidget* parent = nullptr);
 
     AppCard* card() const { return m_card; }
+    IconBadge* badge() const { return m_badge; }
     ElidedLabel* labelLabel() const { return m_label; }
     FitLabel* valueLabel() const { return m_value; }
     // Null without a note.
@@ -33,6 +35,7 @@ public:
 
 private:
     AppCard* m_card = nullptr;
+    IconBadge* m_badge = nullptr;
     ElidedLabel* m_label = nullptr;
     FitLabel* m_value = nullptr;
     ElidedLabel* m_note = nullptr;

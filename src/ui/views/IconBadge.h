@@ -16,6 +16,7 @@ public:
 
     void setIcon(const Icon& icon);
     void setColor(const QColor& color);
+    QColor color() const { return m_color; }
     // The icon's colour and the square's fill in the active theme.
     QColor foreground() const;
     QColor background() const;

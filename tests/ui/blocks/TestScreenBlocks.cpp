@@ -13,8 +13,10 @@
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FitLabel.h"
 #include "ui/theme/AppColors.h"
+#include "ui/theme/AppTheme.h"
 #include "ui/theme/MotionEffect.h"
 #include "ui/views/AppCard.h"
+#include "ui/views/IconBadge.h"
 
 #include "support/ui/AnimationStepper.h"
 #include "support/ui/ViewTestSupport.h"
@@ -370,6 +372,25 @@ private slots:
             QVERIFY(!surface->isInteractive());
             QCOMPARE(surface->focusPolicy(), Qt::NoFocus);
         }
+    }
+
+    // A tile without a colour of its own wears the theme's primary on its badge through a theme
+    // switch and back; a tile with one keeps it.
+    void theBadgeFollowsTheTheme() {
+        AppTheme::apply(*qApp, AppTheme::light());
+        FigureTile plain(QStringLiteral("Members"), QStringLiteral("24"), Icon::named("groups"));
+        const QColor fixed(0x06, 0xA7, 0x7D);
+        FigureTile tinted(QStringLiteral("Fines"), QStringLiteral("3"), Icon::named("gavel"), fixed);
+        const QColor lightPrimary = QColor::fromRgba(AppTheme::light().scheme.primary);
+        const QColor darkPrimary = QColor::fromRgba(AppTheme::dark().scheme.primary);
+        QVERIFY(lightPrimary != darkPrimary);
+        QCOMPARE(plain.badge()->color(), lightPrimary);
+        AppTheme::apply(*qApp, AppTheme::dark());
+        QCOMPARE(plain.badge()->color(), darkPrimary);
+        QCOMPARE(tinted.badge()->color(), fixed);
+        AppTheme::apply(*qApp, AppTheme::light());
+        QCOMPARE(plain.badge()->color(), lightPrimary);
+        QCOMPARE(tinted.badge()->color(), fixed);
     }
 
     // The ornaments are painted behind the content: a tap reaches the controls on the header.
