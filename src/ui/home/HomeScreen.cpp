@@ -26,6 +26,9 @@ HomeScreen::HomeScreen(ProviderContainer& container, Router& router, QWidget* pa
         showMode(!m_signedIn ? Mode::Nobody : m_officer ? Mode::Officer : Mode::Member);
     };
     m_ref = new ViewRef(container, this);
+    // Both known before the first choice: an officer's home never builds the member home first.
+    m_signedIn = m_ref->read(meProvider).has_value();
+    m_officer = m_ref->read(isOfficerProvider);
     m_ref->watch(meProvider, [this, choose](const std::optional<Me>& me) {
         m_signedIn = me.has_value();
         choose();

@@ -45,7 +45,8 @@ struct HomeWorldOptions {
 
 class HomeWorld final {
 public:
-    explicit HomeWorld(HomeWorldOptions options = {}) {
+    // `overrides` replace providers on top of the world's own (a counting repository).
+    explicit HomeWorld(HomeWorldOptions options = {}, std::vector<Override> overrides = {}) {
         busyGroup(group);
         if (options.setUp)
             options.setUp(group);
@@ -56,6 +57,8 @@ public:
         h.overrides = {hapticsProvider.overrideWithValue(std::shared_ptr<Haptics>(haptics)),
                        googleAuthProvider.overrideWithValue(std::shared_ptr<GoogleAuth>(google)),
                        clockProvider.overrideWithValue(std::shared_ptr<const Clock>(group.clockPtr()))};
+        for (Override& o : overrides)
+            h.overrides.push_back(std::move(o));
         harness = std::make_unique<ScreenHarness>(std::move(h));
         // Unless a test says otherwise the server offers nothing on the sign-in screen.
         server().on("GET", "/v1/auth/options", FakeReply::success(Json::object()));

@@ -1,6 +1,8 @@
 #include "HomeWorld.h"
 
 #include "data/groups/LocalRoles.h"
+#include "session/providers/RepositoryProvider.h"
+#include "support/CountingRepository.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/home/DemoPill.h"
 #include "ui/home/HomeHeader.h"
@@ -55,6 +57,34 @@ private slots:
         QVERIFY(w.memberHome());
         QVERIFY(!w.home()->dashboard());
         QVERIFY(w.h().find(QStringLiteral("Apply for\na loan")));
+    }
+
+    // An officer's home asks for the dashboard alone: the member home is never built on the way,
+    // so its summary is never asked for; a member's home asks for the summary alone.
+    void eachHomeAsksOnlyForItsOwnData_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("officer");
+        QTest::newRow("officer") << "treasurer" << true;
+        QTest::newRow("member") << "M001" << false;
+    }
+    void eachHomeAsksOnlyForItsOwnData() {
+        QFETCH(QString, user);
+        QFETCH(bool, officer);
+        auto calls = std::make_shared<RepositoryCalls>();
+        std::vector<Override> counted;
+        counted.push_back(
+            repositoryProvider.overrideWith([calls](Ref& ref) -> std::shared_ptr<ChamaRepository> {
+                return std::make_shared<CountingRepository>(buildRepository(ref), calls);
+            }));
+        HomeWorld w({}, std::move(counted));
+        QVERIFY(w.signInLocal(user));
+        if (officer)
+            QVERIFY(w.dashboard());
+        else
+            QVERIFY(w.memberHome());
+        ScreenHarness::settle(5);
+        QCOMPARE(calls->count(QStringLiteral("mySummary")) > 0, !officer);
+        QCOMPARE(calls->count(QStringLiteral("dashboard")) > 0, officer);
     }
 
     // Just after a sign-out there is no user: the screen shows nothing and does not fail.
