@@ -117,6 +117,11 @@ MemberDetailScreen::MemberDetailScreen(ProviderContainer& container, Router& rou
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_ref = new ViewRef(container, this);
+    // The rules the limit toast states: the last ones delivered, kept through a reload or failure.
+    m_ref->watch(lookupsProvider, [this](const AsyncValue<Lookups>& value) {
+        if (const Lookups* lookups = value.valueOrNull())
+            m_rules = lookups->rules;
+    });
     m_ref->watch(memberProfileProvider(memberId),
                  [this](const AsyncValue<MemberProfile>& value) { showValue(value); });
 }
@@ -146,7 +151,13 @@ QString MemberDetailScreen::canBorrowLabel(const Member& member, const QString& 
 }
 
 QString MemberDetailScreen::loanLimitMessage(const Member& member, const std::optional<Rules>& rules) {
-    const double multiplier = rules ? rules->loanToSavingsMultiplier : 2.0;
+    // The same rule as the button: no limit figure, no limit.
+    if (!member.loanLimit)
+        return QStringLiteral("The group sets no limit on what ") + member.fullName +
+               QStringLiteral(" can borrow.");
+    // A multiplier the rules do not give (none loaded, or none set) leaves the usual wording.
+    const double multiplier =
+        rules && rules->loanToSavingsMultiplier > 0 ? rules->loanToSavingsMultiplier : 2.0;
     QString times;
     if (multiplier == 1.0)
         times = QStringLiteral("once");
@@ -301,14 +312,10 @@ QWidget* MemberDetailScreen::quickActions(const Member& member) {
         }
     }
     const Member shown = member;
-    row->addWidget(
-        new QuickAction(Icon::named("bolt"), canBorrowLabel(member, currency), QColor(0x3D, 0x5A, 0x99),
-                        [this, shown] {
-                            const AsyncValue<Lookups> lookups = m_container.read(lookupsProvider);
-                            const Lookups* loaded = lookups.valueOrNull();
-                            showToast(this, loanLimitMessage(shown, loaded ? loaded->rules : std::nullopt));
-                        }),
-        1);
+    row->addWidget(new QuickAction(Icon::named("bolt"), canBorrowLabel(member, currency),
+                                   QColor(0x3D, 0x5A, 0x99),
+                                   [this, shown] { showToast(this, loanLimitMessage(shown, m_rules)); }),
+                   1);
     return box;
 }
 

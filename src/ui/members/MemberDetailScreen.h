@@ -51,7 +51,8 @@ public:
     static std::optional<QString> phoneOf(const Member& member);
     // "Can borrow\n" and the limit compact, or "No limit" when the group sets none.
     static QString canBorrowLabel(const Member& member, const QString& currency);
-    // "Loan limit: twice Jane's savings, less what they owe.", stating the group's multiplier.
+    // "Loan limit: twice Jane's savings, less what they owe.", stating the group's multiplier;
+    // for a member without a limit figure (the group sets none), that there is no limit.
     static QString loanLimitMessage(const Member& member, const std::optional<Rules>& rules);
 
 protected:
@@ -77,6 +78,7 @@ private:
     QPointer<QWidget> m_body;
     Shown m_shown = Shown::Loading;
     std::optional<MemberProfile> m_profile;
+    std::optional<Rules> m_rules;
     QPointer<TabController> m_tabs;
     QPointer<QScrollArea> m_scroll;
     QPointer<PillTabs> m_strip;       // in the scrolled content

@@ -216,6 +216,75 @@ private slots:
                  QStringLiteral("Loan limit: 1.5 times Jane's savings, less what they owe."));
     }
 
+    // The toast follows the button's rule: a member without a limit figure has no limit, whatever
+    // the multiplier reads; a multiplier the rules do not give leaves the usual "twice".
+    void theLimitToastFollowsTheButton_data() {
+        QTest::addColumn<bool>("limited");
+        QTest::addColumn<bool>("rulesKnown");
+        QTest::addColumn<double>("multiplier");
+        QTest::addColumn<QString>("toast");
+        const QString none = QStringLiteral("The group sets no limit on what Jane can borrow.");
+        const QString twice = QStringLiteral("Loan limit: twice Jane's savings, less what they owe.");
+        QTest::newRow("no limit, multiplier 0") << false << true << 0.0 << none;
+        QTest::newRow("no limit, multiplier 2") << false << true << 2.0 << none;
+        QTest::newRow("no limit, no rules") << false << false << 0.0 << none;
+        QTest::newRow("a limit, multiplier 0") << true << true << 0.0 << twice;
+        QTest::newRow("a limit, no rules") << true << false << 0.0 << twice;
+        QTest::newRow("a limit, multiplier 4")
+            << true << true << 4.0
+            << QStringLiteral("Loan limit: 4 times Jane's savings, less what they owe.");
+    }
+    void theLimitToastFollowsTheButton() {
+        QFETCH(bool, limited);
+        QFETCH(bool, rulesKnown);
+        QFETCH(double, multiplier);
+        QFETCH(QString, toast);
+        Member m = memberNamed(QStringLiteral("Jane"));
+        if (limited)
+            m.loanLimit = 5000;
+        std::optional<Rules> rules;
+        if (rulesKnown) {
+            rules = Rules();
+            rules->loanToSavingsMultiplier = multiplier;
+        }
+        QCOMPARE(MemberDetailScreen::loanLimitMessage(m, rules), toast);
+    }
+
+    // On screen: the toast of the group's own rules, which the screen keeps loaded, beside the
+    // button it explains.
+    void tappingCanBorrowStatesTheGroupsLimit_data() {
+        QTest::addColumn<double>("multiplier");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("no limit") << 0.0 << QStringLiteral("Can borrow\nNo limit")
+                                  << QStringLiteral(
+                                         "The group sets no limit on what Jane Wanjiku Doe can borrow.");
+        QTest::newRow("three times")
+            << 3.0 << QString()
+            << QStringLiteral("Loan limit: 3 times Jane Wanjiku Doe's savings, less what they owe.");
+    }
+    void tappingCanBorrowStatesTheGroupsLimit() {
+        QFETCH(double, multiplier);
+        QFETCH(QString, button);
+        QFETCH(QString, toast);
+        DetailWorld w([multiplier](GroupFixture& g) { g.rules({{"loanToSavingsMultiplier", multiplier}}); });
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
+        QTRY_VERIFY(w.harness->container().read(lookupsProvider).hasValue());
+        QWidget* action = nullptr;
+        for (const QString& name : w.harness->names())
+            if (name.startsWith(QStringLiteral("Can borrow\n")))
+                action = w.harness->find(name);
+        QVERIFY2(action, qPrintable(w.harness->names().join(QStringLiteral(" | "))));
+        if (!button.isEmpty())
+            QCOMPARE(action->accessibleName(), button);
+        QTest::mouseClick(action, Qt::LeftButton);
+        QTRY_VERIFY(w.harness->lastToast().has_value());
+        QCOMPARE(w.harness->lastToast()->message, toast);
+        QVERIFY(!w.harness->lastToast()->error);
+    }
+
     void actionsFollowTheSessionAndThePermission_data() {
         QTest::addColumn<bool>("local");
         QTest::addColumn<QStringList>("granted");
