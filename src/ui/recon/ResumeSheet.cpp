@@ -66,16 +66,17 @@ QCoro::Task<> ResumeSheet::run() {
     m_error->clear();
     const QString password = m_password->text();
     std::exception_ptr failure;
+    std::exception_ptr programmingError;
     try {
         QCoro::Task<> resuming = container->notifier(coreConnectionProvider).resume(password);
         co_await std::move(resuming);
     } catch (const std::logic_error&) {
-        throw;
+        programmingError = std::current_exception();
     } catch (...) {
         failure = std::current_exception();
     }
     Overlay* overlay = self ? Overlay::of(self) : nullptr;
-    if (overlay && overlay->isOpen()) {
+    if (!programmingError && overlay && overlay->isOpen()) {
         if (failure) {
             m_error->setText(describeError(failure));
             m_error->show();
@@ -83,10 +84,13 @@ QCoro::Task<> ResumeSheet::run() {
             overlay->close(true);
         }
     }
+    // Busy ends however the resume ended; a programming error then goes on to the reporter.
     if (self) {
         m_busy = false;
         m_button->setBusy(false);
     }
+    if (programmingError)
+        std::rethrow_exception(programmingError);
 }
 
 QCoro::Task<bool> showResumeSheet(QWidget* context, ProviderContainer& container) {

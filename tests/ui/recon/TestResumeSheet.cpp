@@ -1,5 +1,8 @@
 #include "ReconWorld.h"
 
+#include "session/reporting/DetachedTask.h"
+#include "session/reporting/ErrorReporter.h"
+#include "session/secrets/SecureStoreProvider.h"
 #include "session/sync/AutoSyncController.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/frame/Overlay.h"
@@ -12,6 +15,9 @@
 
 #include <QLineEdit>
 #include <QTest>
+
+#include <map>
+#include <stdexcept>
 
 using namespace vorimo;
 using namespace vorimo::test;
@@ -40,6 +46,31 @@ struct Unlinked {
 
     std::unique_ptr<ReconWorld> world;
     bool ok = false;
+};
+
+// A secure store whose write of a core connection is a programming error; the rest it keeps in
+// memory (handing out copies).
+class CoreWriteBug final : public SecureStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override {
+        std::optional<QString> value;
+        if (const auto it = m_entries.find(key); it != m_entries.end())
+            value = it->second;
+        co_return value;
+    }
+    QCoro::Task<> write(QString key, QString value) override {
+        if (key.startsWith(QStringLiteral("lumeko_core_")))
+            throw std::logic_error("core connection written twice");
+        m_entries.insert_or_assign(key, value);
+        co_return;
+    }
+    QCoro::Task<> remove(QString key) override {
+        m_entries.erase(key);
+        co_return;
+    }
+
+private:
+    std::map<QString, QString> m_entries;
 };
 
 } // namespace
@@ -134,6 +165,41 @@ private slots:
         QCOMPARE(u.world->h().toastLog().size(), 0);
         QCOMPARE(u.logins(), 0);
         QCOMPARE(u.world->exports(), 0);
+    }
+
+    // A programming error inside the resume still ends busy: the sheet stays usable, and the
+    // error goes on to the reporter.
+    void aProgrammingErrorEndsBusyToo() {
+        GroupFixture group;
+        group.basicGroup();
+        HarnessOptions options;
+        options.group = &group;
+        options.overrides.push_back(secureStoreProvider.overrideWithValue(std::make_shared<CoreWriteBug>()));
+        ScreenHarness h(std::move(options));
+        auto* page = new QWidget;
+        h.setPage(page);
+        h.show();
+        QVERIFY(h.signInLocal(group.tenant(), QStringLiteral("treasurer"), QStringLiteral("Secret123")));
+        h.server().on("POST", "/v1/auth/login", loginReply("tok-new", "treasurer@fixture.chama", true));
+        ErrorReporter::resetForTests();
+        ErrorReporter::setServerUrl(h.server().baseUrl());
+        ErrorReporter::setToken(QStringLiteral("tok-report"));
+
+        startDetached(showResumeSheet(page, h.container()));
+        QTRY_VERIFY(h.topOverlay());
+        ScreenHarness::settle();
+        auto* sheet = qobject_cast<ResumeSheet*>(h.topOverlay()->content());
+        QVERIFY(sheet);
+        QTest::keyClicks(sheet->passwordField()->editor(), "pw");
+        QTest::mouseClick(sheet->resumeButton()->button(), Qt::LeftButton);
+        QTRY_COMPARE(h.server().requestsTo("/v1/logs").size(), 1);
+        const QString reported =
+            QString::fromStdString(h.server().requestsTo("/v1/logs").first().json.dump());
+        QVERIFY2(reported.contains(QStringLiteral("core connection written twice")), qPrintable(reported));
+        QVERIFY(!sheet->isBusy());
+        QVERIFY(!sheet->resumeButton()->isBusy());
+        QCOMPARE(h.overlays().size(), 1);
+        ErrorReporter::resetForTests();
     }
 
     void closedWhileResuming() {
