@@ -23,6 +23,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <stdexcept>
+
 namespace vorimo {
 namespace {
 
@@ -138,8 +141,7 @@ ChangePasswordScreen::ChangePasswordScreen(ProviderContainer& container, Router&
         if (m_router && m_router->canPop())
             m_router->pop();
     });
-    connect(m_signOut, &Button::clicked, this,
-            [this] { startDetached(m_container.notifier(authControllerProvider).signOut()); });
+    connect(m_signOut, &Button::clicked, this, &ChangePasswordScreen::startSignOut);
     // One eye shows or hides all three fields.
     connect(m_current, &TextField::textVisibilityChanged, this,
             [this](bool visible) { setObscured(!visible); });
@@ -180,6 +182,36 @@ void ChangePasswordScreen::startSave() {
     if (!validate())
         return;
     startDetached(save());
+}
+
+void ChangePasswordScreen::startSignOut() {
+    if (m_signingOut)
+        return;
+    m_signingOut = true;
+    startDetached(signOut());
+}
+
+QCoro::Task<> ChangePasswordScreen::signOut() {
+    QPointer<ChangePasswordScreen> self(this);
+    AuthController& auth = m_container.notifier(authControllerProvider);
+    // A sign-out the device cannot finish keeps the user here, told why; the next press tries again.
+    std::exception_ptr failure;
+    std::exception_ptr programmingError;
+    try {
+        QCoro::Task<> leaving = auth.signOut();
+        co_await std::move(leaving);
+    } catch (const std::logic_error&) {
+        programmingError = std::current_exception();
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        m_signingOut = false;
+        if (failure)
+            toast(describeError(failure), true);
+    }
+    if (programmingError)
+        std::rethrow_exception(programmingError);
 }
 
 void ChangePasswordScreen::toast(const QString& message, bool error) {

@@ -38,6 +38,9 @@ public:
     BusyButton* saveButton() const { return m_save; }
 
     void startSave();
+    // Signs out unless a sign-out runs; a failure is told in an error toast.
+    void startSignOut();
+    bool isSigningOut() const { return m_signingOut; }
 
 signals:
     // Every toast the screen raises on the window's toast layer.
@@ -45,6 +48,7 @@ signals:
 
 private:
     QCoro::Task<> save();
+    QCoro::Task<> signOut();
     bool validate();
     void applyMode();
     void setObscured(bool obscured);
@@ -62,6 +66,7 @@ private:
     BusyButton* m_save = nullptr;
     bool m_forced = false;
     bool m_busy = false;
+    bool m_signingOut = false;
     Subscription m_meSubscription;
 };
 

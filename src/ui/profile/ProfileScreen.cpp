@@ -38,6 +38,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <stdexcept>
+
 namespace vorimo {
 namespace {
 
@@ -342,10 +345,25 @@ QCoro::Task<void> ProfileScreen::runSignOut(QPointer<ProfileScreen> self, Provid
             self->m_signingOut = false;
         co_return;
     }
-    QCoro::Task<> leaving = container->notifier(authControllerProvider).signOut();
-    co_await std::move(leaving);
-    if (self)
+    // A sign-out the device cannot finish (a keychain that refuses) keeps the user signed in and
+    // says why; the next press tries again.
+    std::exception_ptr failure;
+    std::exception_ptr programmingError;
+    try {
+        QCoro::Task<> leaving = container->notifier(authControllerProvider).signOut();
+        co_await std::move(leaving);
+    } catch (const std::logic_error&) {
+        programmingError = std::current_exception();
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (self) {
         self->m_signingOut = false;
+        if (failure)
+            showToast(self, describeError(failure), true);
+    }
+    if (programmingError)
+        std::rethrow_exception(programmingError);
 }
 
 void ProfileScreen::chooseTheme(int index) {

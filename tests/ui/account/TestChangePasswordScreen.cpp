@@ -131,6 +131,26 @@ private slots:
         QVERIFY(w.session.server.requestsTo(QStringLiteral("/v1/auth/change-password")).isEmpty());
     }
 
+    // A second press while the sign-out runs starts nothing: one request to the server.
+    void signOutRunsOnce() {
+        RouterWorld w;
+        QVERIFY(w.start());
+        QVERIFY(w.signInServer(meWith(false, {}, true)));
+        auto* s = w.page<ChangePasswordScreen>();
+        QVERIFY(s);
+        w.session.server.defer("POST", "/v1/auth/logout");
+        QTest::mouseClick(s->signOutButton(), Qt::LeftButton);
+        QTRY_COMPARE(w.session.server.pendingCount(), 1);
+        QVERIFY(s->isSigningOut());
+        QTest::mouseClick(s->signOutButton(), Qt::LeftButton);
+        s->startSignOut();
+        SessionFixture::settle();
+        QCOMPARE(w.session.server.requestsTo(QStringLiteral("/v1/auth/logout")).size(), 1);
+        QVERIFY(w.session.server.answerPending(FakeReply::success()));
+        QTRY_COMPARE(w.router->stack(), QStringList{"/login"});
+        QCOMPARE(w.session.server.requestsTo(QStringLiteral("/v1/auth/logout")).size(), 1);
+    }
+
     // Invalid input never reaches the controller; the messages show under their fields.
     void validation() {
         RouterWorld w;

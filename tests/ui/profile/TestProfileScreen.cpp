@@ -1,5 +1,7 @@
 #include "session/auth/SessionProviders.h"
 #include "session/providers/DataProviders.h"
+#include "session/secrets/FailingSecureStore.h"
+#include "session/secrets/SecureStoreProvider.h"
 #include "session/settings/AppSettingsController.h"
 #include "support/AwaitTask.h"
 #include "support/GroupFixture.h"
@@ -263,6 +265,33 @@ private slots:
         ScreenHarness::settle();
         QVERIFY(w.harness->container().read(meProvider).has_value());
         QVERIFY(!w.screen->isSigningOut());
+    }
+
+    // A sign-out the keychain refuses keeps the user signed in, says so, and lets the next press
+    // try again.
+    void aFailedSignOutIsToldAndCanBeTriedAgain() {
+        auto secure = std::make_shared<FailingSecureStore>(0);
+        HarnessOptions options;
+        options.overrides.push_back(secureStoreProvider.overrideWithValue(secure));
+        ProfileWorld w(std::move(options));
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        w.open();
+        secure->setFailing(FailingSecureStore::Remove);
+        QVERIFY(w.harness->tap(QStringLiteral("Sign out")));
+        QTRY_VERIFY(w.has(QStringLiteral("Sign out?")));
+        QVERIFY(w.harness->tap(QStringLiteral("Sign out")));
+        QVERIFY(w.toasted(0));
+        QVERIFY(w.harness->lastToast()->error);
+        QVERIFY(!w.harness->lastToast()->message.isEmpty());
+        QVERIFY(!w.screen->isSigningOut());
+        QVERIFY(w.harness->container().read(meProvider).has_value());
+
+        secure->setFailing(0);
+        QTRY_VERIFY(w.harness->overlays().isEmpty());
+        QVERIFY(w.harness->tap(QStringLiteral("Sign out")));
+        QTRY_VERIFY(w.has(QStringLiteral("Sign out?")));
+        QVERIFY(w.harness->tap(QStringLiteral("Sign out")));
+        QTRY_VERIFY(!w.harness->container().read(meProvider).has_value());
     }
 
     void refreshingTheAccess() {
