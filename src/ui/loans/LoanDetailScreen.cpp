@@ -22,6 +22,17 @@
 #include <stdexcept>
 
 namespace vorimo {
+namespace {
+
+// Reloads the loan and the pick lists; ends with the loan's next result.
+QCoro::Task<void> reloadWithLookups(ProviderContainer* container, qint64 id) {
+    container->refresh(lookupsProvider);
+    container->refresh(loanDetailProvider(id));
+    QCoro::Task<LoanDetail> next = container->future(loanDetailProvider(id));
+    co_await std::move(next);
+}
+
+} // namespace
 
 LoanDetailScreen::LoanDetailScreen(ProviderContainer& container, Router* router, qint64 id, QWidget* parent)
     : QWidget(parent)
@@ -44,6 +55,9 @@ LoanDetailScreen::LoanDetailScreen(ProviderContainer& container, Router* router,
     m_body = new AsyncView<LoanDetail>(container, loanDetailProvider(id), [this](const LoanDetail& detail) {
         return new LoanDetailBody(m_container, this, detail);
     });
+    // A pull reloads the pick lists too: the roll-over's question waits for their rules.
+    ProviderContainer* shared = &container;
+    m_body->setOnRefresh([shared, id] { return reloadWithLookups(shared, id); });
     layout->addWidget(m_body, 1);
     m_ref->watch(loanDetailProvider(id), [this](const AsyncValue<LoanDetail>& value) {
         const LoanDetail* detail = value.valueOrNull();
@@ -73,6 +87,10 @@ QCoro::Task<void> LoanDetailScreen::rollOver(Loan given) {
     // The question states the group's rates, so it waits for them; without them it asks nothing.
     Rules rules;
     std::exception_ptr failure;
+    // Pick lists that failed earlier are asked for again, or the old failure would answer.
+    const AsyncValue<Lookups> now = container->read(lookupsProvider);
+    if (now.hasError() && !now.isLoading())
+        container->refresh(lookupsProvider);
     try {
         QCoro::Task<Lookups> loading = container->future(lookupsProvider);
         const Lookups lookups = co_await std::move(loading);

@@ -354,6 +354,37 @@ private slots:
         QVERIFY(server.requestsTo(QStringLiteral("/v1/loans/7/rollover")).isEmpty());
     }
 
+    // Once the server is back, the next press asks for the pick lists again and asks its question;
+    // a pull on the screen asks for them again too.
+    void aRollOverAfterThePickListsRecover() {
+        RoutedWorld w;
+        FakeApiServer& server = serverOfficer(w);
+        server.on("GET", "/v1/settings/lookups", FakeReply::failure(QStringLiteral("Lookups are down.")));
+        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword));
+        QVERIFY(w.start());
+        w.go(QStringLiteral("/money"));
+        w.push(QStringLiteral("/loan/7"));
+        auto* screen = w.top<LoanDetailScreen>();
+        QTRY_VERIFY(bodyOf(screen));
+        QTest::mouseClick(bodyOf(screen)->rollOverButton(), Qt::LeftButton);
+        QVERIFY(w.toasted(0));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Lookups are down."));
+        const qsizetype asked = server.requestsTo(QStringLiteral("/v1/settings/lookups")).size();
+
+        server.on("GET", "/v1/settings/lookups", FakeReply::success(Json::object()));
+        QTest::mouseClick(bodyOf(screen)->rollOverButton(), Qt::LeftButton);
+        QTRY_VERIFY(w.h().find(QStringLiteral("Roll over L7?")));
+        const qsizetype again = server.requestsTo(QStringLiteral("/v1/settings/lookups")).size();
+        QVERIFY(again > asked);
+        QCOMPARE(w.h().toastLog().size(), 1);
+        QVERIFY(w.h().tap(QStringLiteral("Cancel")));
+        QTRY_VERIFY(w.h().overlays().isEmpty());
+
+        QVERIFY(screen->body()->startRefresh());
+        QTRY_VERIFY(!screen->body()->isRefreshing());
+        QVERIFY(server.requestsTo(QStringLiteral("/v1/settings/lookups")).size() > again);
+    }
+
     // From the question's "Roll over" until the call ends both buttons are off: one request.
     void aRollOverRunsOnce() {
         RoutedWorld w;
