@@ -3,6 +3,7 @@
 #include "data/errors/ApiException.h"
 #include "session/net/MultipartForm.h"
 #include "session/server/ApiCalls.h"
+#include "session/server/RolesMessage.h"
 
 namespace vorimo {
 
@@ -58,9 +59,8 @@ QString rolesMessage(const Json& data) {
     const JsonRead read(payload);
     const QString password = read.str("temporaryPassword");
     if (password.isEmpty())
-        return QStringLiteral("Roles saved.");
-    return QStringLiteral("Roles saved. Login %1 created - temporary password %2")
-        .arg(read.str("userName"), password);
+        return RolesMessage::saved();
+    return RolesMessage::loginCreated(read.str("userName"), password);
 }
 
 } // namespace

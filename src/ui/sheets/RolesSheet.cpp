@@ -2,14 +2,37 @@
 
 #include "data/repository/ChamaRepository.h"
 #include "session/providers/RepositoryProvider.h"
+#include "session/reporting/DetachedTask.h"
+#include "session/server/RolesMessage.h"
+#include "ui/frame/ModalHost.h"
 #include "ui/kit/ToggleRow.h"
+#include "ui/sheets/LoginCreatedDialog.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/sheets/SaveButton.h"
 #include "ui/sheets/SheetFrame.h"
 #include "ui/sheets/SheetStyle.h"
 #include "ui/state/ViewRef.h"
 
+#include <QPointer>
+
+#include <memory>
+
 namespace vorimo {
+namespace {
+
+// Saves the roles; a message that names a temporary password is kept for its dialog and the
+// toast says "Roles saved.", any other message is the toast.
+QCoro::Task<QString> saveRoles(std::shared_ptr<ChamaRepository> repository, qint64 memberId,
+                               MemberRolesInput roles, std::shared_ptr<QString> kept) {
+    QCoro::Task<QString> saving = repository->setMemberRoles(memberId, roles);
+    QString message = co_await std::move(saving);
+    if (!RolesMessage::namesTemporaryPassword(message))
+        co_return message;
+    *kept = message;
+    co_return QString();
+}
+
+} // namespace
 
 RolesSheet::RolesSheet(ProviderContainer& container, Member member, QWidget* parent)
     : RecordSheet(container, parent)
@@ -43,9 +66,17 @@ QCoro::Task<void> RolesSheet::send() {
     roles.treasurer = m_treasurer->isChecked();
     roles.secretary = m_secretary->isChecked();
     std::shared_ptr<ChamaRepository> repository = ref().read(repositoryProvider);
-    auto action = [repository, memberId, roles] { return repository->setMemberRoles(memberId, roles); };
+    // The new login's message goes up on the window once the sheet has gone, also when the sheet
+    // was closed while the save ran: the password is told only this once.
+    const QPointer<ModalHost> host(ModalHost::of(this));
+    auto kept = std::make_shared<QString>();
+    auto action = [repository, memberId, roles, kept] {
+        return saveRoles(repository, memberId, roles, kept);
+    };
     QCoro::Task<void> run = runAction(this, container(), std::move(action), tr("Roles saved."));
     co_await std::move(run);
+    if (!kept->isEmpty() && host)
+        startDetached(showLoginCreated(host, *kept));
 }
 
 QCoro::Task<void> showRolesSheet(QWidget* context, ProviderContainer& container, Member member) {

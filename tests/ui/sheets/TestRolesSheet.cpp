@@ -6,10 +6,13 @@
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/ToggleRow.h"
+#include "ui/sheets/LoginCreatedDialog.h"
 #include "ui/sheets/RolesSheet.h"
 #include "ui/sheets/SaveButton.h"
 #include "ui/sheets/SheetFrame.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QtTest>
 
 using namespace vorimo;
@@ -144,6 +147,64 @@ private slots:
                  QStringLiteral("Roles saved. M004@fixture.chama can sign in with no password and set one."));
         QVERIFY(w.closed());
         QCOMPARE(roleOf(w, QStringLiteral("M004")), QStringLiteral("member"));
+    }
+
+    // On the server a new login's temporary password is told once: in a dialog that stays until
+    // closed, its text selectable and copied by "Copy", never in a passing toast. A save that
+    // makes no login keeps its toast.
+    void aServerLoginsPasswordStaysInADialog() {
+        SheetWorld w;
+        w.h().server().on("POST", "/v1/auth/login",
+                          loginReply(QStringLiteral("tok"), QStringLiteral("ann@server.chama"), true));
+        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kPassword));
+        Member member;
+        member.id = 12;
+        member.fullName = QStringLiteral("Grace Akinyi");
+        member.memberNumber = QStringLiteral("M012");
+        w.h().server().on(
+            "PUT", "/v1/members/12/roles",
+            FakeReply::success(Json::object({{"userName", "M012@server"}, {"temporaryPassword", "xY12-q"}})));
+        auto* sheet = w.open<RolesSheet>(showRolesSheet(w.page, w.container(), member));
+        QVERIFY(sheet);
+        QVERIFY(w.h().tap(QStringLiteral("Save roles")));
+        const QString message =
+            QStringLiteral("Roles saved. Login M012@server created - temporary password xY12-q");
+        LoginCreatedDialog* dialog = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                Overlay* top = w.h().topOverlay();
+                dialog = top ? qobject_cast<LoginCreatedDialog*>(top->content()) : nullptr;
+                return dialog != nullptr;
+            },
+            3000));
+        QCOMPARE(w.h().overlays().size(), 1);
+        QCOMPARE(w.h().topOverlay()->kind(), OverlayKind::Dialog);
+        QCOMPARE(dialog->messageLabel()->text(), message);
+        QVERIFY(dialog->messageLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QVERIFY(dialog->messageLabel()->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+        for (const ToastRecord& toast : w.h().toastLog())
+            QVERIFY2(!toast.message.contains(QStringLiteral("xY12-q")), qPrintable(toast.message));
+        QCOMPARE(w.h().screenshots(QStringLiteral("roles-login-created")).size(), 4);
+
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(dialog->copyButton(), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), message);
+        // Still there after the copy and its toast: only closing ends it.
+        ScreenHarness::settle();
+        QCOMPARE(w.h().topOverlay()->content(), dialog);
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        QVERIFY(w.closed());
+
+        w.h().server().on("PUT", "/v1/members/12/roles", FakeReply::success(Json::object()));
+        sheet = w.open<RolesSheet>(showRolesSheet(w.page, w.container(), member));
+        QVERIFY(sheet);
+        const qsizetype toasts = w.h().toastLog().size();
+        QVERIFY(w.h().tap(QStringLiteral("Save roles")));
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Roles saved."));
+        QVERIFY(w.closed());
+        ScreenHarness::settle();
+        QVERIFY(w.h().overlays().isEmpty());
     }
 
     void aRefusalKeepsTheTicks() {
