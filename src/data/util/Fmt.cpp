@@ -68,7 +68,10 @@ QString compactForm(double number) {
         return QStringLiteral("0");
     // Round to three significant digits first, so 999999 becomes 1M rather than 1000K.
     const double step = powerOfTen(exponentOf(x) - 2);
-    const double rounded = std::round(x / step) * step;
+    double rounded = std::round(x / step) * step;
+    // Near the largest double the rounding itself overflows; the figure is then taken as it is.
+    if (!std::isfinite(rounded))
+        rounded = x;
     static const char* const suffixes[] = {"", "K", "M", "B", "T"};
     const int group = std::clamp(exponentOf(rounded) / 3, 0, 4);
     const double scaled = rounded / powerOfTen(group * 3);
@@ -80,10 +83,23 @@ QString compactForm(double number) {
         if (digits.endsWith(QLatin1Char('.')))
             digits.chop(1);
     }
-    // Above the trillions the T form keeps growing as a plain whole number (1000T).
+    const QString sign = number < 0 ? QStringLiteral("-") : QString();
+    // Past four digits of trillions a double no longer holds every whole unit, and a row of
+    // digits would only spell that error out: the figure is written with its power of ten and
+    // its three significant digits ("1.23E16", "1E24").
+    if (scaled >= 10000) {
+        const int exponent = exponentOf(rounded);
+        QString mantissa = QString::number(rounded / powerOfTen(exponent), 'f', 2);
+        while (mantissa.endsWith(QLatin1Char('0')))
+            mantissa.chop(1);
+        if (mantissa.endsWith(QLatin1Char('.')))
+            mantissa.chop(1);
+        return sign + mantissa + QLatin1Char('E') + QString::number(exponent);
+    }
+    // Above the trillions the T form grows as a plain whole number up to there (1230T).
     if (scaled >= 1000)
         digits = QString::number(std::round(scaled), 'f', 0);
-    return (number < 0 ? QStringLiteral("-") : QString()) + digits + QLatin1String(suffixes[group]);
+    return sign + digits + QLatin1String(suffixes[group]);
 }
 
 QString dayPattern(const QDate& date, const QString& pattern) {

@@ -19,7 +19,8 @@ public:
 
     // "KES 2,500", "KES 2,500.50": two decimals only when the amount has cents.
     static QString money(double amount, const QString& currency = QStringLiteral("KES"));
-    // As money, but compact from 100000 up: "KES 250K", "KES -1.23M".
+    // As money, but compact from 100000 up: "KES 250K", "KES -1.23M"; past 9999T with its power
+    // of ten: "KES 1E24".
     static QString moneyCompact(double amount, const QString& currency = QStringLiteral("KES"));
     // The number alone, compact from 10000 up ("12.3K"), else whole ("9,999"); for chart axes.
     static QString compact(double number);

@@ -36,7 +36,7 @@ AmountField::AmountField(const QString& label, const QString& currency, QWidget*
     connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, &AmountField::applyFont);
     connect(m_field, &TextField::submitted, this, &AmountField::submitted);
     connect(m_field, &TextField::textChanged, this, [this] {
-        if (m_field->hasError() && !AmountText::error(text()))
+        if (m_field->hasError() && !AmountText::error(text(), m_currency))
             m_field->setErrorText({});
         updateSupport();
     });
@@ -56,6 +56,7 @@ void AmountField::setText(const QString& text) {
 }
 
 void AmountField::setCurrency(const QString& currency) {
+    m_currency = currency;
     m_field->setPrefixText(currency + QLatin1Char(' '));
 }
 
@@ -77,7 +78,7 @@ void AmountField::updateSupport() {
 }
 
 bool AmountField::validate() {
-    const std::optional<QString> error = AmountText::error(text());
+    const std::optional<QString> error = AmountText::error(text(), m_currency);
     m_field->setErrorText(error.value_or(QString()));
     updateSupport();
     return !error;

@@ -9,7 +9,8 @@ class TextLabel;
 
 // The money field of the record sheets: the currency before the amount, digits in a large bold
 // face, only 0-9, "." and "," let in, and an optional supporting text of up to two lines below.
-// validate() shows "Enter an amount above zero" unless the text is an amount above zero.
+// validate() shows "Enter an amount above zero" unless the text is an amount above zero, and the
+// bound's sentence (in the field's currency) for an amount above the largest one taken.
 class AmountField final : public QWidget {
     Q_OBJECT
 
@@ -40,6 +41,7 @@ private:
 
     TextField* m_field = nullptr;
     TextLabel* m_support = nullptr;
+    QString m_currency;
 };
 
 } // namespace vorimo

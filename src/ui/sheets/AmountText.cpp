@@ -1,5 +1,6 @@
 #include "ui/sheets/AmountText.h"
 
+#include "data/util/Fmt.h"
 #include "data/util/Money.h"
 
 #include <cmath>
@@ -32,11 +33,20 @@ std::optional<double> AmountText::parse(const QString& text) {
     return value;
 }
 
-std::optional<QString> AmountText::error(const QString& text) {
+std::optional<QString> AmountText::error(const QString& text, const QString& currency) {
     const std::optional<double> value = parse(text);
     if (!value || !(*value > 0))
         return kError;
+    if (!fits(*value))
+        return tooLarge(currency);
     return std::nullopt;
+}
+
+QString AmountText::tooLarge(const QString& currency) {
+    // One cent above the largest amount taken: the round figure the sentence can name.
+    constexpr double ceiling = 1'000'000'000'000.0;
+    static_assert(ceiling - kLargest > 0.009 && ceiling - kLargest < 0.011);
+    return QStringLiteral("Enter an amount below ") + Fmt::money(ceiling, currency);
 }
 
 double AmountText::amount(const QString& text) {

@@ -12,9 +12,19 @@ class AmountText final {
 public:
     AmountText() = delete;
 
-    // The one message of every amount field, or none when the text is an amount above zero.
-    // Empty text, a lone point, "1.2.3" and a number too long to be finite are no amounts.
-    static std::optional<QString> error(const QString& text);
+    // The largest amount a field takes. Every amount up to it is held exactly to the cent in a
+    // double, and so are the group's sums of such amounts; a larger one would be stored as
+    // another number than the one typed.
+    static constexpr double kLargest = 999'999'999'999.99;
+
+    // The one message of every amount field, or none when the text is an amount above zero and
+    // not above kLargest. Empty text, a lone point, "1.2.3" and a number too long to be finite
+    // are no amounts. `currency` is the group's, for the bound's sentence.
+    static std::optional<QString> error(const QString& text, const QString& currency);
+    // Whether an amount is within the bound (negative and zero amounts are, here).
+    static bool fits(double amount) { return amount <= kLargest; }
+    // The bound's sentence: "Enter an amount below KES 1,000,000,000,000".
+    static QString tooLarge(const QString& currency);
     // The amount of a text that passed error(); commas are dropped. 0 for anything else.
     static double amount(const QString& text);
     // An amount written to pre-fill a field: plain digits, no decimals when whole, else two

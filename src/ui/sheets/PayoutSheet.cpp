@@ -100,7 +100,8 @@ PayoutSheet::PayoutSheet(ProviderContainer& container, std::optional<Payout> pay
         m_member->setErrorText({});
     });
     connect(m_fee, &TextField::textChanged, this, [this](const QString& text) {
-        if (m_fee->hasError() && feeOf(text))
+        const std::optional<double> fee = feeOf(text);
+        if (m_fee->hasError() && fee && AmountText::fits(*fee))
             m_fee->setErrorText({});
     });
     m_date->setOnPicked([this](const QDate& day) {
@@ -142,9 +143,13 @@ bool PayoutSheet::check() {
         member = member || m_member->itemValue(i).toLongLong() == *m_memberId;
     m_member->setErrorText(member ? QString() : tr("Choose the member"));
     const bool amount = m_amount->validate();
-    // A fee that reads as no number is refused rather than sent as 0.
-    const bool fee = feeOf(m_fee->text()).has_value();
-    m_fee->setErrorText(fee ? QString() : tr("Enter a number"));
+    // A fee that reads as no number is refused rather than sent as 0; one past the largest amount
+    // would be stored as another number.
+    const std::optional<double> feeValue = feeOf(m_fee->text());
+    const bool fee = feeValue && AmountText::fits(*feeValue);
+    m_fee->setErrorText(fee        ? QString()
+                        : feeValue ? AmountText::tooLarge(ref().read(currencyProvider))
+                                   : tr("Enter a number"));
     return member && amount && fee;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/repository/ChamaRepository.h"
 #include "data/util/Money.h"
+#include "session/providers/CurrencyProvider.h"
 #include "session/providers/RepositoryProvider.h"
 #include "ui/kit/TextField.h"
 #include "ui/sheets/AmountFilter.h"
@@ -26,17 +27,17 @@ constexpr double kLargestWhole = 1e15;
 
 const QList<RulesSheet::Key>& RulesSheet::keys() {
     static const QList<Key> table{
-        {"monthlyContribution", tr("Monthly contribution"), {}, Kind::Decimal},
+        {"monthlyContribution", tr("Monthly contribution"), {}, Kind::Money},
         {"contributionDueDay", tr("Due on day of the month"), tr("1-31"), Kind::Whole},
         {"minimumRepaymentRate", tr("Minimum repayment (% of principal)"),
          tr("Plus the full interest, each cycle"), Kind::Percent},
         {"loanToSavingsMultiplier", tr("Loan limit (x savings)"), tr("0 = no limit"), Kind::Decimal},
         {"loanDurationMonths", tr("Loan duration (months)"), {}, Kind::Whole},
-        {"serviceFee", tr("Merry-go-round service fee"), {}, Kind::Decimal},
-        {"absentFine", tr("Absent fine"), {}, Kind::Decimal},
-        {"lateArrivalFine", tr("Late arrival fine"), {}, Kind::Decimal},
-        {"lateFee", tr("Late payment fee"), {}, Kind::Decimal},
-        {"welfareClaimLimit", tr("Welfare limit per claim"), tr("0 = no limit"), Kind::Decimal},
+        {"serviceFee", tr("Merry-go-round service fee"), {}, Kind::Money},
+        {"absentFine", tr("Absent fine"), {}, Kind::Money},
+        {"lateArrivalFine", tr("Late arrival fine"), {}, Kind::Money},
+        {"lateFee", tr("Late payment fee"), {}, Kind::Money},
+        {"welfareClaimLimit", tr("Welfare limit per claim"), tr("0 = no limit"), Kind::Money},
         {"reminderDaysBeforeDue", tr("Reminder days before due"), {}, Kind::Whole},
     };
     return table;
@@ -60,6 +61,11 @@ std::optional<Json> RulesSheet::valueOf(Kind kind, const QString& text) {
     case Kind::Percent:
         // Divided, not multiplied by 0.01: 17.5 / 100 is 0.175, 17.5 * 0.01 is not.
         return Json(*number / 100);
+    case Kind::Money:
+        // Past the largest amount the store would hold another number than the one typed.
+        if (!AmountText::fits(*number))
+            return std::nullopt;
+        break;
     case Kind::Decimal:
         break;
     }
@@ -105,8 +111,9 @@ RulesSheet::RulesSheet(ProviderContainer& container, Rules rules, QWidget* paren
         const auto found = stored.find(key.key);
         const double value = found != stored.end() && found->is_number() ? found->get<double>() : 0.0;
         field->setText(textOf(key.kind, value));
-        connect(field, &TextField::textChanged, this, [field](const QString& text) {
-            if (field->hasError() && AmountText::number(text))
+        const Kind kind = key.kind;
+        connect(field, &TextField::textChanged, this, [field, kind](const QString& text) {
+            if (field->hasError() && valueOf(kind, text))
                 field->setErrorText({});
         });
         saveOnEnter(field);
@@ -126,10 +133,16 @@ TextField* RulesSheet::field(const QString& key) const {
 bool RulesSheet::check() {
     bool ok = true;
     const QList<Key>& table = keys();
+    const QString currency = ref().read(currencyProvider);
     for (qsizetype i = 0; i < m_fields.size(); ++i) {
-        const bool number = valueOf(table[i].kind, m_fields[i]->text()).has_value();
-        m_fields[i]->setErrorText(number ? QString() : tr("Enter a number"));
-        ok = ok && number;
+        const QString text = m_fields[i]->text();
+        const bool valid = valueOf(table[i].kind, text).has_value();
+        // A number refused as money is past the largest amount; anything else is no number.
+        const bool tooLarge = !valid && table[i].kind == Kind::Money && AmountText::number(text);
+        m_fields[i]->setErrorText(valid      ? QString()
+                                  : tooLarge ? AmountText::tooLarge(currency)
+                                             : tr("Enter a number"));
+        ok = ok && valid;
     }
     return ok;
 }

@@ -17,8 +17,9 @@ class RulesSheet final : public RecordSheet {
     Q_OBJECT
 
 public:
-    // How a key travels: as typed, rounded to a whole number, or typed as a percentage of it.
-    enum class Kind { Decimal, Whole, Percent };
+    // How a key travels: as typed, an amount of money as typed (at most the largest amount a
+    // field takes), rounded to a whole number, or typed as a percentage of it.
+    enum class Kind { Decimal, Money, Whole, Percent };
     struct Key {
         const char* key;
         QString label;
@@ -36,7 +37,8 @@ public:
 
     // A stored value as its field shows it (a percentage for Percent).
     static QString textOf(Kind kind, double value);
-    // A field's text as sent, commas dropped; none when it is no number.
+    // A field's text as sent, commas dropped; none when it is no number (or, for money, past the
+    // largest amount).
     static std::optional<Json> valueOf(Kind kind, const QString& text);
     // The map sent for the name and the fields' texts (in keys() order); none when a text is no
     // number.

@@ -118,6 +118,7 @@ void TestFmt::moneyCompact_data() {
     QTest::newRow("rounding up moves to the next unit") << 999999.0 << "KES 1M";
     QTest::newRow("billions") << 1.0e9 << "KES 1B";
     QTest::newRow("trillions") << 1.5e12 << "KES 1.5T";
+    QTest::newRow("24 nines") << 999999999999999999999999.0 << "KES 1E24";
     QTest::newRow("negative below the threshold") << -99999.0 << "KES -99,999";
     QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "KES NaN";
 }
@@ -143,6 +144,12 @@ void TestFmt::compact_data() {
     QTest::newRow("negative") << -20000.0 << "-20K";
     QTest::newRow("negative below the threshold") << -9999.4 << "-9,999";
     QTest::newRow("past the trillions") << 1.234e15 << "1230T";
+    QTest::newRow("four digits of trillions") << 9.99e15 << "9990T";
+    QTest::newRow("rounds up past four digits") << 9.995e15 << "1E16";
+    QTest::newRow("with its power of ten") << 1.5e16 << "1.5E16";
+    QTest::newRow("three significant digits") << -1.2345e17 << "-1.23E17";
+    QTest::newRow("24 nines") << 999999999999999999999999.0 << "1E24";
+    QTest::newRow("the largest double") << std::numeric_limits<double>::max() << "1.8E308";
 }
 
 void TestFmt::compact() {

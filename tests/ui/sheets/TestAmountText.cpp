@@ -38,11 +38,43 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QFETCH(double, amount);
-        const std::optional<QString> error = AmountText::error(text);
+        const std::optional<QString> error = AmountText::error(text, QStringLiteral("KES"));
         QCOMPARE(error.has_value(), !valid);
         if (error)
             QCOMPARE(*error, QStringLiteral("Enter an amount above zero"));
         QCOMPARE(AmountText::amount(text), amount);
+    }
+
+    // Up to 999,999,999,999.99 an amount is held to the cent; past it the field says so in the
+    // group's currency.
+    void refusesAmountsPastTheLargest_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("error"); // "" passes
+        const QString below = QStringLiteral("Enter an amount below %1 1,000,000,000,000");
+        QTest::newRow("the largest") << "999,999,999,999.99"
+                                     << "KES"
+                                     << "";
+        QTest::newRow("the largest, ungrouped") << "999999999999.99"
+                                                << "KES"
+                                                << "";
+        QTest::newRow("a tenth of a cent more") << "999999999999.991"
+                                                << "KES" << below.arg("KES");
+        QTest::newRow("a trillion") << "1,000,000,000,000"
+                                    << "KES" << below.arg("KES");
+        QTest::newRow("24 nines") << QString(24, QLatin1Char('9')) << "UGX" << below.arg("UGX");
+        QTest::newRow("zero stays the zero message") << "0"
+                                                     << "UGX"
+                                                     << "Enter an amount above zero";
+    }
+    void refusesAmountsPastTheLargest() {
+        QFETCH(QString, text);
+        QFETCH(QString, currency);
+        QFETCH(QString, error);
+        QCOMPARE(AmountText::error(text, currency).value_or(QString()), error);
+        if (error.isEmpty())
+            QCOMPARE(AmountText::plainRounded(AmountText::amount(text)),
+                     QString(text).remove(QLatin1Char(',')));
     }
 
     void writesPlainAmountsThatReadBack_data() {

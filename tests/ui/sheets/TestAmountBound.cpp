@@ -1,0 +1,176 @@
+#include "SheetWorld.h"
+
+#include "data/models/Rules.h"
+#include "session/providers/RepositoryProvider.h"
+#include "ui/kit/TextField.h"
+#include "ui/sheets/AmountField.h"
+#include "ui/sheets/ApplyLoanSheet.h"
+#include "ui/sheets/ContributionSheet.h"
+#include "ui/sheets/MpesaSheet.h"
+#include "ui/sheets/PayoutSheet.h"
+#include "ui/sheets/RepaySheet.h"
+#include "ui/sheets/RulesSheet.h"
+#include "ui/sheets/WelfareSheet.h"
+
+#include <QPointer>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+// 24 nines: a double holds it as 999,999,999,999,999,983,222,784.
+const QString kTwentyFourNines(24, QLatin1Char('9'));
+const QString kBound = QStringLiteral("Enter an amount below UGX 1,000,000,000,000");
+
+// Where an amount goes in one sheet: its text and the message under it (none once the field is
+// gone with its sheet).
+struct AmountEntry {
+    std::function<void(const QString&)> type;
+    std::function<std::optional<QString>()> message;
+};
+
+template <class F> AmountEntry entryOf(F* given) {
+    const QPointer<F> field(given);
+    AmountEntry entry;
+    entry.type = [field](const QString& text) { field->setText(text); };
+    entry.message = [field]() -> std::optional<QString> {
+        if (!field)
+            return std::nullopt;
+        return field->errorText();
+    };
+    return entry;
+}
+
+// A group keeping its books in shillings of Uganda, and an open loan to repay.
+SheetWorldOptions ugandanGroup() {
+    return SheetWorldOptions::with([](GroupFixture& g) {
+        g.store().setMeta(QStringLiteral("currency"), QStringLiteral("UGX"));
+        g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 400);
+    });
+}
+
+// Opens the sheet of `kind` and answers it with its amount entry; none when it did not open.
+RecordSheet* openSheet(SheetWorld& w, const QString& kind, AmountEntry& entry) {
+    QWidget* page = w.page;
+    ProviderContainer& c = w.container();
+    if (kind == QLatin1String("contribution")) {
+        auto* sheet = w.open<ContributionSheet>(showRecordContributionSheet(page, c, w.memberId("M001")));
+        if (sheet)
+            entry = entryOf(sheet->amountField());
+        return sheet;
+    }
+    if (kind == QLatin1String("repayment")) {
+        const qint64 id = w.group.find(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"))
+                              .value(QStringLiteral("id"))
+                              .toLongLong();
+        const Outcome<LoanDetail> detail = await(c.read(repositoryProvider)->loan(id));
+        if (!detail.ok())
+            return nullptr;
+        auto* sheet = w.open<RepaySheet>(showRepaySheet(page, c, detail.value->loan));
+        if (sheet)
+            entry = entryOf(sheet->amountField());
+        return sheet;
+    }
+    if (kind == QLatin1String("loan application")) {
+        auto* sheet = w.open<ApplyLoanSheet>(showApplyLoanSheet(page, c));
+        if (sheet)
+            entry = entryOf(sheet->amountField());
+        return sheet;
+    }
+    if (kind == QLatin1String("welfare claim")) {
+        auto* sheet = w.open<WelfareSheet>(showWelfareClaimSheet(page, c));
+        if (sheet)
+            entry = entryOf(sheet->amountField());
+        return sheet;
+    }
+    if (kind == QLatin1String("M-Pesa")) {
+        auto* sheet = w.open<MpesaSheet>(showMpesaSheet(page, c));
+        if (sheet)
+            entry = entryOf(sheet->amountField());
+        return sheet;
+    }
+    if (kind == QLatin1String("payout amount") || kind == QLatin1String("payout fee")) {
+        auto* sheet = w.open<PayoutSheet>(showPayoutSheet(page, c));
+        if (sheet)
+            entry = kind == QLatin1String("payout fee") ? entryOf(sheet->feeField())
+                                                        : entryOf(sheet->amountField());
+        return sheet;
+    }
+    Rules rules;
+    rules.monthlyContribution = 1000;
+    auto* sheet = w.open<RulesSheet>(showRulesSheet(page, c, rules));
+    if (sheet)
+        entry = entryOf(sheet->field(kind == QLatin1String("rules fine")
+                                         ? QStringLiteral("absentFine")
+                                         : QStringLiteral("monthlyContribution")));
+    return sheet;
+}
+
+} // namespace
+
+class TestAmountBound final : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every amount field refuses an amount past the largest one, in the group's currency, and
+    // nothing is written; the largest one itself passes its field.
+    void everyAmountFieldRefusesPastTheLargest_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"contribution", "repayment", "loan application", "welfare claim", "M-Pesa",
+                                 "payout amount", "payout fee", "rules contribution", "rules fine"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void everyAmountFieldRefusesPastTheLargest() {
+        QFETCH(QString, kind);
+        SheetWorld w(ugandanGroup());
+        QVERIFY(w.signInLoaded(QStringLiteral("admin")));
+        AmountEntry entry;
+        RecordSheet* sheet = openSheet(w, kind, entry);
+        QVERIFY(sheet);
+        const QVariantMap before = w.group.contents();
+
+        for (const QString& text :
+             {kTwentyFourNines, QStringLiteral("1,000,000,000,000"), QStringLiteral("999999999999.991")}) {
+            entry.type(text);
+            sheet->save();
+            ScreenHarness::settle();
+            QCOMPARE(entry.message().value_or(QString()), kBound);
+            QVERIFY(!sheet->isBusy());
+            QCOMPARE(w.h().overlays().size(), 1);
+        }
+        QVERIFY(w.h().toastLog().isEmpty());
+        QCOMPARE(w.group.contents(), before);
+
+        // The largest amount is no fault of this field: the sheet stops at another one, or saves.
+        entry.type(QStringLiteral("999,999,999,999.99"));
+        sheet->save();
+        ScreenHarness::settle();
+        QCOMPARE(entry.message().value_or(QString()), QString());
+    }
+
+    // The largest amount is stored as typed, to the cent.
+    void theLargestAmountIsStoredAsTyped() {
+        SheetWorld w(ugandanGroup());
+        QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
+        AmountEntry entry;
+        RecordSheet* sheet = openSheet(w, QStringLiteral("contribution"), entry);
+        QVERIFY(sheet);
+        entry.type(QStringLiteral("999,999,999,999.99"));
+        sheet->save();
+        QVERIFY(w.toasted(0));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Savings recorded."));
+        double stored = 0;
+        for (const Row& row : w.group.rows(QStringLiteral("contributions")))
+            stored = std::max(stored, row.value(QStringLiteral("amount")).toDouble());
+        QCOMPARE(stored, 999'999'999'999.99);
+    }
+};
+
+QTEST_MAIN(TestAmountBound)
+#include "TestAmountBound.moc"
