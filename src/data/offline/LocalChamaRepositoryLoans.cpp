@@ -82,8 +82,8 @@ QCoro::Task<Loan> LocalChamaRepository::repay(qint64 id, RepaymentInput input) {
         throw notOpen(row.code);
     LocalInput::requireAmount(input.amount);
     if (!money::atLeast(loan.balance, input.amount))
-        throw ApiException(QStringLiteral("That is more than the balance of ") + Fmt::money(loan.balance) +
-                               QLatin1Char('.'),
+        throw ApiException(QStringLiteral("That is more than the balance of ") +
+                               Fmt::money(loan.balance, s->currency) + QLatin1Char('.'),
                            422);
 
     {

@@ -509,6 +509,7 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
 
     // 3-6: settings.
     s->chamaName = store.meta(QStringLiteral("chama_name")).value_or(s->tenant);
+    s->currency = store.meta(QStringLiteral("currency")).value_or(QStringLiteral("KES"));
     s->rulesJson = decodedMeta(store, QStringLiteral("rules"), Json::object());
     if (!s->rulesJson.is_object())
         throw std::runtime_error("meta \"rules\" is not a JSON object");

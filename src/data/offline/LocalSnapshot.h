@@ -54,6 +54,7 @@ public:
     QStringList roles;         // the login's role names, trimmed and lower-case
     QList<Row> users;          // every users row, by id
     QString chamaName;         // meta "chama_name", else the tenant
+    QString currency;          // meta "currency", else "KES": every money text of the group names it
     Json rulesJson;            // meta "rules" exactly as stored (an object)
     QList<InterestRate> rates; // meta "rates", in stored order
     Rules rules;               // the stored rules with the current rates put in

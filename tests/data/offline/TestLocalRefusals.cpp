@@ -136,6 +136,51 @@ private slots:
         expectApiError(test::Outcome<void>{error}, status, message);
         QCOMPARE(f.contents(), before);
     }
+
+    // Balance 9,700 and a claim limit of 5,000, in whatever the group keeps.
+    void amountsInMessagesAreInTheGroupsCurrency_data() {
+        QTest::addColumn<QString>("currency"); // empty: none stored
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("repay, UGX") << "UGX"
+                                    << "treasurer"
+                                    << "repay"
+                                    << "That is more than the balance of UGX 9,700.";
+        QTest::newRow("claim, UGX") << "UGX"
+                                    << "M001"
+                                    << "claim"
+                                    << "The group pays up to UGX 5,000 a claim.";
+        QTest::newRow("repay, no currency stored") << ""
+                                                   << "treasurer"
+                                                   << "repay"
+                                                   << "That is more than the balance of KES 9,700.";
+        QTest::newRow("claim, no currency stored") << ""
+                                                   << "M001"
+                                                   << "claim"
+                                                   << "The group pays up to KES 5,000 a claim.";
+    }
+    void amountsInMessagesAreInTheGroupsCurrency() {
+        QFETCH(QString, currency);
+        QFETCH(QString, login);
+        QFETCH(QString, operation);
+        QFETCH(QString, message);
+        GroupFixture f;
+        f.basicGroup();
+        f.rules({{"minimumRepaymentRate", 0.2}, {"welfareClaimLimit", 5000}});
+        if (!currency.isEmpty())
+            f.store().setMeta(QStringLiteral("currency"), currency);
+        f.loan(QStringLiteral("L1"), QStringLiteral("M001"), 10000, 700);
+        f.repayment(QStringLiteral("L1"), 1000);
+        const RepoOp op = operation == QLatin1String("repay")
+                              ? RepoOp([](auto& r) {
+                                    return errorOf(r.repay(1, {9800, QDate(2025, 6, 1), {}}));
+                                })
+                              : RepoOp([](auto& r) {
+                                    return errorOf(r.claimWelfare({1, 5000.01, "Burial"}));
+                                });
+        test::expectRefusal(f, login, op, 422, message);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLocalRefusals)
