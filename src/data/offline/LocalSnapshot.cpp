@@ -648,9 +648,10 @@ void LocalSnapshot::index() {
     for (qsizetype i = 0; i < loans.size(); ++i)
         m_loanById.insert(loans.at(i).id, i);
     for (qsizetype i = 0; i < users.size(); ++i) {
+        // A login without a member number (the administrator's, often) belongs to no member.
         const QVariant number = users.at(i).value(QStringLiteral("memberNumber"));
         const QString key = number.isNull() ? QString() : text(number).toUpper();
-        if (!m_loginByNumber.contains(key))
+        if (!key.isEmpty() && !m_loginByNumber.contains(key))
             m_loginByNumber.insert(key, i);
     }
     group(contributions, m_contributionsOf, &ContributionRow::memberId);
@@ -698,7 +699,7 @@ const LoanRow* LocalSnapshot::loanByCode(const QString& code) const {
 
 std::optional<qint64> LocalSnapshot::myId() const {
     const QVariant number = user.value(QStringLiteral("memberNumber"));
-    if (number.isNull())
+    if (number.isNull() || text(number).isEmpty())
         return std::nullopt;
     const auto it = m_memberByNumber.constFind(text(number).toUpper());
     if (it == m_memberByNumber.cend())
