@@ -85,6 +85,7 @@ QCoro::Task<Loan> LocalChamaRepository::repay(qint64 id, RepaymentInput input) {
         throw ApiException(QStringLiteral("That is more than the balance of ") +
                                Fmt::money(loan.balance, s->currency) + QLatin1Char('.'),
                            422);
+    LocalInput::requireDay(input.paidOn, QStringLiteral("Enter the date it was paid."));
 
     {
         StoreTransaction transaction(*m_store);

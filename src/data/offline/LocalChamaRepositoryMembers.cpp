@@ -49,6 +49,8 @@ QCoro::Task<void> LocalChamaRepository::recordContribution(ContributionInput inp
     const auto s = load();
     s->requireTreasurer();
     LocalInput::requireAmount(input.amount);
+    LocalInput::requireMonth(input.month);
+    LocalInput::requireDay(input.paidOn, QStringLiteral("Enter the date it was paid."));
     const MemberRow& member = s->member(input.memberId);
 
     const ContributionRow* pending = nullptr;
