@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format mold
   qt6-base-dev qt6-base-dev-tools libxkbcommon-dev libgl-dev libqt6opengl6-dev
   libsqlitecpp-dev libsqlite3-dev
   nlohmann-json3-dev
