@@ -79,7 +79,7 @@ Me LocalChamaRepository::describeMe(const LocalSnapshot& s) const {
         me.permissions.values.insert(QLatin1String(key), s.isAdmin());
     me.permissions.isAdministrator = s.isAdmin();
     me.chama.name = s.chamaName;
-    me.chama.currency = m_store->meta(QStringLiteral("currency")).value_or(QStringLiteral("KES"));
+    me.chama.currency = s.currency;
     me.memberNumber = memberNumber;
     const QVariant mustChange = row.value(QStringLiteral("mustChangePassword"));
     me.mustChangePassword = mustChange.typeId() == QMetaType::Bool && mustChange.toBool();

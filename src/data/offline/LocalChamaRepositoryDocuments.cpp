@@ -15,6 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 
 const QString kDocuments = u"documents"_s;
 const QString kFiles = u"documentFiles"_s;
+const QString kDateMessage = u"Enter the date of the document."_s;
 
 void requireDocuments(const LocalSnapshot& s) {
     s.require(u"canManageDocuments"_s, u"the chairperson, the secretary or the treasurer"_s);
@@ -69,6 +70,7 @@ QCoro::Task<void> LocalChamaRepository::uploadDocument(DocumentUpload upload) {
         throw ApiException(u"The file is empty."_s, 422);
     if (upload.bytes.size() > kMaxFileBytes)
         throw ApiException(u"Files up to 20 MB can be kept."_s, 422);
+    LocalInput::requireDay(upload.date, kDateMessage);
     // Resolved first: a meeting that is gone must not leave a file behind.
     const std::optional<QString> meetingCode = LocalRecords::meetingCode(*s, upload.meetingId);
 
@@ -102,6 +104,7 @@ QCoro::Task<void> LocalChamaRepository::updateDocument(qint64 id, DocumentInput 
     const auto s = load();
     requireDocuments(*s);
     const Row& document = LocalDocumentRecords::find(*s, id);
+    LocalInput::requireDay(input.date, kDateMessage);
     const std::optional<QString> meetingCode = LocalRecords::meetingCode(*s, input.meetingId);
 
     Row values{{u"date"_s, LocalValue::day(input.date)},

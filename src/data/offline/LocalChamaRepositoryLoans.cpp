@@ -19,10 +19,6 @@
 namespace vorimo {
 namespace {
 
-// Amounts within half a cent are the same; the extra margin absorbs the binary noise of
-// differences such as 9700 - 9699.995, which lands a hair above 0.005.
-constexpr double kEdge = money::kTolerance + 1e-9;
-
 ApiException notOpen(const QString& code) {
     return ApiException(code + QStringLiteral(" is not open."), 422);
 }
@@ -85,10 +81,11 @@ QCoro::Task<Loan> LocalChamaRepository::repay(qint64 id, RepaymentInput input) {
     if (!loan.isOpen)
         throw notOpen(row.code);
     LocalInput::requireAmount(input.amount);
-    if (input.amount - loan.balance > kEdge)
-        throw ApiException(QStringLiteral("That is more than the balance of ") + Fmt::money(loan.balance) +
-                               QLatin1Char('.'),
+    if (!money::atLeast(loan.balance, input.amount))
+        throw ApiException(QStringLiteral("That is more than the balance of ") +
+                               Fmt::money(loan.balance, s->currency) + QLatin1Char('.'),
                            422);
+    LocalInput::requireDay(input.paidOn, QStringLiteral("Enter the date it was paid."));
 
     {
         StoreTransaction transaction(*m_store);
@@ -100,7 +97,7 @@ QCoro::Task<Loan> LocalChamaRepository::repay(qint64 id, RepaymentInput input) {
              {QStringLiteral("paidOn"), LocalValue::day(input.paidOn)},
              {QStringLiteral("notes"), input.notes ? QVariant(*input.notes) : QVariant()},
              {QStringLiteral("updatedAt"), stamp()}});
-        if (loan.balance - input.amount <= kEdge)
+        if (money::atLeast(input.amount, loan.balance))
             m_store->update(QStringLiteral("loans"), QStringLiteral("code"), row.code,
                             {{QStringLiteral("status"), QStringLiteral("Fully Paid")},
                              {QStringLiteral("updatedAt"), stamp()}});

@@ -63,6 +63,7 @@ QCoro::Task<void> LocalChamaRepository::saveMeeting(std::optional<qint64> id, Me
     const QString title = input.title.trimmed();
     if (title.isEmpty())
         throw ApiException(u"Give the meeting a title."_s, 422);
+    LocalInput::requireDay(input.date, u"Enter the date of the meeting."_s);
 
     Row values{{u"title"_s, title},
                {u"date"_s, input.date.toString(u"yyyy-MM-dd'T'HH:mm:ss"_s)},

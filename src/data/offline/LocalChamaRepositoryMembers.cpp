@@ -1,6 +1,7 @@
 // Members, savings and officer roles of the offline repository.
 #include "data/offline/LocalChamaRepository.h"
 
+#include "data/errors/ApiException.h"
 #include "data/exchange/Exchange.h"
 #include "data/groups/LocalPasswords.h"
 #include "data/groups/LocalRoles.h"
@@ -48,6 +49,8 @@ QCoro::Task<void> LocalChamaRepository::recordContribution(ContributionInput inp
     const auto s = load();
     s->requireTreasurer();
     LocalInput::requireAmount(input.amount);
+    LocalInput::requireMonth(input.month);
+    LocalInput::requireDay(input.paidOn, QStringLiteral("Enter the date it was paid."));
     const MemberRow& member = s->member(input.memberId);
 
     const ContributionRow* pending = nullptr;
@@ -78,6 +81,9 @@ QCoro::Task<QString> LocalChamaRepository::setMemberRoles(qint64 memberId, Membe
     const auto s = load();
     s->requireAdmin();
     const MemberRow& member = s->member(memberId);
+    // A member's login is named after the member number: without one there is none to give roles.
+    if (member.memberNumber.isEmpty())
+        throw ApiException(QStringLiteral("Give the member a member number before setting roles."), 422);
     const QString officerRoles[] = {QStringLiteral("chairperson"), QStringLiteral("treasurer"),
                                     QStringLiteral("secretary")};
     const bool wanted[] = {roles.chairperson, roles.treasurer, roles.secretary};

@@ -55,6 +55,7 @@ QCoro::Task<void> LocalChamaRepository::savePayout(std::optional<qint64> id, Pay
     const auto s = load();
     requirePayouts(*s);
     LocalInput::requireAmount(input.amount);
+    LocalInput::requireDay(input.paidOn, u"Enter the date of the payout."_s);
     const MemberRow& member = s->member(input.memberId);
 
     Row values{{u"memberNumber"_s, member.memberNumber},

@@ -46,7 +46,7 @@ QCoro::Task<void> LocalChamaRepository::claimWelfare(WelfareClaimInput input) {
     LocalInput::requireAmount(input.amount);
     const double limit = s->rules.welfareClaimLimit;
     if (limit > 0 && input.amount > limit)
-        throw ApiException(u"The group pays up to "_s + Fmt::money(limit) + u" a claim."_s, 422);
+        throw ApiException(u"The group pays up to "_s + Fmt::money(limit, s->currency) + u" a claim."_s, 422);
     const bool known = input.typeId >= 1 && input.typeId <= s->welfareTypes.size();
     const QString type = known ? s->welfareTypes.at(input.typeId - 1) : u"Other"_s;
 

@@ -3,6 +3,7 @@
 #include "data/offline/LocalFigures.h"
 #include "data/offline/LocalLookup.h"
 #include "data/offline/LocalMerryGoRound.h"
+#include "data/util/Money.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ LoanApplication application(const ApplicationRow& row, const Member& applicant) 
     out.memberSavings = applicant.totalSaved;
     out.memberLoanBalance = applicant.loanBalance;
     out.loanLimit = applicant.loanLimit;
-    out.withinLimit = !applicant.loanLimit || row.amount <= *applicant.loanLimit;
+    out.withinLimit = !applicant.loanLimit || money::atLeast(*applicant.loanLimit, row.amount);
     out.isSubmitted = row.status == QLatin1String("Submitted");
     out.isApproved = row.status == QLatin1String("Approved");
     return out;

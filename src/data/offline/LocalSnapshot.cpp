@@ -509,6 +509,7 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
 
     // 3-6: settings.
     s->chamaName = store.meta(QStringLiteral("chama_name")).value_or(s->tenant);
+    s->currency = store.meta(QStringLiteral("currency")).value_or(QStringLiteral("KES"));
     s->rulesJson = decodedMeta(store, QStringLiteral("rules"), Json::object());
     if (!s->rulesJson.is_object())
         throw std::runtime_error("meta \"rules\" is not a JSON object");
@@ -647,9 +648,10 @@ void LocalSnapshot::index() {
     for (qsizetype i = 0; i < loans.size(); ++i)
         m_loanById.insert(loans.at(i).id, i);
     for (qsizetype i = 0; i < users.size(); ++i) {
+        // A login without a member number (the administrator's, often) belongs to no member.
         const QVariant number = users.at(i).value(QStringLiteral("memberNumber"));
         const QString key = number.isNull() ? QString() : text(number).toUpper();
-        if (!m_loginByNumber.contains(key))
+        if (!key.isEmpty() && !m_loginByNumber.contains(key))
             m_loginByNumber.insert(key, i);
     }
     group(contributions, m_contributionsOf, &ContributionRow::memberId);
@@ -697,7 +699,7 @@ const LoanRow* LocalSnapshot::loanByCode(const QString& code) const {
 
 std::optional<qint64> LocalSnapshot::myId() const {
     const QVariant number = user.value(QStringLiteral("memberNumber"));
-    if (number.isNull())
+    if (number.isNull() || text(number).isEmpty())
         return std::nullopt;
     const auto it = m_memberByNumber.constFind(text(number).toUpper());
     if (it == m_memberByNumber.cend())

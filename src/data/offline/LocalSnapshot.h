@@ -54,6 +54,7 @@ public:
     QStringList roles;         // the login's role names, trimmed and lower-case
     QList<Row> users;          // every users row, by id
     QString chamaName;         // meta "chama_name", else the tenant
+    QString currency;          // meta "currency", else "KES": every money text of the group names it
     Json rulesJson;            // meta "rules" exactly as stored (an object)
     QList<InterestRate> rates; // meta "rates", in stored order
     Rules rules;               // the stored rules with the current rates put in
@@ -84,9 +85,11 @@ public:
     const LoanRow& loan(qint64 id) const;
     // By loan code in any letter case.
     const LoanRow* loanByCode(const QString& code) const;
-    // The member the signed-in login belongs to, if any.
+    // The member the signed-in login belongs to, if any. An empty member number links nobody.
     std::optional<qint64> myId() const;
     // The member's login: the first users row whose member number matches (any case), or nullptr.
+    // An empty member number matches no login, so a member without one never takes over the
+    // login of a user who has none.
     const Row* loginOf(const MemberRow& member) const;
 
     // --- Rows of one member or one loan, in id order

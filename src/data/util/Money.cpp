@@ -27,4 +27,10 @@ bool same(double a, double b) {
     return std::fabs(a - b) < kTolerance;
 }
 
+bool atLeast(double amount, double target) {
+    // The margin absorbs the noise of the difference itself: 9700 - 9699.995 lands a hair above 0.005.
+    constexpr double kEdge = kTolerance + 1e-9;
+    return target - amount <= kEdge;
+}
+
 } // namespace vorimo::money

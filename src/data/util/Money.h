@@ -15,5 +15,9 @@ double roundToCents(double amount);
 // Up to the next multiple of step (step > 0); an exact multiple stays.
 double roundUpToMultiple(double amount, double step);
 bool same(double a, double b);
+// Whether amount reaches target at the cent: short by at most half a cent. Sums of amounts carry
+// binary noise (1350.35 + 1000.3 + 349.35 adds up to 2699.9999999999995), so a sum compared with
+// a due, a balance or a limit goes through here, never through a bare >=.
+bool atLeast(double amount, double target);
 
 } // namespace vorimo::money

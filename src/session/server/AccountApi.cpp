@@ -2,18 +2,14 @@
 
 #include "data/errors/ApiException.h"
 #include "data/util/JsonRead.h"
+#include "session/server/ApiCalls.h"
 
 namespace vorimo {
 
 namespace {
 
-Json text(const QString& value) {
-    return value.toStdString();
-}
-
-Json textOrNull(const std::optional<QString>& value) {
-    return value ? text(*value) : Json();
-}
+using ApiCalls::text;
+using ApiCalls::textOrNull;
 
 // Awaits the request and flattens its answer; a transport failure becomes an ApiException.
 QCoro::Task<Json> flattened(QCoro::Task<ApiResponse> call) {

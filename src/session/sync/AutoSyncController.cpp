@@ -5,6 +5,8 @@
 #include "session/auth/CoreConnectionController.h"
 #include "session/auth/SessionProviders.h"
 #include "session/providers/DataVersion.h"
+#include "session/reporting/DetachedTask.h"
+#include "session/reporting/ErrorReporter.h"
 #include "session/settings/AppSettingsController.h"
 #include "session/sync/SyncClock.h"
 #include "session/sync/SyncService.h"
@@ -49,8 +51,10 @@ QCoro::Task<std::optional<SyncOutcome>> AutoSyncController::run() {
     const std::optional<CoreConnection> connection = ref().read(coreConnectionProvider);
     if (!store || !connection || ref().read(isDemoProvider))
         co_return std::nullopt;
-    const std::shared_ptr<const Clock> clock = ref().read(syncClockProvider);
     const QString tenant = store->tenant();
+    if (m_heldBack && m_heldBack->tenant == tenant && m_heldBack->connection == *connection)
+        co_return std::nullopt; // refused before, and still not replaced
+    const std::shared_ptr<const Clock> clock = ref().read(syncClockProvider);
 
     AutoSyncState started = state();
     started.running = true;
@@ -72,7 +76,7 @@ QCoro::Task<std::optional<SyncOutcome>> AutoSyncController::run() {
         failure = describeError(std::current_exception());
     }
     if (refused && mounted())
-        co_await forgetRefused(tenant, connection->token);
+        co_await forgetRefused(tenant, *connection);
     if (!mounted())
         co_return outcome;
 
@@ -92,15 +96,20 @@ QCoro::Task<std::optional<SyncOutcome>> AutoSyncController::run() {
     co_return outcome;
 }
 
-QCoro::Task<> AutoSyncController::forgetRefused(QString tenant, QString refusedToken) {
+QCoro::Task<> AutoSyncController::forgetRefused(QString tenant, CoreConnection refused) {
     const std::shared_ptr<ChamaStore> open = ref().read(localStoreProvider);
     const std::optional<CoreConnection> current = ref().read(coreConnectionProvider);
-    if (open && open->tenant() == tenant && current && current->token != refusedToken)
+    if (open && open->tenant() == tenant && current && current->token != refused.token)
         co_return;
     try {
         co_await ref().notifier(coreConnectionProvider).disconnect(tenant);
     } catch (...) {
-        // The stored connection could not be deleted; its next use is refused again and retried.
+        // The connection stays stored and set; every later run would be refused again.
+        ErrorReporter::Options options;
+        options.where = QStringLiteral("AutoSyncController");
+        startDetached(ErrorReporter::report(std::current_exception(), std::nullopt, std::move(options)));
+        if (mounted())
+            m_heldBack = HeldBack{std::move(tenant), std::move(refused)};
     }
 }
 

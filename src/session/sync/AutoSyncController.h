@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/auth/CoreConnection.h"
 #include "session/state/ProviderContainer.h"
 #include "session/sync/AutoSyncState.h"
 #include "session/sync/SyncOutcome.h"
@@ -15,7 +16,9 @@ namespace vorimo {
 // Syncs the open device-kept group with its server in the background, one run at a time, never
 // for the demo group, and through maybeRun at most once in 300 seconds. It keeps how the last run
 // went for the recon screen. When the server refuses the connection's token it forgets the
-// connection, so the user must resume syncing; the local session goes on.
+// connection, so the user must resume syncing; the local session goes on. Should forgetting it
+// fail, the failure goes to the error reporter and background runs leave that connection alone
+// until it is replaced (the user resumes syncing), instead of being refused again every time.
 //
 // The spacing is measured on the monotonic clock, so a wall clock set back cannot hold automatic
 // sync off; lastRunAt (wall time) is for display only.
@@ -39,10 +42,18 @@ public:
 
 private:
     // Forgets the group's connection after its token was refused, unless the connection was
-    // replaced (resumed) while the refused sync ran.
-    QCoro::Task<> forgetRefused(QString tenant, QString refusedToken);
+    // replaced (resumed) while the refused sync ran. When that fails, it is reported and the
+    // refused connection is held back from later runs.
+    QCoro::Task<> forgetRefused(QString tenant, CoreConnection refused);
+
+    // A refused connection that could not be forgotten, and its group.
+    struct HeldBack {
+        QString tenant;
+        CoreConnection connection;
+    };
 
     std::optional<qint64> m_lastRunEndedMs; // monotonic
+    std::optional<HeldBack> m_heldBack;
 };
 
 // Lives for the whole run.

@@ -10,8 +10,9 @@
 namespace vorimo {
 namespace {
 
-// One sync under way, who listens to its progress, and its shared outcome.
+// One sync under way, who it runs as, who listens to its progress, and its shared outcome.
 struct Flight {
+    SyncIdentity identity;
     std::vector<SyncGate::Progress> listeners;
     std::shared_ptr<SharedResult<SyncOutcome>> result = std::make_shared<SharedResult<SyncOutcome>>();
 
@@ -30,14 +31,25 @@ QHash<QString, std::shared_ptr<Flight>>& flights() {
 
 } // namespace
 
-QCoro::Task<SyncOutcome> SyncGate::run(QString group, Progress onProgress, Body body) {
+QCoro::Task<SyncOutcome> SyncGate::run(QString group, SyncIdentity identity, Progress onProgress, Body body) {
     const QString key = group.toLower();
     std::shared_ptr<Flight> flight = flights().value(key);
+    // A run as someone else is waited out; another may have started by the time it ends.
+    while (flight && flight->identity != identity) {
+        auto ended = SharedResult<SyncOutcome>::wait(flight->result);
+        try {
+            co_await ended;
+        } catch (...) {
+            // Its failure is its callers' to hear; this sync still runs as itself.
+        }
+        flight = flights().value(key);
+    }
     if (flight) {
         flight->listeners.push_back(std::move(onProgress));
     } else {
         // Entered before the first suspension, so that every later caller finds it.
         flight = std::make_shared<Flight>();
+        flight->identity = std::move(identity);
         flights().insert(key, flight);
         flight->listeners.push_back(std::move(onProgress));
         const std::weak_ptr<Flight> weak = flight;

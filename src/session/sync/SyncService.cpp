@@ -147,7 +147,8 @@ QCoro::Task<SyncOutcome> SyncService::sync(Progress onProgress) const {
                            clock = m_clock](SyncGate::Progress progress) {
         return runSync(store, client, canImport, clock, std::move(progress));
     };
-    return SyncGate::run(m_store->tenant(), std::move(onProgress), std::move(body));
+    SyncIdentity identity{m_apiClient.baseUrl(), m_apiClient.token().value_or(QString()), m_canImport};
+    return SyncGate::run(m_store->tenant(), std::move(identity), std::move(onProgress), std::move(body));
 }
 
 SyncService syncServiceFor(std::shared_ptr<ChamaStore> store, const CoreConnection& connection,

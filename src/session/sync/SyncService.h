@@ -49,8 +49,9 @@ public:
     // applies the server's file after the upload, stamps "last_sync_at" and reconciles. When the
     // upload fails nothing is downloaded and nothing is stamped.
     //
-    // One sync at a time per group: a call made while another sync of the same group runs waits
-    // for that one and shares its outcome (and its progress lines from then on).
+    // One sync at a time per group: a call made while another sync of the same group runs shares
+    // that one's outcome (and its progress lines from then on) when it runs with the same server,
+    // token and import right; otherwise it waits for that one to end and then runs by itself.
     QCoro::Task<SyncOutcome> sync(Progress onProgress = {}) const;
 
     const std::shared_ptr<ChamaStore>& store() const { return m_store; }

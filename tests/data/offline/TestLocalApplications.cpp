@@ -371,6 +371,28 @@ private slots:
         QCOMPARE(unlimited.value->at(1).loanLimit, std::nullopt);
         QCOMPARE(unlimited.value->at(1).withinLimit, true);
     }
+
+    // Savings of 2,700 in three payments (2699.9999999999995 in binary) and a multiplier of 1.
+    void limitIsComparedAtTheCent_data() {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<bool>("withinLimit");
+        QTest::newRow("the limit") << 2700.0 << true;
+        QTest::newRow("a cent above") << 2700.01 << false;
+    }
+    void limitIsComparedAtTheCent() {
+        QFETCH(double, amount);
+        QFETCH(bool, withinLimit);
+        GroupFixture f;
+        f.basicGroup();
+        f.rules({{"loanToSavingsMultiplier", 1}});
+        for (const double paid : {1350.35, 1000.3, 349.35})
+            f.contribution(QStringLiteral("M001"), 1, paid, QDate(2025, 1, 5));
+        application(f, QStringLiteral("LA1"), QStringLiteral("Submitted"),
+                    {{QStringLiteral("amount"), amount}});
+        const auto listed = await(repoFor(f).applications());
+        QVERIFY(listed.ok());
+        QCOMPARE(listed.value->first().withinLimit, withinLimit);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLocalApplications)

@@ -320,6 +320,62 @@ private slots:
         QCOMPARE(outcome.value->interest, interest);
     }
 
+    // Loan 10,000 at 700, minimum 2,700: instalments that add up to the minimum in cents meet it,
+    // though their binary sum falls a hair short, and the roll-over takes the reducing rate.
+    void minimumMetAtTheCent_data() {
+        QTest::addColumn<QList<double>>("instalments");
+        QTest::addColumn<bool>("metMinimum");
+        QTest::addColumn<double>("minimumOutstanding");
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<double>("base");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("interest");
+        QTest::addColumn<QString>("note");
+        const QString met = QStringLiteral("Minimum repayment met - reducing-balance rate.");
+        QTest::newRow("one payment") << QList<double>{2700} << true << 0.0 << 8000.0 << 8000.0 << 0.07
+                                     << 560.0 << "Base: 8,000 rolled from L1. " + met;
+        QTest::newRow("three instalments (2699.9999999999995)")
+            << QList<double>{1350.35, 1000.3, 349.35} << true << 0.0 << 8000.0 << 8000.0 << 0.07 << 560.0
+            << "Base: 8,000 rolled from L1. " + met;
+        QTest::newRow("four instalments (2699.9999999999995)")
+            << QList<double>{539.37, 785.79, 613.43, 761.41} << true << 0.0 << 8000.0 << 8000.0 << 0.07
+            << 560.0 << "Base: 8,000 rolled from L1. " + met;
+        QTest::newRow("a cent short")
+            << QList<double>{1350.35, 1000.3, 349.34} << false << 0.01 << 8000.01 << 8005.0 << 0.1 << 801.0
+            << "Base: 8,005 rolled from L1. Missed minimum repayment (2,700 paid "
+               "of 2,700 due) - penalty rate.";
+    }
+    void minimumMetAtTheCent() {
+        QFETCH(QList<double>, instalments);
+        QFETCH(bool, metMinimum);
+        QFETCH(double, minimumOutstanding);
+        QFETCH(double, balance);
+        QFETCH(double, base);
+        QFETCH(double, rate);
+        QFETCH(double, interest);
+        QFETCH(QString, note);
+        GroupFixture f;
+        f.basicGroup();
+        const qint64 id = f.loan(QStringLiteral("L1"), QStringLiteral("M001"), 10000, 700);
+        for (const double amount : std::as_const(instalments))
+            f.repayment(QStringLiteral("L1"), amount);
+        auto repo = repoFor(f, QStringLiteral("treasurer"));
+
+        const auto before = await(repo.loan(id));
+        QVERIFY(before.ok());
+        QCOMPARE(before.value->loan.minimumDue, 2700.0);
+        QCOMPARE(before.value->loan.metMinimum, metMinimum);
+        QCOMPARE(before.value->loan.minimumOutstanding, minimumOutstanding);
+        QCOMPARE(before.value->loan.balance, balance);
+
+        const auto outcome = await(repo.rollOver(id));
+        QVERIFY(outcome.ok());
+        QCOMPARE(outcome.value->amount, base);
+        QCOMPARE(outcome.value->interestRate, rate);
+        QCOMPARE(outcome.value->interest, interest);
+        QCOMPARE(outcome.value->onPenaltyRate, !metMinimum);
+        QCOMPARE(outcome.value->notes, std::optional<QString>(note));
+    }
     void rollOverDueDates_data() {
         QTest::addColumn<QVariant>("dueDate");
         QTest::addColumn<QDate>("issued");

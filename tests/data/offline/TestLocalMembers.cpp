@@ -264,6 +264,49 @@ private slots:
             QCOMPARE(f.rows(QStringLiteral("users")).size(), users);
         }
     }
+
+    // The administrator's login has no member number (missing, or stored as empty text); a member
+    // whose number is empty is not that login's member, and saving its roles leaves the
+    // administrator's alone.
+    void emptyMemberNumberMatchesNoLogin_data() {
+        QTest::addColumn<QVariant>("adminNumber");
+        QTest::newRow("admin without a member number") << QVariant();
+        QTest::newRow("admin with an empty member number") << QVariant(QStringLiteral(""));
+    }
+    void emptyMemberNumberMatchesNoLogin() {
+        QFETCH(QVariant, adminNumber);
+        GroupFixture f;
+        f.basicGroup();
+        f.store().update(QStringLiteral("users"), QStringLiteral("userName"), QStringLiteral("admin"),
+                         {{QStringLiteral("memberNumber"), adminNumber}});
+        const qint64 blank = f.member(QStringLiteral(""), QStringLiteral("Nameless Member"));
+        LocalChamaRepository repo = repoFor(f, QStringLiteral("admin"));
+
+        const auto listed = await(repo.members(std::nullopt, std::nullopt));
+        QVERIFY(listed.ok());
+        const Member m = memberNamed(*listed.value, QString());
+        QCOMPARE(m.id, blank);
+        QCOMPARE(m.hasLogin, false);
+        QCOMPARE(m.userName, std::nullopt);
+        QCOMPARE(m.roles.administrator, false);
+
+        test::expectRefusal(
+            f, QStringLiteral("admin"),
+            [blank](LocalChamaRepository& r) {
+                return test::errorOf(r.setMemberRoles(blank, {true, false, false}));
+            },
+            422, QStringLiteral("Give the member a member number before setting roles."));
+        QCOMPARE(f.find(QStringLiteral("users"), QStringLiteral("userName"), QStringLiteral("admin"))
+                     .value(QStringLiteral("role"))
+                     .toString(),
+                 QStringLiteral("admin"));
+
+        // Nor is the administrator that member.
+        const auto summary = await(repo.mySummary());
+        const auto* e = errorAs<ApiException>(summary);
+        QVERIFY(e);
+        QCOMPARE(e->message(), QStringLiteral("Your account is not linked to a member."));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLocalMembers)

@@ -2,6 +2,8 @@
 #include "session/auth/CoreConnectionController.h"
 #include "session/auth/SessionProviders.h"
 #include "session/providers/DataVersion.h"
+#include "session/reporting/ErrorReporter.h"
+#include "session/secrets/FailingSecureStore.h"
 #include "session/secrets/MemorySecureStore.h"
 #include "session/secrets/SecureStoreProvider.h"
 #include "session/settings/MemoryPreferenceStore.h"
@@ -13,6 +15,7 @@
 #include "support/session/FakeApiServer.h"
 #include "support/session/FakeExchangeServer.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -31,6 +34,7 @@ struct Rig {
     test::FakeExchangeServer exchange{server, fx.tenant()};
     std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
     std::shared_ptr<MemorySecureStore> secure = std::make_shared<MemorySecureStore>();
+    std::shared_ptr<SecureStore> inUse = secure; // the container's secure store
     std::unique_ptr<ProviderContainer> container;
 
     struct Setup {
@@ -38,23 +42,26 @@ struct Rig {
         bool localStore = true;
         bool demo = false;
         bool linked = true;
+        std::shared_ptr<SecureStore> secure; // none: the memory store
     };
 
     CoreConnection connection(const QString& token = kToken) const {
         return CoreConnection{server.baseUrl(), "treasurer@fixture.chama", token, true};
     }
     void link(const QString& token) {
-        test::await(secure->write(CoreConnectionController::key(fx.tenant()), connection(token).toText()));
+        test::await(inUse->write(CoreConnectionController::key(fx.tenant()), connection(token).toText()));
     }
 
     // Callers check QTest::currentTestFailed() afterwards.
     void start(const Setup& setup) {
         prefs->setBool("auto_sync", setup.autoSync);
+        if (setup.secure)
+            inUse = setup.secure;
         if (setup.linked)
             link(kToken);
         std::vector<Override> overrides;
         overrides.push_back(preferencesProvider.overrideWithValue(prefs));
-        overrides.push_back(secureStoreProvider.overrideWithValue(secure));
+        overrides.push_back(secureStoreProvider.overrideWithValue(inUse));
         overrides.push_back(localStoreProvider.overrideWithValue(
             setup.localStore ? fx.storePtr() : std::shared_ptr<ChamaStore>()));
         overrides.push_back(isDemoProvider.overrideWithValue(setup.demo));
@@ -254,6 +261,52 @@ private slots:
         QVERIFY(again.ok());
         QVERIFY(!again.value->has_value());
         QCOMPARE(rig.exports(), before);
+    }
+
+    // The refused connection cannot be deleted from the secure store: the failure is reported, and
+    // background runs leave that connection alone instead of meeting the 401 every 300 seconds,
+    // until the user resumes syncing.
+    void failedDisconnectIsReportedAndStopsTheRuns() {
+        ErrorReporter::resetForTests();
+        const auto reset = qScopeGuard([] { ErrorReporter::resetForTests(); });
+        Rig rig;
+        Rig::Setup failing;
+        failing.secure = std::make_shared<FailingSecureStore>(FailingSecureStore::Remove);
+        rig.start(failing);
+        if (QTest::currentTestFailed())
+            return;
+        ErrorReporter::setServerUrl(rig.server.baseUrl());
+        ErrorReporter::setToken(QString("session-token"));
+
+        rig.exchange.requireToken("another-token");
+        QVERIFY(test::await(rig.controller().maybeRun()).ok());
+        QCOMPARE(rig.state().lastError, std::optional<QString>(AutoSyncController::kSessionEnded));
+        QCOMPARE(rig.container->read(coreConnectionProvider),
+                 std::optional<CoreConnection>(rig.connection()));
+        QTRY_COMPARE(rig.server.requestsTo("/v1/logs").size(), 1);
+        const Json report = rig.server.requestsTo("/v1/logs").front().json;
+        QVERIFY(QString::fromStdString(report.value("action", "")).contains("secure store failure"));
+        QCOMPARE(rig.exports(), 1);
+
+        rig.fx.clock().advanceMs(300'000);
+        QVERIFY(test::await(rig.controller().maybeRun()).ok());
+        const auto direct = test::await(rig.controller().run());
+        QVERIFY(direct.ok());
+        QVERIFY(!direct.value->has_value());
+        QCOMPARE(rig.exports(), 1);
+        QCOMPARE(rig.state().lastError, std::optional<QString>(AutoSyncController::kSessionEnded));
+
+        // The user resumed syncing: the new connection runs.
+        rig.exchange.requireToken("fresh-token");
+        rig.link("fresh-token");
+        rig.container->invalidate(coreConnectionProvider);
+        QTRY_COMPARE(rig.container->read(coreConnectionProvider).value_or(CoreConnection{}).token,
+                     QString("fresh-token"));
+        const auto resumed = test::await(rig.controller().run());
+        QVERIFY(resumed.ok());
+        QVERIFY(resumed.value->has_value());
+        QCOMPARE(rig.exports(), 3);
+        QCOMPARE(rig.state().lastError, std::nullopt);
     }
 
     void refusalOfAReplacedConnectionKeepsTheNewOne() {

@@ -394,6 +394,44 @@ private slots:
         QCOMPARE(rig.server.requestsTo("/v1/exchange/import").size(), 1);
     }
 
+    // "Sync now" as the treasurer while a background sync of a receive-only account holds the group:
+    // it does not take that run's "not sent" outcome, but waits for it and then uploads.
+    void syncAsAnotherAccountWaitsAndRunsByItself() {
+        Rig rig;
+        rig.fx.member("APP-M-1", "Ann Njeri");
+        rig.server.defer("GET", "/v1/exchange/export");
+        const SyncService background = rig.service(false, "reader-token");
+        const SyncService mine = rig.service(true);
+        QCoro::Task<SyncOutcome> held = background.sync();
+        QTRY_COMPARE(rig.server.pendingCount(), 1);
+        QStringList lines;
+        QCoro::Task<SyncOutcome> now = mine.sync([&](const QString& line) { lines.append(line); });
+        QCOMPARE(rig.server.pendingCount(), 1);
+
+        // Both exports of the background run, then both of the treasurer's own.
+        for (int answered = 0; answered < 4; ++answered) {
+            QTRY_COMPARE(rig.server.pendingCount(), 1);
+            QVERIFY(rig.server.answerPending(test::FakeReply::success(rig.exchange.document())));
+        }
+        const auto first = test::await(std::move(held));
+        QVERIFY(first.ok());
+        QVERIFY(first.value->notSent.has_value());
+        QCOMPARE(first.value->sent, 0);
+        const auto second = test::await(std::move(now));
+        QVERIFY(second.ok());
+        QCOMPARE(second.value->notSent, std::nullopt);
+        QCOMPARE(second.value->sent, 1);
+        QCOMPARE(second.value->newCodes, 1);
+        QCOMPARE(lines.first(), QString("Comparing with the server"));
+        QCOMPARE(rig.exchange.imports().size(), 1);
+        const QList<test::RecordedRequest> exports = rig.server.requestsTo("/v1/exchange/export");
+        QCOMPARE(exports.size(), 4);
+        QCOMPARE(exports.at(1).header("Authorization"), QByteArray("Bearer reader-token"));
+        QCOMPARE(exports.at(2).header("Authorization"), QByteArray("Bearer core-token"));
+        QCOMPARE(rig.server.requestsTo("/v1/exchange/import").front().header("Authorization"),
+                 QByteArray("Bearer core-token"));
+    }
+
     void reconComparesWithoutChanging() {
         Rig rig;
         rig.fx.member("M001", "Jane Doe");
