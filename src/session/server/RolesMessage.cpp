@@ -3,8 +3,8 @@
 namespace vorimo {
 namespace {
 
-const QString kLogin = QStringLiteral("Roles saved. Login ");
-const QString kPassword = QStringLiteral(" created - temporary password ");
+const QString kCreatedLogin = QStringLiteral("Roles saved. Login ");
+const QString kTemporaryPassword = QStringLiteral(" created - temporary password ");
 
 } // namespace
 
@@ -13,11 +13,12 @@ QString RolesMessage::saved() {
 }
 
 QString RolesMessage::loginCreated(const QString& userName, const QString& password) {
-    return kLogin + userName + kPassword + password;
+    return kCreatedLogin + userName + kTemporaryPassword + password;
 }
 
 bool RolesMessage::namesTemporaryPassword(const QString& message) {
-    return message.startsWith(kLogin) && message.indexOf(kPassword, kLogin.size()) >= 0;
+    return message.startsWith(kCreatedLogin) &&
+           message.indexOf(kTemporaryPassword, kCreatedLogin.size()) >= 0;
 }
 
 } // namespace vorimo
