@@ -38,7 +38,7 @@ ScreenHarness::ScreenHarness(HarnessOptions options)
         m_driver = std::make_unique<SteppedAnimationDriver>();
         Motion::setEnabled(true);
     }
-    m_world = std::make_unique<SessionFixture>(std::move(m_options.overrides));
+    m_world = std::make_unique<SessionFixture>(std::move(m_options.overrides), !m_options.tours);
     if (m_options.group)
         m_world->groups->add(m_options.group->storePtr());
     m_frame = std::make_unique<AppFrame>();

@@ -38,6 +38,9 @@ struct HarnessOptions {
     std::vector<Override> overrides;
     // Signs in work on this group (as well as on the demo group) when given.
     GroupFixture* group = nullptr;
+    // Off: every user has done the first-run tour, so it never opens by itself in the middle of a
+    // test. On for the tests of the tour.
+    bool tours = false;
 };
 
 struct ToastRecord {

@@ -32,6 +32,7 @@ struct TourWorld {
         group.basicGroup();
         HarnessOptions options;
         options.group = &group;
+        options.tours = true;
         options.overrides.push_back(hapticsProvider.overrideWithValue(std::shared_ptr<Haptics>(haptics)));
         harness = std::make_unique<ScreenHarness>(std::move(options));
         page = new QWidget;
