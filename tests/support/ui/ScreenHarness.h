@@ -97,7 +97,9 @@ public:
     // sheet by `dy` pixels (down is positive).
     QList<Overlay*> overlays() const { return m_frame->modalHost()->overlays(); }
     Overlay* topOverlay() const { return m_frame->modalHost()->top(); }
-    void pressEscape();
+    // Escape as a user presses it: at the active frame, once focus is where the top overlay (if
+    // any) put it. False, with a warning of where focus was, when that state never came.
+    bool pressEscape();
     void tapScrim();
     void dragTopSheet(int dy);
 
@@ -108,6 +110,9 @@ public:
 
 private:
     QWidget* scope() const;
+    // Where a key pressed now would go: the focus widget of the active frame, inside the top
+    // overlay while one is open. Nullptr while a key would go anywhere else.
+    QWidget* keyTarget() const;
 
     HarnessOptions m_options;
     std::unique_ptr<SteppedAnimationDriver> m_driver;
