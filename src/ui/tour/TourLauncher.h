@@ -24,6 +24,8 @@ public:
 
     QWidget* child() const { return m_child; }
     bool hasStarted() const { return m_started; }
+    // The single-shot delay started on first show; its timeout shows the tour.
+    QTimer* delayTimer() const { return m_timer; }
 
 protected:
     void showEvent(QShowEvent* event) override;

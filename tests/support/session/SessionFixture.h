@@ -21,6 +21,7 @@
 #include "support/AwaitTask.h"
 #include "support/TempDataDir.h"
 #include "support/session/FakeApiServer.h"
+#include "support/session/ToursDonePreferences.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -137,15 +138,18 @@ inline FakeReply loginReply(const QString& token, const QString& userName, bool 
 
 class SessionFixture final {
 public:
-    // `extra` adds overrides of its own (platform doubles) to those of the world.
-    explicit SessionFixture(std::vector<Override> extra = {})
+    // `extra` adds overrides of its own (platform doubles) to those of the world. Its users have
+    // done the first-run tour unless `toursDone` is false (ToursDonePreferences).
+    explicit SessionFixture(std::vector<Override> extra = {}, bool toursDone = true)
         : prefs(std::make_shared<MemoryPreferenceStore>())
         , secure(std::make_shared<RecordingSecureStore>())
         , groups(std::make_shared<TestGroups>()) {
         LocalChamas::forgetOpenStores();
         const QString url = server.baseUrl();
         std::vector<Override> overrides{
-            preferencesProvider.overrideWithValue(prefs),
+            preferencesProvider.overrideWithValue(
+                toursDone ? std::shared_ptr<PreferenceStore>(std::make_shared<ToursDonePreferences>(prefs))
+                          : std::shared_ptr<PreferenceStore>(prefs)),
             secureStoreProvider.overrideWithValue(secure),
             serverUrlProvider.overrideWithValue(url),
             localGroupsProvider.overrideWithValue(groups),

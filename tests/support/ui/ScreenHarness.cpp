@@ -1,6 +1,7 @@
 #include "support/ui/ScreenHarness.h"
 
 #include "support/AwaitTask.h"
+#include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/frame/OverlayPanel.h"
 #include "ui/frame/Toast.h"
@@ -38,7 +39,7 @@ ScreenHarness::ScreenHarness(HarnessOptions options)
         m_driver = std::make_unique<SteppedAnimationDriver>();
         Motion::setEnabled(true);
     }
-    m_world = std::make_unique<SessionFixture>(std::move(m_options.overrides));
+    m_world = std::make_unique<SessionFixture>(std::move(m_options.overrides), !m_options.tours);
     if (m_options.group)
         m_world->groups->add(m_options.group->storePtr());
     m_frame = std::make_unique<AppFrame>();
@@ -164,10 +165,30 @@ std::optional<ToastRecord> ScreenHarness::visibleToast() const {
     return ToastRecord{toast->message(), toast->isError()};
 }
 
-void ScreenHarness::pressEscape() {
-    QWidget* target = QApplication::focusWidget();
-    QTest::keyClick(target ? target : m_frame.get(), Qt::Key_Escape);
+QWidget* ScreenHarness::keyTarget() const {
+    if (QApplication::activeWindow() != m_frame.get())
+        return nullptr;
+    QWidget* focus = QApplication::focusWidget();
+    if (Overlay* overlay = topOverlay())
+        return focus && (focus == overlay || overlay->isAncestorOf(focus)) ? focus : nullptr;
+    return focus ? focus : m_frame.get();
+}
+
+bool ScreenHarness::pressEscape() {
+    // A key sent before focus is in the top overlay goes to the page below it, where the modal
+    // host swallows it (and only then moves focus up): the Escape would be lost.
+    QWidget* target = nullptr;
+    if (!waitUntil([&] { return (target = keyTarget()) != nullptr; })) {
+        const QWidget* focus = QApplication::focusWidget();
+        qWarning("Escape not pressed: the frame is %s, focus is on %s, %lld overlays are open",
+                 QApplication::activeWindow() == m_frame.get() ? "active" : "not active",
+                 focus ? focus->metaObject()->className() : "nothing",
+                 static_cast<long long>(overlays().size()));
+        return false;
+    }
+    QTest::keyClick(target, Qt::Key_Escape);
     settle(2);
+    return true;
 }
 
 void ScreenHarness::tapScrim() {

@@ -38,6 +38,9 @@ struct HarnessOptions {
     std::vector<Override> overrides;
     // Signs in work on this group (as well as on the demo group) when given.
     GroupFixture* group = nullptr;
+    // Off: every user has done the first-run tour, so it never opens by itself in the middle of a
+    // test. On for the tests of the tour.
+    bool tours = false;
 };
 
 struct ToastRecord {
@@ -94,7 +97,9 @@ public:
     // sheet by `dy` pixels (down is positive).
     QList<Overlay*> overlays() const { return m_frame->modalHost()->overlays(); }
     Overlay* topOverlay() const { return m_frame->modalHost()->top(); }
-    void pressEscape();
+    // Escape as a user presses it: at the active frame, once focus is where the top overlay (if
+    // any) put it. False, with a warning of where focus was, when that state never came.
+    bool pressEscape();
     void tapScrim();
     void dragTopSheet(int dy);
 
@@ -105,6 +110,9 @@ public:
 
 private:
     QWidget* scope() const;
+    // Where a key pressed now would go: the focus widget of the active frame, inside the top
+    // overlay while one is open. Nullptr while a key would go anywhere else.
+    QWidget* keyTarget() const;
 
     HarnessOptions m_options;
     std::unique_ptr<SteppedAnimationDriver> m_driver;

@@ -1,6 +1,8 @@
 #include "session/auth/SessionProviders.h"
 #include "session/settings/PreferencesProvider.h"
+#include "support/FireTimer.h"
 #include "support/GroupFixture.h"
+#include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
 #include "support/ui/ScreenHarness.h"
 #include "ui/kit/Button.h"
@@ -13,6 +15,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -32,6 +35,7 @@ struct TourWorld {
         group.basicGroup();
         HarnessOptions options;
         options.group = &group;
+        options.tours = true;
         options.overrides.push_back(hapticsProvider.overrideWithValue(std::shared_ptr<Haptics>(haptics)));
         harness = std::make_unique<ScreenHarness>(std::move(options));
         page = new QWidget;
@@ -67,8 +71,23 @@ struct TourWorld {
         harness->setPage(launcher);
         harness->show();
     }
+    // Shows the launcher with its delay held: stopped as the show starts it, before any event can
+    // run, so it ends only when the test fires it (endDelay), however slow the machine. False when
+    // the show did not start the delay.
+    bool showWithTheDelayHeld() {
+        harness->setPage(launcher);
+        harness->frame().show();
+        delay = launcher->delayTimer();
+        if (!delay || !delay->isSingleShot() || delay->interval() != TourLauncher::kDelayMs ||
+            !holdTimer(delay))
+            return false;
+        harness->show();
+        return true;
+    }
+    // The held delay ends now, as its time would have come.
+    bool endDelay() { return fireTimer(delay); }
     bool tourShown() {
-        return QTest::qWaitFor([] { return AppTour::overlay() != nullptr; }, 3000);
+        return waitUntil([] { return AppTour::overlay() != nullptr; });
     }
     std::optional<bool> stored(const QString& key) {
         return harness->container().read(preferencesProvider)->boolean(key);
@@ -80,6 +99,7 @@ struct TourWorld {
     QWidget* page = nullptr;
     QLabel* bar = nullptr;
     QPointer<TourLauncher> launcher;
+    QPointer<QTimer> delay;
     int steps = 0;
 };
 
@@ -131,9 +151,10 @@ private slots:
     void showsOnceAfterTheDelayAndIsMarkedDone() {
         TourWorld w;
         QVERIFY(w.signIn());
-        w.show();
-        QTest::qWait(TourLauncher::kDelayMs / 2);
+        // Shown, the launcher waits out its delay before the tour.
+        QVERIFY(w.showWithTheDelayHeld());
         QVERIFY(!AppTour::overlay());
+        QVERIFY(w.endDelay());
         QVERIFY(w.tourShown());
         TourOverlay* overlay = AppTour::overlay();
         QCOMPARE(overlay->counterText(), QStringLiteral("1/3"));
@@ -158,25 +179,26 @@ private slots:
         const QString key = AppTour::key(w.harness->container());
         QCOMPARE(key, key.toLower());
         w.harness->container().read(preferencesProvider)->setBool(key, true);
-        w.show();
-        QTest::qWait(TourLauncher::kDelayMs + 300);
+        QVERIFY(w.showWithTheDelayHeld());
+        QVERIFY(w.endDelay());
         QVERIFY(!AppTour::overlay());
     }
 
     void nobodySignedInOrTheLauncherGoneShowsNothing() {
         {
             TourWorld w;
-            w.show();
-            QTest::qWait(TourLauncher::kDelayMs + 300);
+            QVERIFY(w.showWithTheDelayHeld());
+            QVERIFY(w.endDelay());
             QVERIFY(!AppTour::overlay());
         }
         {
             TourWorld w;
             QVERIFY(w.signIn());
-            w.show();
-            QTest::qWait(TourLauncher::kDelayMs / 3);
+            QVERIFY(w.showWithTheDelayHeld());
             delete w.launcher.data();
-            QTest::qWait(TourLauncher::kDelayMs);
+            // The delay went with the launcher: nothing is left to show the tour.
+            QVERIFY(w.delay.isNull());
+            ScreenHarness::settle();
             QVERIFY(!AppTour::overlay());
         }
     }
@@ -245,8 +267,8 @@ private slots:
         AppTour::replay(w.page, w.harness->container());
         QVERIFY(!AppTour::overlay());
         w.harness->container().read(preferencesProvider)->setBool(AppTour::key(w.harness->container()), true);
-        w.show();
-        QTest::qWait(TourLauncher::kDelayMs + 300);
+        QVERIFY(w.showWithTheDelayHeld());
+        QVERIFY(w.endDelay());
         QVERIFY(!AppTour::overlay());
         AppTour::replay(w.page, w.harness->container());
         QVERIFY(AppTour::overlay());
