@@ -338,10 +338,18 @@ void DocumentViewerScreen::share() {
     startDownload();
     QCoro::Task<void> sharing = shareFile(QPointer<DocumentViewerScreen>(this), m_file,
                                           m_ref->read(fileSharerProvider), m_document.title);
+    // The guard falls whatever the share ends with, so no failure leaves the button dead.
     auto run = [](QPointer<DocumentViewerScreen> self, QCoro::Task<void> task) -> QCoro::Task<void> {
-        co_await std::move(task);
+        std::exception_ptr failure;
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         if (self)
             self->m_sharing = false;
+        if (failure)
+            std::rethrow_exception(failure);
     };
     startDetached(run(QPointer<DocumentViewerScreen>(this), std::move(sharing)));
 }
