@@ -330,9 +330,28 @@ void DocumentViewerScreen::showFile(const DocumentFile& file) {
 }
 
 void DocumentViewerScreen::share() {
+    // One share at a time: a second press while the download runs or the save dialog is open
+    // would open one dialog after another.
+    if (m_sharing)
+        return;
+    m_sharing = true;
     startDownload();
-    startDetached(shareFile(QPointer<DocumentViewerScreen>(this), m_file, m_ref->read(fileSharerProvider),
-                            m_document.title));
+    QCoro::Task<void> sharing = shareFile(QPointer<DocumentViewerScreen>(this), m_file,
+                                          m_ref->read(fileSharerProvider), m_document.title);
+    // The guard falls whatever the share ends with, so no failure leaves the button dead.
+    auto run = [](QPointer<DocumentViewerScreen> self, QCoro::Task<void> task) -> QCoro::Task<void> {
+        std::exception_ptr failure;
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (self)
+            self->m_sharing = false;
+        if (failure)
+            std::rethrow_exception(failure);
+    };
+    startDetached(run(QPointer<DocumentViewerScreen>(this), std::move(sharing)));
 }
 
 bool DocumentViewerScreen::opensElsewhere() const {
@@ -346,6 +365,8 @@ void DocumentViewerScreen::openElsewhere() {
 }
 
 void DocumentViewerScreen::showShareMenu() {
+    if (m_sharing)
+        return;
     // Nothing to choose between while the file is not here yet or is not of a kind to open
     // elsewhere: the copy is saved straight away (a share during the download waits for it).
     if (!opensElsewhere()) {

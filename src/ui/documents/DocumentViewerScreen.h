@@ -60,7 +60,10 @@ public:
     QMenu* openShareMenu() const { return m_shareMenu; }
     bool opensElsewhere() const;
     // Save a copy (through the file sharer), and open with the default app (the file opener).
+    // While a share runs (waiting for the download, or its save dialog open) the share button
+    // and share() start nothing.
     void share();
+    bool isSharing() const { return m_sharing; }
     void openElsewhere();
     // The menu's two choices ("edit", "delete") and opening the menu.
     void choose(const QString& choice);
@@ -80,6 +83,7 @@ private:
     GroupDocument m_document;
     std::shared_ptr<SharedResult<DocumentFile>> m_file;
     bool m_acting = false;
+    bool m_sharing = false;
     TopBar* m_topBar = nullptr;
     IconButton* m_share = nullptr;
     IconButton* m_menuButton = nullptr;

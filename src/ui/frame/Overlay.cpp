@@ -137,8 +137,18 @@ void Overlay::animateTo(qreal progress, int ms, bool thenDelete) {
             [this](const QVariant& value) { setProgress(value.toReal()); });
     if (thenDelete)
         connect(animation, &QAbstractAnimation::finished, this, &QObject::deleteLater);
+    else
+        connect(animation, &QAbstractAnimation::finished, this, &Overlay::dropEffect);
     m_animation = animation;
     Motion::run(animation);
+}
+
+void Overlay::dropEffect() {
+    // Whole again, the panel draws directly: an effect left on it, even one that steps aside at
+    // rest, keeps parts drawn through it (the date picker's day grid) from reaching the window
+    // until they repaint themselves. The closing puts a new one on.
+    if (m_progress >= 1)
+        m_panel->setGraphicsEffect(nullptr);
 }
 
 void Overlay::relayout() {

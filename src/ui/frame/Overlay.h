@@ -82,6 +82,7 @@ private:
     void relayout();
     void setProgress(qreal progress);
     void animateTo(qreal progress, int ms, bool thenDelete);
+    void dropEffect();
     bool dragPanel(QEvent* event);
     void settleDrag();
 

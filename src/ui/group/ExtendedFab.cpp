@@ -22,6 +22,8 @@ ExtendedFab::ExtendedFab(QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setInteractive(false);
     setFocusPolicy(Qt::NoFocus);
+    // Withdrawn from the start: nothing of it may lie over the page.
+    hide();
     connect(this, &TapSurface::clicked, this, [this] {
         if (m_offered)
             emit triggered();
@@ -41,7 +43,11 @@ void ExtendedFab::setAction(const QString& label, const Icon& icon, bool offered
         clearFocus();
     if (resized)
         updateGeometry();
-    animateTo(offered ? 1.0 : 0.0, animate && isVisible());
+    // Hidden while withdrawn, so whether it can be seen is its parent's to say.
+    const bool seen = parentWidget() ? parentWidget()->isVisible() : isVisible();
+    if (offered)
+        show();
+    animateTo(offered ? 1.0 : 0.0, animate && seen);
     update();
 }
 
@@ -53,7 +59,7 @@ void ExtendedFab::animateTo(qreal target, bool animate) {
     }
     if (!animate || qFuzzyCompare(m_scale + 1, target + 1)) {
         m_scale = target;
-        update();
+        settle();
         return;
     }
     auto* animation = new QVariantAnimation(this);
@@ -67,10 +73,17 @@ void ExtendedFab::animateTo(qreal target, bool animate) {
     });
     connect(animation, &QVariantAnimation::finished, this, [this, target] {
         m_scale = target;
-        update();
+        settle();
     });
     m_animation = animation;
     Motion::run(animation);
+}
+
+void ExtendedFab::settle() {
+    // Shrunk away, it leaves its place to the widgets below.
+    if (!m_offered && m_scale <= 0.001)
+        hide();
+    update();
 }
 
 QSize ExtendedFab::sizeHint() const {

@@ -26,6 +26,12 @@ SelectField::SelectField(const QString& label, QWidget* parent)
 }
 
 void SelectField::setItems(const QList<QPair<QString, QVariant>>& items) {
+    // The same items again (a reload) leave the list alone, an open one included.
+    bool same = items.size() == m_combo->count();
+    for (int i = 0; same && i < items.size(); ++i)
+        same = items[i].first == m_combo->itemText(i) && items[i].second == m_combo->itemData(i);
+    if (same)
+        return;
     const QSignalBlocker block(m_combo);
     m_combo->clear();
     for (const auto& [text, value] : items)

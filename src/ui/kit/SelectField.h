@@ -17,7 +17,8 @@ class SelectField final : public FieldFrame {
 public:
     explicit SelectField(const QString& label, QWidget* parent = nullptr);
 
-    // Replaces the items; the value stays and shows again once an item holds it.
+    // Replaces the items; the value stays and shows again once an item holds it. The same items
+    // again change nothing.
     void setItems(const QList<QPair<QString, QVariant>>& items);
     int count() const;
     QString itemText(int index) const;

@@ -77,11 +77,12 @@ void clear(QLayout* layout) {
 }
 
 // The save, telling the register whether it landed: runAction itself reports nothing.
+template <class Pending>
 QCoro::Task<void> saveRows(std::shared_ptr<ChamaRepository> repository, qint64 meetingId,
-                           QList<AttendanceRow> rows, std::shared_ptr<bool> landed) {
+                           QList<AttendanceRow> rows, std::shared_ptr<Pending> pending) {
     QCoro::Task<void> saving = repository->saveAttendance(meetingId, std::move(rows));
     co_await std::move(saving);
-    *landed = true;
+    pending->landed = true;
 }
 
 } // namespace
@@ -125,6 +126,10 @@ AttendanceRegister::AttendanceRegister(ProviderContainer& container, const Meeti
     rebuild();
 }
 
+QMenu* AttendanceRegister::statusMenu() const {
+    return m_menu;
+}
+
 bool AttendanceRegister::isEditable() const {
     return m_editing && !m_meeting.finesApplied;
 }
@@ -132,6 +137,8 @@ bool AttendanceRegister::isEditable() const {
 void AttendanceRegister::setData(const Meeting& meeting, const QList<AttendanceRow>& rows) {
     m_meeting = meeting;
     m_latest = rows;
+    if (m_pending && m_pending->landed)
+        m_pending->givenSince = true;
     // Unsaved changes are the user's: a reload does not wipe them.
     if (!m_unsaved)
         m_rows = rows;
@@ -155,6 +162,15 @@ void AttendanceRegister::mark(int index, const QString& status) {
     rebuild();
 }
 
+void AttendanceRegister::markMember(qint64 memberId, const QString& status) {
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].memberId == memberId) {
+            mark(i, status);
+            return;
+        }
+    }
+}
+
 void AttendanceRegister::openMenu(int index) {
     if (!isEditable() || m_saving || index < 0 || index >= m_controls.size())
         return;
@@ -166,10 +182,13 @@ void AttendanceRegister::openMenu(int index) {
     for (const Status& status : statuses()) {
         QAction* action = menu->addAction(dot(status.color), status.word);
         action->setFont(bold);
+        // By member, not by place: a reload while the menu is open may move or drop the row.
         const QString word = status.word;
-        connect(action, &QAction::triggered, this, [this, index, word] { mark(index, word); });
+        const qint64 memberId = m_rows[index].memberId;
+        connect(action, &QAction::triggered, this, [this, memberId, word] { markMember(memberId, word); });
     }
     TapSurface* control = m_controls[index];
+    m_menu = menu;
     menu->popup(control->mapToGlobal(QPoint(0, control->height())));
 }
 
@@ -181,20 +200,27 @@ void AttendanceRegister::save() {
     auto run = [](QPointer<AttendanceRegister> self, ProviderContainer* container, qint64 meetingId,
                   QList<AttendanceRow> rows) -> QCoro::Task<void> {
         std::shared_ptr<ChamaRepository> repository = container->read(repositoryProvider);
-        auto landed = std::make_shared<bool>(false);
-        auto action = [repository, meetingId, rows, landed] {
+        auto pending = std::make_shared<PendingSave>();
+        if (self)
+            self->m_pending = pending;
+        auto action = [repository, meetingId, rows, pending] {
             if (!repository)
                 throw ApiException(QStringLiteral("You are signed out."));
-            return saveRows(repository, meetingId, rows, landed);
+            return saveRows(repository, meetingId, rows, pending);
         };
         QCoro::Task<void> saving =
             runAction(self, *container, std::move(action), QStringLiteral("Attendance saved."), false);
         co_await std::move(saving);
         if (self) {
             self->m_saving = false;
-            if (*landed) {
+            if (self->m_pending == pending)
+                self->m_pending.reset();
+            if (pending->landed) {
                 self->m_unsaved = false;
-                self->m_rows = self->m_latest;
+                // What was saved stays on screen until the reload brings the register back; rows
+                // given before the save landed are older than it.
+                if (pending->givenSince)
+                    self->m_rows = self->m_latest;
             }
             self->rebuild();
         }

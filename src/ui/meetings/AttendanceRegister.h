@@ -5,8 +5,12 @@
 #include "session/state/ProviderContainer.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
+class QMenu;
 class QVBoxLayout;
 
 namespace vorimo {
@@ -20,8 +24,9 @@ class ViewRef;
 // and any fine, the four statuses counted in the header, and, for a user who keeps the meeting
 // records until the fines are levied, a menu on each status to mark it and one save of the
 // whole register. The edited rows are a working copy: while it has unsaved changes, reloaded
-// rows do not replace it; a successful save clears the mark and shows the latest rows given,
-// a failed one keeps the edits and the mark. While saving, nothing can be marked.
+// rows do not replace it; a successful save clears the mark and keeps showing what was saved
+// until the next rows are given, a failed one keeps the edits and the mark. While saving,
+// nothing can be marked. A status menu belongs to its member, wherever reloads move the row.
 class AttendanceRegister final : public QWidget {
     Q_OBJECT
 
@@ -48,14 +53,18 @@ public:
     bool isSaving() const { return m_saving; }
     const QList<AttendanceRow>& rows() const { return m_rows; }
 
-    // Marks row `index` of the working copy, as the status menu does.
+    // Marks row `index` of the working copy.
     void mark(int index, const QString& status);
+    // Marks the row of `memberId`, as the status menu does; nothing when the member is gone.
+    void markMember(qint64 memberId, const QString& status);
     void save();
 
     SectionHeader* header() const { return m_header; }
     Button* saveButton() const { return m_saveButton; }
     // The status control of each row: interactive only while it may be marked.
     const QList<TapSurface*>& statusControls() const { return m_controls; }
+    // The status menu open now; null when none.
+    QMenu* statusMenu() const;
 
 private:
     void rebuild();
@@ -69,6 +78,13 @@ private:
     bool m_editing;
     bool m_unsaved = false;
     bool m_saving = false;
+    // The save running now: whether it landed, and whether rows were given since (the reload).
+    struct PendingSave {
+        bool landed = false;
+        bool givenSince = false;
+    };
+    std::shared_ptr<PendingSave> m_pending;
+    QPointer<QMenu> m_menu;
     QVBoxLayout* m_layout = nullptr;
     SectionHeader* m_header = nullptr;
     Button* m_saveButton = nullptr;

@@ -42,6 +42,7 @@ namespace {
 
 constexpr int kMaxWidth = 760;
 constexpr QRgb kFinesColor = 0xFFE8890F;
+const QString kSaveFirst = QStringLiteral("Save the register first.");
 
 QWidget* mutedCard(const QString& text) {
     auto* label = new TextLabel(text, TextStyle::BodyMedium);
@@ -197,6 +198,10 @@ void MeetingDetailScreen::updateBar() {
     placeFab();
 }
 
+bool MeetingDetailScreen::registerUnsaved() const {
+    return m_register && m_register->hasUnsavedChanges();
+}
+
 void MeetingDetailScreen::showMenu() {
     if (m_acting || !m_detail)
         return;
@@ -214,6 +219,12 @@ void MeetingDetailScreen::showMenu() {
     const QColor ink = palette().color(QPalette::WindowText);
     add(QStringLiteral("notice"), Icon::named("campaign"), ink, QStringLiteral("Send notice to members"));
     add(QStringLiteral("fines"), Icon::named("gavel"), ink, QStringLiteral("Levy attendance fines"));
+    if (now.items.contains(QStringLiteral("fines")) && registerUnsaved()) {
+        // The fines are worked out from the saved register: marks on screen only would be missed.
+        const QList<QAction*> actions = menu->actions();
+        actions.last()->setEnabled(false);
+        menu->addAction(kSaveFirst)->setEnabled(false);
+    }
     add(QStringLiteral("delete"), Icon::named("delete"), QColor::fromRgba(AppColors::red),
         QStringLiteral("Delete meeting"));
     m_menu = menu;
@@ -232,6 +243,10 @@ void MeetingDetailScreen::choose(const QString& choice) {
                                                            : now.items.contains(choice);
     if (!offered)
         return;
+    if (choice == QLatin1String("fines") && registerUnsaved()) {
+        showToast(this, kSaveFirst, true);
+        return;
+    }
     QCoro::Task<void> work = [&]() -> QCoro::Task<void> {
         if (choice == QLatin1String("notice") || choice == QLatin1String("fines"))
             return confirmAndRun(QPointer<MeetingDetailScreen>(this), &m_container, meeting.id,

@@ -50,7 +50,9 @@ public:
     bool isActing() const { return m_acting; }
 
     // Handles a choice of the top bar ("edit", "notice", "fines" or "delete") or of the floating
-    // button ("file": a document filed with the meeting).
+    // button ("file": a document filed with the meeting). The fines wait while the register has
+    // marks not yet saved (or a save running): the menu shows the item disabled, with the line
+    // "Save the register first.", and a choice made otherwise gets that line as an error toast.
     void choose(const QString& choice);
     // Opens the menu of the top bar (popup, never a loop of its own); nothing without items.
     void showMenu();
@@ -63,6 +65,7 @@ private:
     void fillBody();
     void updateBar();
     void placeFab();
+    bool registerUnsaved() const;
 
     ProviderContainer& m_container;
     ViewRef* m_ref = nullptr;

@@ -40,8 +40,7 @@ ContributionSheet::ContributionSheet(ProviderContainer& container, std::optional
 
     m_amount = new AmountField(tr("Amount"), ref().read(currencyProvider));
     // Pre-filled only from pick lists already loaded now; later ones leave the amount alone.
-    const AsyncValue<Lookups> now = ref().read(lookupsProvider);
-    if (const Lookups* lookups = now.hasError() ? nullptr : now.valueOrNull();
+    if (const Lookups* lookups = lookupsOf(ref().read(lookupsProvider));
         lookups && lookups->rules && lookups->rules->monthlyContribution > 0)
         m_amount->setText(AmountText::plain(lookups->rules->monthlyContribution));
     frame()->addChild(m_amount);

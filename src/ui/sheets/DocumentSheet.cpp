@@ -150,10 +150,8 @@ void DocumentSheet::showFile() {
 }
 
 void DocumentSheet::showCategories(const AsyncValue<Lookups>& value) {
+    // The last categories delivered stay while the pick lists reload and when a reload fails.
     const Lookups* lookups = lookupsOf(value);
-    // The last categories stay while the pick lists reload.
-    if (!lookups && value.isLoading())
-        return;
     QList<QPair<QString, QVariant>> items;
     if (lookups)
         for (const NamedItem& item : lookups->documentCategories)
@@ -162,19 +160,15 @@ void DocumentSheet::showCategories(const AsyncValue<Lookups>& value) {
 }
 
 void DocumentSheet::showMeetings(const AsyncValue<QList<Meeting>>& value) {
-    if (value.hasError() && !value.isLoading() && value.error() != m_toldMeetingsFailure) {
-        // The picker decision: a list that failed to load is told, not left silently empty.
-        m_toldMeetingsFailure = value.error();
-        const QString message = describeError(value.error());
-        QMetaObject::invokeMethod(
-            this, [this, message] { showToast(this, message, true); }, Qt::QueuedConnection);
-    }
-    const QList<Meeting>* meetings = value.hasError() ? nullptr : value.valueOrNull();
-    if (!meetings && value.isLoading())
-        return;
+    // The picker decision: a list that failed to load is told, not left silently empty.
+    if (value.hasError() && !value.isLoading())
+        tellPickFailure(value.error());
+    if (const QList<Meeting>* delivered = value.valueOrNull())
+        m_meetings = *delivered;
+    // "None" always comes first, also before the meetings have loaded once.
     QList<QPair<QString, QVariant>> items{{tr("None"), QVariant()}};
-    if (meetings)
-        for (const Meeting& meeting : *meetings) {
+    if (m_meetings)
+        for (const Meeting& meeting : *m_meetings) {
             QString text = meeting.title;
             if (meeting.date)
                 text += QStringLiteral(" · ") + Fmt::date(*meeting.date);

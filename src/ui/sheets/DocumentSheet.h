@@ -85,7 +85,8 @@ private:
     std::optional<QString> m_pickedName;
     std::optional<QByteArray> m_pickedBytes;
     bool m_picking = false;
-    std::exception_ptr m_toldMeetingsFailure;
+    // The meetings last delivered, kept through a failed reload.
+    std::optional<QList<Meeting>> m_meetings;
 };
 
 // Opens the document sheet from `context` and completes when it has closed: a new upload

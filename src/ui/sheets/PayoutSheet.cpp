@@ -85,9 +85,9 @@ PayoutSheet::PayoutSheet(ProviderContainer& container, std::optional<Payout> pay
         m_fee->setText(AmountText::plain(m_payout->serviceFee));
         m_notes->setText(m_payout->notes.value_or(QString()));
     } else {
-        // The fee comes from the pick lists loaded by now; later ones leave it alone.
-        const AsyncValue<Lookups> now = ref().read(lookupsProvider);
-        const Lookups* lookups = now.hasError() ? nullptr : now.valueOrNull();
+        // The fee comes from the rules delivered by now (kept through a failed reload); later ones
+        // leave it alone.
+        const Lookups* lookups = lookupsOf(ref().read(lookupsProvider));
         const double fee = lookups && lookups->rules ? lookups->rules->serviceFee : 0.0;
         m_fee->setText(AmountText::plain(fee));
     }

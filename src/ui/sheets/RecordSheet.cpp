@@ -2,6 +2,7 @@
 
 #include "data/errors/DescribeError.h"
 #include "session/reporting/DetachedTask.h"
+#include "session/reporting/ErrorReporter.h"
 #include "ui/frame/ShowToast.h"
 #include "ui/kit/TextArea.h"
 #include "ui/kit/TextField.h"
@@ -88,18 +89,27 @@ QCoro::Task<void> RecordSheet::run(QPointer<RecordSheet> self) {
 }
 
 const Lookups* RecordSheet::lookupsOf(const AsyncValue<Lookups>& value) {
-    if (value.hasError()) {
-        // The picker decision: a failed load is told, never a silent empty list.
-        if (value.error() != m_toldFailure && !value.isLoading()) {
-            m_toldFailure = value.error();
-            // Later: a sheet is built before it is shown.
-            const QString message = describeError(value.error());
-            QMetaObject::invokeMethod(
-                this, [this, message] { showToast(this, message, true); }, Qt::QueuedConnection);
-        }
-        return nullptr;
-    }
-    return value.valueOrNull();
+    if (value.hasError() && !value.isLoading())
+        tellPickFailure(value.error());
+    // The last value delivered: a failed reload (a group gone offline after a write) must not
+    // empty the drop-downs and hide what was chosen.
+    if (const Lookups* delivered = value.valueOrNull())
+        m_lookups = *delivered;
+    return m_lookups ? &*m_lookups : nullptr;
+}
+
+void RecordSheet::tellPickFailure(const std::exception_ptr& error) {
+    // The picker decision: a failed load is told, never a silent empty list; each failure once.
+    if (!error || m_told.contains(error))
+        return;
+    m_told.append(error);
+    ErrorReportOptions options;
+    options.where = QString::fromLatin1(metaObject()->className());
+    startDetached(ErrorReporter::report(error, std::nullopt, options));
+    // Later: a sheet is built before it is shown.
+    const QString message = describeError(error);
+    QMetaObject::invokeMethod(
+        this, [this, message] { showToast(this, message, true); }, Qt::QueuedConnection);
 }
 
 } // namespace vorimo

@@ -4,7 +4,10 @@
 #include "session/state/AsyncValue.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QWidget>
+
+#include <exception>
 
 #include <optional>
 
@@ -46,9 +49,12 @@ protected:
     void saveOnEnter(TextField* field);
     void saveOnEnter(AmountField* field);
     void saveOnEnter(TextArea* field);
-    // The pick lists as a sheet shows them: none while they load or after they failed. A failure
-    // is told once in an error toast.
+    // The pick lists as a sheet shows them: the last ones delivered, kept while they reload and
+    // through a failed reload; none before any arrived. A failure is told once in an error toast
+    // and sent to the error reporter.
     const Lookups* lookupsOf(const AsyncValue<Lookups>& value);
+    // Tells a pick list's failure once: an error toast and the error reporter.
+    void tellPickFailure(const std::exception_ptr& error);
 
     // Shows every field's message; true when all pass.
     virtual bool check() = 0;
@@ -61,7 +67,8 @@ private:
     ViewRef* m_ref = nullptr;
     SheetFrame* m_frame = nullptr;
     SaveButton* m_save = nullptr;
-    std::exception_ptr m_toldFailure;
+    std::optional<Lookups> m_lookups;
+    QList<std::exception_ptr> m_told;
 };
 
 } // namespace vorimo

@@ -1,16 +1,20 @@
 #pragma once
 
 #include "data/errors/ApiException.h"
+#include "support/ui/Gate.h"
 #include "ui/platform/FileSharer.h"
 
+#include <QCoroSignal>
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 namespace vorimo::test {
 
 // The file sharer's test double: records every file shared with its title, and answers as
-// scripted: handed over (the default), cancelled, or failing with `failure`.
+// scripted: handed over (the default), cancelled, or failing with `failure`. With `hold` set, the
+// answer waits until that gate opens, as a save dialog left open would.
 class RecordingFileSharer final : public FileSharer {
 public:
     struct Share {
@@ -23,6 +27,11 @@ public:
         share.file = file;
         share.title = title;
         m_shares.append(share);
+        const std::shared_ptr<Gate> gate = hold;
+        if (gate) {
+            auto opened = qCoro(gate.get(), &Gate::opened);
+            co_await opened;
+        }
         if (failure)
             throw ApiException(*failure);
         co_return !cancel;
@@ -30,6 +39,7 @@ public:
 
     bool cancel = false;
     std::optional<QString> failure;
+    std::shared_ptr<Gate> hold;
     const QList<Share>& shares() const { return m_shares; }
 
 private:

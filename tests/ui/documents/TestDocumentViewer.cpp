@@ -204,18 +204,24 @@ private slots:
         QVERIFY(v.viewer->shareButton()->isVisible());
     }
 
-    // A share during the download waits for it and shares the same bytes: one request in all.
+    // A share during the download waits for it; a second press meanwhile starts nothing: one
+    // download, one save dialog. Once the share has ended, the next press shares the same bytes.
     void sharingWaitsForTheOneDownload() {
         ViewerWorld v;
         v.w.server().defer("GET", QStringLiteral("/v1/documents/5/download"));
         QVERIFY(v.open(documentNamed(QStringLiteral("minutes.pdf"))));
         QVERIFY(GroupWorld::waitFor([&] { return v.w.server().pendingCount() == 1; }));
         QVERIFY(v.w.h().tap(QStringLiteral("Share / open with")));
+        QVERIFY(v.viewer->isSharing());
+        QVERIFY(v.w.h().tap(QStringLiteral("Share / open with")));
         v.viewer->share();
         ScreenHarness::settle();
         QVERIFY(v.w.sharer->shares().isEmpty());
         const QByteArray pdf = onePagePdf();
         QVERIFY(v.w.server().answerPending(download(pdf, "Minutes March.pdf")));
+        QVERIFY(GroupWorld::waitFor([&] { return !v.viewer->isSharing(); }));
+        QCOMPARE(v.w.sharer->shares().size(), 1);
+        v.viewer->share();
         QVERIFY(GroupWorld::waitFor([&] { return v.w.sharer->shares().size() == 2; }));
         for (const RecordingFileSharer::Share& share : v.w.sharer->shares()) {
             QCOMPARE(share.file.bytes, pdf);
@@ -226,6 +232,31 @@ private slots:
         QCOMPARE(v.w.server().requestsTo(QStringLiteral("/v1/documents/5/download")).size(), 1);
         QVERIFY(v.settled());
         QCOMPARE(v.viewer->showing(), DocumentViewerScreen::Showing::Pdf);
+    }
+
+    // While the save dialog is open, the share button and the share menu's "Save a copy" open
+    // no second one.
+    void oneSaveDialogAtATime() {
+        ViewerWorld v;
+        v.w.server().on("GET", QStringLiteral("/v1/documents/5/download"),
+                        download(QByteArrayLiteral("1. Opening prayer"), "minutes.txt"));
+        QVERIFY(v.open(documentNamed(QStringLiteral("minutes.txt"))));
+        QVERIFY(v.settled());
+        auto gate = std::make_shared<test::Gate>();
+        v.w.sharer->hold = gate;
+        v.viewer->share();
+        QVERIFY(GroupWorld::waitFor([&] { return v.w.sharer->shares().size() == 1; }));
+        QVERIFY(v.w.h().tap(QStringLiteral("Share / open with")));
+        ScreenHarness::settle();
+        QVERIFY(!v.viewer->openShareMenu());
+        v.viewer->share();
+        ScreenHarness::settle();
+        QCOMPARE(v.w.sharer->shares().size(), 1);
+        gate->open();
+        QVERIFY(GroupWorld::waitFor([&] { return !v.viewer->isSharing(); }));
+        v.w.sharer->hold.reset();
+        v.viewer->share();
+        QVERIFY(GroupWorld::waitFor([&] { return v.w.sharer->shares().size() == 2; }));
     }
 
     // A failed download shows the error without a retry; a share toasts the same failure.

@@ -2,6 +2,7 @@
 
 #include "session/reporting/DetachedTask.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/IconButton.h"
 #include "ui/kit/TapSurface.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/meetings/AttendanceRegister.h"
@@ -9,6 +10,8 @@
 #include "ui/meetings/OpenMeeting.h"
 #include "ui/views/SectionHeader.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QtTest>
 
 using namespace vorimo;
@@ -76,7 +79,49 @@ struct RegisterWorld {
         return out;
     }
     int detailLoads() { return int(w.server().requestsTo(QStringLiteral("/v1/meetings/5")).size()); }
+    // Opens the status menu of row `row` with a click on its pill.
+    QMenu* clickStatus(int row) {
+        TapSurface* control = reg()->statusControls().value(row);
+        if (!control)
+            return nullptr;
+        QTest::mouseClick(control, Qt::LeftButton);
+        QMenu* menu = nullptr;
+        GroupWorld::waitFor([&] {
+            menu = reg()->statusMenu();
+            return menu && menu->isVisible();
+        });
+        return menu && menu->isVisible() ? menu : nullptr;
+    }
+    // Opens the top bar's menu with a click.
+    QMenu* clickTopMenu() {
+        QTest::mouseClick(screen->menuButton(), Qt::LeftButton);
+        QMenu* menu = nullptr;
+        GroupWorld::waitFor([&] {
+            menu = screen->openMenu();
+            return menu && menu->isVisible();
+        });
+        return menu && menu->isVisible() ? menu : nullptr;
+    }
 };
+
+QAction* actionIn(QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+// Clicks the item `text` of an open menu.
+bool clickIn(QMenu* menu, const QString& text) {
+    QAction* action = actionIn(menu, text);
+    if (!action)
+        return false;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    return true;
+}
+
+const QStringList kFinesRights{QStringLiteral("canKeepMeetingRecords"),
+                               QStringLiteral("canApplyAttendanceFines")};
 
 } // namespace
 
@@ -200,6 +245,122 @@ private slots:
         QVERIFY(r.w.server().answerPending(FakeReply::success()));
         QVERIFY(GroupWorld::waitFor([&] { return !r.reg()->isSaving(); }));
         QCOMPARE(r.w.server().requestsTo(QStringLiteral("/v1/meetings/5/attendance")).size(), 1);
+    }
+
+    // Marks not yet saved hold the fines back: the item waits, disabled, with the reason beside it.
+    void theFinesWaitForTheSavedRegister() {
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows()), kFinesRights));
+        QMenu* status = r.clickStatus(1);
+        QVERIFY(status);
+        QVERIFY(clickIn(status, QStringLiteral("Absent")));
+        QVERIFY(GroupWorld::waitFor([&] { return r.reg()->hasUnsavedChanges(); }));
+
+        QMenu* menu = r.clickTopMenu();
+        QVERIFY(menu);
+        QAction* fines = actionIn(menu, QStringLiteral("Levy attendance fines"));
+        QVERIFY(fines);
+        QVERIFY(!fines->isEnabled());
+        QAction* reason = actionIn(menu, QStringLiteral("Save the register first."));
+        QVERIFY(reason);
+        QVERIFY(!reason->isEnabled());
+        QVERIFY(clickIn(menu, QStringLiteral("Levy attendance fines")));
+        menu->close();
+        ScreenHarness::settle();
+        QVERIFY(r.w.h().overlays().isEmpty());
+        // Asked for some other way, the fines say why they wait.
+        const qsizetype toasts = r.w.h().toastLog().size();
+        r.screen->choose(QStringLiteral("fines"));
+        QVERIFY(r.w.toasted(toasts));
+        QCOMPARE(r.w.h().lastToast()->message, QStringLiteral("Save the register first."));
+        QVERIFY(r.w.h().lastToast()->error);
+        QVERIFY(r.w.h().overlays().isEmpty());
+        QVERIFY(r.w.server().requestsTo(QStringLiteral("/v1/meetings/5/fines")).isEmpty());
+
+        Json saved = threeRows();
+        saved[1]["status"] = "Absent";
+        r.w.server().on("PUT", QStringLiteral("/v1/meetings/5/attendance"), FakeReply::success());
+        r.w.server().on("GET", QStringLiteral("/v1/meetings/5"), detailReply(saved));
+        QVERIFY(r.w.h().tap(QStringLiteral("Save attendance")));
+        QVERIFY(GroupWorld::waitFor([&] { return !r.reg()->isSaving() && !r.reg()->hasUnsavedChanges(); }));
+        menu = r.clickTopMenu();
+        QVERIFY(menu);
+        QVERIFY(actionIn(menu, QStringLiteral("Levy attendance fines"))->isEnabled());
+        QVERIFY(!actionIn(menu, QStringLiteral("Save the register first.")));
+        QVERIFY(clickIn(menu, QStringLiteral("Levy attendance fines")));
+        QVERIFY(GroupWorld::waitFor([&] { return !r.w.h().overlays().isEmpty(); }));
+    }
+
+    // After "Attendance saved." the register shows what was saved, not the rows from before the
+    // save, until the reload brings the server's register.
+    void theSavedMarksStayUntilTheReloadLands() {
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        QMenu* menu = r.clickStatus(0);
+        QVERIFY(menu);
+        QVERIFY(clickIn(menu, QStringLiteral("Late")));
+        QVERIFY(GroupWorld::waitFor([&] { return r.statuses() == QStringList{"Late", "—", "absent"}; }));
+        r.w.server().on("PUT", QStringLiteral("/v1/meetings/5/attendance"), FakeReply::success());
+        r.w.server().defer("GET", QStringLiteral("/v1/meetings/5"));
+        const qsizetype toasts = r.w.h().toastLog().size();
+        QVERIFY(r.w.h().tap(QStringLiteral("Save attendance")));
+        QVERIFY(r.w.toasted(toasts));
+        QCOMPARE(r.w.h().lastToast()->message, QStringLiteral("Attendance saved."));
+        QVERIFY(GroupWorld::waitFor([&] { return !r.reg()->isSaving(); }));
+        QVERIFY(GroupWorld::waitFor([&] { return r.w.server().pendingCount() == 1; }));
+        QCOMPARE(r.statuses(), (QStringList{"Late", "—", "absent"}));
+        QVERIFY(!r.reg()->hasUnsavedChanges());
+        QVERIFY(!r.reg()->saveButton());
+        Json reloaded = threeRows();
+        reloaded[0]["status"] = "late";
+        reloaded[1]["status"] = "Present";
+        QVERIFY(r.w.server().answerPending(detailReply(reloaded)));
+        QVERIFY(GroupWorld::waitFor([&] {
+            return r.statuses() == QStringList{"late", "Present", "absent"};
+        }));
+    }
+
+    // A status menu marks the member it was opened for, wherever a reload moved the row meanwhile;
+    // a member who left the register takes no mark.
+    void aMenuMarksItsMember_data() {
+        QTest::addColumn<QList<int>>("reloaded");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("marked");
+        QTest::addColumn<bool>("unsaved");
+        QTest::newRow("moved") << QList<int>{1, 0, 2}
+                               << QStringList{"Baraka Kilonzo", "Amina Oduya", "Esther Wanjiru"}
+                               << QStringList{"—", "Late", "absent"} << true;
+        QTest::newRow("gone") << QList<int>{1, 2} << QStringList{"Baraka Kilonzo", "Esther Wanjiru"}
+                              << QStringList{"—", "absent"} << false;
+    }
+    void aMenuMarksItsMember() {
+        QFETCH(QList<int>, reloaded);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, marked);
+        QFETCH(bool, unsaved);
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        // Amina's menu, open while the register reloads underneath it.
+        QMenu* menu = r.clickStatus(0);
+        QVERIFY(menu);
+        // The reloaded register: rows of the first one, by place, in a new order.
+        Json rows = Json::array();
+        for (const int place : reloaded)
+            rows.push_back(threeRows()[std::size_t(place)]);
+        r.w.server().on("GET", QStringLiteral("/v1/meetings/5"), detailReply(rows));
+        refreshChama(r.w.container());
+        const auto namesNow = [&] {
+            QStringList out;
+            for (const AttendanceRow& row : r.reg()->rows())
+                out << row.memberName;
+            return out;
+        };
+        QVERIFY(GroupWorld::waitFor([&] { return namesNow() == names; }));
+        QVERIFY(menu == r.reg()->statusMenu() && menu->isVisible());
+        QVERIFY(clickIn(menu, QStringLiteral("Late")));
+        ScreenHarness::settle();
+        QCOMPARE(r.statuses(), marked);
+        QCOMPARE(r.reg()->hasUnsavedChanges(), unsaved);
     }
 
     // Once fines are levied the register reads only, even for the records keeper.

@@ -1,8 +1,10 @@
 #include "SheetWorld.h"
 
+#include "data/errors/ApiException.h"
 #include "data/repository/ChamaRepository.h"
 #include "session/providers/RepositoryProvider.h"
 #include "support/session/SessionFixture.h"
+#include "support/ui/Gate.h"
 #include "support/ui/ScriptedFilePicker.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/SelectField.h"
@@ -18,6 +20,7 @@
 #include "ui/sheets/SheetFrame.h"
 
 #include <QComboBox>
+#include <QCoroSignal>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -39,10 +42,11 @@ struct DocumentWorld {
     std::shared_ptr<ScriptedFilePicker> picker = std::make_shared<ScriptedFilePicker>();
     SheetWorld w;
 
-    DocumentWorld()
-        : w(options(picker)) {}
+    explicit DocumentWorld(std::vector<Override> extra = {})
+        : w(options(picker, std::move(extra))) {}
 
-    static SheetWorldOptions options(const std::shared_ptr<ScriptedFilePicker>& picker) {
+    static SheetWorldOptions options(const std::shared_ptr<ScriptedFilePicker>& picker,
+                                     std::vector<Override> extra) {
         SheetWorldOptions o = SheetWorldOptions::with([](GroupFixture& g) {
             g.param(QStringLiteral("DocumentCategory"), QStringLiteral("Minutes"));
             g.param(QStringLiteral("DocumentCategory"), QStringLiteral("Reports"));
@@ -53,6 +57,8 @@ struct DocumentWorld {
                       {QStringLiteral("status"), QStringLiteral("Held")}});
         });
         o.overrides.push_back(filePickerProvider.overrideWithValue(std::shared_ptr<FilePicker>(picker)));
+        for (Override& override : extra)
+            o.overrides.push_back(std::move(override));
         return o;
     }
 
@@ -75,6 +81,29 @@ struct DocumentWorld {
         return QTest::qWaitFor([sheet] { return !sheet->isPicking(); }, 2000);
     }
 };
+
+// The pick lists and the meetings from the store, until `failing` is set: then each load fails
+// as a server gone offline would.
+std::vector<Override> failingLists(std::shared_ptr<bool> failing) {
+    std::vector<Override> out;
+    out.push_back(lookupsProvider.overrideWith([failing](Ref ref) -> QCoro::Task<Lookups> {
+        if (*failing)
+            throw ApiException(QStringLiteral("The group's server is resting."));
+        std::shared_ptr<ChamaRepository> repository = ref.read(repositoryProvider);
+        QCoro::Task<Lookups> loading = repository->lookups();
+        Lookups lookups = co_await std::move(loading);
+        co_return lookups;
+    }));
+    out.push_back(meetingsProvider.overrideWith([failing](Ref ref) -> QCoro::Task<QList<Meeting>> {
+        if (*failing)
+            throw ApiException(QStringLiteral("The group's server is resting."));
+        std::shared_ptr<ChamaRepository> repository = ref.read(repositoryProvider);
+        QCoro::Task<QList<Meeting>> loading = repository->meetings();
+        QList<Meeting> meetings = co_await std::move(loading);
+        co_return meetings;
+    }));
+    return out;
+}
 
 void chooseCategory(DocumentSheet* sheet, int downs) {
     QComboBox* combo = sheet->categoryField()->comboBox();
@@ -364,6 +393,58 @@ private slots:
         ScreenHarness::settle(3);
         QCOMPARE(sheet->categoryField()->errorText(), QStringLiteral("Choose a category"));
         QVERIFY(!sheet->isBusy());
+    }
+
+    // The meeting drop-down offers "None" from the start, before the meetings have loaded once.
+    void theMeetingsStartWithNone() {
+        auto gate = std::make_shared<test::Gate>();
+        std::vector<Override> held;
+        held.push_back(meetingsProvider.overrideWith([gate](Ref ref) -> QCoro::Task<QList<Meeting>> {
+            auto opened = qCoro(gate.get(), &test::Gate::opened);
+            co_await opened;
+            std::shared_ptr<ChamaRepository> repository = ref.read(repositoryProvider);
+            QCoro::Task<QList<Meeting>> loading = repository->meetings();
+            QList<Meeting> meetings = co_await std::move(loading);
+            co_return meetings;
+        }));
+        DocumentWorld d(std::move(held));
+        QVERIFY(d.w.signInLoaded(QStringLiteral("secretary")));
+        auto* sheet = d.open();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->meetingField()->count(), 1);
+        QCOMPARE(sheet->meetingField()->itemText(0), QStringLiteral("None"));
+        QCOMPARE(sheet->meetingField()->currentText(), QStringLiteral("None"));
+        gate->open();
+        QVERIFY(QTest::qWaitFor([sheet] { return sheet->meetingField()->count() == 2; }, 2000));
+        QCOMPARE(sheet->meetingField()->itemText(0), QStringLiteral("None"));
+        QVERIFY(sheet->meetingField()->itemText(1).startsWith(QStringLiteral("March meeting")));
+        QCOMPARE(sheet->meetingField()->currentText(), QStringLiteral("None"));
+    }
+
+    // Lists that fail to reload (the group's server gone offline after a write) keep what was
+    // last delivered, and the choices made from them; the failure is told in an error toast.
+    void aFailedReloadKeepsTheLists() {
+        auto failing = std::make_shared<bool>(false);
+        DocumentWorld d(failingLists(failing));
+        QVERIFY(d.signIn());
+        auto* sheet = d.open(std::nullopt, d.meetingId());
+        QVERIFY(sheet);
+        chooseCategory(sheet, 1);
+        QCOMPARE(sheet->categoryField()->currentText(), QStringLiteral("Minutes"));
+        QVERIFY(sheet->meetingField()->currentText().startsWith(QStringLiteral("March meeting")));
+        *failing = true;
+        const qsizetype toasts = d.w.h().toastLog().size();
+        refreshChama(d.w.container());
+        QVERIFY(!await(d.w.container().future(lookupsProvider)).ok());
+        QVERIFY(!await(d.w.container().future(meetingsProvider)).ok());
+        QVERIFY(d.w.toasted(toasts));
+        QCOMPARE(d.w.h().lastToast()->message, QStringLiteral("The group's server is resting."));
+        QVERIFY(d.w.h().lastToast()->error);
+        QCOMPARE(sheet->categoryField()->count(), 2);
+        QCOMPARE(sheet->categoryField()->currentText(), QStringLiteral("Minutes"));
+        QCOMPARE(sheet->meetingField()->count(), 2);
+        QCOMPARE(sheet->meetingField()->itemText(0), QStringLiteral("None"));
+        QVERIFY(sheet->meetingField()->currentText().startsWith(QStringLiteral("March meeting")));
     }
 
     // With the server holding the reply, a second Enter and press send nothing more; an edit

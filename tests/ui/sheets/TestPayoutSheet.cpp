@@ -2,6 +2,7 @@
 
 #include "data/repository/ChamaRepository.h"
 #include "session/providers/RepositoryProvider.h"
+#include "session/reporting/ErrorReporter.h"
 #include "support/session/SessionFixture.h"
 #include "ui/kit/SelectField.h"
 #include "ui/kit/TextField.h"
@@ -357,6 +358,48 @@ private slots:
             QVERIFY(w.h().lastToast()->error);
             QVERIFY(!sheet->isBusy());
         }
+    }
+
+    // A reload of the pick lists that fails (the group's server gone offline after a write) keeps
+    // the lists last delivered: the open sheet keeps its members and the choice, and a sheet opened
+    // then still offers the members and fills the rules' fee. The failure is told and reported.
+    void aFailedReloadKeepsTheLists() {
+        SheetWorld w;
+        QVERIFY(signInOnServer(w));
+        FakeApiServer& server = w.h().server();
+        ErrorReporter::resetForTests();
+        ErrorReporter::setServerUrl(server.baseUrl());
+        ErrorReporter::setToken(QStringLiteral("tok-1"));
+        server.on("POST", QStringLiteral("/v1/logs"), FakeReply::success());
+        auto* open = w.open<PayoutSheet>(showPayoutSheet(w.page, w.container()));
+        QVERIFY(open);
+        open->memberField()->comboBox()->setFocus();
+        QTest::keyClick(open->memberField()->comboBox(), Qt::Key_Down);
+        QCOMPARE(open->memberField()->currentText(), QStringLiteral("Jane  ·  M7"));
+
+        server.on("GET", QStringLiteral("/v1/settings/lookups"),
+                  FakeReply::failure(QStringLiteral("The group's server is resting.")));
+        const qsizetype toasts = w.h().toastLog().size();
+        refreshChama(w.container());
+        QVERIFY(!await(w.container().future(lookupsProvider)).ok());
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("The group's server is resting."));
+        QVERIFY(w.h().lastToast()->error);
+        QCOMPARE(open->memberField()->count(), 1);
+        QCOMPARE(open->memberField()->currentText(), QStringLiteral("Jane  ·  M7"));
+        QVERIFY(
+            QTest::qWaitFor([&] { return !server.requestsTo(QStringLiteral("/v1/logs")).isEmpty(); }, 2000));
+        QVERIFY(QString::fromStdString(server.requestsTo(QStringLiteral("/v1/logs")).first().json.dump())
+                    .contains(QStringLiteral("The group's server is resting.")));
+
+        w.h().pressEscape();
+        QVERIFY(w.closed());
+        auto* later = w.open<PayoutSheet>(showPayoutSheet(w.page, w.container()));
+        QVERIFY(later);
+        QCOMPARE(later->memberField()->count(), 1);
+        QCOMPARE(later->memberField()->itemText(0), QStringLiteral("Jane  ·  M7"));
+        QCOMPARE(later->feeField()->text(), QStringLiteral("300"));
+        ErrorReporter::resetForTests();
     }
 
     // A member the pick lists lack shows nothing and stops the save; so does a missing amount.
