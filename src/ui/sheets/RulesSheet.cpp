@@ -105,10 +105,6 @@ RulesSheet::RulesSheet(ProviderContainer& container, Rules rules, QWidget* paren
         const auto found = stored.find(key.key);
         const double value = found != stored.end() && found->is_number() ? found->get<double>() : 0.0;
         field->setText(textOf(key.kind, value));
-        connect(field, &TextField::textChanged, this, [field](const QString& text) {
-            if (field->hasError() && AmountText::number(text))
-                field->setErrorText({});
-        });
         saveOnEnter(field);
         frame()->addChild(field);
         m_fields.append(field);

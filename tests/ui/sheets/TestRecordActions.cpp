@@ -316,6 +316,8 @@ private slots:
         QVERIFY(!result->has_value());
         w.h().screenshots(QStringLiteral("sheet-decision-reject"));
         sheet->noteField()->setText(QStringLiteral("  Savings too low for this amount  "));
+        // Typing leaves the message; the next press checks again.
+        QCOMPARE(sheet->noteField()->errorText(), QStringLiteral("A reason is required"));
         QTest::keyClick(sheet->noteEditor(), Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY(result->has_value());
         QCOMPARE(**result, std::optional<QString>(QStringLiteral("Savings too low for this amount")));
