@@ -188,10 +188,16 @@ private slots:
         QCOMPARE(sheet->memberField()->errorText(), QStringLiteral("Choose the member"));
         QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount above zero"));
 
-        const qsizetype toasts = w.h().toastLog().size();
+        // The next press checks again: the member's message goes, the amount's is the new check's.
+        sheet->amountField()->setText(QStringLiteral("0"));
         QVERIFY(w.h().tap(QStringLiteral("Save savings")));
         QCOMPARE(sheet->memberField()->errorText(), QString());
-        QCOMPARE(sheet->amountField()->errorText(), QString());
+        QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount above zero"));
+
+        // Mended, the next press saves (and the sheet closes).
+        sheet->amountField()->setText(QStringLiteral("800"));
+        const qsizetype toasts = w.h().toastLog().size();
+        QVERIFY(w.h().tap(QStringLiteral("Save savings")));
         QVERIFY(w.toasted(toasts));
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("Savings recorded."));
     }
