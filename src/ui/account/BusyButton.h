@@ -8,9 +8,9 @@ namespace vorimo {
 
 class Button;
 
-// An account screen's main action: a full-width filled button at least 56 high. While busy it
-// shows a white 22-unit spinner in place of its label and ignores presses (a press and Enter
-// alike); without an action it is disabled.
+// An account screen's main action: a full-width filled button at least 56 high. While busy it is
+// disabled and its label gives way to the kit's busy spinner; it ignores presses (a press and
+// Enter alike); without an action it is disabled.
 class BusyButton final : public QWidget {
     Q_OBJECT
 

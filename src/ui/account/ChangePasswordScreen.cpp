@@ -10,16 +10,17 @@
 #include "ui/frame/ShowToast.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/IconButton.h"
+#include "ui/kit/IconView.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
 #include "ui/routing/Router.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
+#include "ui/views/AppCard.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -29,49 +30,26 @@
 namespace vorimo {
 namespace {
 
-// The forced mode's notice: the primary container at 50 % behind a shield and the text.
-class NoticeCard final : public QWidget {
-public:
-    explicit NoticeCard(QWidget* parent)
-        : QWidget(parent) {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(18, 18, 18, 18);
-        row->setSpacing(12);
-        auto* icon = new QWidget(this);
-        icon->setFixedSize(24, 24);
-        icon->installEventFilter(this);
-        m_icon = icon;
-        row->addWidget(icon, 0, Qt::AlignTop);
-        auto* text = new TextLabel(ChangePasswordScreen::kForcedNotice, TextStyle::BodyMedium, this);
-        text->setWordWrap(true);
-        row->addWidget(text, 1);
-        setAccessibleName(ChangePasswordScreen::kForcedNotice);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const Theme& theme = AppTheme::active();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
+// The forced mode's notice: a card in the primary container at 50 % holding a shield and the text.
+AppCard* makeNoticeCard() {
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(new IconView(Icon::outlined("shield"), &ColorScheme::primary, 24, 24, content), 0,
+                   Qt::AlignTop);
+    auto* text = new TextLabel(ChangePasswordScreen::kForcedNotice, TextStyle::BodyMedium, content);
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    auto* card = new AppCard(content, QMargins(18, 18, 18, 18));
+    card->setColorOf([](const Theme& theme) {
         const QRgb container =
             theme.scheme.primaryContainer ? theme.scheme.primaryContainer : theme.scheme.primary;
-        p.setPen(Qt::NoPen);
-        p.setBrush(withOpacity(theme.color(container), 0.5));
-        p.drawRoundedRect(QRectF(rect()), theme.card.radius, theme.card.radius);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_icon && event->type() == QEvent::Paint) {
-            const Theme& theme = AppTheme::active();
-            QPainter p(m_icon);
-            Icon::outlined("shield").paint(p, QRectF(m_icon->rect()), 24, theme.color(theme.scheme.primary));
-            return true;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    QWidget* m_icon = nullptr;
-};
+        return withOpacity(theme.color(container), 0.5);
+    });
+    card->setAccessibleName(ChangePasswordScreen::kForcedNotice);
+    return card;
+}
 
 } // namespace
 
@@ -98,7 +76,7 @@ ChangePasswordScreen::ChangePasswordScreen(ProviderContainer& container, Router&
     form->setContentsMargins(20, 20, 20, 20);
     form->setSpacing(0);
 
-    m_notice = new NoticeCard(body);
+    m_notice = makeNoticeCard();
     form->addWidget(m_notice);
     m_noticeGap = new QWidget(body);
     m_noticeGap->setFixedHeight(18);

@@ -211,6 +211,19 @@ int ChartGeometry::nearestIndex(const QList<QPointF>& points, qreal x) {
     return best;
 }
 
+int ChartGeometry::pointNear(const QList<QPointF>& points, const QPointF& pos, qreal radius) {
+    int best = -1;
+    qreal bestDistance = radius;
+    for (int i = 0; i < points.size(); ++i) {
+        const qreal d = std::hypot(points[i].x() - pos.x(), points[i].y() - pos.y());
+        if (d <= bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 QString ChartGeometry::lineTooltip(const ChartPoint& point) {
     return point.label + QLatin1Char('\n') + Fmt::count(point.value);
 }

@@ -92,6 +92,8 @@ public:
     static QList<CurveSegment> curve(const QList<QPointF>& points, qreal smoothness = 0.3);
     // The point nearest to x, or -1 without points.
     static int nearestIndex(const QList<QPointF>& points, qreal x);
+    // The point nearest to `pos` within `radius` of it, or -1 when none is that close.
+    static int pointNear(const QList<QPointF>& points, const QPointF& pos, qreal radius);
 
     // The tooltip's two lines: the label, then the value text.
     static QString lineTooltip(const ChartPoint& point);

@@ -20,6 +20,8 @@ constexpr qreal kLineWidth = 3.2;
 constexpr qreal kDot = 2.6;
 constexpr qreal kLastDotRadius = 5;
 constexpr qreal kDotEdge = 2;
+// How close the pointer must come to a point for its tooltip: a fingertip's half-width.
+constexpr qreal kHitRadius = 20;
 
 QPainterPath curvePath(const QList<CurveSegment>& segments) {
     QPainterPath path;
@@ -57,7 +59,7 @@ QList<QPointF> TrendLineChart::shownPoints() const {
 }
 
 int TrendLineChart::indexAt(const QPointF& pos) const {
-    return ChartGeometry::nearestIndex(shownPoints(), pos.x());
+    return ChartGeometry::pointNear(shownPoints(), pos, kHitRadius);
 }
 
 QPointF TrendLineChart::tooltipAnchor(int index) const {

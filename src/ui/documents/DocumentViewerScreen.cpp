@@ -144,7 +144,7 @@ QCoro::Task<void> confirmAndDelete(QPointer<DocumentViewerScreen> self, Provider
     QCoro::Task<bool> asking =
         confirm(self, QStringLiteral("Delete ") + document.title + QStringLiteral("?"),
                 QStringLiteral("The file is removed from the chama's repository for everyone."),
-                QStringLiteral("Delete"));
+                QStringLiteral("Delete"), ConfirmKind::Remove);
     const bool confirmed = co_await std::move(asking);
     if (confirmed && self) {
         std::shared_ptr<ChamaRepository> repository = container->read(repositoryProvider);

@@ -19,6 +19,7 @@ AppFrame::AppFrame(QWidget* parent)
     , m_modals(new ModalHost(this))
     , m_toasts(new ToastHost(this)) {
     KitAccessibility::install();
+    m_toasts->setModalHost(m_modals);
     setWindowTitle(tr("Vorimo: Group Savings"));
     connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, qOverload<>(&QWidget::update));
 }

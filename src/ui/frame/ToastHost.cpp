@@ -1,5 +1,8 @@
 #include "ui/frame/ToastHost.h"
 
+#include "ui/frame/ModalHost.h"
+#include "ui/frame/Overlay.h"
+#include "ui/frame/OverlayPanel.h"
 #include "ui/frame/Toast.h"
 #include "ui/theme/Motion.h"
 
@@ -16,6 +19,9 @@ namespace {
 
 constexpr int kSideMargin = 16;
 constexpr int kBottomMargin = 16;
+constexpr int kTopMargin = 16;
+// Between the toast and the panel it keeps clear of.
+constexpr int kPanelGap = 12;
 
 } // namespace
 
@@ -90,21 +96,56 @@ void ToastHost::setBottomInset(int pixels) {
     place();
 }
 
+void ToastHost::setModalHost(ModalHost* modals) {
+    m_modals = modals;
+    connect(modals, &ModalHost::opened, this, &ToastHost::place);
+    connect(modals, &ModalHost::closed, this, &ToastHost::place);
+}
+
+QRect ToastHost::panelToAvoid() {
+    Overlay* top = m_modals ? m_modals->top() : nullptr;
+    QWidget* panel = top ? static_cast<QWidget*>(top->panel()) : nullptr;
+    if (panel != m_watchedPanel) {
+        if (m_watchedPanel)
+            m_watchedPanel->removeEventFilter(this);
+        m_watchedPanel = panel;
+        if (panel)
+            panel->installEventFilter(this);
+    }
+    if (!panel || !panel->isVisible())
+        return {};
+    return QRect(mapFromGlobal(panel->mapToGlobal(QPoint(0, 0))), panel->size());
+}
+
 void ToastHost::place() {
     Toast* toast = m_current;
+    const QRect panel = panelToAvoid();
     if (!toast)
         return;
     const int room = Toast::kShadowRoom;
     const int cardWidth = std::min(kMaxWidth, width() - 2 * kSideMargin);
     const int w = std::max(0, cardWidth) + 2 * room;
     const int h = toast->heightForWidth(w);
-    const int y = height() - kBottomMargin - m_bottomInset - h + room;
-    toast->setGeometry((width() - w) / 2, y, w, h);
+    const int cardHeight = h - 2 * room;
+    int cardTop = height() - kBottomMargin - m_bottomInset - cardHeight;
+    const QRect card((width() - w) / 2 + room, cardTop, w - 2 * room, cardHeight);
+    if (!panel.isEmpty() && card.intersects(panel)) {
+        // Above the panel when it leaves room there, else at the top of the window.
+        const int above = panel.top() - kPanelGap - cardHeight;
+        cardTop = above >= kTopMargin ? above : kTopMargin;
+    }
+    toast->setGeometry((width() - w) / 2, cardTop - room, w, h);
 }
 
 void ToastHost::resizeEvent(QResizeEvent* event) {
     place();
     QWidget::resizeEvent(event);
+}
+
+bool ToastHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_watchedPanel && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        place();
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ToastHost::event(QEvent* event) {

@@ -8,12 +8,15 @@ class QTimer;
 
 namespace vorimo {
 
+class ModalHost;
 class Toast;
 
 // The layer above the overlays that shows one toast at a time, floating at the bottom of the
 // window, centred and never wider than 560. A new toast replaces the one shown at once (it never
 // waits behind it); a toast goes by itself after the display time. Toasts take no focus and no
-// clicks, and belong to the window: one raised from a sheet or page outlives it.
+// clicks, and belong to the window: one raised from a sheet or page outlives it. A toast never
+// covers the top sheet or dialog, whose buttons sit at its foot: it floats above the panel, or
+// at the top of the window when the panel leaves no room above it.
 class ToastHost final : public QWidget {
     Q_OBJECT
 
@@ -36,6 +39,8 @@ public:
     void setDisplayTime(int ms) { m_displayMs = ms; }
     // Space kept free below the toast, for a navigation bar at the window's bottom.
     void setBottomInset(int pixels);
+    // The overlays whose top panel a toast keeps clear of.
+    void setModalHost(ModalHost* modals);
     // Milliseconds until the current toast goes; -1 without one.
     int remainingTime() const;
 
@@ -45,12 +50,18 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place();
     void expire();
+    // The top overlay's panel in this layer's coordinates, or an empty rectangle; it watches that
+    // panel from now on, so the toast moves when the panel does.
+    QRect panelToAvoid();
 
     QPointer<Toast> m_current;
+    QPointer<ModalHost> m_modals;
+    QPointer<QWidget> m_watchedPanel;
     QTimer* m_timer;
     int m_displayMs = kDisplayMs;
     int m_bottomInset = 0;

@@ -3,10 +3,12 @@
 #include "ui/kit/Spinner.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
+#include "ui/theme/Motion.h"
 #include "ui/theme/ThemeSignals.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,13 @@ constexpr int kPadding = 24;
 constexpr int kTextPadding = 12;
 constexpr qreal kIconSize = 18;
 constexpr int kIconGap = 8;
+constexpr qreal kSpinnerSize = 20;
+constexpr qreal kSpinnerStroke = 2.5;
+constexpr int kBusyFadeMs = 200;
+constexpr qreal kDefaultRing = 2;
+constexpr qreal kDefaultRingInset = 3;
+constexpr qreal kDisabledLabel = 0.38;
+constexpr qreal kDisabledFill = 0.12;
 
 const Theme::Button& styleOf(Button::Kind kind) {
     const Theme& t = AppTheme::active();
@@ -44,7 +53,7 @@ Button::Button(Kind kind, const QString& text, const Icon& icon, QWidget* parent
     , m_kind(kind)
     , m_text(text)
     , m_icon(icon) {
-    m_spinner = new Spinner(22, 2.4, this);
+    m_spinner = new Spinner(kSpinnerSize, kSpinnerStroke, this);
     m_spinner->hide();
     setAccessibleName(text);
     applyTheme();
@@ -54,12 +63,14 @@ Button::Button(Kind kind, const QString& text, const Icon& icon, QWidget* parent
 void Button::setText(const QString& text) {
     m_text = text;
     setAccessibleName(text);
+    placeSpinner();
     updateGeometry();
     update();
 }
 
 void Button::setIcon(const Icon& icon) {
     m_icon = icon;
+    placeSpinner();
     updateGeometry();
     update();
 }
@@ -75,8 +86,44 @@ void Button::setBusy(bool busy) {
         return;
     m_busy = busy;
     setInteractive(!busy);
-    m_spinner->setVisible(busy);
+    if (busy) {
+        m_spinner->setColor(spinnerColor());
+        placeSpinner();
+        m_spinner->show();
+    }
+    if (m_busyFade)
+        m_busyFade->stop();
+    auto* fade = new QVariantAnimation(this);
+    fade->setStartValue(m_busyProgress);
+    fade->setEndValue(busy ? 1.0 : 0.0);
+    fade->setDuration(kBusyFadeMs);
+    fade->setEasingCurve(Motion::easeInOut());
+    connect(fade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setBusyProgress(value.toReal()); });
+    m_busyFade = fade;
+    Motion::run(fade);
+}
+
+void Button::setBusyProgress(qreal progress) {
+    m_busyProgress = progress;
+    m_spinner->setOpacity(progress);
+    if (!m_busy && progress <= 0)
+        m_spinner->hide();
     update();
+}
+
+void Button::setDefault(bool isDefault) {
+    m_default = isDefault;
+    update();
+}
+
+QColor Button::spinnerColor() const {
+    const Theme& t = AppTheme::active();
+    const bool filled = m_kind == Kind::Filled || m_kind == Kind::Tonal;
+    // White on the light theme's disabled fill (a pale grey) would stand at about 1.3 : 1.
+    if (filled && t.isDark())
+        return Qt::white;
+    return withOpacity(t.color(t.scheme.onSurface), kDisabledLabel);
 }
 
 void Button::applyTheme() {
@@ -84,7 +131,7 @@ void Button::applyTheme() {
     setRadius(style.radius);
     setSizePolicy(style.fullWidth ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Fixed);
     setStateColor(foreground());
-    m_spinner->setColor(foreground());
+    m_spinner->setColor(spinnerColor());
     updateGeometry();
     update();
 }
@@ -96,7 +143,7 @@ QFont Button::labelFont() const {
 QColor Button::foreground() const {
     const ColorScheme& s = AppTheme::active().scheme;
     if (!isEnabled())
-        return withOpacity(QColor::fromRgba(s.onSurface), 0.38);
+        return withOpacity(QColor::fromRgba(s.onSurface), kDisabledLabel);
     if (m_foreground.isValid())
         return m_foreground;
     switch (m_kind) {
@@ -113,19 +160,46 @@ QColor Button::foreground() const {
 
 QColor Button::background() const {
     const ColorScheme& s = AppTheme::active().scheme;
+    const QColor disabled = withOpacity(QColor::fromRgba(s.onSurface), kDisabledFill);
     if (m_background.isValid() && isEnabled())
         return m_background;
     switch (m_kind) {
     case Kind::Filled:
-        return isEnabled() ? QColor::fromRgba(s.primary) : withOpacity(QColor::fromRgba(s.onSurface), 0.12);
+        return isEnabled() ? QColor::fromRgba(s.primary) : disabled;
     case Kind::Tonal:
-        return isEnabled() ? QColor::fromRgba(s.secondaryContainer)
-                           : withOpacity(QColor::fromRgba(s.onSurface), 0.12);
+        return isEnabled() ? QColor::fromRgba(s.secondaryContainer) : disabled;
     case Kind::Outlined:
     case Kind::Text:
         break;
     }
     return Qt::transparent;
+}
+
+QColor Button::fill() const {
+    const QColor idle = background();
+    if (m_busyProgress <= 0 || !isEnabled() || idle.alpha() == 0)
+        return idle;
+    const QColor disabled = withOpacity(QColor::fromRgba(AppTheme::active().scheme.onSurface), kDisabledFill);
+    return blend(idle, disabled, m_busyProgress);
+}
+
+qreal Button::contentLeft() const {
+    const qreal textWidth = QFontMetricsF(labelFont()).horizontalAdvance(m_text);
+    const qreal contentWidth = textWidth + (m_icon.isNull() ? 0 : kIconSize + kIconGap);
+    // Centred; a label too long for the button starts at its padding and is cut at the end, so
+    // the icon stays in view.
+    return std::max<qreal>(kTextPadding, (width() - contentWidth) / 2);
+}
+
+void Button::placeSpinner() {
+    const QSize s = m_spinner->sizeHint();
+    // With an icon the spinner takes the icon's place and the label stays; without one it takes
+    // the label's.
+    const QPointF centre = m_icon.isNull() ? QPointF(width() / 2.0, height() / 2.0)
+                                           : QPointF(contentLeft() + kIconSize / 2, height() / 2.0);
+    m_spinner->setGeometry(static_cast<int>(std::lround(centre.x() - s.width() / 2.0)),
+                           static_cast<int>(std::lround(centre.y() - s.height() / 2.0)), s.width(),
+                           s.height());
 }
 
 QSize Button::sizeHint() const {
@@ -144,8 +218,7 @@ QSize Button::minimumSizeHint() const {
 }
 
 void Button::resizeEvent(QResizeEvent* event) {
-    const QSize s = m_spinner->sizeHint();
-    m_spinner->setGeometry((width() - s.width()) / 2, (height() - s.height()) / 2, s.width(), s.height());
+    placeSpinner();
     TapSurface::resizeEvent(event);
 }
 
@@ -153,12 +226,12 @@ void Button::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Theme::Button& style = styleOf(m_kind);
+    const QColor onSurface = QColor::fromRgba(AppTheme::active().scheme.onSurface);
     const QPainterPath outline = shape();
-    painter.fillPath(outline, background());
+    painter.fillPath(outline, fill());
     if (m_kind == Kind::Outlined) {
-        const QColor edge = isEnabled()
-                                ? style.edge
-                                : withOpacity(QColor::fromRgba(AppTheme::active().scheme.onSurface), 0.12);
+        const QColor disabledEdge = withOpacity(onSurface, kDisabledFill);
+        const QColor edge = !isEnabled() ? disabledEdge : blend(style.edge, disabledEdge, m_busyProgress);
         const qreal w = style.edgeWidth;
         QPainterPath inner;
         inner.addRoundedRect(QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2), radius() - w / 2,
@@ -168,20 +241,34 @@ void Button::paintEvent(QPaintEvent*) {
         painter.drawPath(inner);
     }
     paintStates(painter);
-    if (m_busy)
-        return;
+    if (m_default && !looksDisabled()) {
+        // The ring of the button that Enter answers, inside its edge.
+        const bool filled = m_kind == Kind::Filled || m_kind == Kind::Tonal;
+        const QColor ring =
+            filled ? withOpacity(foreground(), 0.7) : QColor::fromRgba(AppTheme::active().scheme.primary);
+        const qreal in = kDefaultRingInset;
+        painter.setPen(QPen(ring, kDefaultRing));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(in, in, -in, -in), radius() - in, radius() - in);
+    }
 
-    const QColor fg = foreground();
+    const QColor idle = foreground();
+    const QColor fg =
+        isEnabled() ? blend(idle, withOpacity(onSurface, kDisabledLabel), m_busyProgress) : idle;
     const QFont font = labelFont();
     const QFontMetricsF metrics(font);
-    const qreal textWidth = metrics.horizontalAdvance(m_text);
-    const qreal contentWidth = textWidth + (m_icon.isNull() ? 0 : kIconSize + kIconGap);
-    // Centred; a label too long for the button starts at its padding and is cut at the end, so
-    // the icon stays in view.
-    qreal x = std::max<qreal>(kTextPadding, (width() - contentWidth) / 2);
+    qreal x = contentLeft();
     if (!m_icon.isNull()) {
+        // The spinner cross-fades over the icon; the label stays.
+        painter.save();
+        painter.setOpacity(1 - m_busyProgress);
         m_icon.paint(painter, QRectF(x, (height() - kIconSize) / 2, kIconSize, kIconSize), kIconSize, fg);
+        painter.restore();
         x += kIconSize + kIconGap;
+    } else if (m_busyProgress >= 1) {
+        return;
+    } else {
+        painter.setOpacity(1 - m_busyProgress);
     }
     painter.setFont(font);
     painter.setPen(fg);

@@ -3,13 +3,19 @@
 #include "ui/kit/TapSurface.h"
 #include "ui/theme/Icon.h"
 
+#include <QPointer>
+
+class QVariantAnimation;
+
 namespace vorimo {
 
 class Spinner;
 
 // The four Material buttons. Filled and tonal buttons are 56 high, outlined ones 54, and all
 // three take the full width they are given; a text button is as wide as its label. While busy
-// the label gives way to a spinner and clicks are ignored, and the width stays as it was.
+// it is drawn disabled, its label cross-fades (200 ms) into a 20-unit spinner, clicks and keys
+// are ignored and the width stays as it was; it keeps the focus it has, so the keyboard does not
+// lose its place. A dialog's default button (the one Enter answers) wears a ring.
 class Button final : public TapSurface {
     Q_OBJECT
 
@@ -30,6 +36,14 @@ public:
 
     bool isBusy() const { return m_busy; }
     void setBusy(bool busy);
+    // How far the label has given way to the spinner: 0 idle, 1 busy.
+    qreal busyProgress() const { return m_busyProgress; }
+    // The spinner's colour: white over the dark theme's disabled fill; over the light theme's
+    // pale one, and on buttons without a fill, the disabled label colour, which stays readable.
+    QColor spinnerColor() const;
+
+    bool isDefault() const { return m_default; }
+    void setDefault(bool isDefault);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -42,13 +56,22 @@ private:
     void applyTheme();
     QColor foreground() const;
     QColor background() const;
+    QColor fill() const;
+    bool looksDisabled() const { return m_busy || !isEnabled(); }
+    void setBusyProgress(qreal progress);
+    // Where the icon (or, without one, the label) starts.
+    qreal contentLeft() const;
+    void placeSpinner();
     QFont labelFont() const;
 
     Kind m_kind;
     QString m_text;
     Icon m_icon;
     bool m_busy = false;
+    qreal m_busyProgress = 0;
+    bool m_default = false;
     Spinner* m_spinner = nullptr;
+    QPointer<QVariantAnimation> m_busyFade;
     QColor m_background;
     QColor m_foreground;
 };

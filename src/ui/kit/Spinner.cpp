@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -44,6 +45,11 @@ void Spinner::setStrokeWidth(qreal width) {
     update();
 }
 
+void Spinner::setOpacity(qreal opacity) {
+    m_opacity = std::clamp<qreal>(opacity, 0, 1);
+    update();
+}
+
 bool Spinner::isTurning() const {
     return m_turn && m_turn->state() == QAbstractAnimation::Running;
 }
@@ -54,8 +60,11 @@ QSize Spinner::sizeHint() const {
 }
 
 void Spinner::paintEvent(QPaintEvent*) {
+    if (m_opacity <= 0)
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_opacity);
     const qreal edge = std::min<qreal>(std::min(width(), height()), m_diameter) - m_strokeWidth;
     const QRectF box((width() - edge) / 2, (height() - edge) / 2, edge, edge);
     QPen pen(color(), m_strokeWidth);

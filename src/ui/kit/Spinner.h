@@ -21,6 +21,9 @@ public:
     QColor color() const;
     void setDiameter(qreal diameter);
     void setStrokeWidth(qreal width);
+    // Drawn at this opacity (0 to 1), for a spinner that fades in over what it replaces.
+    void setOpacity(qreal opacity);
+    qreal opacity() const { return m_opacity; }
 
     bool isTurning() const;
     QSize sizeHint() const override;
@@ -37,6 +40,7 @@ private:
     qreal m_diameter;
     qreal m_strokeWidth;
     QColor m_color;
+    qreal m_opacity = 1;
     qreal m_phase = 0; // 0..1 over one cycle
     QPointer<QVariantAnimation> m_turn;
 };

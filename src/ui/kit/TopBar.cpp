@@ -1,7 +1,7 @@
 #include "ui/kit/TopBar.h"
 
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/IconButton.h"
-#include "ui/kit/TextLabel.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ThemeSignals.h"
 
@@ -24,8 +24,9 @@ TopBar::TopBar(const QString& title, QWidget* parent)
     connect(m_back, &IconButton::clicked, this, &TopBar::backRequested);
     row->addWidget(m_back);
 
-    m_title = new TextLabel(title, TextStyle::TitleLarge, this);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_title = new ElidedLabel(
+        title, AppTheme::active().appBar.titleFont, [](const Theme& t) { return t.appBar.foreground; }, this);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     row->addSpacing(12);
     row->addWidget(m_title, 1);
 
@@ -61,7 +62,7 @@ void TopBar::addAction(QWidget* action) {
 
 void TopBar::applyTheme() {
     const Theme& t = AppTheme::active();
-    m_title->setFontOverride(t.appBar.titleFont);
+    m_title->setTextFont(t.appBar.titleFont);
     m_back->setIconColor(t.appBar.foreground);
 }
 

@@ -6,11 +6,12 @@ class QHBoxLayout;
 
 namespace vorimo {
 
+class ElidedLabel;
 class IconButton;
-class TextLabel;
 
 // The top app bar: transparent, an optional back arrow, the title at the left in the title-large
-// style at weight 700, and actions at the right.
+// style at weight 700 on one line (cut with an ellipsis when long; the whole title is its
+// accessible name), and actions at the right.
 class TopBar final : public QWidget {
     Q_OBJECT
 
@@ -25,6 +26,7 @@ public:
     void addAction(QWidget* action);
 
     IconButton* backButton() const { return m_back; }
+    ElidedLabel* titleLabel() const { return m_title; }
 
     QSize sizeHint() const override { return {360, 64}; }
 
@@ -35,7 +37,7 @@ private:
     void applyTheme();
 
     IconButton* m_back = nullptr;
-    TextLabel* m_title = nullptr;
+    ElidedLabel* m_title = nullptr;
     QHBoxLayout* m_actions = nullptr;
 };
 

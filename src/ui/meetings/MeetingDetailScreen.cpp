@@ -89,7 +89,7 @@ QCoro::Task<void> confirmAndDelete(QPointer<MeetingDetailScreen> self, ProviderC
     QCoro::Task<bool> asking = confirm(
         self, QStringLiteral("Delete ") + meeting.title + QStringLiteral("?"),
         QStringLiteral("The meeting and its register are removed. Its documents stay in the repository."),
-        QStringLiteral("Delete"));
+        QStringLiteral("Delete"), ConfirmKind::Remove);
     const bool confirmed = co_await std::move(asking);
     if (confirmed) {
         std::exception_ptr failure;

@@ -48,7 +48,7 @@ QCoro::Task<void> PayoutActions::run(QWidget* context, ViewRef* ref, Payout give
         co_await std::move(editing);
     } else if (*choice == QLatin1String("delete")) {
         const Question q = deleteQuestion(payout);
-        QCoro::Task<bool> asked = confirm(view, q.title, q.message, q.confirmLabel);
+        QCoro::Task<bool> asked = confirm(view, q.title, q.message, q.confirmLabel, ConfirmKind::Remove);
         const bool yes = co_await std::move(asked);
         if (!yes || !isStillShown(view))
             co_return;

@@ -35,11 +35,7 @@ AmountField::AmountField(const QString& label, const QString& currency, QWidget*
     // The field sets its font on every theme change; the amount's face goes back on after it.
     connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, &AmountField::applyFont);
     connect(m_field, &TextField::submitted, this, &AmountField::submitted);
-    connect(m_field, &TextField::textChanged, this, [this] {
-        if (m_field->hasError() && !AmountText::error(text(), m_currency))
-            m_field->setErrorText({});
-        updateSupport();
-    });
+    connect(m_field, &TextField::textChanged, this, &AmountField::updateSupport);
 }
 
 void AmountField::applyFont() {

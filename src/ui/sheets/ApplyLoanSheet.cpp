@@ -69,10 +69,6 @@ ApplyLoanSheet::ApplyLoanSheet(ProviderContainer& container, std::optional<doubl
     connect(m_rate, &SelectField::chosen, this, [this](const QVariant& value) {
         m_rateId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
     });
-    connect(m_purpose, &TextArea::textChanged, this, [this] {
-        if (m_purpose->hasError() && m_purpose->text().trimmed().size() >= 3)
-            m_purpose->setErrorText({});
-    });
     saveOnEnter(m_amount);
     saveOnEnter(m_purpose);
     showMonths();

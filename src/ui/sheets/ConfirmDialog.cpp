@@ -5,6 +5,7 @@
 #include "ui/kit/TextLabel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -12,8 +13,9 @@
 namespace vorimo {
 
 ConfirmDialog::ConfirmDialog(const QString& title, const QString& message, const QString& confirmLabel,
-                             QWidget* parent)
-    : QWidget(parent) {
+                             ConfirmKind kind, QWidget* parent)
+    : QWidget(parent)
+    , m_kind(kind) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(0);
@@ -38,6 +40,21 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& message, const
     layout->addLayout(actions);
     connect(m_cancel, &Button::clicked, this, [this] { answer(false); });
     connect(m_confirm, &Button::clicked, this, [this] { answer(true); });
+    defaultButton()->setDefault(true);
+    setFocusProxy(defaultButton());
+}
+
+Button* ConfirmDialog::defaultButton() const {
+    return m_kind == ConfirmKind::Remove ? m_cancel : m_confirm;
+}
+
+void ConfirmDialog::keyPressEvent(QKeyEvent* event) {
+    // Enter that no button took (the focus elsewhere in the dialog) answers the default.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        emit defaultButton()->clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ConfirmDialog::answer(bool yes) {

@@ -66,7 +66,6 @@ ContributionSheet::ContributionSheet(ProviderContainer& container, std::optional
 
     connect(m_member, &SelectField::chosen, this, [this](const QVariant& value) {
         m_memberId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
-        m_member->setErrorText({});
     });
     connect(m_month, &SelectField::chosen, this,
             [this](const QVariant& value) { m_monthValue = value.toInt(); });

@@ -30,10 +30,6 @@ DecisionSheet::DecisionSheet(const QString& title, bool approve, QWidget* parent
     m_frame->addChild(m_button);
     connect(m_button, &Button::clicked, this, &DecisionSheet::decide);
     connect(m_note, &TextArea::submitted, this, &DecisionSheet::decide);
-    connect(m_note, &TextArea::textChanged, this, [this] {
-        if (m_note->hasError() && !m_note->text().trimmed().isEmpty())
-            m_note->setErrorText({});
-    });
 }
 
 QPlainTextEdit* DecisionSheet::noteEditor() const {

@@ -125,7 +125,6 @@ DocumentSheet::DocumentSheet(ProviderContainer& container, std::optional<GroupDo
 
     connect(m_categoryField, &SelectField::chosen, this, [this](const QVariant& value) {
         m_category = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
-        m_categoryField->setErrorText({});
     });
     connect(m_meetingField, &SelectField::chosen, this, [this](const QVariant& value) {
         m_meeting = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;

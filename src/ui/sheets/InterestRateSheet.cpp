@@ -54,10 +54,6 @@ InterestRateSheet::InterestRateSheet(ProviderContainer& container, std::optional
     frame()->addChild(m_percent);
     frame()->addGap(14);
     saveOnEnter(m_percent);
-    connect(m_percent, &TextField::textChanged, this, [this](const QString& text) {
-        if (m_percent->hasError() && rateOf(text))
-            m_percent->setErrorText({});
-    });
 
     if (!m_rate) {
         m_kind = new SegmentedButton({tr("Reducing balance"), tr("Initial / penalty")});

@@ -105,10 +105,6 @@ MeetingSheet::MeetingSheet(ProviderContainer& container, std::optional<Meeting> 
     m_time->setOnPicked([this](const QTime& time) {
         setDate(QDateTime(m_dateValue.date(), QTime(time.hour(), time.minute())));
     });
-    connect(m_title, &TextField::textChanged, this, [this](const QString& text) {
-        if (m_title->hasError() && !text.trimmed().isEmpty())
-            m_title->setErrorText({});
-    });
     saveOnEnter(m_title);
     saveOnEnter(m_venue);
     saveOnEnter(m_agenda);

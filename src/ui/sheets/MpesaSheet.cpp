@@ -56,10 +56,6 @@ MpesaSheet::MpesaSheet(ProviderContainer& container, Start start, QWidget* paren
 
     connect(m_purposes, &SegmentedButton::chosen, this,
             [this](int index) { m_purpose = PaymentPurpose::all().value(index, m_purpose); });
-    connect(m_phone, &TextField::textChanged, this, [this](const QString& text) {
-        if (m_phone->hasError() && isPhoneNumber(text))
-            m_phone->setErrorText({});
-    });
     saveOnEnter(m_phone);
     saveOnEnter(m_amount);
     ref().watch(currencyProvider, [this](const QString& currency) { m_amount->setCurrency(currency); });

@@ -97,12 +97,6 @@ PayoutSheet::PayoutSheet(ProviderContainer& container, std::optional<Payout> pay
 
     connect(m_member, &SelectField::chosen, this, [this](const QVariant& value) {
         m_memberId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
-        m_member->setErrorText({});
-    });
-    connect(m_fee, &TextField::textChanged, this, [this](const QString& text) {
-        const std::optional<double> fee = feeOf(text);
-        if (m_fee->hasError() && fee && AmountText::fits(*fee))
-            m_fee->setErrorText({});
     });
     m_date->setOnPicked([this](const QDate& day) {
         m_dateValue = QDateTime(day, QTime(0, 0));

@@ -6,6 +6,7 @@
 #include "ui/frame/Overlay.h"
 #include "ui/frame/ShowOverlay.h"
 #include "ui/frame/ShowToast.h"
+#include "ui/kit/Button.h"
 #include "ui/platform/HapticsProvider.h"
 #include "ui/routing/PageContext.h"
 #include "ui/sheets/ConfirmDialog.h"
@@ -81,9 +82,12 @@ QCoro::Task<void> runAction(QPointer<QWidget> context, ProviderContainer* contai
 
 } // namespace detail
 
-QCoro::Task<bool> confirm(QWidget* context, QString title, QString message, QString confirmLabel) {
-    auto* dialog = new ConfirmDialog(title, message, confirmLabel);
-    QCoro::Task<std::optional<bool>> shown = showDialog<bool>(context, dialog);
+QCoro::Task<bool> confirm(QWidget* context, QString title, QString message, QString confirmLabel,
+                          ConfirmKind kind) {
+    auto* dialog = new ConfirmDialog(title, message, confirmLabel, kind);
+    OverlayOptions options;
+    options.focus = dialog->defaultButton();
+    QCoro::Task<std::optional<bool>> shown = showDialog<bool>(context, dialog, options);
     const std::optional<bool> answer = co_await std::move(shown);
     co_return answer.value_or(false);
 }

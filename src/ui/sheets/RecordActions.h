@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/state/ProviderContainer.h"
+#include "ui/sheets/ConfirmDialog.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -67,8 +68,10 @@ bool isStillShown(const QPointer<QWidget>& context);
 void closeOwnOverlay(QWidget* context);
 
 // Asks a yes-or-no question in a dialog: "Cancel" answers false, the button `confirmLabel`
-// true; a tap outside, Escape or any other dismissal false.
-QCoro::Task<bool> confirm(QWidget* context, QString title, QString message, QString confirmLabel);
+// true; a tap outside, Escape or any other dismissal false. Enter presses the confirming button,
+// or "Cancel" for a step that deletes or removes (ConfirmKind::Remove).
+QCoro::Task<bool> confirm(QWidget* context, QString title, QString message, QString confirmLabel,
+                          ConfirmKind kind = ConfirmKind::Proceed);
 
 // Asks an officer for the note of an approval (optional) or the reason of a rejection (needed)
 // in a small sheet. Answers the note trimmed (empty for an approval without one), or none when

@@ -5,7 +5,7 @@
 #include "session/providers/CurrencyProvider.h"
 #include "session/providers/DataProviders.h"
 #include "session/providers/RepositoryProvider.h"
-#include "ui/kit/Chip.h"
+#include "ui/kit/ActionChip.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/FlowLayout.h"
@@ -51,16 +51,12 @@ RepaySheet::RepaySheet(ProviderContainer& container, Loan loan, QWidget* parent)
     auto* chipRow = new QWidget;
     auto* flow = new FlowLayout(chipRow, 8, 8);
     const auto addChip = [this, flow, chipRow](const QString& text, double amount) {
-        auto* chip = new Chip(text, chipRow);
+        auto* chip = new ActionChip(text, chipRow);
         flow->addWidget(chip);
         m_chips.append(chip);
-        // An action, not a choice: the tap fills the amount and the chip never stays selected.
-        connect(chip, &Chip::toggled, this, [this, chip, amount](bool selected) {
-            if (!selected)
-                return;
-            chip->setSelected(false);
-            m_amount->setText(AmountText::plain(amount));
-        });
+        // An action, not a choice: the tap replaces the amount.
+        connect(chip, &ActionChip::clicked, this,
+                [this, amount] { m_amount->setText(AmountText::plain(amount)); });
     };
     if (m_loan.minimumOutstanding > 0)
         addChip(tr("Minimum ") + money(ref(), m_loan.minimumOutstanding), m_loan.minimumOutstanding);

@@ -8,7 +8,7 @@
 namespace vorimo {
 
 class AmountField;
-class Chip;
+class ActionChip;
 class DateField;
 class TextField;
 class TextLabel;
@@ -26,7 +26,7 @@ public:
     AmountField* amountField() const { return m_amount; }
     TextLabel* minimumNote() const { return m_note; }
     // "Minimum ..." only when the outstanding minimum is above 0; then "Full ...".
-    QList<Chip*> chips() const { return m_chips; }
+    QList<ActionChip*> chips() const { return m_chips; }
     DateField* dateField() const { return m_date; }
     TextField* notesField() const { return m_notes; }
     QDateTime date() const { return m_dateValue; }
@@ -42,7 +42,7 @@ private:
     QWidget* m_box = nullptr;
     TextLabel* m_note = nullptr;
     AmountField* m_amount = nullptr;
-    QList<Chip*> m_chips;
+    QList<ActionChip*> m_chips;
     DateField* m_date = nullptr;
     TextField* m_notes = nullptr;
     QDateTime m_dateValue;

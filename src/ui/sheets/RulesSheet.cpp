@@ -111,11 +111,6 @@ RulesSheet::RulesSheet(ProviderContainer& container, Rules rules, QWidget* paren
         const auto found = stored.find(key.key);
         const double value = found != stored.end() && found->is_number() ? found->get<double>() : 0.0;
         field->setText(textOf(key.kind, value));
-        const Kind kind = key.kind;
-        connect(field, &TextField::textChanged, this, [field, kind](const QString& text) {
-            if (field->hasError() && valueOf(kind, text))
-                field->setErrorText({});
-        });
         saveOnEnter(field);
         frame()->addChild(field);
         m_fields.append(field);

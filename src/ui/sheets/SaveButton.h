@@ -9,8 +9,8 @@ namespace vorimo {
 class Button;
 
 // The save button at the foot of a record sheet: 22 free above a full-width filled button with an
-// icon (a check mark unless given) and the label. While busy it shows a spinner and ignores
-// clicks and keys, so a save cannot start twice.
+// icon (a check mark unless given) and the label. While busy it is drawn disabled with a spinner
+// in the icon's place, and ignores clicks and keys, so a save cannot start twice.
 class SaveButton final : public QWidget {
     Q_OBJECT
 

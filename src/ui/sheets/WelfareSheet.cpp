@@ -50,10 +50,6 @@ WelfareSheet::WelfareSheet(ProviderContainer& container, QWidget* parent)
     frame()->addChild(m_description);
     setSaveButton(new SaveButton(tr("Send claim"), Icon::named("send")));
 
-    connect(m_description, &TextArea::textChanged, this, [this] {
-        if (m_description->hasError() && m_description->text().trimmed().size() >= 3)
-            m_description->setErrorText({});
-    });
     saveOnEnter(m_amount);
     saveOnEnter(m_description);
     ref().watch(currencyProvider, [this](const QString& currency) { m_amount->setCurrency(currency); });
@@ -87,7 +83,6 @@ void WelfareSheet::choose(qint64 id) {
     // A tap never clears the choice: every chip shows whether it is the chosen one.
     for (qsizetype i = 0; i < m_chips.size(); ++i)
         m_chips[i]->setSelected(m_chipIds[i] == id);
-    m_typeError->hide();
 }
 
 bool WelfareSheet::check() {

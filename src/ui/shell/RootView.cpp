@@ -10,11 +10,11 @@
 #include "ui/frame/AppFrame.h"
 #include "ui/frame/ModalHost.h"
 #include "ui/platform/AppLifecycleProvider.h"
+#include "ui/platform/SystemThemeProvider.h"
 #include "ui/routing/Router.h"
 #include "ui/shell/RouterProvider.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/Motion.h"
-#include "ui/theme/SystemColorScheme.h"
 
 #include <QApplication>
 
@@ -49,6 +49,12 @@ RootView::RootView(ProviderContainer& container, AppFrame* frame, QObject* paren
     m_themeMode = m_container.listen(
         appSettingsProvider, [](const AppSettings& s) { return s.themeMode; },
         [this](ThemeMode, ThemeMode) { applyTheme(true); });
+    // Made before the first theme replaces the platform's palette, which it may start from.
+    m_systemTheme = m_container.read(systemThemeProvider);
+    connect(m_systemTheme.get(), &SystemTheme::changed, this, [this] {
+        if (m_container.read(appSettingsProvider).themeMode == ThemeMode::System)
+            applyTheme(true);
+    });
     applyTheme(false);
 
     m_router = m_container.read(routerProvider);
@@ -77,7 +83,7 @@ void RootView::applyTheme(bool animated) {
     if (!app)
         return;
     const ThemeMode mode = m_container.read(appSettingsProvider).themeMode;
-    const Theme theme = AppTheme::build(AppTheme::resolve(mode, SystemColorScheme::prefersDark()));
+    const Theme theme = AppTheme::build(AppTheme::resolve(mode, m_systemTheme->prefersDark()));
     if (animated && m_frame)
         Motion::themeChange(m_frame, [app, theme] { AppTheme::apply(*app, theme); });
     else

@@ -13,9 +13,11 @@ namespace vorimo {
 
 class AppFrame;
 class Router;
+class SystemTheme;
 
 // The root of the running program, for as long as it runs: it puts the router's pages into the
-// window and starts it, follows the chosen theme mode, and carries the duties of no screen:
+// window and starts it, follows the chosen theme mode (and under "Auto" the system's light or
+// dark preference as it changes, cross-fading over 350 ms), and carries the duties of no screen:
 // an automatic sync asked for every 900 seconds, on each return to the foreground and when an open
 // group's server connection is first set; and the error reporter's server address and token,
 // handed over on every later change of the sign-in (never for the state at start).
@@ -47,6 +49,7 @@ private:
     Subscription m_auth;
     Subscription m_connection;
     Subscription m_themeMode;
+    std::shared_ptr<SystemTheme> m_systemTheme;
 };
 
 } // namespace vorimo

@@ -3,7 +3,6 @@
 #include "ui/theme/ColorMath.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/SeedScheme.h"
-#include "ui/theme/SystemColorScheme.h"
 #include "ui/theme/ThemeSignals.h"
 
 #include <QApplication>
@@ -236,8 +235,6 @@ QString AppTheme::styleSheet(const Theme& t) {
 
 void AppTheme::apply(QApplication& app, const Theme& theme) {
     Fonts::load();
-    // Reads the platform's palette once, before ours replaces it.
-    SystemColorScheme::prefersDark();
     *activeTheme() = theme;
     // Under a style sheet style() answers the sheet's own style, so the base is set once.
     static bool fusionSet = false;

@@ -2,6 +2,7 @@
 
 #include "ui/kit/Button.h"
 #include "ui/kit/IconView.h"
+#include "ui/kit/Paragraph.h"
 #include "ui/kit/Shadow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/platform/Haptics.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int kFadeMs = 260;
 const QColor kDim(0, 0, 0, static_cast<int>(0.62 * 255));
+constexpr qreal kBodyLineHeight = 1.4;
 
 // The card's surface: the scheme's surface colour, rounded by 24.
 class CardSurface final : public QWidget {
@@ -74,9 +76,8 @@ TourOverlay::TourOverlay(QList<TourStep> steps, QWidget* area, std::shared_ptr<H
     head->addWidget(m_counter, 0, Qt::AlignVCenter);
     column->addLayout(head);
     column->addSpacing(6);
-    m_body = new TextLabel(QString(), TextStyle::BodyMedium, m_card);
-    m_body->setColorOf(TextLabel::onSurfaceVariant());
-    m_body->setWordWrap(true);
+    m_body = new Paragraph(QString(), TypeScale::font(TextStyle::BodyMedium), kBodyLineHeight,
+                           TextLabel::onSurfaceVariant(), m_card);
     column->addWidget(m_body);
     column->addSpacing(6);
     auto* buttons = new QHBoxLayout;

@@ -17,6 +17,7 @@ namespace vorimo {
 class Button;
 class Haptics;
 class IconView;
+class Paragraph;
 class TextLabel;
 
 // The guided tour over the page area: the window dimmed but for a spotlight on the step's cell,
@@ -41,6 +42,7 @@ public:
     std::optional<QRectF> spotlight() const { return m_spotlight; }
     QWidget* card() const { return m_card; }
     QString counterText() const;
+    Paragraph* body() const { return m_body; }
     Button* nextButton() const { return m_next; }
     Button* skipButton() const { return m_skip; }
 
@@ -72,7 +74,7 @@ private:
     QWidget* m_card = nullptr;
     TextLabel* m_title = nullptr;
     TextLabel* m_counter = nullptr;
-    TextLabel* m_body = nullptr;
+    Paragraph* m_body = nullptr;
     IconView* m_iconBox = nullptr;
     Button* m_skip = nullptr;
     Button* m_next = nullptr;

@@ -3,9 +3,14 @@
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ThemeSignals.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vorimo {
 namespace {
@@ -36,8 +41,10 @@ AppCard::AppCard(QWidget* child, QMargins padding, std::function<void()> onTap, 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(padding);
     layout->setSpacing(0);
-    if (m_child)
+    if (m_child) {
         layout->addWidget(m_child);
+        m_child->installEventFilter(this);
+    }
     if (m_onTap) {
         connect(this, &TapSurface::clicked, this, [this] { m_onTap(); });
         if (m_child)
@@ -45,12 +52,49 @@ AppCard::AppCard(QWidget* child, QMargins padding, std::function<void()> onTap, 
     }
     connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, [this] {
         setRadius(AppTheme::active().card.radius);
+        clipChild();
         update();
     });
 }
 
 QColor AppCard::fill() const {
+    if (m_colorOf)
+        return m_colorOf(AppTheme::active());
     return m_color ? *m_color : AppTheme::active().card.color;
+}
+
+void AppCard::setColorOf(std::function<QColor(const Theme&)> colorOf) {
+    m_colorOf = std::move(colorOf);
+    update();
+}
+
+void AppCard::resizeEvent(QResizeEvent* event) {
+    TapSurface::resizeEvent(event);
+    clipChild();
+}
+
+bool AppCard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_child && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        clipChild();
+    return TapSurface::eventFilter(watched, event);
+}
+
+void AppCard::clipChild() {
+    if (!m_child)
+        return;
+    // Inside the edge line, so content never covers it.
+    const qreal w = AppTheme::active().card.edgeWidth;
+    const qreal r = std::max<qreal>(0, radius() - w);
+    QPainterPath inner;
+    inner.addRoundedRect(QRectF(rect()).adjusted(w, w, -w, -w), r, r);
+    const QRect box = m_child->geometry();
+    if (box.isEmpty() || inner.contains(QRectF(box))) {
+        // The usual case, padding clear of the corners: nothing to cut.
+        if (!m_child->mask().isEmpty())
+            m_child->clearMask();
+        return;
+    }
+    m_child->setMask(QRegion(inner.translated(-box.topLeft()).toFillPolygon().toPolygon()));
 }
 
 void AppCard::paintEvent(QPaintEvent*) {

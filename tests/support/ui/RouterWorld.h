@@ -17,6 +17,8 @@
 #include "ui/platform/GoogleAuthProvider.h"
 #include "ui/platform/HapticsProvider.h"
 #include "ui/platform/ScriptedGoogleAuth.h"
+#include "ui/platform/ScriptedSystemTheme.h"
+#include "ui/platform/SystemThemeProvider.h"
 #include "ui/routing/RouteTabTarget.h"
 #include "ui/routing/Router.h"
 #include "ui/shell/AppRoutes.h"
@@ -46,6 +48,7 @@ public:
         : haptics(std::make_shared<CountingHaptics>())
         , google(std::make_shared<ScriptedGoogleAuth>())
         , lifecycle(std::make_shared<AppLifecycle>())
+        , systemTheme(std::make_shared<ScriptedSystemTheme>())
         , screens(std::make_shared<AccountScreens>()) {
         session.container = std::make_unique<ProviderContainer>(std::vector<Override>{
             preferencesProvider.overrideWithValue(session.prefs),
@@ -56,6 +59,7 @@ public:
             hapticsProvider.overrideWithValue(std::shared_ptr<Haptics>(haptics)),
             googleAuthProvider.overrideWithValue(std::shared_ptr<GoogleAuth>(google)),
             appLifecycleProvider.overrideWithValue(lifecycle),
+            systemThemeProvider.overrideWithValue(std::shared_ptr<SystemTheme>(systemTheme)),
             accountScreensProvider.overrideWithValue(screens),
         });
         // Unless a test says otherwise the server offers nothing on the sign-in screen.
@@ -107,6 +111,7 @@ public:
     std::shared_ptr<CountingHaptics> haptics;
     std::shared_ptr<ScriptedGoogleAuth> google;
     std::shared_ptr<AppLifecycle> lifecycle;
+    std::shared_ptr<ScriptedSystemTheme> systemTheme;
     std::shared_ptr<AccountScreens> screens;
     AppFrame window;
     std::unique_ptr<Router> router;

@@ -7,6 +7,7 @@
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/TopBar.h"
+#include "ui/views/AppCard.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -125,6 +126,8 @@ private slots:
         QVERIFY(s->signOutButton()->isVisible());
         QVERIFY(s->noticeCard()->isVisible());
         QCOMPARE(s->noticeCard()->accessibleName(), ChangePasswordScreen::kForcedNotice);
+        // The kit's card, clipped to its rounded outline like every other.
+        QVERIFY(qobject_cast<AppCard*>(s->noticeCard()));
         w.session.server.on("POST", "/v1/auth/logout", FakeReply::success());
         QTest::mouseClick(s->signOutButton(), Qt::LeftButton);
         QTRY_COMPARE(w.router->stack(), QStringList{"/login"});

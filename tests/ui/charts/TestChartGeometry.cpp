@@ -249,6 +249,23 @@ private slots:
         QCOMPARE(ChartGeometry::nearestIndex(points, 16), 2);
     }
 
+    void pointNear_data() {
+        QTest::addColumn<QPointF>("pos");
+        QTest::addColumn<int>("index");
+        QTest::newRow("on a point") << QPointF(40, 60) << 1;
+        QTest::newRow("just inside the radius") << QPointF(40, 80) << 1;
+        QTest::newRow("its column, far below") << QPointF(40, 120) << -1;
+        QTest::newRow("between two, too far from both") << QPointF(20, 72) << -1;
+        QTest::newRow("the nearer of two in reach") << QPointF(58, 50) << 2;
+    }
+    void pointNear() {
+        QFETCH(QPointF, pos);
+        QFETCH(int, index);
+        const QList<QPointF> points{{0, 60}, {40, 60}, {70, 50}};
+        QCOMPARE(ChartGeometry::pointNear(points, pos, 20), index);
+        QCOMPARE(ChartGeometry::pointNear({}, pos, 20), -1);
+    }
+
     void tooltipTexts() {
         QCOMPARE(ChartGeometry::lineTooltip({QStringLiteral("Mar 2024"), 1234567.4}),
                  QStringLiteral("Mar 2024\n1,234,567"));

@@ -58,6 +58,30 @@ private slots:
         AppTheme::apply(*qApp, AppTheme::light());
     }
 
+    // The tooltip is for the point under the pointer: anywhere else in its column, or over the
+    // label gutters, shows none.
+    void lineTooltipOnlyNearAPoint() {
+        TrendLineChart chart(months(twelveMonthsOfCash()), QColor::fromRgba(AppColors::teal), 200);
+        chart.resize(480, 200);
+        chart.show();
+        const QList<QPointF> points = chart.shownPoints();
+        const QPoint point = points[5].toPoint();
+        QTest::mouseMove(&chart, point + QPoint(3, 3));
+        QCOMPARE(chart.hoveredIndex(), 5);
+        // Its column, well above or below the line.
+        const int away = point.y() > 100 ? point.y() - 60 : point.y() + 60;
+        QTest::mouseMove(&chart, QPoint(point.x(), away));
+        QCOMPARE(chart.hoveredIndex(), -1);
+        QVERIFY(chart.tooltipText().isEmpty());
+        QVERIFY(chart.tooltipRect().isEmpty());
+        // The bottom labels' gutter under it.
+        QTest::mouseMove(&chart, QPoint(point.x(), chart.height() - 4));
+        QCOMPARE(chart.hoveredIndex(), -1);
+        // The left labels' gutter.
+        QTest::mouseMove(&chart, QPoint(10, qRound(points[0].y())));
+        QCOMPARE(chart.hoveredIndex(), -1);
+    }
+
     void lineTooltipFollowsThePointer() {
         TrendLineChart chart(months(twelveMonthsOfCash()), QColor::fromRgba(AppColors::teal), 200);
         chart.resize(480, 200);
@@ -65,8 +89,8 @@ private slots:
         QCOMPARE(chart.hoveredIndex(), -1);
         QVERIFY(chart.tooltipText().isEmpty());
         const QList<QPointF> points = chart.shownPoints();
-        // Near the fourth point, above the line: the nearest point's tooltip.
-        QTest::mouseMove(&chart, QPoint(qRound(points[3].x() + 4), 12));
+        // Near the fourth point: its tooltip.
+        QTest::mouseMove(&chart, QPoint(qRound(points[3].x() + 4), qRound(points[3].y() - 6)));
         QCOMPARE(chart.hoveredIndex(), 3);
         QCOMPARE(chart.tooltipText(), QStringLiteral("Apr 2024\n60,300"));
         QVERIFY(QRectF(chart.rect()).contains(chart.tooltipRect()));

@@ -2,6 +2,7 @@
 #include "support/ui/ScreenHarness.h"
 
 #include "ui/frame/Overlay.h"
+#include "ui/frame/OverlayPanel.h"
 #include "ui/frame/ShowOverlay.h"
 #include "ui/frame/ShowToast.h"
 #include "ui/frame/Toast.h"
@@ -125,6 +126,50 @@ private slots:
         h->toasts().setBottomInset(72);
         QCOMPARE(window.height() - 1 - h->toasts().current()->geometry().bottom() + Toast::kShadowRoom,
                  16 + 72);
+    }
+
+    // A toast raised from an open sheet never sits over its buttons, at its foot: above a short
+    // sheet, at the top of the window over a tall one; back at the bottom once it has closed.
+    void aToastKeepsClearOfTheOpenSheet_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("atTop");
+        QTest::newRow("short sheet") << 2 << false;
+        QTest::newRow("tall sheet") << 30 << true;
+    }
+    void aToastKeepsClearOfTheOpenSheet() {
+        QFETCH(int, rows);
+        QFETCH(bool, atTop);
+        auto* box = new QWidget;
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(22, 0, 22, 22);
+        for (int i = 0; i < rows; ++i)
+            column->addWidget(new TextLabel(QStringLiteral("Line %1").arg(i + 1), TextStyle::TitleLarge));
+        auto* save = new Button(Button::Kind::Filled, QStringLiteral("Save"));
+        column->addWidget(save);
+        connect(save, &Button::clicked, save,
+                [save] { showToast(save, QStringLiteral("Could not reach the server"), true); });
+        QCoro::Task<std::optional<bool>> task = showSheet<bool>(opener, box);
+        QVERIFY(h->tap(QStringLiteral("Save")));
+        ScreenHarness::settle();
+        const auto cardOf = [this] {
+            const QRect shown = h->toasts().current()->geometry().marginsRemoved(
+                QMargins(Toast::kShadowRoom, Toast::kShadowRoom, Toast::kShadowRoom, Toast::kShadowRoom));
+            return QRect(h->frame().mapFromGlobal(h->toasts().mapToGlobal(shown.topLeft())), shown.size());
+        };
+        QWidget* panel = h->topOverlay()->panel();
+        const QRect sheet(h->frame().mapFromGlobal(panel->mapToGlobal(QPoint())), panel->size());
+        QVERIFY(
+            !cardOf().intersects(QRect(h->frame().mapFromGlobal(save->mapToGlobal(QPoint())), save->size())));
+        QCOMPARE(cardOf().top() == 16, atTop);
+        // A sheet that fills the window leaves only its head, away from its buttons.
+        if (!atTop) {
+            QVERIFY(!cardOf().intersects(sheet));
+            QCOMPARE(cardOf().bottom() + 1 + 12, sheet.top());
+        }
+
+        h->modals().dismissAll();
+        await(std::move(task));
+        QCOMPARE(h->frame().height() - 1 - cardOf().bottom(), 16);
     }
 
     void aLongMessageWraps() {

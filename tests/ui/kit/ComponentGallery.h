@@ -2,6 +2,7 @@
 
 // A page with one of each component of the kit, for screenshots in light and dark.
 
+#include "ui/kit/ActionChip.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/IconButton.h"
@@ -27,7 +28,7 @@ inline QWidget* buildComponentGallery() {
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(14);
 
-    auto* bar = new TopBar(QStringLiteral("Component kit"));
+    auto* bar = new TopBar(QStringLiteral("Component kit: every control in every state it can take"));
     bar->setBackVisible(true);
     bar->addAction(new IconButton(Icon::named("search")));
     bar->addAction(new IconButton(Icon::named("more_vert")));
@@ -66,6 +67,9 @@ inline QWidget* buildComponentGallery() {
     auto* busy = new Button(Button::Kind::Filled, QStringLiteral("Saving"));
     busy->setBusy(true);
     buttons->addWidget(busy);
+    auto* busySave = new Button(Button::Kind::Filled, QStringLiteral("Save savings"), Icon::named("check"));
+    busySave->setBusy(true);
+    buttons->addWidget(busySave);
     buttons->addWidget(new Button(Button::Kind::Tonal, QStringLiteral("Try again"), Icon::named("refresh")));
     buttons->addWidget(new Button(Button::Kind::Outlined, QStringLiteral("Use the demo group")));
     auto* textRow = new QHBoxLayout();
@@ -73,6 +77,9 @@ inline QWidget* buildComponentGallery() {
     auto* disabled = new Button(Button::Kind::Text, QStringLiteral("Disabled"));
     disabled->setEnabled(false);
     textRow->addWidget(disabled);
+    auto* byDefault = new Button(Button::Kind::Text, QStringLiteral("Cancel"));
+    byDefault->setDefault(true);
+    textRow->addWidget(byDefault);
     textRow->addStretch();
     buttons->addLayout(textRow);
 
@@ -87,6 +94,7 @@ inline QWidget* buildComponentGallery() {
     auto* loans = new Chip(QStringLiteral("Loans"));
     loans->setIcon(Icon::named("payments"));
     chips->addWidget(loans);
+    chips->addWidget(new ActionChip(QStringLiteral("Full KES 5,400")));
     chips->addStretch();
     controls->addLayout(chips);
     auto* switchRow = new ListRow(QStringLiteral("Automatic sync"), QStringLiteral("Every 15 minutes"));

@@ -1,17 +1,61 @@
 #include "ComponentGallery.h"
 #include "support/ui/ViewTestSupport.h"
 
+#include "support/ui/SteppedAnimationDriver.h"
+
+#include "ui/kit/ActionChip.h"
 #include "ui/kit/BusyBar.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/IconView.h"
+#include "ui/kit/Paragraph.h"
 #include "ui/kit/Shadow.h"
+#include "ui/theme/ColorMath.h"
 #include "ui/theme/MotionEffect.h"
 
+#include <QAccessible>
 #include <QGraphicsDropShadowEffect>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
 using namespace vorimo;
+
+namespace {
+
+// `top` at `opacity` laid over `base`.
+QColor over(const QColor& base, const QColor& top, qreal opacity) {
+    return QColor(qRound(base.red() * (1 - opacity) + top.red() * opacity),
+                  qRound(base.green() * (1 - opacity) + top.green() * opacity),
+                  qRound(base.blue() * (1 - opacity) + top.blue() * opacity));
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance) {
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+           qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+QString rgb(const QColor& c) {
+    return c.name();
+}
+
+// Of the pixels in `box`, the one that differs most from `base`: the spinner's ink.
+QColor inkIn(const QImage& image, const QRect& box, const QColor& base) {
+    QColor best = base;
+    int most = -1;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int d =
+                qAbs(c.red() - base.red()) + qAbs(c.green() - base.green()) + qAbs(c.blue() - base.blue());
+            if (d > most) {
+                most = d;
+                best = c;
+            }
+        }
+    return best;
+}
+
+} // namespace
 
 class TestComponentKit final : public QObject {
     Q_OBJECT
@@ -71,6 +115,113 @@ private slots:
         QCOMPARE(clicked.count(), 2);
     }
 
+    // Busy, a button is drawn disabled (onSurface at 12 % as its fill) with a 20-unit spinner in
+    // its label's place, or in its icon's place beside the label. Over the dark theme's dark fill
+    // the spinner is white, where the label colour (navy) all but vanished; over the light
+    // theme's pale fill, where white would vanish, it takes the disabled label colour.
+    void busyButtonLooksDisabled_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("icon");
+        QTest::newRow("dark, label") << true << false;
+        QTest::newRow("dark, icon") << true << true;
+        QTest::newRow("light, label") << false << false;
+        QTest::newRow("light, icon") << false << true;
+    }
+    void busyButtonLooksDisabled() {
+        QFETCH(bool, dark);
+        QFETCH(bool, icon);
+        AppTheme::apply(*qApp, AppTheme::build(dark ? Brightness::Dark : Brightness::Light));
+        const Theme& theme = AppTheme::active();
+        QWidget host;
+        host.setAutoFillBackground(true);
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(10, 10, 10, 10);
+        auto* button =
+            icon ? new Button(Button::Kind::Filled, QStringLiteral("Save savings"), Icon::named("check"))
+                 : new Button(Button::Kind::Filled, QStringLiteral("Sign in"));
+        layout->addWidget(button);
+        host.resize(320, 76);
+        host.show();
+        QCoreApplication::processEvents();
+        button->setFocus();
+        button->setBusy(true);
+        QCOMPARE(button->busyProgress(), 1.0);
+        // It keeps the focus, so the keyboard does not lose its place.
+        QVERIFY(button->hasFocus());
+
+        const QImage image = host.grab().toImage();
+        const QColor base = image.pixelColor(2, 2);
+        const QColor onSurface = theme.color(theme.scheme.onSurface);
+        const QColor fill = over(base, onSurface, 0.12);
+        const QPoint inside = button->geometry().topLeft() + QPoint(8, button->height() / 2);
+        QVERIFY2(near(image.pixelColor(inside), fill, 3),
+                 qPrintable(rgb(image.pixelColor(inside)) + " is not the disabled fill " + rgb(fill)));
+
+        auto* spinner = button->findChild<Spinner*>();
+        QVERIFY(spinner && spinner->isVisible());
+        QCOMPARE(spinner->size(), QSize(20, 20));
+        const QRect box(button->mapTo(&host, spinner->geometry().topLeft()), spinner->size());
+        const QColor ink = inkIn(image, box, fill);
+        const QColor expected = dark ? QColor(Qt::white) : over(fill, onSurface, 0.38);
+        QVERIFY2(near(ink, expected, dark ? 24 : 12),
+                 qPrintable(rgb(ink) + " is not the spinner colour " + rgb(expected)));
+        // With an icon the spinner stands where the icon was and the label stays; without one it
+        // is centred.
+        const int middle = button->geometry().center().x();
+        if (icon)
+            QVERIFY(box.center().x() < middle - 20);
+        else
+            QVERIFY(qAbs(box.center().x() - middle) <= 1);
+    }
+
+    // The label and the spinner cross-fade over 200 ms, both ways.
+    void busyCrossFades() {
+        test::SteppedAnimationDriver clock;
+        Motion::setEnabled(true);
+        const auto motionOff = qScopeGuard([] { Motion::setEnabled(false); });
+        const auto step = [&clock](int ms) {
+            clock.step(ms);
+            QCoreApplication::processEvents();
+        };
+        // A started animation reaches the clock through two queued calls.
+        const auto join = [] {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        };
+        Button button(Button::Kind::Filled, QStringLiteral("Sign in"));
+        button.resize(300, 56);
+        button.show();
+        button.setBusy(true);
+        join();
+        step(100);
+        QVERIFY2(button.busyProgress() > 0.2 && button.busyProgress() < 0.8,
+                 qPrintable(QString::number(button.busyProgress())));
+        step(100);
+        QCOMPARE(button.busyProgress(), 1.0);
+        button.setBusy(false);
+        QVERIFY(button.findChild<Spinner*>()->isVisible());
+        join();
+        step(100);
+        QVERIFY2(button.busyProgress() > 0.2 && button.busyProgress() < 0.8,
+                 qPrintable(QString::number(button.busyProgress())));
+        step(100);
+        QCOMPARE(button.busyProgress(), 0.0);
+        QVERIFY(!button.findChild<Spinner*>()->isVisible());
+    }
+
+    // A dialog's default button wears a ring inside its edge; the others do not.
+    void defaultButtonWearsARing() {
+        Button plain(Button::Kind::Text, QStringLiteral("Cancel"));
+        plain.resize(120, 40);
+        const QImage before = plain.grab().toImage();
+        plain.setDefault(true);
+        QVERIFY(plain.isDefault());
+        const QImage ringed = plain.grab().toImage();
+        const QColor primary = QColor::fromRgba(AppTheme::active().scheme.primary);
+        QVERIFY(near(ringed.pixelColor(60, 3), primary, 40));
+        QVERIFY(!near(before.pixelColor(60, 3), primary, 40));
+    }
+
     void disabledButtonDoesNotClick() {
         Button button(Button::Kind::Outlined, QStringLiteral("Export"));
         button.resize(200, 54);
@@ -109,6 +260,76 @@ private slots:
         QTest::mouseClick(&chip, Qt::LeftButton);
         QCOMPARE(toggled.count(), 1);
         QVERIFY(chip.isSelected());
+    }
+
+    // An action chip is a button to a screen reader and never stays selected.
+    void actionChipActsWithoutSelecting() {
+        ActionChip chip(QStringLiteral("Full KES 5,400"));
+        chip.show();
+        QSignalSpy clicked(&chip, &ActionChip::clicked);
+        const QImage idle = chip.grab().toImage();
+        QTest::mouseClick(&chip, Qt::LeftButton);
+        QTest::keyClick(&chip, Qt::Key_Space);
+        QCOMPARE(clicked.count(), 2);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&chip);
+        QCOMPARE(face->role(), QAccessible::Button);
+        QVERIFY(!face->state().checkable);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Full KES 5,400"));
+        QCOMPARE(chip.sizeHint(), Chip(QStringLiteral("Full KES 5,400")).sizeHint());
+        QTest::mouseMove(&chip, QPoint(chip.width() + 40, 0));
+        chip.setAttribute(Qt::WA_UnderMouse, false);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&chip, &leave);
+        QCOMPARE(chip.grab().toImage(), idle);
+    }
+
+    // A title too long for the bar ends in an ellipsis, never cut mid-letter; the whole title
+    // stays its accessible name.
+    void topBarElidesALongTitle() {
+        const QString title = QStringLiteral("Minutes of the annual general meeting of March 2026");
+        TopBar bar(title);
+        bar.setBackVisible(true);
+        bar.addAction(new IconButton(Icon::named("share")));
+        bar.resize(300, 64);
+        bar.show();
+        QCoreApplication::processEvents();
+        ElidedLabel* label = bar.titleLabel();
+        QCOMPARE(bar.title(), title);
+        QVERIFY(label->shownText().endsWith(QChar(0x2026)));
+        QVERIFY(title.startsWith(label->shownText().chopped(1)));
+        const QFontMetricsF metrics(AppTheme::active().appBar.titleFont);
+        QVERIFY(metrics.horizontalAdvance(label->shownText()) <= label->width());
+        QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), title);
+        bar.resize(900, 64);
+        QCoreApplication::processEvents();
+        QCOMPARE(label->shownText(), title);
+    }
+
+    // A paragraph sets its lines the line height apart: 1.4 × a 14-unit font is 19.6, not the
+    // font's own spacing.
+    void paragraphKeepsItsLineHeight() {
+        Paragraph text(QStringLiteral("Record each month's savings here, then see who has paid."),
+                       TypeScale::font(TextStyle::BodyMedium), 1.4, TextLabel::onSurface());
+        QCOMPARE(text.lineSpacing(), 14 * 1.4);
+        const int lines = text.lineCountFor(140);
+        QVERIFY(lines >= 2);
+        QCOMPARE(text.heightForWidth(140), qCeil(lines * 14 * 1.4));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&text)->role(), QAccessible::StaticText);
+        text.resize(140, text.heightForWidth(140));
+        const QImage image = text.grab().toImage();
+        // The tops of the lines' ink, one a line.
+        QList<int> tops;
+        bool inked = false;
+        for (int y = 0; y < image.height(); ++y) {
+            bool row = false;
+            for (int x = 0; x < image.width() && !row; ++x)
+                row = qGray(image.pixel(x, y)) < 128;
+            if (row && !inked)
+                tops << y;
+            inked = row;
+        }
+        QCOMPARE(tops.size(), lines);
+        QVERIFY2(qAbs(tops[1] - tops[0] - 14 * 1.4) <= 1.5, qPrintable(QString::number(tops[1] - tops[0])));
     }
 
     void chipKeepsItsWidthWhenSelected() {

@@ -2,8 +2,13 @@
 #include "ui/platform/AppLifecycle.h"
 #include "ui/platform/AppLifecycleProvider.h"
 #include "ui/platform/CountingHaptics.h"
+#include "ui/platform/DesktopSystemTheme.h"
 #include "ui/platform/HapticsProvider.h"
+#include "ui/platform/ScriptedSystemTheme.h"
+#include "ui/platform/SystemThemeProvider.h"
+#include "ui/theme/AppTheme.h"
 
+#include <QPalette>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -67,6 +72,60 @@ private slots:
             lifecycle.observe(state);
         QCOMPARE(spy.count(), resumes);
         QCOMPARE(lifecycle.resumeCount(), resumes);
+    }
+
+    void paletteDarkness_data() {
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << QColor(0xF0, 0xF0, 0xF0) << QColor(Qt::black) << false;
+        QTest::newRow("dark") << QColor(0x20, 0x20, 0x20) << QColor(0xEE, 0xEE, 0xEE) << true;
+        QTest::newRow("our dark theme")
+            << AppTheme::dark().pageBackground << QColor::fromRgba(AppTheme::dark().scheme.onSurface) << true;
+    }
+    void paletteDarkness() {
+        QFETCH(QColor, window);
+        QFETCH(QColor, text);
+        QFETCH(bool, dark);
+        QPalette palette;
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::WindowText, text);
+        QCOMPARE(DesktopSystemTheme::isDarkPalette(palette), dark);
+    }
+
+    void portalColorScheme_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("answer"); // -1 no preference, 0 light, 1 dark
+        QTest::newRow("no preference") << QVariant(0u) << -1;
+        QTest::newRow("prefer dark") << QVariant(1u) << 1;
+        QTest::newRow("prefer light") << QVariant(2u) << 0;
+        QTest::newRow("unknown") << QVariant(7u) << -1;
+        QTest::newRow("not a number") << QVariant(QStringLiteral("dark")) << -1;
+        QTest::newRow("nothing") << QVariant() << -1;
+    }
+    void portalColorScheme() {
+        QFETCH(QVariant, value);
+        QFETCH(int, answer);
+        const std::optional<bool> dark = DesktopSystemTheme::portalPrefersDark(value);
+        QCOMPARE(dark.has_value() ? int(*dark) : -1, answer);
+    }
+
+    // The real layer for the run, and a double that tells of each change once.
+    void systemTheme() {
+        ProviderContainer container;
+        const std::shared_ptr<SystemTheme> real = container.read(systemThemeProvider);
+        QVERIFY(std::dynamic_pointer_cast<DesktopSystemTheme>(real));
+        QCOMPARE(container.read(systemThemeProvider), real);
+
+        auto scripted = std::make_shared<ScriptedSystemTheme>(false);
+        ProviderContainer overridden(
+            {systemThemeProvider.overrideWithValue(std::shared_ptr<SystemTheme>(scripted))});
+        SystemTheme& theme = *overridden.read(systemThemeProvider);
+        QSignalSpy changed(&theme, &SystemTheme::changed);
+        scripted->setPrefersDark(true);
+        scripted->setPrefersDark(true);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(theme.prefersDark());
     }
 
     void providerFollowsTheApplication() {

@@ -169,6 +169,39 @@ private slots:
         QCOMPARE(w.group.contents(), before);
     }
 
+    // A field's message stands while the user types or chooses; only the next press checks again.
+    void aMessageStandsUntilTheNextPress() {
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
+        auto* sheet = w.open<ContributionSheet>(showRecordContributionSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        sheet->amountField()->setText(QStringLiteral("0"));
+        QVERIFY(w.h().tap(QStringLiteral("Save savings")));
+        QCOMPARE(sheet->memberField()->errorText(), QStringLiteral("Choose the member"));
+        QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount above zero"));
+
+        typeInto(sheet->amountField()->field()->editor(), QStringLiteral("800"));
+        auto* member = sheet->memberField()->comboBox();
+        member->setFocus();
+        QTest::keyClick(member, Qt::Key_Down);
+        QVERIFY(sheet->memberId().has_value());
+        QCOMPARE(sheet->memberField()->errorText(), QStringLiteral("Choose the member"));
+        QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount above zero"));
+
+        // The next press checks again: the member's message goes, the amount's is the new check's.
+        sheet->amountField()->setText(QStringLiteral("0"));
+        QVERIFY(w.h().tap(QStringLiteral("Save savings")));
+        QCOMPARE(sheet->memberField()->errorText(), QString());
+        QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount above zero"));
+
+        // Mended, the next press saves (and the sheet closes).
+        sheet->amountField()->setText(QStringLiteral("800"));
+        const qsizetype toasts = w.h().toastLog().size();
+        QVERIFY(w.h().tap(QStringLiteral("Save savings")));
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Savings recorded."));
+    }
+
     void theAmountStartsAtTheRules_data() {
         QTest::addColumn<double>("monthly");
         QTest::addColumn<QString>("amount");

@@ -308,9 +308,11 @@ private slots:
         QCOMPARE(sheet->categoryField()->errorText(), QStringLiteral("Choose a category"));
         QVERIFY(d.w.h().toastLog().isEmpty());
         chooseCategory(sheet, 1);
-        QCOMPARE(sheet->categoryField()->errorText(), QString());
+        // The message stands until the next press checks again.
+        QCOMPARE(sheet->categoryField()->errorText(), QStringLiteral("Choose a category"));
         const qsizetype toasts = d.w.h().toastLog().size();
         QVERIFY(d.w.h().tap(QStringLiteral("Upload")));
+        QCOMPARE(sheet->categoryField()->errorText(), QString());
         QVERIFY(d.w.toasted(toasts));
         QCOMPARE(d.w.h().lastToast()->message, QStringLiteral("Choose the file to upload."));
         QVERIFY(d.w.h().lastToast()->error);

@@ -282,6 +282,47 @@ private slots:
         QVERIFY(w.closed());
     }
 
+    // Enter answers the default button: the confirming one, or "Cancel" where the step deletes or
+    // removes. The default opens focused and wears the ring; Tab then Enter presses the other.
+    void enterAnswersTheDefault_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("tabFirst");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("confirm") << int(ConfirmKind::Proceed) << false << true;
+        QTest::newRow("delete") << int(ConfirmKind::Remove) << false << false;
+        QTest::newRow("delete, tab to it") << int(ConfirmKind::Remove) << true << true;
+    }
+    void enterAnswersTheDefault() {
+        QFETCH(int, kind);
+        QFETCH(bool, tabFirst);
+        QFETCH(bool, answer);
+        SheetWorld w;
+        auto result = std::make_shared<std::optional<bool>>();
+        startDetached(keep(confirm(w.page, QStringLiteral("Delete this payout?"),
+                                   QStringLiteral("It cannot be undone."), QStringLiteral("Delete"),
+                                   static_cast<ConfirmKind>(kind)),
+                           result));
+        QTRY_VERIFY(w.h().topOverlay());
+        auto* dialog = qobject_cast<ConfirmDialog*>(w.h().topOverlay()->content());
+        QVERIFY(dialog);
+        Button* byDefault =
+            kind == int(ConfirmKind::Remove) ? dialog->cancelButton() : dialog->confirmButton();
+        Button* other =
+            byDefault == dialog->cancelButton() ? dialog->confirmButton() : dialog->cancelButton();
+        QCOMPARE(dialog->defaultButton(), byDefault);
+        QVERIFY(byDefault->isDefault());
+        QVERIFY(!other->isDefault());
+        QTRY_COMPARE(QApplication::focusWidget(), byDefault);
+        if (tabFirst) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), other);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(result->has_value());
+        QCOMPARE(**result, answer);
+        QVERIFY(w.closed());
+    }
+
     void askDecisionApproves() {
         SheetWorld w;
         auto result = std::make_shared<std::optional<std::optional<QString>>>();
@@ -316,6 +357,8 @@ private slots:
         QVERIFY(!result->has_value());
         w.h().screenshots(QStringLiteral("sheet-decision-reject"));
         sheet->noteField()->setText(QStringLiteral("  Savings too low for this amount  "));
+        // Typing leaves the message; the next press checks again.
+        QCOMPARE(sheet->noteField()->errorText(), QStringLiteral("A reason is required"));
         QTest::keyClick(sheet->noteEditor(), Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY(result->has_value());
         QCOMPARE(**result, std::optional<QString>(QStringLiteral("Savings too low for this amount")));
@@ -350,10 +393,19 @@ private slots:
         startDetached(
             keep(confirm(w.page, QStringLiteral("Delete this payout?"),
                          QStringLiteral("The payout to Jane Wanjiku Doe is removed from this device."),
-                         QStringLiteral("Delete")),
+                         QStringLiteral("Delete"), ConfirmKind::Remove),
                  result));
         QTRY_VERIFY(w.h().topOverlay());
         w.h().screenshots(QStringLiteral("dialog-confirm"));
+        w.h().pressEscape();
+        QVERIFY(w.closed());
+        startDetached(
+            keep(confirm(w.page, QStringLiteral("Disburse KES 20,000?"),
+                         QStringLiteral("This issues the loan to Jane Wanjiku Doe at the initial rate."),
+                         QStringLiteral("Disburse")),
+                 result));
+        QTRY_VERIFY(w.h().topOverlay());
+        w.h().screenshots(QStringLiteral("dialog-confirm-proceed"));
         w.h().pressEscape();
         auto note = std::make_shared<std::optional<std::optional<QString>>>();
         startDetached(keep(askDecision(w.page, true, QStringLiteral("Approve L-17")), note));

@@ -1,7 +1,7 @@
 #include "SheetWorld.h"
 
 #include "session/providers/RepositoryProvider.h"
-#include "ui/kit/Chip.h"
+#include "ui/kit/ActionChip.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/sheets/AmountField.h"
@@ -32,7 +32,7 @@ Loan handMade(double minimumOutstanding, double balance, bool metMinimum) {
 
 QStringList chipTexts(const RepaySheet& sheet) {
     QStringList out;
-    for (const Chip* chip : sheet.chips())
+    for (const ActionChip* chip : sheet.chips())
         out << chip->label();
     return out;
 }
@@ -77,7 +77,16 @@ private slots:
         QCOMPARE(chipTexts(*sheet).last(), QStringLiteral("Full KES 5,400"));
         QVERIFY(w.h().tap(QStringLiteral("Full KES 5,400")));
         QCOMPARE(sheet->amountField()->text(), QStringLiteral("5400"));
-        QVERIFY(!sheet->chips().last()->isSelected());
+        // An action: a screen reader meets a button that never shows as checked.
+        for (ActionChip* chip : sheet->chips()) {
+            QCOMPARE(w.h().roleOf(chip), QAccessible::Button);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(chip);
+            QVERIFY(face);
+            QVERIFY(!face->state().checkable);
+            QVERIFY(!face->state().checked);
+            QCOMPARE(face->actionInterface()->actionNames(),
+                     QStringList{QAccessibleActionInterface::pressAction()});
+        }
         toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Save repayment")));
         QVERIFY(w.toasted(toasts));

@@ -199,9 +199,16 @@ private slots:
         QVERIFY(!sheet->isBusy());
         QCOMPARE(w.h().overlays().size(), 1);
         QCOMPARE(w.group.contents(), before);
-        // Mended, the message goes as the text becomes a number.
+        // Mended, the message stands until the next press checks again (here one that another
+        // field stops, so the sheet stays to be read).
+        sheet->field(key)->setText(QString());
         typeInto(sheet->field(key)->editor(), QStringLiteral("4"));
+        QCOMPARE(sheet->field(key)->errorText(), QStringLiteral("Enter a number"));
+        const QString other = key == kKeys.first() ? kKeys.last() : kKeys.first();
+        sheet->field(other)->setText(text);
+        QVERIFY(w.h().tap(QStringLiteral("Save rules")));
         QCOMPARE(sheet->field(key)->errorText(), QString());
+        QCOMPARE(sheet->field(other)->errorText(), QStringLiteral("Enter a number"));
     }
 
     void theFilterAdmitsDigitsPointsAndCommas() {

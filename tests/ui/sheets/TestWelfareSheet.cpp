@@ -102,8 +102,12 @@ private slots:
         QCOMPARE(sheet->descriptionField()->errorText(), QStringLiteral("Describe the claim"));
         QVERIFY(!sheet->isBusy());
         QTRY_COMPARE(sheet->typeChips().size(), 2);
+        // Choosing leaves the message standing; the next press checks again.
         QVERIFY(w.h().tap(QStringLiteral("Medical")));
+        QVERIFY(sheet->typeError()->isVisible());
+        sheet->save();
         QVERIFY(!sheet->typeError()->isVisible());
+        QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount above zero"));
     }
 
     void keyboardAloneSendsAClaim() {

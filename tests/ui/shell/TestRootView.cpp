@@ -4,11 +4,13 @@
 #include "session/settings/PreferencesProvider.h"
 #include "session/settings/QSettingsPreferenceStore.h"
 #include "support/ui/RouterWorld.h"
+#include "support/ui/SteppedAnimationDriver.h"
 #include "ui/account/LoginScreen.h"
 #include "ui/shell/RootView.h"
 #include "ui/shell/RouterProvider.h"
 #include "ui/shell/StartUp.h"
 
+#include <QLabel>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -91,13 +93,18 @@ private slots:
     void errorReporter() {
         ErrorReporter::resetForTests();
         RouterWorld w;
-        w.session.server.neverAnswer("GET", "/v1/auth/me");
+        w.session.server.defer("GET", "/v1/auth/me");
         w.session.storeSession(Session{QStringLiteral("tok-old"), QStringLiteral("ann"), std::nullopt});
         RootView root(w.container(), nullptr);
         QVERIFY(w.session.state().isRestoring());
         QCoreApplication::processEvents();
         QCOMPARE(ErrorReporter::serverUrl(), std::nullopt);
         QCOMPARE(ErrorReporter::token(), std::nullopt);
+        // The restore ends before its world goes: a reply landing later would resume it in a
+        // controller that is gone.
+        QTRY_COMPARE(w.session.server.pendingCount(), 1);
+        QVERIFY(w.session.server.answerPending(FakeReply::empty(401)));
+        QTRY_VERIFY(!w.session.state().isRestoring());
         ErrorReporter::resetForTests();
 
         RouterWorld v;
@@ -125,6 +132,55 @@ private slots:
         QVERIFY(!AppTheme::active().isDark());
         // Another setting leaves the theme alone.
         QVERIFY(await(w.container().notifier(appSettingsProvider).setAutoSync(false)).ok());
+        QVERIFY(!AppTheme::active().isDark());
+    }
+
+    // Under "Auto" the look follows the system's preference as it changes, cross-fading over
+    // 350 ms; a chosen look stays put.
+    void autoFollowsTheSystem() {
+        RouterWorld w;
+        AppFrame frame;
+        frame.resize(420, 860);
+        RootView root(w.container(), &frame);
+        QVERIFY(await(w.container().notifier(appSettingsProvider).setThemeMode(ThemeMode::System)).ok());
+        QVERIFY(!AppTheme::active().isDark());
+        w.systemTheme->setPrefersDark(true);
+        QVERIFY(AppTheme::active().isDark());
+
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        Motion::setEnabled(true);
+        {
+            SteppedAnimationDriver clock;
+            w.systemTheme->setPrefersDark(false);
+            QVERIFY(!AppTheme::active().isDark());
+            // The old picture lies over the new look and fades away.
+            auto coverOf = [&frame] {
+                for (QLabel* label : frame.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+                    if (!label->pixmap().isNull())
+                        return label;
+                return static_cast<QLabel*>(nullptr);
+            };
+            QPointer<QLabel> cover = coverOf();
+            QVERIFY(cover);
+            const auto step = [&clock](int ms) {
+                clock.step(ms);
+                QCoreApplication::processEvents();
+            };
+            step(0); // a started animation joins the clock on its next tick
+            step(300);
+            QVERIFY(cover);
+            step(50);
+            QTRY_VERIFY(!cover);
+        }
+        Motion::setEnabled(false);
+
+        QVERIFY(await(w.container().notifier(appSettingsProvider).setThemeMode(ThemeMode::Light)).ok());
+        w.systemTheme->setPrefersDark(true);
+        QVERIFY(!AppTheme::active().isDark());
+        QVERIFY(await(w.container().notifier(appSettingsProvider).setThemeMode(ThemeMode::System)).ok());
+        QVERIFY(AppTheme::active().isDark());
+        w.systemTheme->setPrefersDark(false);
         QVERIFY(!AppTheme::active().isDark());
     }
 };

@@ -1,6 +1,5 @@
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/SeedScheme.h"
-#include "ui/theme/SystemColorScheme.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -228,25 +227,6 @@ private slots:
         QFETCH(bool, systemDark);
         QFETCH(bool, dark);
         QCOMPARE(AppTheme::resolve(static_cast<ThemeMode>(mode), systemDark) == Brightness::Dark, dark);
-    }
-
-    void paletteDarkness_data() {
-        QTest::addColumn<QColor>("window");
-        QTest::addColumn<QColor>("text");
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << QColor(0xF0, 0xF0, 0xF0) << QColor(Qt::black) << false;
-        QTest::newRow("dark") << QColor(0x20, 0x20, 0x20) << QColor(0xEE, 0xEE, 0xEE) << true;
-        QTest::newRow("our dark theme")
-            << AppTheme::dark().pageBackground << QColor::fromRgba(AppTheme::dark().scheme.onSurface) << true;
-    }
-    void paletteDarkness() {
-        QFETCH(QColor, window);
-        QFETCH(QColor, text);
-        QFETCH(bool, dark);
-        QPalette palette;
-        palette.setColor(QPalette::Window, window);
-        palette.setColor(QPalette::WindowText, text);
-        QCOMPARE(SystemColorScheme::isDarkPalette(palette), dark);
     }
 
     void applySetsStylePaletteAndSheet() {

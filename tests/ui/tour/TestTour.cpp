@@ -6,6 +6,7 @@
 #include "support/session/SessionFixture.h"
 #include "support/ui/ScreenHarness.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/Paragraph.h"
 #include "ui/platform/CountingHaptics.h"
 #include "ui/platform/HapticsProvider.h"
 #include "ui/tour/AppTour.h"
@@ -246,6 +247,21 @@ private slots:
         QVERIFY(w.tourShown());
         QCOMPARE(AppTour::overlay()->counterText(), QStringLiteral("1/1"));
         QCOMPARE(AppTour::overlay()->nextButton()->text(), QStringLiteral("Done"));
+    }
+
+    // The body reads at a line height of 1.4: a line every 1.4 × its 14-unit font, not the font's
+    // own tighter spacing.
+    void theBodyHasALineHeightOf1Point4() {
+        TourWorld w(1);
+        QVERIFY(w.signIn());
+        w.show();
+        QVERIFY(w.tourShown());
+        Paragraph* body = AppTour::overlay()->body();
+        QVERIFY(body);
+        QCOMPARE(body->text(), QStringLiteral("Body 1"));
+        QCOMPARE(body->lineHeight(), 1.4);
+        QCOMPARE(body->lineSpacing(), 14 * 1.4);
+        QCOMPARE(body->height(), qCeil(14 * 1.4));
     }
 
     void withoutAWideKeyTheCardSitsAtAThird() {

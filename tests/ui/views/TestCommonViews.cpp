@@ -336,6 +336,39 @@ private slots:
         QCOMPARE(tinted.fill(), QColor(Qt::yellow));
     }
 
+    // Content that reaches the card's corners is cut along the curve and leaves the edge line
+    // alone; content clear of the corners is not masked at all.
+    void cardClipsItsContentToTheRoundedShape() {
+        auto* band = new QWidget;
+        band->setAutoFillBackground(true);
+        QPalette red = band->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        band->setPalette(red);
+        AppCard card(band, QMargins());
+        card.resize(200, 100);
+        card.show();
+        QCoreApplication::processEvents();
+        const QImage image = card.grab().toImage();
+        const auto isRed = [&image](int x, int y) {
+            const QColor c = image.pixelColor(x, y);
+            return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        };
+        QVERIFY(isRed(100, 50));
+        QVERIFY(isRed(20, 20));
+        for (const QPoint corner : {QPoint(2, 2), QPoint(197, 2), QPoint(2, 97), QPoint(197, 97)})
+            QVERIFY2(!isRed(corner.x(), corner.y()),
+                     qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
+        // The edge line is drawn over nothing of the content.
+        QVERIFY(!isRed(100, 0));
+        QVERIFY(!isRed(0, 50));
+
+        AppCard padded(new TextLabel(QStringLiteral("Balance"), TextStyle::BodyMedium));
+        padded.resize(200, 100);
+        padded.show();
+        QCoreApplication::processEvents();
+        QVERIFY(padded.child()->mask().isEmpty());
+    }
+
     void badgeTints_data() { statusTints_data(); }
     void badgeTints() {
         QFETCH(bool, dark);
