@@ -74,7 +74,7 @@ const char* kGroup = R"({
   "meetings": [{"code": "MT1", "title": "January meeting", "date": "2025-01-25", "status": "Held"}]
 })";
 
-QString dumped(const Json& v) {
+QString dumpedJson(const Json& v) {
     return QString::fromStdString(v.dump());
 }
 
@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(second.created, 0);
         QCOMPARE(second.updated, 0);
         QCOMPARE(second.problems, QStringList{});
-        QCOMPARE(dumped(Exchange::exportDocument(store(), m_clock)["records"]), dumped(before));
+        QCOMPARE(dumpedJson(Exchange::exportDocument(store(), m_clock)["records"]), dumpedJson(before));
         QCOMPARE(fieldOf(store(), "contributions", "C1", "updatedAt"), QString("2025-06-15T10:00:00"));
     }
 
@@ -149,11 +149,11 @@ private slots:
             const QList<Row> rows = store().rows(e.table);
             QCOMPARE(scanned.size(), rows.size());
             for (qsizetype i = 0; i < rows.size(); ++i)
-                QCOMPARE(dumped(scanned[i]), dumped(Exchange::record(e, rows[i])));
+                QCOMPARE(dumpedJson(scanned[i]), dumpedJson(Exchange::record(e, rows[i])));
         }
         const Json exported = Exchange::exportDocument(store(), m_clock)["records"];
-        QCOMPARE(dumped(exported["loans"].back()["notes"]), QString::fromUtf8(R"("note")"));
-        QCOMPARE(dumped(exported["members"].back()["memberNumber"]), QString(R"("m009")"));
+        QCOMPARE(dumpedJson(exported["loans"].back()["notes"]), QString::fromUtf8(R"("note")"));
+        QCOMPARE(dumpedJson(exported["members"].back()["memberNumber"]), QString(R"("m009")"));
     }
 
     void movesRecordsForwardAndNeverBack() {
@@ -323,17 +323,17 @@ private slots:
             keys << QString::fromStdString(it.key());
         QCOMPARE(keys,
                  (QStringList{"format", "version", "tenant", "source", "exportedAt", "records", "count"}));
-        QCOMPARE(dumped(payload["tenant"]), QString(R"("test.chama")"));
-        QCOMPARE(dumped(payload["count"]), QString("2"));
+        QCOMPARE(dumpedJson(payload["tenant"]), QString(R"("test.chama")"));
+        QCOMPARE(dumpedJson(payload["count"]), QString("2"));
         QCOMPARE(payload["records"].size(), std::size_t(10));
         QCOMPARE(payload["records"]["members"].size(), std::size_t(1));
-        QCOMPARE(dumped(payload["records"]["members"][0]["memberNumber"]), QString(R"("APP-M-1")"));
-        QCOMPARE(dumped(payload["records"]["fines"][0]["amountPaid"]), QString("80.0"));
+        QCOMPARE(dumpedJson(payload["records"]["members"][0]["memberNumber"]), QString(R"("APP-M-1")"));
+        QCOMPARE(dumpedJson(payload["records"]["fines"][0]["amountPaid"]), QString("80.0"));
 
         // Against a server that holds everything at an equal or higher rank: nothing to send.
         const Json full = Exchange::exportDocument(store(), m_clock);
         const Json none = Exchange::outgoing(store(), full, m_clock);
-        QCOMPARE(dumped(none["count"]), QString("0"));
+        QCOMPARE(dumpedJson(none["count"]), QString("0"));
         for (auto it = none["records"].begin(); it != none["records"].end(); ++it)
             QVERIFY(it->empty());
     }
@@ -345,8 +345,8 @@ private slots:
             keys << QString::fromStdString(it.key());
         QCOMPARE(keys,
                  (QStringList{"format", "version", "tenant", "chama", "source", "exportedAt", "records"}));
-        QCOMPARE(dumped(doc["chama"]), QString("null"));
-        QCOMPARE(dumped(doc["exportedAt"]), QString(R"("2025-06-15T10:00:00")"));
+        QCOMPARE(dumpedJson(doc["chama"]), QString("null"));
+        QCOMPARE(dumpedJson(doc["exportedAt"]), QString(R"("2025-06-15T10:00:00")"));
         QStringList tables;
         for (auto it = doc["records"].begin(); it != doc["records"].end(); ++it) {
             tables << QString::fromStdString(it.key());
@@ -421,7 +421,8 @@ private slots:
         const ApplyResult r = Exchange::apply(*other, exported, m_clock);
         QCOMPARE(r.problems, QStringList{});
         QCOMPARE(r.created, 12);
-        QCOMPARE(dumped(Exchange::exportDocument(*other, m_clock)["records"]), dumped(exported["records"]));
+        QCOMPARE(dumpedJson(Exchange::exportDocument(*other, m_clock)["records"]),
+                 dumpedJson(exported["records"]));
     }
 };
 

@@ -8,7 +8,7 @@ using namespace vorimo;
 
 namespace {
 
-Json document(const char* records) {
+Json reconDocument(const char* records) {
     Json doc = Json::parse(R"({"format":"lumeko-exchange","version":1,"tenant":"test.chama"})");
     doc["records"] = Json::parse(records);
     return doc;
@@ -41,7 +41,7 @@ private slots:
     }
 
     void emptyAgainstEmptyIsAtPar() {
-        const ReconReport report = Exchange::recon(*m_store, document("{}"), m_clock);
+        const ReconReport report = Exchange::recon(*m_store, reconDocument("{}"), m_clock);
         QCOMPARE(report.sections.size(), 10);
         QStringList titles;
         for (const ReconSection& s : report.sections) {
@@ -57,7 +57,7 @@ private slots:
 
     void everySectionOfTwoSmallDocuments() {
         // Here: the device's copy.
-        Exchange::apply(*m_store, document(R"({
+        Exchange::apply(*m_store, reconDocument(R"({
           "members": [{"memberNumber": "M001", "firstName": "Achieng", "status": "Active"},
                       {"memberNumber": "M002", "firstName": "Baraka", "status": "Active"},
                       {"memberNumber": "M003", "status": "Active"}],
@@ -73,7 +73,7 @@ private slots:
           "meetings": [{"code": "MT1", "title": "AGM", "minutes": "short", "status": "Held"}]})"),
                         m_clock);
         // There: the other copy.
-        const Json there = document(R"({
+        const Json there = reconDocument(R"({
           "members": [{"memberNumber": "m001", "firstName": "Achieng", "status": "active"},
                       {"memberNumber": "M002", "firstName": "Baraka", "status": "Suspended"},
                       {"memberNumber": "M004", "firstName": "Dalia"},
@@ -124,7 +124,7 @@ private slots:
     }
 
     void storeAgainstItsOwnExportIsAtPar() {
-        Exchange::apply(*m_store, document(R"({
+        Exchange::apply(*m_store, reconDocument(R"({
           "members": [{"memberNumber": "M001"}, {"memberNumber": "M002"}],
           "fines": [{"code": "F1", "memberNumber": "M002", "amount": 200, "amountPaid": 12.5}]})"),
                         m_clock);
@@ -154,7 +154,7 @@ private slots:
                                              {"amount", 700.0},
                                              {"paidOn", "2025-02-21"},
                                              {"status", "Paid"}});
-        const Json there = document(R"({"members": [{"memberNumber": "M001"}], "contributions": [
+        const Json there = reconDocument(R"({"members": [{"memberNumber": "M001"}], "contributions": [
             {"code": "C1", "memberNumber": "M001", "amount": 100, "status": "Pending"},
             {"code": "C2", "memberNumber": "M001", "amount": 300, "paidOn": "2025-02-20", "status": "Paid"},
             {"code": "c1", "memberNumber": "M001", "amount": 500, "paidOn": "2025-02-21", "status": "Paid"}]})");

@@ -34,7 +34,7 @@ private slots:
 
 namespace {
 
-QDateTime at(int y, int m, int d, int h = 0, int min = 0) {
+QDateTime memberAt(int y, int m, int d, int h = 0, int min = 0) {
     return QDateTime(QDate(y, m, d), QTime(h, min));
 }
 
@@ -117,13 +117,13 @@ void TestMemberRecords::contributionFromJson_data() {
                                                << Contribution{.memberName = "Jane",
                                                                .code = "CT-0004",
                                                                .amount = 2500,
-                                                               .paidOn = at(2024, 3, 5),
+                                                               .paidOn = memberAt(2024, 3, 5),
                                                                .month = "March",
                                                                .isPending = true};
     QTest::newRow("empty object") << QByteArray("{}") << Contribution{};
     QTest::newRow("status as text is not pending")
         << QByteArray(R"({"status": "Pending", "amount": "250", "paidOn": "2024-03-05T14:07:59"})")
-        << Contribution{.amount = 250, .paidOn = at(2024, 3, 5, 14, 7)};
+        << Contribution{.amount = 250, .paidOn = memberAt(2024, 3, 5, 14, 7)};
     QTest::newRow("mistyped")
         << QByteArray(
                R"({"memberName": 9, "code": "", "amount": [1], "paidOn": "05/03/2024", "month": 3,
@@ -148,7 +148,7 @@ void TestMemberRecords::repaymentFromJson_data() {
                                                << Repayment{.amount = 1000.25,
                                                             .loanCode = "LN-0001",
                                                             .code = "RP-0002",
-                                                            .paidOn = at(2024, 3, 5, 9, 30),
+                                                            .paidOn = memberAt(2024, 3, 5, 9, 30),
                                                             .notes = "M-Pesa"};
     QTest::newRow("empty object") << QByteArray("{}") << Repayment{};
     QTest::newRow("mistyped") << QByteArray(
@@ -165,11 +165,13 @@ void TestMemberRecords::repaymentFromJson() {
 void TestMemberRecords::fineFromJson_data() {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<Fine>("expected");
-    QTest::newRow("complete, with extra keys")
-        << QByteArray(R"({
+    QTest::newRow("complete, with extra keys") << QByteArray(R"({
         "id": 1, "memberName": "Jane", "amountPaid": 50, "amount": 200, "outstanding": 150,
         "date": "2024-03-05T21:30:00Z", "reason": "Late arrival"})")
-        << Fine{.amount = 200, .outstanding = 150, .date = at(2024, 3, 5, 21, 30), .reason = "Late arrival"};
+                                               << Fine{.amount = 200,
+                                                       .outstanding = 150,
+                                                       .date = memberAt(2024, 3, 5, 21, 30),
+                                                       .reason = "Late arrival"};
     QTest::newRow("empty object") << QByteArray("{}") << Fine{};
     QTest::newRow("mistyped") << QByteArray(R"({"amount": "200.5", "outstanding": null, "reason": {"x": 1}})")
                               << Fine{.amount = 200.5, .reason = R"({"x":1})"};
@@ -207,8 +209,8 @@ void TestMemberRecords::loanFromJson_data() {
                                                       .metMinimum = false,
                                                       .isOpen = true,
                                                       .onPenaltyRate = true,
-                                                      .dateIssued = at(2024, 3, 5),
-                                                      .dueDate = at(2024, 4, 5),
+                                                      .dateIssued = memberAt(2024, 3, 5),
+                                                      .dueDate = memberAt(2024, 4, 5),
                                                       .statusName = "Active",
                                                       .overdue = true,
                                                       .rateName = "Standard 7%",
@@ -270,7 +272,7 @@ void TestMemberRecords::loanApplicationFromJson_data() {
                                                                   .amount = 20000,
                                                                   .months = 3,
                                                                   .purpose = "Stock",
-                                                                  .appliedOn = at(2024, 3, 5),
+                                                                  .appliedOn = memberAt(2024, 3, 5),
                                                                   .statusName = "Submitted",
                                                                   .decisionNotes = "ok",
                                                                   .memberSavings = 30000,
@@ -325,7 +327,7 @@ void TestMemberRecords::welfareClaimFromJson_data() {
                                                                .amountRequested = 5000,
                                                                .amountApproved = 4000,
                                                                .statusName = "Approved",
-                                                               .submittedOn = at(2024, 3, 5),
+                                                               .submittedOn = memberAt(2024, 3, 5),
                                                                .decisionNotes = "Paid in cash"};
     QTest::newRow("empty object") << QByteArray("{}") << WelfareClaim{};
     QTest::newRow("mistyped, status as text")

@@ -15,7 +15,7 @@ using vorimo::test::repoFor;
 
 namespace {
 
-LocalChamaRepository repoFor(GroupFixture& f) {
+LocalChamaRepository dashboardRepo(GroupFixture& f) {
     return test::repoFor(f, QStringLiteral("treasurer"));
 }
 
@@ -57,7 +57,7 @@ private slots:
         QFETCH(double, value);
         GroupFixture f;
         test::busyGroup(f);
-        const auto dashboard = await(repoFor(f).dashboard());
+        const auto dashboard = await(dashboardRepo(f).dashboard());
         QVERIFY(dashboard.ok());
         const Json& values = dashboard.value->figures.values;
         QVERIFY(values.contains(key.toStdString()));
@@ -67,7 +67,7 @@ private slots:
     void figureGettersAndPenaltyNames() {
         GroupFixture f;
         test::busyGroup(f);
-        const auto dashboard = await(repoFor(f).dashboard());
+        const auto dashboard = await(dashboardRepo(f).dashboard());
         QVERIFY(dashboard.ok());
         const Figures& figures = dashboard.value->figures;
         QCOMPARE(figures.values.size(), size_t(16));
@@ -80,7 +80,7 @@ private slots:
     void cashFlow() {
         GroupFixture f;
         test::busyGroup(f);
-        const auto dashboard = await(repoFor(f).dashboard());
+        const auto dashboard = await(dashboardRepo(f).dashboard());
         QVERIFY(dashboard.ok());
         // The latest year is this one, so the chart ends in June. March takes the contribution for
         // month 3 paid a year early; December's repayments of last year count nowhere; May takes the
@@ -110,7 +110,7 @@ private slots:
         f.clock().setToday(today);
         if (paidOn.isValid())
             f.contribution(QStringLiteral("M001"), 2, 700, paidOn);
-        const auto dashboard = await(repoFor(f).dashboard());
+        const auto dashboard = await(dashboardRepo(f).dashboard());
         QVERIFY(dashboard.ok());
         const QList<CashFlowRow>& flow = dashboard.value->cashFlow;
         QCOMPARE(flow.size(), rows);
@@ -122,7 +122,7 @@ private slots:
     void lists() {
         GroupFixture f;
         test::busyGroup(f);
-        const auto dashboard = await(repoFor(f).dashboard());
+        const auto dashboard = await(dashboardRepo(f).dashboard());
         QVERIFY(dashboard.ok());
         QStringList due;
         for (const Loan& l : dashboard.value->dueSoon)
@@ -169,7 +169,7 @@ private slots:
                     {QStringLiteral("status"),
                      i == 7 ? QStringLiteral("Fully Paid") : QStringLiteral("Active")}});
         }
-        const auto dashboard = await(repoFor(f).dashboard());
+        const auto dashboard = await(dashboardRepo(f).dashboard());
         QVERIFY(dashboard.ok());
         QStringList due;
         for (const Loan& l : dashboard.value->dueSoon)
@@ -184,7 +184,7 @@ private slots:
         for (int i = 1; i <= 10; ++i)
             f.contribution(QStringLiteral("M001"), i, 100 * i, QDate(2025, 1, i <= 4 ? 1 : i));
         f.contribution(QStringLiteral("M002"), 11, 5000);
-        const auto dashboard = await(repoFor(f).dashboard());
+        const auto dashboard = await(dashboardRepo(f).dashboard());
         QVERIFY(dashboard.ok());
         QList<double> amounts;
         for (const Contribution& c : dashboard.value->recentContributions)
@@ -230,7 +230,7 @@ private slots:
         test::busyGroup(f);
         const auto summary = await(repoFor(f, QStringLiteral("M001")).mySummary());
         QVERIFY(summary.ok());
-        const auto profile = await(repoFor(f).member(1));
+        const auto profile = await(dashboardRepo(f).member(1));
         QVERIFY(profile.ok());
         QCOMPARE(summary.value->profile, *profile.value);
     }

@@ -23,7 +23,7 @@ namespace {
 
 constexpr qsizetype kLimit = 20971520;
 
-LocalChamaRepository repoFor(GroupFixture& f) {
+LocalChamaRepository documentsRepo(GroupFixture& f) {
     return test::repoFor(f, QStringLiteral("chair"));
 }
 
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(column(row, "uploadedBy"), QStringLiteral("treasurer"));
         QCOMPARE(column(row, "updatedAt"), QStringLiteral("2025-06-15T10:00:00"));
 
-        const auto listed = await(repoFor(f).documents(false));
+        const auto listed = await(documentsRepo(f).documents(false));
         QVERIFY(listed.ok());
         const GroupDocument& d = listed.value->first();
         QCOMPARE(d.code, std::optional<QString>(code));
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(d.uploadedBy, std::optional<QString>(QStringLiteral("treasurer")));
         QCOMPARE(d.isConfidential, true);
 
-        const auto file = await(repoFor(f).downloadDocument(d.id, false));
+        const auto file = await(documentsRepo(f).downloadDocument(d.id, false));
         QVERIFY(file.ok());
         QCOMPARE(file.value->fileName, QStringLiteral("../AGM \"final\".v2.pdf"));
         QCOMPARE(file.value->bytes, QByteArray("%PDF-1.7 minutes"));
@@ -216,7 +216,7 @@ private slots:
         DocumentUpload u = upload("x", fileName);
         u.title = title;
         u.categoryId = categoryId;
-        QVERIFY(await(repoFor(f).uploadDocument(u)).ok());
+        QVERIFY(await(documentsRepo(f).uploadDocument(u)).ok());
         const Row row = f.rows(QStringLiteral("documents")).first();
         QCOMPARE(column(row, "title"), storedTitle);
         QCOMPARE(column(row, "category"), storedCategory);
@@ -228,7 +228,7 @@ private slots:
     void twentyMegabytesExactlyIsKept() {
         GroupFixture f;
         documentGroup(f);
-        QVERIFY(await(repoFor(f).uploadDocument(upload(QByteArray(kLimit, 'x')))).ok());
+        QVERIFY(await(documentsRepo(f).uploadDocument(upload(QByteArray(kLimit, 'x')))).ok());
         QCOMPARE(f.rows(QStringLiteral("documents")).first().value(QStringLiteral("fileSize")).toLongLong(),
                  qint64(kLimit));
     }
@@ -238,7 +238,7 @@ private slots:
         GroupFixture f;
         documentGroup(f);
         for (int i = 0; i < 3; ++i)
-            QVERIFY(await(repoFor(f).uploadDocument(upload("x"))).ok());
+            QVERIFY(await(documentsRepo(f).uploadDocument(upload("x"))).ok());
         const QList<Row> rows = f.rows(QStringLiteral("documents"));
         QCOMPARE(rows.size(), 3);
         QSet<QString> codes;
@@ -277,7 +277,7 @@ private slots:
         in.title = QStringLiteral(" Annual report ");
         in.categoryId = 1;
         in.meetingId = 1;
-        QVERIFY(await(repoFor(f).updateDocument(id, in)).ok());
+        QVERIFY(await(documentsRepo(f).updateDocument(id, in)).ok());
         row = f.find(QStringLiteral("documents"), QStringLiteral("code"), QStringLiteral("D1"));
         QCOMPARE(column(row, "title"), QStringLiteral("Annual report"));
         QCOMPARE(column(row, "category"), QStringLiteral("Minutes"));
@@ -291,13 +291,13 @@ private slots:
         documentGroup(f);
         stored(f, QStringLiteral("D1"), false);
         const qint64 id = stored(f, QStringLiteral("D2"), true);
-        QVERIFY(await(repoFor(f).deleteDocument(id)).ok());
+        QVERIFY(await(documentsRepo(f).deleteDocument(id)).ok());
 
         QCOMPARE(f.rows(QStringLiteral("documents")).size(), 1);
         QCOMPARE(f.rows(QStringLiteral("documentFiles")).size(), 1);
         QVERIFY(
             f.find(QStringLiteral("documentFiles"), QStringLiteral("code"), QStringLiteral("D2")).isEmpty());
-        expectApiError(await(repoFor(f).downloadDocument(id, false)), 404,
+        expectApiError(await(documentsRepo(f).downloadDocument(id, false)), 404,
                        QStringLiteral("Document not found."));
     }
 

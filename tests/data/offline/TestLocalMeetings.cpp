@@ -19,7 +19,7 @@ using vorimo::test::RepoOp;
 
 namespace {
 
-LocalChamaRepository repoFor(GroupFixture& f) {
+LocalChamaRepository meetingsRepo(GroupFixture& f) {
     return test::repoFor(f, QStringLiteral("secretary"));
 }
 
@@ -183,7 +183,7 @@ private slots:
         MeetingInput in = meetingInput(QStringLiteral("AGM 2025"));
         in.venue = QStringLiteral("  ");
         in.minutes = QStringLiteral("Chair re-elected");
-        QVERIFY(await(repoFor(f).saveMeeting(id, in)).ok());
+        QVERIFY(await(meetingsRepo(f).saveMeeting(id, in)).ok());
 
         Row row = f.find(QStringLiteral("meetings"), QStringLiteral("code"), QStringLiteral("MT1"));
         QCOMPARE(column(row, "title"), QStringLiteral("AGM 2025"));
@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(f.rows(QStringLiteral("meetings")).size(), 1);
 
         in.status = QStringLiteral("cancelled");
-        QVERIFY(await(repoFor(f).saveMeeting(id, in)).ok());
+        QVERIFY(await(meetingsRepo(f).saveMeeting(id, in)).ok());
         row = f.find(QStringLiteral("meetings"), QStringLiteral("code"), QStringLiteral("MT1"));
         QCOMPARE(column(row, "status"), QStringLiteral("Cancelled"));
     }
@@ -203,10 +203,10 @@ private slots:
         f.basicGroup();
         const qint64 id = meeting(f, QStringLiteral("app-mt-7"), QStringLiteral("Scheduled"));
         document(f, QStringLiteral("DOC1"), QStringLiteral("APP-MT-7"), false);
-        QVERIFY(await(repoFor(f).deleteMeeting(id)).ok());
+        QVERIFY(await(meetingsRepo(f).deleteMeeting(id)).ok());
 
         QCOMPARE(f.rows(QStringLiteral("meetings")).size(), 0);
-        const auto docs = await(repoFor(f).documents(false));
+        const auto docs = await(meetingsRepo(f).documents(false));
         QVERIFY(docs.ok());
         QCOMPARE(docs.value->size(), 1);
         QCOMPARE(docs.value->first().meetingId, std::nullopt);

@@ -25,7 +25,7 @@ const QString jane = QStringLiteral("Jane Wanjiku Doe");
 const QString peter = QStringLiteral("Peter Otieno");
 const QString amina = QStringLiteral("Amina Yusuf");
 
-LocalChamaRepository repoFor(GroupFixture& f) {
+LocalChamaRepository payoutsRepo(GroupFixture& f) {
     return test::repoFor(f, QStringLiteral("treasurer"));
 }
 
@@ -144,7 +144,7 @@ private slots:
         in.scheduled = scheduled;
         in.force = force;
 
-        const auto saved = await(repoFor(f).savePayout(std::nullopt, in));
+        const auto saved = await(payoutsRepo(f).savePayout(std::nullopt, in));
         if (message.isEmpty()) {
             QVERIFY(saved.ok());
             QCOMPARE(f.rows(QStringLiteral("payouts")).size(), payouts.split(QLatin1Char(' ')).size() + 1);
@@ -158,9 +158,9 @@ private slots:
         GroupFixture f;
         twoTwoOne(f);
         setStatus(f, QStringLiteral("M001"), QStringLiteral("Left"));
-        QVERIFY(await(repoFor(f).savePayout(std::nullopt, paidTo(1, 700))).ok());
+        QVERIFY(await(payoutsRepo(f).savePayout(std::nullopt, paidTo(1, 700))).ok());
 
-        const auto page = await(repoFor(f).chama());
+        const auto page = await(payoutsRepo(f).chama());
         QVERIFY(page.ok());
         // Listed and counted in the totals, but nobody's turn.
         QCOMPARE(page.value->payouts.first().memberName, jane);
@@ -286,11 +286,11 @@ private slots:
         f.basicGroup();
         PayoutInput in = paidTo(2, 4500);
         in.notes = QStringLiteral("  via M-Pesa ");
-        QVERIFY(await(repoFor(f).savePayout(std::nullopt, in)).ok());
+        QVERIFY(await(payoutsRepo(f).savePayout(std::nullopt, in)).ok());
         in.scheduled = true;
         in.notes = QStringLiteral("   ");
         in.paidOn = QDate(2025, 11, 30);
-        QVERIFY(await(repoFor(f).savePayout(std::nullopt, in)).ok());
+        QVERIFY(await(payoutsRepo(f).savePayout(std::nullopt, in)).ok());
 
         const QList<Row> rows = f.rows(QStringLiteral("payouts"));
         QCOMPARE(rows.size(), 2);
@@ -319,8 +319,8 @@ private slots:
         const qint64 planned = f.payout(QStringLiteral("M001"), 800, true);
         PayoutInput in = paidTo(1, 900);
         in.paidOn = QDate(2025, 9, 5);
-        QVERIFY(await(repoFor(f).savePayout(planned, in)).ok());
-        QVERIFY(await(repoFor(f).savePayout(1, paidTo(1, 1100))).ok());
+        QVERIFY(await(payoutsRepo(f).savePayout(planned, in)).ok());
+        QVERIFY(await(payoutsRepo(f).savePayout(1, paidTo(1, 1100))).ok());
 
         const Row moved = f.find(QStringLiteral("payouts"), QStringLiteral("code"), QStringLiteral("CH6"));
         QCOMPARE(moved.value(QStringLiteral("status")).toString(), QStringLiteral("Scheduled"));
@@ -338,13 +338,13 @@ private slots:
         twoTwoOne(f);
         f.clock().set(QDateTime(QDate(2025, 8, 3), QTime(9, 30)));
         const qint64 planned = f.payout(QStringLiteral("M003"), 5000, true);
-        QVERIFY(await(repoFor(f).payPayout(planned)).ok());
+        QVERIFY(await(payoutsRepo(f).payPayout(planned)).ok());
 
         const Row row = f.find(QStringLiteral("payouts"), QStringLiteral("code"), QStringLiteral("CH6"));
         QCOMPARE(row.value(QStringLiteral("status")).toString(), QStringLiteral("Paid"));
         QCOMPARE(row.value(QStringLiteral("paidOn")).toString(), QStringLiteral("2025-08-03"));
         QCOMPARE(row.value(QStringLiteral("month")).toInt(), 8);
-        const auto page = await(repoFor(f).chama());
+        const auto page = await(payoutsRepo(f).chama());
         QVERIFY(page.ok());
         // Everyone has had two turns now: a new cycle, nobody owed.
         QCOMPARE(page.value->rotation.members[2].turns, qint64(2));
@@ -367,7 +367,7 @@ private slots:
         f.basicGroup();
         f.payout(QStringLiteral("M001"), 1000);
         const qint64 id = f.payout(QStringLiteral("M002"), 1000, scheduled, {{QStringLiteral("code"), code}});
-        QVERIFY(await(repoFor(f).deletePayout(id)).ok());
+        QVERIFY(await(payoutsRepo(f).deletePayout(id)).ok());
         QCOMPARE(f.rows(QStringLiteral("payouts")).size(), 1);
         QVERIFY(f.find(QStringLiteral("payouts"), QStringLiteral("code"), code).isEmpty());
     }

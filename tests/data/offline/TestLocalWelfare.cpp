@@ -18,7 +18,7 @@ using vorimo::test::RepoOp;
 
 namespace {
 
-LocalChamaRepository repoFor(GroupFixture& f) {
+LocalChamaRepository welfareRepo(GroupFixture& f) {
     return test::repoFor(f, QStringLiteral("chair"));
 }
 
@@ -119,7 +119,7 @@ private slots:
         welfareGroup(f);
         claim(f, QStringLiteral("WC1"), QStringLiteral("Submitted"));
         claim(f, QStringLiteral("WC2"), QStringLiteral("Submitted"));
-        QVERIFY(await(repoFor(f).decideWelfare(1, true, std::nullopt)).ok());
+        QVERIFY(await(welfareRepo(f).decideWelfare(1, true, std::nullopt)).ok());
         QVERIFY(await(repoFor(f, QStringLiteral("treasurer"))
                           .decideWelfare(2, false, QStringLiteral("Not covered")))
                     .ok());
