@@ -5,8 +5,10 @@
 #include "session/state/ProviderContainer.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
+class QMenu;
 class QVBoxLayout;
 
 namespace vorimo {
@@ -56,6 +58,9 @@ public:
     Button* saveButton() const { return m_saveButton; }
     // The status control of each row: interactive only while it may be marked.
     const QList<TapSurface*>& statusControls() const { return m_controls; }
+    // The status menu a control opened, while it is open: one item per status, each its word in
+    // bold and in the status's colour.
+    QMenu* statusMenu() const { return m_menu; }
 
 private:
     void rebuild();
@@ -73,6 +78,7 @@ private:
     SectionHeader* m_header = nullptr;
     Button* m_saveButton = nullptr;
     QList<TapSurface*> m_controls;
+    QPointer<QMenu> m_menu;
 };
 
 } // namespace vorimo
