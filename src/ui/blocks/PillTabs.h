@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/blocks/TabController.h"
+
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -11,7 +13,6 @@ namespace vorimo {
 
 class PillTab;
 class SideScrollArea;
-class TabController;
 
 // The pill-shaped tab bar under a top bar, 52 high: a soft track holding one tab per label, the
 // selected one filled in primary. Up to three tabs share the width; from four on the tabs keep
