@@ -28,6 +28,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vorimo {
@@ -179,6 +181,7 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     demos->addWidget(m_demoMember, 1);
     panel->addLayout(demos);
     col->addWidget(new CenteredBox(m_panel, 480, content()));
+    connect(scrollArea()->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { revealDemos(); });
 
     connect(m_email, &TextField::submitted, m_password->editor(),
             [this] { m_password->editor()->setFocus(); });
@@ -219,6 +222,17 @@ void LoginScreen::applyOptions() {
 void LoginScreen::setError(std::optional<QString> error) {
     m_error = std::move(error);
     m_banner->setMessage(m_error);
+    updateGaps();
+    // Where even then the page is taller than the window, it scrolls to the demo buttons once
+    // the banner has taken its room.
+    m_revealDemos = m_error.has_value();
+}
+
+void LoginScreen::revealDemos() {
+    if (!m_revealDemos || !scrollArea())
+        return;
+    m_revealDemos = m_error.has_value();
+    scrollArea()->ensureWidgetVisible(m_demoMember, 0, 16);
 }
 
 void LoginScreen::setBusy(bool busy) {
@@ -386,7 +400,8 @@ void LoginScreen::openRegister() {
 }
 
 void LoginScreen::updateGaps() {
-    const bool low = height() > 0 && height() < 700;
+    // The banner takes room: with it shown the gaps close up, so the demo buttons stay in view.
+    const bool low = (height() > 0 && height() < 700) || m_error.has_value();
     m_topGap->setFixedHeight(low ? 24 : 52);
     m_middleGap->setFixedHeight(low ? 22 : 36);
 }

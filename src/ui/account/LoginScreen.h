@@ -74,6 +74,7 @@ private:
     void setDemoRole(std::optional<QString> role);
     void refreshLock();
     void updateGaps();
+    void revealDemos();
     AuthOptions options() const;
 
     ProviderContainer& m_container;
@@ -99,6 +100,7 @@ private:
     std::optional<QString> m_error;
     bool m_entered = false;
     bool m_painted = false;
+    bool m_revealDemos = false; // until the page has grown by the banner
     Subscription m_optionsSubscription;
 };
 

@@ -20,6 +20,7 @@ public:
     HeroChip(const Icon& icon, const QString& label, const QString& value, std::function<void()> onTap = {},
              QWidget* parent = nullptr);
 
+    Icon icon() const { return m_icon; }
     ElidedLabel* labelLabel() const { return m_label; }
     FitLabel* valueLabel() const { return m_value; }
 

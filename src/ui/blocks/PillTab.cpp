@@ -7,13 +7,15 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorimo {
 namespace {
 
 constexpr int kHeight = 34;
-constexpr int kPadX = 16;
+// The label may come this close to the tab's edge before it is cut.
+constexpr int kTextInset = 8;
 
 QFont labelFont(bool selected) {
     return TypeScale::font(13.5, selected ? 700 : 600);
@@ -44,13 +46,26 @@ QColor PillTab::labelColor() const {
     return QColor::fromRgba(m_selected ? scheme.onPrimary : scheme.onSurfaceVariant);
 }
 
-QSize PillTab::sizeHint() const {
+void PillTab::setPadding(int padding) {
+    padding = std::max(0, padding);
+    if (padding == m_padding)
+        return;
+    m_padding = padding;
+    updateGeometry();
+    update();
+}
+
+int PillTab::labelWidth() const {
     const QFontMetricsF metrics(labelFont(true));
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(m_label))) + 2 * kPadX, kHeight};
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(m_label)));
+}
+
+QSize PillTab::sizeHint() const {
+    return {labelWidth() + 2 * m_padding, kHeight};
 }
 
 QSize PillTab::minimumSizeHint() const {
-    return {2 * kPadX, kHeight};
+    return {2 * m_padding, kHeight};
 }
 
 void PillTab::keyPressEvent(QKeyEvent* event) {
@@ -69,7 +84,8 @@ void PillTab::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     painter.setPen(labelColor());
     const QFontMetricsF metrics(font);
-    const QRectF box = QRectF(rect()).adjusted(8, 0, -8, 0);
+    const int inset = std::min(m_padding, kTextInset);
+    const QRectF box = QRectF(rect()).adjusted(inset, 0, -inset, 0);
     painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
                      metrics.elidedText(m_label, Qt::ElideRight, box.width()));
 }

@@ -17,6 +17,13 @@ public:
     void setSelected(bool selected);
     // The label's colour in the active theme.
     QColor labelColor() const;
+    // The room left and right of the label: kPadding unless the strip is short of width.
+    int padding() const { return m_padding; }
+    void setPadding(int padding);
+    // The label's own width, bold as when selected.
+    int labelWidth() const;
+
+    static constexpr int kPadding = 16;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -31,6 +38,7 @@ protected:
 private:
     QString m_label;
     bool m_selected = false;
+    int m_padding = kPadding;
 };
 
 } // namespace vorimo

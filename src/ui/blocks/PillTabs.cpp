@@ -3,6 +3,7 @@
 #include "ui/blocks/PillTab.h"
 #include "ui/blocks/TabController.h"
 #include "ui/kit/Shadow.h"
+#include "ui/layout/SideScrollArea.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
 #include "ui/theme/Motion.h"
@@ -11,8 +12,9 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPropertyAnimation>
-#include <QScrollArea>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace vorimo {
 namespace {
@@ -22,6 +24,9 @@ constexpr int kTopSpace = 4;
 constexpr int kBottomSpace = 8;
 constexpr int kInset = 3; // between the track's edge and the tabs
 constexpr int kSlideMs = 250;
+// Short of width, the tabs from four on give up room around their labels down to this, before
+// the bar scrolls.
+constexpr int kLeastPadding = 6;
 
 // The filled pill behind the selected tab.
 class Indicator final : public QWidget {
@@ -64,11 +69,7 @@ PillTabs::PillTabs(const QStringList& labels, TabController* controller, QWidget
     row->setSpacing(0);
     if (isScrollable()) {
         outer->setContentsMargins(kSideSpace, kTopSpace, kSideSpace, kBottomSpace);
-        m_scroll = new QScrollArea(this);
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setWidgetResizable(true);
+        m_scroll = new SideScrollArea(this);
         m_scroll->setFocusPolicy(Qt::NoFocus);
         m_scroll->viewport()->setAutoFillBackground(false);
         m_scroll->setStyleSheet(
@@ -173,12 +174,33 @@ void PillTabs::showEvent(QShowEvent* event) {
         else
             attach(new TabController(static_cast<int>(m_tabs.size()), this));
     }
+    fitTabs();
     sync(false);
 }
 
 void PillTabs::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    fitTabs();
     sync(false);
+}
+
+void PillTabs::fitTabs() {
+    if (!isScrollable() || m_tabs.isEmpty())
+        return;
+    const int room = width() - 2 * (kSideSpace + kInset);
+    int labels = 0;
+    for (const PillTab* tab : m_tabs)
+        labels += tab->labelWidth();
+    const auto count = static_cast<int>(m_tabs.size());
+    const int padding = std::clamp((room - labels) / (2 * count), kLeastPadding, PillTab::kPadding);
+    for (PillTab* tab : m_tabs)
+        tab->setPadding(padding);
+    if (m_strip->layout())
+        m_strip->layout()->activate();
+}
+
+bool PillTabs::isScrolling() const {
+    return m_scroll && m_scroll->canScroll();
 }
 
 void PillTabs::paintEvent(QPaintEvent*) {

@@ -1,23 +1,25 @@
 #pragma once
 
+#include "ui/blocks/TabController.h"
+
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 class QHBoxLayout;
-class QScrollArea;
 
 namespace vorimo {
 
 class PillTab;
-class TabController;
+class SideScrollArea;
 
 // The pill-shaped tab bar under a top bar, 52 high: a soft track holding one tab per label, the
 // selected one filled in primary. Up to three tabs share the width; from four on the tabs keep
-// their natural widths and the bar scrolls sideways. Without a controller of its own it drives
-// the nearest TabController of its ancestors, looked up when first shown. Each tab takes focus
-// and is named by its label; Left and Right select the tab beside it.
+// their natural widths, narrowing the room around their labels when the track is short, and only
+// then does the bar scroll sideways (by the wheel or a drag as well), so a label is never cut. Without a
+// controller of its own it drives the nearest TabController of its ancestors, looked up when first shown.
+// Each tab takes focus and is named by its label; Left and Right select the tab beside it.
 class PillTabs final : public QWidget {
     Q_OBJECT
 
@@ -32,6 +34,8 @@ public:
     TabController* controller() const { return m_controller; }
     QList<PillTab*> tabs() const { return m_tabs; }
     bool isScrollable() const { return m_labels.size() > 3; }
+    // True while the tabs do not fit and the bar scrolls.
+    bool isScrolling() const;
     // The selected tab's box in this widget's coordinates.
     QRect indicatorRect() const;
 
@@ -47,6 +51,7 @@ private:
     void attach(TabController* controller);
     void select(int index, bool focus);
     void sync(bool animate);
+    void fitTabs();
     QRect trackRect() const;
 
     QStringList m_labels;
@@ -54,7 +59,7 @@ private:
     QList<PillTab*> m_tabs;
     QWidget* m_strip = nullptr;
     QWidget* m_indicator = nullptr;
-    QScrollArea* m_scroll = nullptr;
+    SideScrollArea* m_scroll = nullptr;
 };
 
 } // namespace vorimo

@@ -3,10 +3,12 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/theme/ColorMath.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorimo {
@@ -16,6 +18,15 @@ constexpr int kSquare = 54;
 constexpr int kPadY = 6;
 constexpr int kGap = 8;
 constexpr qreal kIconSize = 24;
+
+// Two lines of the label as the label itself measures them, so the second is never cut.
+int twoLines(const QFont& font) {
+    const int measured =
+        QFontMetrics(font)
+            .boundingRect(QRect(0, 0, 4096, 4096), Qt::TextWordWrap, QStringLiteral("Ag\nAg"))
+            .height();
+    return std::max(measured, static_cast<int>(std::ceil(2 * QFontMetricsF(font).lineSpacing())));
+}
 
 } // namespace
 
@@ -38,7 +49,7 @@ QuickAction::QuickAction(const Icon& icon, const QString& label, const QColor& c
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_label->setWordWrap(true);
     // Two lines at most: the label never grows past them.
-    m_label->setMaximumHeight(static_cast<int>(std::ceil(2 * QFontMetricsF(font).lineSpacing())));
+    m_label->setMaximumHeight(twoLines(font));
     column->addWidget(m_label);
     setAccessibleName(label);
     connect(this, &TapSurface::clicked, this, [this] {
@@ -53,8 +64,7 @@ QRectF QuickAction::squareBox() const {
 }
 
 QSize QuickAction::sizeHint() const {
-    const QFontMetricsF metrics(m_label->font());
-    const int labelHeight = static_cast<int>(std::ceil(2 * metrics.lineSpacing()));
+    const int labelHeight = twoLines(m_label->font());
     return {std::max(kSquare + 16, 72), kPadY + kSquare + kGap + labelHeight + kPadY};
 }
 

@@ -21,6 +21,7 @@ public:
     QuickAction(const Icon& icon, const QString& label, const QColor& color, std::function<void()> onTap = {},
                 QWidget* parent = nullptr);
 
+    Icon icon() const { return m_icon; }
     TextLabel* labelLabel() const { return m_label; }
 
     QSize sizeHint() const override;

@@ -7,6 +7,7 @@
 #include "session/reporting/DetachedTask.h"
 #include "ui/documents/DocumentDetails.h"
 #include "ui/documents/ImageView.h"
+#include "ui/documents/PdfPageView.h"
 #include "ui/frame/ShowToast.h"
 #include "ui/group/ReadingText.h"
 #include "ui/kit/IconButton.h"
@@ -30,7 +31,6 @@
 #include <QMenu>
 #include <QMimeDatabase>
 #include <QPdfDocument>
-#include <QPdfView>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -275,10 +275,8 @@ void DocumentViewerScreen::showFile(const DocumentFile& file) {
         m_pdf->load(m_buffer);
         const auto shown = [this, name = file.fileName] {
             if (m_pdf->status() == QPdfDocument::Status::Ready && m_pdf->pageCount() > 0) {
-                auto* view = new QPdfView();
+                auto* view = new PdfPageView();
                 view->setDocument(m_pdf);
-                view->setPageMode(QPdfView::PageMode::MultiPage);
-                view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
                 view->setAccessibleName(name);
                 view->setFrameShape(QFrame::NoFrame);
                 // Pages on the theme's deepest surface, not the style's dark grey.

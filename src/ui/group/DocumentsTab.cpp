@@ -7,6 +7,7 @@
 #include "ui/documents/OpenDocument.h"
 #include "ui/group/TabListView.h"
 #include "ui/kit/Chip.h"
+#include "ui/layout/SideScrollArea.h"
 #include "ui/tiles/DocumentTile.h"
 #include "ui/views/EmptyState.h"
 
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace vorimo {
 
@@ -83,15 +85,25 @@ void DocumentsTab::fill() {
         }
         delete item;
     }
+    // A choice rebuilds the row: it stays where it was scrolled to.
+    const int keepSideways = m_chipRow ? m_chipRow->horizontalScrollBar()->value() : 0;
     auto* list = new TabListView();
     const QStringList categories = categoriesOf(m_documents);
     if (categories.size() >= 2) {
-        auto* chips = new QScrollArea();
-        chips->setFrameShape(QFrame::NoFrame);
-        chips->setWidgetResizable(true);
-        chips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        chips->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* chips = new SideScrollArea();
         chips->setFixedHeight(44);
+        m_chipRow = chips;
+        if (keepSideways > 0) {
+            QScrollBar* sideways = chips->horizontalScrollBar();
+            auto once = std::make_shared<QMetaObject::Connection>();
+            *once = connect(sideways, &QScrollBar::rangeChanged, chips,
+                            [sideways, keepSideways, once](int, int max) {
+                                if (max <= 0)
+                                    return;
+                                sideways->setValue(keepSideways);
+                                QObject::disconnect(*once);
+                            });
+        }
         auto* strip = new QWidget();
         auto* row = new QHBoxLayout(strip);
         row->setContentsMargins(0, 0, 0, 0);

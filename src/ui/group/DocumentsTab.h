@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace vorimo {
 
 template <class T> class AsyncView;
+class SideScrollArea;
 
 // The group's documents the user may see (documentsProvider), as tiles that open the document
 // viewer. With documents in two categories or more, a row of chips ("All", then the categories)
@@ -45,6 +46,7 @@ private:
     QList<GroupDocument> m_documents;
     std::optional<QString> m_selected;
     QPointer<QWidget> m_host;
+    QPointer<SideScrollArea> m_chipRow;
 };
 
 } // namespace vorimo

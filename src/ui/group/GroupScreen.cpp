@@ -3,6 +3,7 @@
 #include "session/auth/SessionProviders.h"
 #include "ui/blocks/PillTabs.h"
 #include "ui/blocks/TabController.h"
+#include "ui/blocks/TabSwipe.h"
 #include "ui/group/DocumentsTab.h"
 #include "ui/group/MeetingsTab.h"
 #include "ui/group/TabButton.h"
@@ -55,6 +56,7 @@ GroupScreen::GroupScreen(ProviderContainer& container, const std::optional<QStri
     layout->addWidget(m_stack, 1);
     m_stack->setCurrentIndex(m_tabs->currentIndex());
     connect(m_tabs, &TabController::currentChanged, m_stack, &QStackedWidget::setCurrentIndex);
+    TabSwipe::attach(m_stack, m_tabs);
 
     m_ref->watch(isOfficerProvider, [this](bool officer) { setWelfareView(officer); });
 

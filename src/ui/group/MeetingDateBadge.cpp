@@ -25,7 +25,7 @@ void MeetingDateBadge::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = AppTheme::active().isDark();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(m_tint, dark ? 0.2 : 0.1));
+    painter.setBrush(withOpacity(m_tint, 0.1));
     painter.drawRoundedRect(QRectF(rect()), 14, 14);
     const QColor ink = dark ? blend(m_tint, Qt::white, 0.35) : m_tint;
     painter.setPen(ink);

@@ -87,7 +87,7 @@ QWidget* MyHomeBody::buildPage(const Me& me) {
     HomeHeader::Figure hero{tr("My savings"), money(ref, member.totalSaved),
                             tr("Net position ") + money(ref, member.netPosition)};
     QList<HomeHeader::Chip> chips{
-        {Icon::named("account_balance_wallet"), tr("Loan balance"), compact(member.loanBalance),
+        {Icon::named("account_balance"), tr("Loan balance"), compact(member.loanBalance),
          go(QStringLiteral("/money?tab=loans"))},
         {Icon::named("bolt"), tr("You can borrow"), MyHomeFacts::borrowFigure(summary, compact), {}},
     };

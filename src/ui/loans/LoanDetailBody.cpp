@@ -38,6 +38,10 @@ LoanDetailBody::Actions LoanDetailBody::actionsFor(bool isOpen, bool officer, bo
     return isMember && !isLocal ? Actions::Mpesa : Actions::None;
 }
 
+QString LoanDetailBody::titleFor(const Loan& loan, bool officer) {
+    return officer ? loan.memberName : loan.rateName.value_or(QStringLiteral("My loan"));
+}
+
 LoanDetailBody::LoanDetailBody(ProviderContainer& container, LoanDetailScreen* screen,
                                const LoanDetail& detail, QWidget* parent)
     : QWidget(parent)
@@ -52,10 +56,11 @@ LoanDetailBody::LoanDetailBody(ProviderContainer& container, LoanDetailScreen* s
     auto* list = new ScrollColumn(QMargins(16, 8, 16, 24), 720);
     outer->addWidget(list);
 
-    const bool officer = m_ref->read(isOfficerProvider);
-    const QString title = officer ? loan.memberName : loan.rateName.value_or(QStringLiteral("My loan"));
-    m_header = new LoanHeaderCard(loan, title, inCurrency);
+    m_header = new LoanHeaderCard(loan, titleFor(loan, m_ref->read(isOfficerProvider)), inCurrency);
     list->addWidget(m_header);
+    // The title follows a role that changes under the open screen.
+    m_ref->listen(isOfficerProvider,
+                  [this](bool, bool officer) { m_header->setTitle(titleFor(m_detail.loan, officer)); });
 
     if (loan.isOpen) {
         list->addSpacing(14);

@@ -33,6 +33,9 @@ public:
     enum class Actions { None, Officer, Mpesa };
     static Actions actionsFor(bool isOpen, bool officer, bool canManageLoans, bool isMember, bool isLocal);
 
+    // The header's title: the borrower for an officer; else the rate's name, or "My loan".
+    static QString titleFor(const Loan& loan, bool officer);
+
     const Loan& loan() const { return m_detail.loan; }
     LoanHeaderCard* header() const { return m_header; }
     // Null for a closed loan.

@@ -103,9 +103,6 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
         loan.isOpen
             ? new HeroFigure(QStringLiteral("Balance"), money(loan.balance), LoanFigures::heroNote(loan))
             : new HeroFigure(QStringLiteral("Principal"), money(loan.amount), LoanFigures::heroNote(loan));
-    // Gold on the brand's orange is hard to read: there the note is white, as the repaid line.
-    if (!loan.onPenaltyRate)
-        m_hero->noteLabel()->setColorOf(TextLabel::fixed(withOpacity(Qt::white, 0.85)));
     column->addWidget(m_hero);
 
     column->addSpacing(16);
@@ -117,6 +114,10 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
     m_repaid->setFontOverride(TypeScale::font(12.5, 600));
     m_repaid->setColorOf(TextLabel::fixed(withOpacity(Qt::white, 0.85)));
     column->addWidget(m_repaid);
+}
+
+void LoanHeaderCard::setTitle(const QString& title) {
+    m_title->setText(title);
 }
 
 void LoanHeaderCard::paintEvent(QPaintEvent*) {

@@ -30,6 +30,7 @@ public:
     QList<QRgb> gradient() const { return m_gradient; }
     HeroFigure* hero() const { return m_hero; }
     TextLabel* titleLabel() const { return m_title; }
+    void setTitle(const QString& title);
     TextLabel* repaidLabel() const { return m_repaid; }
     // The share of the total payable the bar shows.
     double repaidFraction() const { return m_fraction; }

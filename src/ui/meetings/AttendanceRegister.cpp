@@ -18,12 +18,13 @@
 #include "ui/views/SectionHeader.h"
 #include "ui/views/StatusPill.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QPixmap>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include <memory>
 
@@ -53,16 +54,48 @@ private:
     StatusPill* m_pill;
 };
 
-QIcon dot(QRgb color) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(color));
-    painter.drawEllipse(QRectF(3, 3, 10, 10));
-    return QIcon(pixmap);
-}
+// One status of the menu: the word in bold and in its colour, after its dot. A menu item of the
+// style draws every word in one text colour, so the item is a surface of its own.
+class StatusItem final : public TapSurface {
+public:
+    StatusItem(const QString& word, QRgb color)
+        : m_word(word)
+        , m_color(QColor::fromRgba(color))
+        , m_font(TypeScale::font(TextStyle::BodyMedium, 700)) {
+        setRadius(8);
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(word);
+        setStateColor(m_color);
+        const QFontMetrics metrics(m_font);
+        setMinimumSize(kPadX + kDot + kGap + metrics.horizontalAdvance(word) + kPadX + 24,
+                       std::max(36, metrics.height() + 16));
+    }
+
+    QColor wordColor() const { return m_color; }
+    QFont wordFont() const { return m_font; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintStates(painter);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawEllipse(QRectF(kPadX, (height() - kDot) / 2.0, kDot, kDot));
+        painter.setFont(m_font);
+        painter.setPen(m_color);
+        painter.drawText(QRectF(kPadX + kDot + kGap, 0, width() - kPadX - kDot - kGap, height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_word);
+    }
+
+private:
+    static constexpr int kPadX = 12;
+    static constexpr int kDot = 10;
+    static constexpr int kGap = 10;
+    QString m_word;
+    QColor m_color;
+    QFont m_font;
+};
 
 void clear(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -177,18 +210,23 @@ void AttendanceRegister::openMenu(int index) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setAccessibleName(QStringLiteral("Mark attendance"));
-    QFont bold = menu->font();
-    bold.setWeight(QFont::Bold);
+    m_menu = menu;
     for (const Status& status : statuses()) {
-        QAction* action = menu->addAction(dot(status.color), status.word);
-        action->setFont(bold);
+        auto* action = new QWidgetAction(menu);
+        action->setText(status.word);
+        auto* item = new StatusItem(status.word, status.color);
+        action->setDefaultWidget(item);
+        menu->addAction(action);
         // By member, not by place: a reload while the menu is open may move or drop the row.
         const QString word = status.word;
         const qint64 memberId = m_rows[index].memberId;
         connect(action, &QAction::triggered, this, [this, memberId, word] { markMember(memberId, word); });
+        connect(item, &TapSurface::clicked, menu, [action, menu] {
+            action->trigger();
+            menu->close();
+        });
     }
     TapSurface* control = m_controls[index];
-    m_menu = menu;
     menu->popup(control->mapToGlobal(QPoint(0, control->height())));
 }
 

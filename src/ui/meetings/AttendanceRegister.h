@@ -63,7 +63,8 @@ public:
     Button* saveButton() const { return m_saveButton; }
     // The status control of each row: interactive only while it may be marked.
     const QList<TapSurface*>& statusControls() const { return m_controls; }
-    // The status menu open now; null when none.
+    // The status menu a control opened, while it is open: one item per status, each its word in
+    // bold and in the status's colour.
     QMenu* statusMenu() const;
 
 private:

@@ -49,6 +49,19 @@
 namespace vorimo {
 namespace {
 
+// Deletes what a layout holds, widgets and inner layouts alike.
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            clearLayout(inner);
+        }
+        delete item;
+    }
+}
+
 const QStringList kTabLabels{QStringLiteral("Savings"), QStringLiteral("Loans"), QStringLiteral("Repayments"),
                              QStringLiteral("Fines"), QStringLiteral("Turns")};
 
@@ -67,6 +80,33 @@ protected:
 
 private:
     std::optional<QColor> m_color;
+};
+
+// The top bar over the gradient header: see-through while the header is out, navy once it has
+// collapsed. The navy comes in over the last part of the collapse, as the header's colours go.
+class CollapsingBar final : public QWidget {
+public:
+    explicit CollapsingBar(QWidget* parent = nullptr)
+        : QWidget(parent) {}
+
+    qreal opacity() const { return m_opacity; }
+    void setOpacity(qreal opacity) {
+        if (qFuzzyCompare(opacity + 1, m_opacity + 1))
+            return;
+        m_opacity = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (m_opacity <= 0)
+            return;
+        QPainter painter(this);
+        painter.fillRect(rect(), withOpacity(QColor::fromRgba(AppColors::navy), m_opacity));
+    }
+
+private:
+    qreal m_opacity = 0;
 };
 
 // The tab strip on the page background, so that it stays readable where it is pinned.
@@ -124,6 +164,9 @@ MemberDetailScreen::MemberDetailScreen(ProviderContainer& container, Router& rou
     });
     m_ref->watch(memberProfileProvider(memberId),
                  [this](const AsyncValue<MemberProfile>& value) { showValue(value); });
+    // "Refresh my access" may change what the user may do here while the record is open.
+    m_ref->listen(permissionsProvider, [this](const Permissions&, const Permissions&) { followRights(); });
+    m_ref->listen(isLocalProvider, [this](bool, bool) { followRights(); });
 }
 
 std::optional<QString> MemberDetailScreen::phoneOf(const Member& member) {
@@ -215,6 +258,9 @@ void MemberDetailScreen::setBody(QWidget* body, Shown shown) {
 QWidget* MemberDetailScreen::plainPage(QWidget* content) {
     m_tabs = nullptr;
     m_scroll = nullptr;
+    m_bar = nullptr;
+    m_header = nullptr;
+    m_quick = nullptr;
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -227,10 +273,11 @@ QWidget* MemberDetailScreen::plainPage(QWidget* content) {
     return page;
 }
 
-QWidget* MemberDetailScreen::navyBar(const Member& member) {
+QWidget* MemberDetailScreen::collapsingBar(const Member& member, QWidget* page) {
     const QColor white(Qt::white);
-    auto* bar = new Backdrop(QColor::fromRgba(AppColors::navy));
-    bar->setFixedHeight(56);
+    auto* bar = new CollapsingBar(page);
+    bar->setObjectName(QStringLiteral("memberBar"));
+    bar->setAccessibleName(member.fullName);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 0, 8, 0);
     row->setSpacing(4);
@@ -240,13 +287,28 @@ QWidget* MemberDetailScreen::navyBar(const Member& member) {
     back->setAccessibleName(QStringLiteral("Back"));
     connect(back, &IconButton::clicked, this, [this] { goBack(); });
     row->addWidget(back);
-    auto* title = new ElidedLabel(member.fullName, TypeScale::font(TextStyle::TitleLarge, 700),
-                                  TextLabel::fixed(white), bar);
-    title->setObjectName(QStringLiteral("memberTitle"));
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(title, 1);
+    // The name shows in the bar only once the header that carries it has collapsed.
+    m_title = new ElidedLabel(member.fullName, TypeScale::font(TextStyle::TitleLarge, 700),
+                              TextLabel::fixed(withOpacity(white, 0)), bar);
+    m_title->setObjectName(QStringLiteral("memberTitle"));
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_title, 1);
+    m_barActions = new QWidget(bar);
+    auto* actions = new QHBoxLayout(m_barActions);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(4);
+    row->addWidget(m_barActions);
+    fillBarActions(member);
+    return bar;
+}
+
+void MemberDetailScreen::fillBarActions(const Member& member) {
+    if (!m_barActions)
+        return;
+    clearLayout(m_barActions->layout());
+    const QColor white(Qt::white);
     if (m_container.read(permissionsProvider).canManageRoles()) {
-        auto* roles = new IconButton(Icon::named("admin_panel_settings"), bar);
+        auto* roles = new IconButton(Icon::named("admin_panel_settings"), m_barActions);
         roles->setIconColor(white);
         roles->setToolTip(QStringLiteral("Roles"));
         roles->setAccessibleName(QStringLiteral("Roles"));
@@ -254,18 +316,17 @@ QWidget* MemberDetailScreen::navyBar(const Member& member) {
         const Member shown = member;
         connect(roles, &IconButton::clicked, this,
                 [this, shown] { startDetached(showRolesSheet(this, m_container, shown)); });
-        row->addWidget(roles);
+        m_barActions->layout()->addWidget(roles);
     }
     if (const std::optional<QString> phone = phoneOf(member)) {
-        auto* call = new IconButton(Icon::named("call"), bar);
+        auto* call = new IconButton(Icon::named("call"), m_barActions);
         call->setIconColor(white);
         call->setToolTip(QStringLiteral("Call"));
         call->setAccessibleName(QStringLiteral("Call"));
         const QString number = *phone;
         connect(call, &IconButton::clicked, this, [this, number] { this->call(number); });
-        row->addWidget(call);
+        m_barActions->layout()->addWidget(call);
     }
-    return bar;
 }
 
 void MemberDetailScreen::goBack() {
@@ -282,14 +343,14 @@ void MemberDetailScreen::call(const QString& phone) {
         m_container.read(linkOpenerProvider)->open(*link);
 }
 
-QWidget* MemberDetailScreen::quickActions(const Member& member) {
+void MemberDetailScreen::fillQuickActions(const Member& member) {
+    if (!m_quick)
+        return;
+    auto* row = static_cast<QHBoxLayout*>(m_quick->layout());
+    clearLayout(row);
     const Permissions permissions = m_container.read(permissionsProvider);
     const bool local = m_container.read(isLocalProvider);
     const QString currency = m_container.read(currencyProvider);
-    auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(16, 14, 16, 4);
-    row->setSpacing(12);
     const qint64 id = member.id;
     ProviderContainer* container = &m_container;
     if (permissions.canRecordContributions()) {
@@ -303,7 +364,7 @@ QWidget* MemberDetailScreen::quickActions(const Member& member) {
             MpesaSheet::Start start;
             start.memberId = id;
             start.phone = phoneOf(member);
-            row->addWidget(new QuickAction(Icon::named("phone_iphone"), QStringLiteral("M-Pesa\nrequest"),
+            row->addWidget(new QuickAction(Icon::named("phone_android"), QStringLiteral("M-Pesa\nrequest"),
                                            QColor(0x06, 0xA7, 0x7D),
                                            [this, container, start] {
                                                startDetached(showMpesaSheet(this, *container, start));
@@ -316,7 +377,13 @@ QWidget* MemberDetailScreen::quickActions(const Member& member) {
                                    QColor(0x3D, 0x5A, 0x99),
                                    [this, shown] { showToast(this, loanLimitMessage(shown, m_rules)); }),
                    1);
-    return box;
+}
+
+void MemberDetailScreen::followRights() {
+    if (m_shown != Shown::Profile || !m_profile)
+        return;
+    fillBarActions(m_profile->member);
+    fillQuickActions(m_profile->member);
 }
 
 QWidget* MemberDetailScreen::tabPage(int index, const MemberProfile& profile) {
@@ -366,17 +433,18 @@ QWidget* MemberDetailScreen::profilePage(const MemberProfile& profile) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(navyBar(member));
+    // Made first, so that it comes first for the keyboard; it lies over the scrolling page.
+    m_bar = collapsingBar(member, page);
 
     auto* scroll = new ScrollColumn(QMargins(), ScrollColumn::kFullWidth, page);
     layout->addWidget(scroll, 1);
     QWidget* content = scroll->widget();
     QVBoxLayout* column = scroll->column();
 
-    // The header: who the member is and the three figures.
+    // The expanded header behind the bar: who the member is and the three figures.
     auto* head = new QWidget;
     auto* headColumn = new QVBoxLayout(head);
-    headColumn->setContentsMargins(0, 4, 0, 0);
+    headColumn->setContentsMargins(0, kHeaderContentTop, 0, 0);
     headColumn->setSpacing(0);
     auto* who = new QHBoxLayout;
     who->setSpacing(14);
@@ -384,6 +452,7 @@ QWidget* MemberDetailScreen::profilePage(const MemberProfile& profile) {
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
     auto* name = new TextLabel(member.fullName, TextStyle::TitleLarge, head);
+    name->setObjectName(QStringLiteral("memberName"));
     name->setFontOverride(TypeScale::font(22, 800));
     name->setColorOf(TextLabel::fixed(Qt::white));
     name->setWordWrap(true);
@@ -409,9 +478,19 @@ QWidget* MemberDetailScreen::profilePage(const MemberProfile& profile) {
         new HeroChip(Icon::named("autorenew"), QStringLiteral("Turns"), QString::number(member.chamaTurns)),
         1);
     headColumn->addLayout(chips);
-    column->addWidget(new GradientHeader(head, &AppColors::brandGradient));
+    headColumn->addStretch(1);
+    auto* header = new GradientHeader(head, &AppColors::brandGradient);
+    header->setObjectName(QStringLiteral("memberHeader"));
+    header->setMinimumHeight(kExpandedHeight);
+    m_header = header;
+    column->addWidget(header);
 
-    column->addWidget(quickActions(member));
+    m_quick = new QWidget;
+    auto* quick = new QHBoxLayout(m_quick);
+    quick->setContentsMargins(16, 14, 16, 4);
+    quick->setSpacing(12);
+    fillQuickActions(member);
+    column->addWidget(m_quick);
 
     // The tabs: one selection for the strip, its pinned copy and the pages.
     auto* tabs = new TabController(static_cast<int>(kTabLabels.size()), page, std::clamp(m_savedTab, 0, 4));
@@ -443,19 +522,47 @@ QWidget* MemberDetailScreen::profilePage(const MemberProfile& profile) {
     pinned->setParent(scroll->viewport());
     pinned->hide();
     pinnedTabs->setObjectName(QStringLiteral("pinnedTabs"));
-    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placePinnedStrip(); });
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeOverlays(); });
     scroll->viewport()->installEventFilter(this);
+    // The strip moves as the page is laid out, before any scroll.
+    stripTabs->parentWidget()->installEventFilter(this);
+    m_bar->raise();
     return page;
 }
 
-void MemberDetailScreen::placePinnedStrip() {
-    if (!m_scroll || !m_strip || !m_pinnedStrip)
+int MemberDetailScreen::headerExtent() const {
+    if (!m_scroll || !m_header)
+        return 0;
+    const int bottom = m_header->mapTo(m_scroll->viewport(), QPoint(0, m_header->height())).y();
+    return std::max(kCollapsedHeight, bottom);
+}
+
+qreal MemberDetailScreen::barOpacity() const {
+    auto* bar = static_cast<CollapsingBar*>(m_bar.data());
+    return bar ? bar->opacity() : 0;
+}
+
+void MemberDetailScreen::placeOverlays() {
+    if (!m_scroll || !m_strip || !m_pinnedStrip || !m_bar)
         return;
+    QWidget* viewport = m_scroll->viewport();
+    m_bar->setGeometry(QRect(viewport->mapTo(m_bar->parentWidget(), QPoint(0, 0)),
+                             QSize(viewport->width(), kCollapsedHeight)));
+    // As the header collapses, its colours give way to the navy bar over the last stretch, and
+    // the name moves from the header into the bar.
+    const int travel = std::max(1, m_header->height() - kCollapsedHeight);
+    const qreal collapsed = std::clamp(qreal(m_header->height() - headerExtent()) / travel, 0.0, 1.0);
+    const qreal fadeStart = std::max(0.0, 1.0 - qreal(kCollapsedHeight) / travel);
+    const qreal opacity = std::clamp((collapsed - fadeStart) / (1.0 - fadeStart), 0.0, 1.0);
+    static_cast<CollapsingBar*>(m_bar.data())->setOpacity(opacity);
+    m_title->setColorOf(TextLabel::fixed(withOpacity(Qt::white, opacity)));
+    m_bar->raise();
+
     QWidget* holder = m_pinnedStrip->parentWidget();
     QWidget* inContent = m_strip->parentWidget();
-    const int top = inContent->mapTo(m_scroll->viewport(), QPoint(0, 0)).y();
-    const bool pin = top < 0;
-    holder->setGeometry(0, 0, m_scroll->viewport()->width(), inContent->height());
+    const int top = inContent->mapTo(viewport, QPoint(0, 0)).y();
+    const bool pin = top < kCollapsedHeight;
+    holder->setGeometry(0, kCollapsedHeight, viewport->width(), inContent->height());
     holder->setVisible(pin);
     // Only one strip is there for the keyboard and for readers at a time.
     if (pin)
@@ -463,8 +570,10 @@ void MemberDetailScreen::placePinnedStrip() {
 }
 
 bool MemberDetailScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
-        placePinnedStrip();
+    const bool placed =
+        (m_scroll && watched == m_scroll->viewport()) || (m_strip && watched == m_strip->parentWidget());
+    if (placed && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeOverlays();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -18,22 +18,32 @@ class QVBoxLayout;
 
 namespace vorimo {
 
+class ElidedLabel;
 class Router;
 class ViewRef;
 
 // One member's record for an officer ("/member/<id>"): who the member is, their figures, the
 // quick actions (record savings, an M-Pesa request on the server, what they can borrow) and five
-// tabs (savings, loans, repayments, fines, turns). The navy bar carries the member's name, the
-// roles sheet for those allowed and a call for a member with a phone.
+// tabs (savings, loans, repayments, fines, turns).
+//
+// One collapsing header: expanded it is the gradient header, kExpandedHeight high, under a bar
+// that lets it show through; scrolled, the header collapses into the navy bar, kCollapsedHeight
+// high, which takes the member's name once the header's own has gone. The bar carries the roles
+// sheet for those allowed and a call for a member with a phone; the tab strip stays pinned under
+// it. The actions follow the user's rights as they change.
 //
 // While the first load runs and after a failure the page shows an empty bar over the placeholder
-// or the error; a reload keeps the last profile on screen. The header scrolls away; the tab strip
-// then stays pinned under the bar.
+// or the error; a reload keeps the last profile on screen.
 class MemberDetailScreen final : public QWidget {
     Q_OBJECT
 
 public:
     enum class Shown { Loading, Error, Profile };
+
+    static constexpr int kExpandedHeight = 300;
+    static constexpr int kCollapsedHeight = 56;
+    // Where the header's content starts below its top, inside the header's own margin.
+    static constexpr int kHeaderContentTop = 48;
 
     MemberDetailScreen(ProviderContainer& container, Router& router, qint64 memberId,
                        QWidget* parent = nullptr);
@@ -44,6 +54,14 @@ public:
     TabController* tabs() const { return m_tabs; }
     bool isStripPinned() const;
     QScrollArea* scrollArea() const { return m_scroll; }
+    // How far the header reaches down the page now: kExpandedHeight at the top, down to
+    // kCollapsedHeight once scrolled; 0 without a profile.
+    int headerExtent() const;
+    // The bar's navy and title: 0 while the header shows, 1 once it has collapsed.
+    qreal barOpacity() const;
+    // Null without a profile.
+    QWidget* bar() const { return m_bar; }
+    QWidget* header() const { return m_header; }
 
     // The header's sub-line: number, grouped phone, "has app login", the roles held; " · " apart.
     static QString subLine(const Member& member);
@@ -63,12 +81,14 @@ private:
     void setBody(QWidget* body, Shown shown);
     QWidget* plainPage(QWidget* content);
     QWidget* profilePage(const MemberProfile& profile);
-    QWidget* navyBar(const Member& member);
-    QWidget* quickActions(const Member& member);
+    QWidget* collapsingBar(const Member& member, QWidget* page);
+    void fillBarActions(const Member& member);
+    void fillQuickActions(const Member& member);
+    void followRights();
     QWidget* tabPage(int index, const MemberProfile& profile);
     void call(const QString& phone);
     void goBack();
-    void placePinnedStrip();
+    void placeOverlays();
 
     ProviderContainer& m_container;
     Router& m_router;
@@ -82,7 +102,12 @@ private:
     QPointer<TabController> m_tabs;
     QPointer<QScrollArea> m_scroll;
     QPointer<PillTabs> m_strip;       // in the scrolled content
-    QPointer<PillTabs> m_pinnedStrip; // over the viewport's top, while the strip has gone by
+    QPointer<PillTabs> m_pinnedStrip; // under the bar, while the strip has gone by
+    QPointer<QWidget> m_bar;
+    QPointer<ElidedLabel> m_title;
+    QPointer<QWidget> m_barActions;
+    QPointer<QWidget> m_header;
+    QPointer<QWidget> m_quick;
     int m_savedTab = 0;
 };
 

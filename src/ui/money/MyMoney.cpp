@@ -119,6 +119,15 @@ MyMoney::MyMoney(ProviderContainer& container, Router* router, const std::option
     m_stack->setCurrentIndex(m_tabs->currentIndex());
     connect(m_tabs, &TabController::currentChanged, m_stack, &QStackedWidget::setCurrentIndex);
     layout->addWidget(m_stack, 1);
+    m_ref->listen(meProvider,
+                  [this](const std::optional<Me>&, const std::optional<Me>&) { followMembership(); });
+}
+
+void MyMoney::followMembership() {
+    if (!m_apply)
+        return;
+    const std::optional<Me> me = m_ref->read(meProvider);
+    m_apply->setVisible(me && me->isMember);
 }
 
 QWidget* MyMoney::savings(const MySummary& s) {
@@ -134,15 +143,15 @@ QWidget* MyMoney::savings(const MySummary& s) {
 QWidget* MyMoney::loans(const MySummary& s) {
     const MemberProfile& p = s.profile;
     auto* list = new ScrollColumn(QMargins(16, 4, 16, 24));
-    const std::optional<Me> me = m_ref->read(meProvider);
-    if (me && me->isMember) {
-        const std::optional<double> limit = p.member.loanLimit;
-        auto* apply =
-            new Button(Button::Kind::Tonal, applyLabel(limit, limit ? money(*m_ref, *limit) : QString()),
-                       Icon::named("request_quote"));
-        connect(apply, &Button::clicked, this, [this, limit] { openApplication(limit); });
-        list->addWidget(apply);
-    }
+    // Shown while the user is a member, which a refreshed access may change (followMembership).
+    const std::optional<double> limit = p.member.loanLimit;
+    auto* apply =
+        new Button(Button::Kind::Tonal, applyLabel(limit, limit ? money(*m_ref, *limit) : QString()),
+                   Icon::named("request_quote"));
+    connect(apply, &Button::clicked, this, [this, limit] { openApplication(limit); });
+    list->addWidget(apply);
+    m_apply = apply;
+    followMembership();
     list->addSpacing(14);
     if (!p.applications.isEmpty()) {
         list->addWidget(new SectionHeader(QStringLiteral("My applications")));

@@ -14,6 +14,7 @@ class QStackedWidget;
 
 namespace vorimo {
 
+class Button;
 class PillTabs;
 class Router;
 class TabController;
@@ -46,6 +47,7 @@ public:
 
     // The loan application sheet with the member's limit; one at a time.
     void openApplication(std::optional<double> limit);
+    void followMembership();
 
 private:
     QWidget* savings(const MySummary& summary);
@@ -61,6 +63,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     QList<AsyncView<MySummary>*> m_pages;
     bool m_opening = false;
+    QPointer<Button> m_apply; // on the loans page
 };
 
 } // namespace vorimo

@@ -4,6 +4,7 @@
 #include "session/reporting/DetachedTask.h"
 #include "ui/blocks/PillTabs.h"
 #include "ui/blocks/TabController.h"
+#include "ui/blocks/TabSwipe.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/Shadow.h"
@@ -72,6 +73,7 @@ OfficerMoney::OfficerMoney(ProviderContainer& container, Router* router, const s
         m_stack->addWidget(m_slots[i]);
     }
     layout->addWidget(m_stack, 1);
+    TabSwipe::attach(m_stack, m_tabs);
 
     connect(m_tabs, &TabController::currentChanged, this, &OfficerMoney::showTab);
     m_ref->listen(permissionsProvider, [this](const Permissions&, const Permissions&) { updateFab(); });

@@ -1,7 +1,7 @@
 #include "ui/recon/ReportView.h"
 
+#include "ui/blocks/FigureTile.h"
 #include "ui/recon/ReconLabels.h"
-#include "ui/recon/ReportFigure.h"
 #include "ui/recon/ReportSectionCard.h"
 #include "ui/theme/AppColors.h"
 #include "ui/theme/AppTheme.h"
@@ -51,7 +51,11 @@ ReportView::ReportView(const ReconReport& report, QWidget* parent)
         {QStringLiteral("Different"), report.differences(), "compare_arrows", AppColors::red},
     };
     for (const Figure& f : figures) {
-        auto* tile = new ReportFigure(f.label, f.value, Icon::named(f.icon), QColor::fromRgba(f.color));
+        const QString value = QString::number(f.value);
+        auto* tile = new FigureTile(f.label, value, Icon::named(f.icon), QColor::fromRgba(f.color));
+        // Equal thirds of whatever width the row has.
+        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        tile->setAccessibleName(f.label + QLatin1Char(' ') + value);
         tiles->addWidget(tile, 1);
         m_tiles.append(tile);
     }

@@ -7,7 +7,7 @@
 
 namespace vorimo {
 
-class ReportFigure;
+class FigureTile;
 class ReportSectionCard;
 
 // A comparison of this device ("here") with the server or a file ("there"): three tiles ("Only
@@ -21,13 +21,13 @@ public:
 
     explicit ReportView(const ReconReport& report, QWidget* parent = nullptr);
 
-    const QList<ReportFigure*>& tiles() const { return m_tiles; }
+    const QList<FigureTile*>& tiles() const { return m_tiles; }
     const QList<ReportSectionCard*>& sections() const { return m_sections; }
     // Null unless every section is at par.
     QWidget* atParCard() const { return m_atPar; }
 
 private:
-    QList<ReportFigure*> m_tiles;
+    QList<FigureTile*> m_tiles;
     QList<ReportSectionCard*> m_sections;
     QWidget* m_atPar = nullptr;
 };

@@ -17,7 +17,10 @@
 #include "ui/state/ViewRef.h"
 #include "ui/theme/ColorMath.h"
 #include "ui/theme/ThemeSignals.h"
+#include "ui/theme/TypeScale.h"
 
+#include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -44,12 +47,25 @@ ApplyLoanSheet::ApplyLoanSheet(ProviderContainer& container, std::optional<doubl
     m_slider->setMinimumHeight(40);
     styleSlider();
     connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, &ApplyLoanSheet::styleSlider);
-    frame()->addChild(m_slider);
-    frame()->addGap(8);
+    // The slider's value label: the months in digits, beside the thumb's track.
+    m_monthsValue = new TextLabel(QString(), TextStyle::TitleSmall);
+    m_monthsValue->setFontOverride(TypeScale::font(TextStyle::TitleSmall, 800));
+    m_monthsValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_monthsValue->setMinimumWidth(
+        QFontMetrics(m_monthsValue->font()).horizontalAdvance(QStringLiteral("00")));
+    m_monthsValue->setAccessibleName(tr("Months"));
+    auto* sliderRow = new QWidget;
+    auto* sliderLine = new QHBoxLayout(sliderRow);
+    sliderLine->setContentsMargins(0, 0, 0, 0);
+    sliderLine->setSpacing(12);
+    sliderLine->addWidget(m_slider, 1);
+    sliderLine->addWidget(m_monthsValue);
+    frame()->addChild(sliderRow);
 
+    // With no rates to offer nothing stands between the slider and the purpose, not even a gap.
     m_rateBlock = new QWidget;
     auto* rateLayout = new QVBoxLayout(m_rateBlock);
-    rateLayout->setContentsMargins(0, 0, 0, 14);
+    rateLayout->setContentsMargins(0, 8, 0, 14);
     m_rate = new SelectField(tr("Interest rate"));
     m_rate->setLeadingIcon(Icon::named("percent"));
     m_rate->setHelperText(tr("From your group cycle. New loans usually start on the initial rate."));
@@ -96,6 +112,7 @@ void ApplyLoanSheet::showMonths() {
     m_period->setText(
         tr("Repay over %1 month%2").arg(m_months).arg(m_months == 1 ? QString() : QStringLiteral("s")));
     m_slider->setAccessibleName(m_period->text());
+    m_monthsValue->setText(QString::number(m_months));
 }
 
 void ApplyLoanSheet::showLookups(const AsyncValue<Lookups>& value) {

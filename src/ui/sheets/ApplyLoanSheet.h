@@ -26,6 +26,10 @@ public:
     AmountField* amountField() const { return m_amount; }
     TextLabel* periodLabel() const { return m_period; }
     QSlider* monthsSlider() const { return m_slider; }
+    // The slider's value label: the months in digits.
+    TextLabel* monthsValueLabel() const { return m_monthsValue; }
+    // The rate's drop-down with the gaps around it; hidden while there are no rates to offer.
+    QWidget* rateBlock() const { return m_rateBlock; }
     // Hidden while there are no rates to offer.
     SelectField* rateField() const { return m_rate; }
     TextArea* purposeField() const { return m_purpose; }
@@ -45,6 +49,7 @@ private:
     AmountField* m_amount = nullptr;
     TextLabel* m_period = nullptr;
     QSlider* m_slider = nullptr;
+    TextLabel* m_monthsValue = nullptr;
     QWidget* m_rateBlock = nullptr;
     SelectField* m_rate = nullptr;
     TextArea* m_purpose = nullptr;

@@ -114,7 +114,7 @@ DocumentSheet::DocumentSheet(ProviderContainer& container, std::optional<GroupDo
     m_tags->setHint(tr("minutes, 2026"));
     m_tags->setText(editing ? m_document->tags.join(QStringLiteral(", ")) : QString());
     frame()->addChild(m_tags);
-    frame()->addGap(6);
+    frame()->addGap(14);
 
     m_confidential = new ToggleRow(ToggleRow::Kind::Switch, tr("Confidential"),
                                    tr("Only officers see it - not the members"));

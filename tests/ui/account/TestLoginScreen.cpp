@@ -12,6 +12,8 @@
 #include <QCoroSignal>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace vorimo;
@@ -154,6 +156,41 @@ private slots:
         // The password is sent as typed.
         const RecordedRequest sent = w.session.server.requestsTo(QStringLiteral("/v1/auth/login")).last();
         QCOMPARE(QString::fromStdString(sent.json.value("password", std::string())), kSecret);
+    }
+
+    // After a refused sign-in at the program's own window size the demo buttons stay in view,
+    // under the banner with the message.
+    void theDemosStayInViewAfterAnError_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("default window") << QSize(1100, 760);
+        QTest::newRow("low window") << QSize(1100, 600);
+        QTest::newRow("narrow") << QSize(420, 860);
+    }
+    void theDemosStayInViewAfterAnError() {
+        QFETCH(QSize, size);
+        RouterWorld w;
+        w.window.resize(size);
+        QVERIFY(w.start());
+        LoginScreen* s = loginOf(w);
+        w.session.server.on("POST", "/v1/auth/login",
+                            FakeReply::failure(QStringLiteral("Incorrect user name or password."), 401));
+        type(s->emailField(), QStringLiteral("ann@server.chama"));
+        type(s->passwordField(), kSecret);
+        QTest::mouseClick(s->signInButton(), Qt::LeftButton);
+        QTRY_VERIFY(s->error().has_value());
+        const QWidget* port = s->scrollArea()->viewport();
+        const auto inView = [port](const QWidget* w) {
+            return port->rect().contains(QRect(w->mapTo(port, QPoint(0, 0)), w->size()));
+        };
+        QTRY_VERIFY2(inView(s->memberButton()) && inView(s->treasurerButton()),
+                     qPrintable(QStringLiteral("button at %1 of %2, scrolled %3 of %4, window %5")
+                                    .arg(s->memberButton()->mapTo(port, QPoint(0, 0)).y())
+                                    .arg(port->height())
+                                    .arg(s->scrollArea()->verticalScrollBar()->value())
+                                    .arg(s->scrollArea()->verticalScrollBar()->maximum())
+                                    .arg(w.window.height())));
+        QVERIFY(inView(s->banner()));
+        QVERIFY(s->banner()->isVisible());
     }
 
     // A local login without "@" signs in and the router moves on; the screen shows nothing.

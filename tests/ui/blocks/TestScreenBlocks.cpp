@@ -286,21 +286,24 @@ private slots:
                                                            QStringLiteral("Applications"),
                                                            QStringLiteral("Merry-go-round")},
                                                &controller);
-        tabs->resize(360, 52);
+        tabs->resize(280, 52);
         tabs->show();
         QCoreApplication::processEvents();
         QVERIFY(tabs->isScrollable());
+        QVERIFY(tabs->isScrolling());
         QCOMPARE(tabs->controller(), &controller);
         const QList<PillTab*> all = tabs->tabs();
         QCOMPARE(all.size(), 4);
-        // Natural widths, from the left edge, wider together than the bar.
+        // Their own widths with the least room around the labels, from the left edge, wider
+        // together than the bar.
         QCOMPARE(all[0]->mapTo(tabs.get(), QPoint(0, 0)), QPoint(19, 7));
         int total = 0;
         for (PillTab* tab : all) {
             QCOMPARE(tab->width(), tab->sizeHint().width());
+            QCOMPARE(tab->width(), tab->labelWidth() + 2 * 6);
             total += tab->width();
         }
-        QVERIFY(total > 360);
+        QVERIFY(total > 280 - 38);
         QVERIFY(all[2]->width() > all[1]->width());
         auto* scroll = tabs->findChild<QScrollArea*>();
         QVERIFY(scroll);
@@ -314,6 +317,47 @@ private slots:
         const QRect visible = scroll->viewport()->rect();
         const QRect last(all[3]->mapTo(scroll->viewport(), QPoint(0, 0)), all[3]->size());
         QVERIFY(visible.contains(last));
+    }
+
+    // From four tabs on, natural widths where they fit; short of width the room around the labels
+    // narrows so every label shows whole, and the bar scrolls only when even that is not enough.
+    void pillTabsNarrowTheirRoomBeforeScrolling_data() {
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("natural");
+        const QStringList money{QStringLiteral("Savings"), QStringLiteral("Loans"),
+                                QStringLiteral("Merry-go-round"), QStringLiteral("Applications")};
+        const QStringList record{QStringLiteral("Savings"), QStringLiteral("Loans"),
+                                 QStringLiteral("Repayments"), QStringLiteral("Fines"),
+                                 QStringLiteral("Turns")};
+        QTest::newRow("money, wide") << money << 900 << true;
+        QTest::newRow("money, 420") << money << 420 << false;
+        QTest::newRow("member record, 420") << record << 420 << false;
+        QTest::newRow("member record, 360") << record << 360 << false;
+    }
+    void pillTabsNarrowTheirRoomBeforeScrolling() {
+        QFETCH(QStringList, labels);
+        QFETCH(int, width);
+        QFETCH(bool, natural);
+        TabController controller(static_cast<int>(labels.size()));
+        auto tabs = std::make_unique<PillTabs>(labels, &controller);
+        tabs->resize(width, 52);
+        tabs->show();
+        QCoreApplication::processEvents();
+        QVERIFY(!tabs->isScrolling());
+        const QWidget* viewport = tabs->findChild<QScrollArea*>()->viewport();
+        for (PillTab* tab : tabs->tabs()) {
+            QCOMPARE(tab->padding() == PillTab::kPadding, natural);
+            QVERIFY(tab->padding() >= 6);
+            const QRect box(tab->mapTo(viewport, QPoint(0, 0)), tab->size());
+            QVERIFY2(viewport->rect().contains(box), qPrintable(tab->label()));
+            QVERIFY(tab->width() - 2 * std::min(tab->padding(), 8) >= tab->labelWidth());
+        }
+        // Selecting the last tab scrolls nothing out of view.
+        controller.setCurrentIndex(static_cast<int>(labels.size()) - 1);
+        QCoreApplication::processEvents();
+        const QRect first(tabs->tabs().first()->mapTo(viewport, QPoint(0, 0)), tabs->tabs().first()->size());
+        QVERIFY(viewport->rect().contains(first));
     }
 
     // Figures shrink to fit and never grow; the hero's note keeps its line when empty.

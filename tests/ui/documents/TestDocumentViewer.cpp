@@ -5,6 +5,7 @@
 #include "ui/documents/DocumentViewerScreen.h"
 #include "ui/documents/ImageView.h"
 #include "ui/documents/OpenDocument.h"
+#include "ui/documents/PdfPageView.h"
 #include "ui/group/ReadingText.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TextLabel.h"
@@ -15,9 +16,13 @@
 #include <QBuffer>
 #include <QImage>
 #include <QMenu>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QPointingDevice>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace vorimo;
@@ -257,6 +262,82 @@ private slots:
         v.w.sharer->hold.reset();
         v.viewer->share();
         QVERIFY(GroupWorld::waitFor([&] { return v.w.sharer->shares().size() == 2; }));
+    }
+
+    // The PDF starts fitted to the width. Ctrl and the wheel zoom around the pointer, Ctrl and
+    // plus or minus around the middle, Ctrl and 0 fit again; a touch-pad pinch zooms too; the
+    // wheel alone scrolls as before.
+    void thePdfZooms() {
+        ViewerWorld v;
+        v.w.server().on("GET", QStringLiteral("/v1/documents/5/download"), download(onePagePdf(), "r.pdf"));
+        QVERIFY(v.open(documentNamed(QStringLiteral("report.pdf"))));
+        QVERIFY(v.settled());
+        QCOMPARE(v.viewer->showing(), DocumentViewerScreen::Showing::Pdf);
+        auto* pdf = qobject_cast<PdfPageView*>(v.viewer->content());
+        QVERIFY(pdf);
+        ScreenHarness::settle();
+        QWidget* port = pdf->viewport();
+        QVERIFY(pdf->isFitted());
+        const qreal fitted = pdf->fittedZoom();
+        QCOMPARE(pdf->shownZoom(), fitted);
+        QCOMPARE(pdf->horizontalScrollBar()->maximum(), 0);
+
+        const auto wheel = [port](QPoint at, int dy, Qt::KeyboardModifiers modifiers) {
+            QWheelEvent event(QPointF(at), port->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, dy),
+                              Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(port, &event);
+        };
+        // In around a point on the right: the page grows past the view and moves left under it,
+        // so that point stays where it was.
+        const QPoint right(port->width() * 3 / 4, port->height() / 3);
+        wheel(right, 120, Qt::ControlModifier);
+        QVERIFY(!pdf->isFitted());
+        QVERIFY(qAbs(pdf->shownZoom() - fitted * PdfPageView::kStep) < 1e-9);
+        const int across = pdf->horizontalScrollBar()->value();
+        QVERIFY(across > 0);
+        QVERIFY(qAbs(across - (right.x() - 6) * (PdfPageView::kStep - 1)) <= 2);
+        // Out again around the same point brings it back.
+        wheel(right, -120, Qt::ControlModifier);
+        QVERIFY(qAbs(pdf->shownZoom() - fitted) < 1e-9);
+        QVERIFY(pdf->horizontalScrollBar()->value() <= 1);
+        // Around the left edge the page grows to the right.
+        wheel(QPoint(6, 10), 240, Qt::ControlModifier);
+        QVERIFY(qAbs(pdf->shownZoom() - fitted * PdfPageView::kStep * PdfPageView::kStep) < 1e-9);
+        QVERIFY(pdf->horizontalScrollBar()->value() <= 1);
+        // The wheel alone scrolls and does not zoom.
+        const qreal zoomed = pdf->shownZoom();
+        QVERIFY(pdf->verticalScrollBar()->maximum() > 0);
+        wheel(QPoint(50, 50), -120, Qt::NoModifier);
+        QVERIFY(pdf->verticalScrollBar()->value() > 0);
+        QCOMPARE(pdf->shownZoom(), zoomed);
+
+        // Keys, with the view focused.
+        pdf->setFocus();
+        QTest::keyClick(pdf, Qt::Key_0, Qt::ControlModifier);
+        QVERIFY(pdf->isFitted());
+        QTest::keyClick(pdf, Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY(qAbs(pdf->shownZoom() - fitted * PdfPageView::kStep) < 1e-9);
+        QTest::keyClick(pdf, Qt::Key_Equal, Qt::ControlModifier);
+        QVERIFY(qAbs(pdf->shownZoom() - fitted * PdfPageView::kStep * PdfPageView::kStep) < 1e-9);
+        QTest::keyClick(pdf, Qt::Key_Minus, Qt::ControlModifier);
+        QVERIFY(qAbs(pdf->shownZoom() - fitted * PdfPageView::kStep) < 1e-9);
+        QTest::keyClick(pdf, Qt::Key_0, Qt::ControlModifier);
+        QVERIFY(pdf->isFitted());
+
+        // A touch-pad pinch of half as large again.
+        const QPointF middle(port->width() / 2.0, port->height() / 2.0);
+        QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, middle,
+                                  middle, port->mapToGlobal(middle), 0.5, QPointF());
+        QApplication::sendEvent(port, &pinch);
+        QVERIFY(qAbs(pdf->shownZoom() - fitted * 1.5) < 1e-9);
+
+        // Never out past a quarter of the fitted width, never in past eight times.
+        for (int i = 0; i < 40; ++i)
+            wheel(right, -120, Qt::ControlModifier);
+        QVERIFY(qAbs(pdf->shownZoom() - fitted / 4) < 1e-9);
+        for (int i = 0; i < 60; ++i)
+            wheel(right, 120, Qt::ControlModifier);
+        QVERIFY(qAbs(pdf->shownZoom() - 8) < 1e-9);
     }
 
     // A failed download shows the error without a retry; a share toasts the same failure.

@@ -1,16 +1,22 @@
 #include "support/ui/GroupWorld.h"
+#include "support/ui/WheelTurn.h"
 
 #include "ui/blocks/AsyncViewBase.h"
 #include "ui/blocks/TabController.h"
 #include "ui/group/ClaimCard.h"
 #include "ui/group/DocumentsTab.h"
 #include "ui/group/GroupScreen.h"
+#include "ui/group/MeetingDateBadge.h"
+#include "ui/group/TabListView.h"
 #include "ui/group/WelfareTab.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Chip.h"
+#include "ui/layout/SideScrollArea.h"
+#include "ui/theme/AppTheme.h"
 #include "ui/tiles/DocumentTile.h"
 #include "ui/views/AppCard.h"
 
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace vorimo;
@@ -272,6 +278,111 @@ private slots:
         QVERIFY(GroupWorld::waitFor([&] { return tileTitles(tab).size() == 2; }));
         QCOMPARE(tab->selectedCategory(), std::nullopt);
         QVERIFY(chipLabels(tab).isEmpty());
+    }
+
+    // The category chips are one row that scrolls sideways: the wheel over it moves it sideways,
+    // and so does a drag; the list under it stays where it is.
+    void theCategoryRowScrollsSideways() {
+        GroupWorld w;
+        QVERIFY(w.signInServer({}));
+        QList<std::pair<QString, std::optional<QString>>> documents;
+        for (int i = 0; i < 9; ++i)
+            documents.append(
+                {QStringLiteral("Document %1").arg(i), QStringLiteral("Category number %1").arg(i)});
+        w.server().on("GET", QStringLiteral("/v1/documents"), documentsReply(documents));
+        w.start(QStringLiteral("/group?tab=documents"));
+        auto* tab = qobject_cast<DocumentsTab*>(groupScreen(w)->tabView(GroupScreen::Documents));
+        QVERIFY(GroupWorld::waitFor([&] { return tab->findChild<SideScrollArea*>() != nullptr; }));
+        ScreenHarness::settle();
+        QPointer<SideScrollArea> row = tab->findChild<SideScrollArea*>();
+        QVERIFY(row->canScroll());
+        QScrollBar* sideways = row->horizontalScrollBar();
+        QCOMPARE(sideways->value(), 0);
+        auto* list = tab->findChild<TabListView*>();
+        QVERIFY(list);
+        QWidget* chip = row->widget()->childAt(QPoint(20, 22));
+        QVERIFY(chip);
+        WheelTurn down;
+        down.angle = QPoint(0, -120);
+        QVERIFY(turnWheel(chip, down));
+        QVERIFY(sideways->value() > 0);
+        QCOMPARE(groupScreen(w)->tabs()->currentIndex(), int(GroupScreen::Documents));
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+        // A drag to the left moves it further, and chooses no chip.
+        const int before = sideways->value();
+        const std::optional<QString> selected = tab->selectedCategory();
+        QWidget* under = row->widget()->childAt(row->widget()->mapFrom(row->viewport(), QPoint(200, 22)));
+        QVERIFY(under);
+        const QPoint from = under->rect().center();
+        QTest::mousePress(under, Qt::LeftButton, Qt::NoModifier, from);
+        for (int dx = 10; dx <= 100; dx += 10) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(from - QPoint(dx, 0)),
+                             under->mapToGlobal(QPointF(from - QPoint(dx, 0))), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(under, &move);
+        }
+        QTest::mouseRelease(under, Qt::LeftButton, Qt::NoModifier, from - QPoint(100, 0));
+        QVERIFY(sideways->value() > before);
+        ScreenHarness::settle();
+        QCOMPARE(tab->selectedCategory(), selected);
+        w.h().screenshots(QStringLiteral("group-documents-chips-scrolled"));
+        // Choosing a chip rebuilds the row where it was scrolled to.
+        const int scrolled = sideways->value();
+        QWidget* pick = row->widget()->childAt(row->widget()->mapFrom(row->viewport(), QPoint(120, 22)));
+        QVERIFY(pick);
+        QTest::mouseClick(pick, Qt::LeftButton);
+        QVERIFY(GroupWorld::waitFor([&] { return tab->selectedCategory().has_value(); }));
+        ScreenHarness::settle();
+        auto* rebuilt = tab->findChild<SideScrollArea*>();
+        QVERIFY(rebuilt && rebuilt != row.data());
+        QCOMPARE(rebuilt->horizontalScrollBar()->value(), scrolled);
+    }
+
+    // The group's tabs change by a sideways swipe of a touch pad; scrolling the list up and down
+    // never does.
+    void aSwipeChangesTheTab() {
+        GroupWorld w;
+        QVERIFY(w.signInServer({}));
+        w.start(QStringLiteral("/group"));
+        GroupScreen* screen = groupScreen(w);
+        QVERIFY(screen);
+        QCOMPARE(screen->tabs()->currentIndex(), 0);
+        QWidget* page = screen->tabView(0);
+        QWidget* target = page->childAt(page->rect().center());
+        if (!target)
+            target = page;
+        const auto turn = [target](QPoint angle, ulong at) {
+            WheelTurn t;
+            t.angle = angle;
+            t.timestamp = at;
+            turnWheel(target, t);
+        };
+        for (ulong t = 1000; t < 1300; t += 16)
+            turn(QPoint(0, -120), t);
+        QCOMPARE(screen->tabs()->currentIndex(), 0);
+        turn(QPoint(-120, 0), 2000);
+        turn(QPoint(-120, 0), 2016);
+        QCOMPARE(screen->tabs()->currentIndex(), 1);
+        turn(QPoint(240, 0), 4000);
+        QCOMPARE(screen->tabs()->currentIndex(), 0);
+    }
+
+    // The meeting's date badge is the tint at 10 % in both themes.
+    void theDateBadgeTint_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void theDateBadgeTint() {
+        QFETCH(bool, dark);
+        AppTheme::apply(*qApp, dark ? AppTheme::dark() : AppTheme::build(Brightness::Light));
+        MeetingDateBadge badge(QStringLiteral("MAR"), QStringLiteral("3"), QColor(0x3D, 0x5A, 0x99));
+        QImage look(badge.sizeHint(), QImage::Format_ARGB32_Premultiplied);
+        look.fill(Qt::transparent);
+        badge.render(&look, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QColor fill = look.pixelColor(28, 4);
+        QVERIFY2(std::abs(fill.alpha() - 26) <= 2, qPrintable(QString::number(fill.alpha())));
+        AppTheme::apply(*qApp, AppTheme::build(Brightness::Light));
     }
 };
 

@@ -195,6 +195,26 @@ private slots:
         QCOMPARE(sheet->frame()->title(), QStringLiteral("Pay with M-Pesa"));
     }
 
+    // The icons are those every other screen draws for the same things: the phone for paying
+    // by M-Pesa (as the dashboard's M-Pesa request and the loan's "Repay with M-Pesa"), and the
+    // account balance for what is owed on loans (as the member record's "Owes").
+    void theIconsAreTheOthersScreens() {
+        Summary s;
+        HomeWorld w;
+        QVERIFY(signInMember(w, s, true));
+        MyHomeBody* body = w.memberHome();
+        QVERIFY(body);
+        const QuickAction* pay = nullptr;
+        for (const QuickAction* action : body->quickActions())
+            if (action->accessibleName() == QStringLiteral("Pay with\nM-Pesa"))
+                pay = action;
+        QVERIFY(pay);
+        QCOMPARE(pay->icon(), Icon::named("phone_android"));
+        HeroChip* balance = body->header()->chips()[0];
+        QCOMPARE(balance->labelLabel()->text(), QStringLiteral("Loan balance"));
+        QCOMPARE(balance->icon(), Icon::named("account_balance"));
+    }
+
     // The M-Pesa action looks at the first open loan alone.
     void theMpesaChoice_data() {
         QTest::addColumn<QByteArray>("loans");

@@ -3,6 +3,7 @@
 
 #include "data/models/PaymentPurpose.h"
 #include "data/util/Fmt.h"
+#include "session/auth/AuthController.h"
 #include "session/providers/RepositoryProvider.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/HeroFigure.h"
@@ -423,6 +424,56 @@ private slots:
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("Rolled over into L8 at 10%."));
         QVERIFY(!screen->isRolling());
         QCOMPARE(server.requestsTo(QStringLiteral("/v1/loans/7/rollover")).size(), 1);
+    }
+
+    // The hero's note is the shared hero block's gold, as on the home screens, not a white of its own.
+    void theNoteIsTheHerosGold() {
+        RoutedWorld w(onBasicGroup(
+            [](GroupFixture& g) { g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 350); }));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        const qint64 id = w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"));
+        w.go(QStringLiteral("/money?tab=loans"));
+        w.push(QStringLiteral("/loan/") + QString::number(id));
+        auto* screen = w.top<LoanDetailScreen>();
+        QTRY_VERIFY(bodyOf(screen));
+        ElidedLabel* note = bodyOf(screen)->header()->hero()->noteLabel();
+        QVERIFY(!note->text().isEmpty());
+        const QImage look = note->grab().toImage();
+        int gold = 0;
+        for (int x = 0; x < look.width(); ++x)
+            for (int y = 0; y < look.height(); ++y) {
+                const QColor c = look.pixelColor(x, y);
+                if (c.alpha() < 200)
+                    continue;
+                if (c.red() > 200 && c.green() > 130 && c.green() < 190 && c.blue() < 80)
+                    ++gold;
+            }
+        QVERIFY2(gold > 10, qPrintable(QString::number(gold)));
+    }
+
+    // The header's title follows the role: a refreshed access that ends the officer's role shows
+    // the loan as the member's own, without waiting for different data.
+    void theHeaderTitleFollowsTheRole() {
+        RoutedWorld w;
+        FakeApiServer& server = serverOfficer(w);
+        server.on("GET", "/v1/me/loans/7",
+                  FakeReply::success(
+                      Json::object({{"loan", loanJson(7, "L7", false)}, {"repayments", Json::array()}})));
+        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword));
+        QVERIFY(w.start());
+        w.go(QStringLiteral("/money"));
+        w.push(QStringLiteral("/loan/7"));
+        auto* screen = w.top<LoanDetailScreen>();
+        QTRY_VERIFY(bodyOf(screen));
+        LoanDetailBody* body = bodyOf(screen);
+        QCOMPARE(body->header()->titleLabel()->text(), QStringLiteral("Ann Server"));
+
+        server.on("GET", "/v1/auth/me", FakeReply::success(meJson(QStringLiteral("ann@server.chama"))));
+        AuthController& auth = w.h().container().notifier(authControllerProvider);
+        QVERIFY(await(auth.refreshProfile()).ok());
+        QTRY_VERIFY(server.requestsTo(QStringLiteral("/v1/me/loans/7")).size() >= 1);
+        QTRY_VERIFY(bodyOf(screen) &&
+                    bodyOf(screen)->header()->titleLabel()->text() == QStringLiteral("My loan"));
     }
 
     // A member on the group's server pays by M-Pesa: the sheet opens with the loan's amount.

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QWidgetAction>
 #include <QtTest>
 
 using namespace vorimo;
@@ -149,6 +150,44 @@ private slots:
         for (const auto& status : statuses)
             rows << rowOf(rows.size() + 1, QStringLiteral("Member"), status);
         QCOMPARE(AttendanceRegister::countsOf(rows), counts);
+    }
+
+    // The status menu: the four words, each in bold and in its colour; choosing one marks the
+    // row and closes the menu.
+    void theStatusMenu() {
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        TapSurface* control = r.reg()->statusControls().at(1);
+        QTest::mouseClick(control, Qt::LeftButton);
+        QMenu* menu = r.reg()->statusMenu();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        const QList<QAction*> actions = menu->actions();
+        QCOMPARE(actions.size(), 4);
+        const QList<AttendanceRegister::Status>& statuses = AttendanceRegister::statuses();
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(actions[i]->text(), statuses[i].word);
+            auto* item = qobject_cast<QWidgetAction*>(actions[i])->defaultWidget();
+            QVERIFY(item);
+            QCOMPARE(item->accessibleName(), statuses[i].word);
+            // The word is drawn in its colour: ink of that colour right of the dot.
+            const QImage look = item->grab().toImage();
+            const QColor want = QColor::fromRgba(statuses[i].color);
+            int inked = 0;
+            for (int x = 36; x < look.width(); ++x)
+                for (int y = 0; y < look.height(); ++y) {
+                    const QColor c = look.pixelColor(x, y);
+                    if (std::abs(c.red() - want.red()) < 24 && std::abs(c.green() - want.green()) < 24 &&
+                        std::abs(c.blue() - want.blue()) < 24)
+                        ++inked;
+                }
+            QVERIFY2(inked > 20, qPrintable(statuses[i].word));
+        }
+        auto* late = qobject_cast<QWidgetAction*>(actions[1])->defaultWidget();
+        QTest::mouseClick(late, Qt::LeftButton);
+        QTRY_VERIFY(!r.reg()->statusMenu() || !r.reg()->statusMenu()->isVisible());
+        QCOMPARE(r.statuses().at(1), QStringLiteral("Late"));
+        QVERIFY(r.reg()->hasUnsavedChanges());
     }
 
     // Unmarked rows show "—" and are not sent; a mark carries the menu's word.

@@ -1,9 +1,12 @@
+#include "session/auth/AuthController.h"
+#include "session/auth/SessionProviders.h"
 #include "session/providers/DataProviders.h"
 #include "support/AwaitTask.h"
 #include "support/GroupFixture.h"
 #include "support/session/SessionFixture.h"
 #include "support/ui/ScreenHarness.h"
 #include "ui/blocks/TabController.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/members/MemberDetailScreen.h"
 #include "ui/platform/LinkOpenerProvider.h"
@@ -11,6 +14,7 @@
 #include "ui/routing/Router.h"
 #include "ui/views/EmptyState.h"
 #include "ui/views/ErrorState.h"
+#include "ui/views/InitialsAvatar.h"
 
 #include <QPointer>
 #include <QScrollBar>
@@ -408,6 +412,83 @@ private slots:
             },
             3000));
         QCOMPARE(w.screen->tabs()->currentIndex(), 3);
+    }
+
+    // One collapsing header: the gradient 300 high under a see-through bar at the top, the navy
+    // bar 56 high with the name once scrolled; the name is on screen once, never twice.
+    void theHeaderCollapsesIntoTheBar() {
+        DetailWorld w(
+            [](GroupFixture& g) {
+                for (int month = 1; month <= 12; ++month)
+                    g.contribution(QStringLiteral("M001"), month, 1000, QDate(2025, month, 3));
+            },
+            QSize(420, 700));
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        ScreenHarness::settle();
+        QScrollArea* scroll = w.screen->scrollArea();
+        QWidget* bar = w.screen->bar();
+        QVERIFY(bar);
+        QCOMPARE(bar->mapToGlobal(QPoint(0, 0)), scroll->viewport()->mapToGlobal(QPoint(0, 0)));
+        QCOMPARE(bar->height(), MemberDetailScreen::kCollapsedHeight);
+        QCOMPARE(w.screen->headerExtent(), MemberDetailScreen::kExpandedHeight);
+        QCOMPARE(w.screen->header()->height(), MemberDetailScreen::kExpandedHeight);
+        QCOMPARE(w.screen->barOpacity(), 0.0);
+        // The header's content starts 48 below its top (inside the header's own margin of 12).
+        auto* avatar = w.screen->header()->findChild<InitialsAvatar*>();
+        QVERIFY(avatar);
+        QVERIFY(avatar->mapTo(w.screen->header(), QPoint(0, 0)).y() >= MemberDetailScreen::kHeaderContentTop);
+        // The name is the header's alone while it shows: the bar's title comes in with the navy.
+        QVERIFY(w.screen->findChild<ElidedLabel*>(QStringLiteral("memberTitle")));
+        w.harness->screenshots(QStringLiteral("member-detail-expanded"));
+
+        QScrollBar* vertical = scroll->verticalScrollBar();
+        vertical->setValue(100);
+        ScreenHarness::settle();
+        QCOMPARE(w.screen->headerExtent(), MemberDetailScreen::kExpandedHeight - 100);
+        QVERIFY(w.screen->barOpacity() < 1.0);
+        vertical->setValue(vertical->maximum());
+        ScreenHarness::settle();
+        QCOMPARE(w.screen->headerExtent(), MemberDetailScreen::kCollapsedHeight);
+        QCOMPARE(w.screen->barOpacity(), 1.0);
+        QVERIFY(w.screen->isStripPinned());
+        auto* pinned = w.screen->findChild<QWidget*>(QStringLiteral("pinnedTabs"));
+        QCOMPARE(pinned->parentWidget()->geometry().top(), MemberDetailScreen::kCollapsedHeight);
+        w.harness->screenshots(QStringLiteral("member-detail-collapsed"));
+    }
+
+    // "Refresh my access" changes what the officer may do while the record is open: the roles
+    // action and the quick actions follow at once.
+    void rightsChangeUnderAnOpenRecord() {
+        DetailWorld w;
+        QVERIFY(w.signInServer({QStringLiteral("canViewMembers")}));
+        w.harness->server().on("GET", "/v1/members/10",
+                               FakeReply::success(profileJson(10, Json("0712345678"))));
+        QVERIFY(w.open(10));
+        QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
+        QVERIFY(!w.harness->find(QStringLiteral("Roles")));
+        QVERIFY(!w.harness->find(QStringLiteral("Record\nsavings")));
+        QVERIFY(!w.harness->find(QStringLiteral("M-Pesa\nrequest")));
+
+        w.harness->server().on(
+            "GET", "/v1/auth/me",
+            FakeReply::success(serverMe({QStringLiteral("canViewMembers"), QStringLiteral("canManageRoles"),
+                                         QStringLiteral("canRecordContributions")})));
+        AuthController& auth = w.harness->container().notifier(authControllerProvider);
+        QVERIFY(await(auth.refreshProfile()).ok());
+        QVERIFY(QTest::qWaitFor([&] { return w.harness->find(QStringLiteral("Roles")) != nullptr; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return w.harness->find(QStringLiteral("Record\nsavings")) != nullptr; },
+                                3000));
+        QVERIFY(w.harness->find(QStringLiteral("M-Pesa\nrequest")));
+        QVERIFY(QTest::qWaitFor([&] { return w.harness->find(QStringLiteral("Call")) != nullptr; }, 3000));
+
+        w.harness->server().on("GET", "/v1/auth/me",
+                               FakeReply::success(serverMe({QStringLiteral("canViewMembers")})));
+        QVERIFY(await(auth.refreshProfile()).ok());
+        QVERIFY(QTest::qWaitFor([&] { return !w.harness->find(QStringLiteral("Roles")); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !w.harness->find(QStringLiteral("Record\nsavings")); }, 3000));
+        QVERIFY(!w.harness->find(QStringLiteral("M-Pesa\nrequest")));
+        QVERIFY(QTest::qWaitFor([&] { return w.harness->find(QStringLiteral("Call")) != nullptr; }, 3000));
     }
 
     void theStripPinsWhenTheHeaderHasGone() {

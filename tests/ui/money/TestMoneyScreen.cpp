@@ -1,6 +1,7 @@
 #include "support/AwaitTask.h"
 #include "support/ui/RoutedWorld.h"
 
+#include "session/auth/AuthController.h"
 #include "session/providers/DataProviders.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/PillTab.h"
@@ -307,6 +308,37 @@ private slots:
         w.h().screenshots(QStringLiteral("money-member-turns"));
         QVERIFY(w.h().tap(QStringLiteral("Savings")));
         w.h().screenshots(QStringLiteral("money-member-savings"));
+    }
+
+    // Whether the user is a member is watched: a refreshed access that ends or starts the
+    // membership hides or shows "Apply for a loan" on the open loans tab at once.
+    void applyFollowsTheMembership() {
+        RoutedWorld w;
+        FakeApiServer& server = w.h().server();
+        server.on("POST", "/v1/auth/login", loginReply(QStringLiteral("tok"), QStringLiteral("ann@x.chama")));
+        Json summary = Json::object(
+            {{"profile", Json::object({{"member", Json::object({{"id", 3}, {"fullName", "Ann"}})}})}});
+        server.on("GET", "/v1/me/summary", FakeReply::success(summary));
+        QVERIFY(w.h().signIn(QStringLiteral("ann@x.chama"), QStringLiteral("Secret123")));
+        QVERIFY(w.start());
+        w.go(QStringLiteral("/money?tab=loans"));
+        auto* member = qobject_cast<MyMoney*>(moneyOf(w)->face());
+        QVERIFY(member);
+        QTRY_COMPARE(member->pages()[1]->showing(), AsyncViewBase::Showing::Data);
+        const QString label = QStringLiteral("Apply for a loan");
+        QVERIFY2(w.h().find(label), qPrintable(w.h().names().join(" | ")));
+
+        Json notMember = meJson(QStringLiteral("ann@x.chama"));
+        notMember["isMember"] = false;
+        server.on("GET", "/v1/auth/me", FakeReply::success(notMember));
+        AuthController& auth = w.h().container().notifier(authControllerProvider);
+        QVERIFY(await(auth.refreshProfile()).ok());
+        QTRY_VERIFY(!w.h().find(label));
+        QCOMPARE(qobject_cast<MyMoney*>(moneyOf(w)->face()), member);
+
+        server.on("GET", "/v1/auth/me", FakeReply::success(meJson(QStringLiteral("ann@x.chama"))));
+        QVERIFY(await(auth.refreshProfile()).ok());
+        QTRY_VERIFY(w.h().find(label));
     }
 
     // A failed summary keeps the tab bar; the error shows inside the page.

@@ -1,9 +1,11 @@
 #include "data/store/EntityDef.h"
 #include "support/ui/ViewTestSupport.h"
+#include "ui/blocks/FigureTile.h"
+#include "ui/kit/ElidedLabel.h"
+#include "ui/kit/FitLabel.h"
 #include "ui/kit/ListRow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/recon/OutcomeCard.h"
-#include "ui/recon/ReportFigure.h"
 #include "ui/recon/ReportSectionCard.h"
 #include "ui/recon/ReportView.h"
 #include "ui/theme/AppColors.h"
@@ -40,8 +42,8 @@ QStringList lines(const QString& prefix, int count) {
 
 QStringList tileValues(const ReportView& view) {
     QStringList out;
-    for (const ReportFigure* tile : view.tiles())
-        out << tile->value();
+    for (const FigureTile* tile : view.tiles())
+        out << tile->valueLabel()->text();
     return out;
 }
 
@@ -78,6 +80,34 @@ private slots:
         }
         QCOMPARE(view.sections().at(2)->header()->subtitleLabel()->text(),
                  QString("here 2 \u00b7 there 2 \u00b7 in both 2"));
+    }
+
+    // The three counts are the kit's figure tiles, in equal thirds: the badge with its caption
+    // beside it, the count under them in the tile's large type.
+    void theCountsAreFigureTiles_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 388;
+        QTest::newRow("wide") << 720;
+    }
+    void theCountsAreFigureTiles() {
+        QFETCH(int, width);
+        ReportView view(atParReport());
+        view.resize(width, view.sizeHint().height());
+        view.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(view.findChildren<FigureTile*>().size(), 3);
+        const QStringList labels{QStringLiteral("Only here"), QStringLiteral("Only there"),
+                                 QStringLiteral("Different")};
+        for (int i = 0; i < 3; ++i) {
+            FigureTile* tile = view.tiles()[i];
+            QCOMPARE(tile->labelLabel()->text(), labels[i]);
+            QVERIFY(std::abs(tile->width() - view.tiles()[0]->width()) <= 1);
+            const QRect label(tile->labelLabel()->mapTo(tile, QPoint(0, 0)), tile->labelLabel()->size());
+            const QRect value(tile->valueLabel()->mapTo(tile, QPoint(0, 0)), tile->valueLabel()->size());
+            QVERIFY(label.bottom() < value.top());
+            QVERIFY(label.left() > 30);
+        }
+        QCOMPARE(view.tiles()[1]->x() - view.tiles()[0]->geometry().right() - 1, 10);
     }
 
     void linesShownOfAGroup_data() {

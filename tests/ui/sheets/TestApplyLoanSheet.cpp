@@ -80,6 +80,62 @@ private slots:
         QCOMPARE(sheet->months(), 12);
     }
 
+    // The slider's value label shows the months in digits as it moves.
+    void theSliderShowsTheMonthsInDigits() {
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("M001")));
+        auto* sheet = w.open<ApplyLoanSheet>(showApplyLoanSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        TextLabel* value = sheet->monthsValueLabel();
+        QVERIFY(value && value->isVisible());
+        QCOMPARE(value->text(), QStringLiteral("1"));
+        sheet->monthsSlider()->setFocus();
+        QTest::keyClick(sheet->monthsSlider(), Qt::Key_Right);
+        QCOMPARE(value->text(), QStringLiteral("2"));
+        QTest::keyClick(sheet->monthsSlider(), Qt::Key_End);
+        QCOMPARE(value->text(), QStringLiteral("12"));
+        // Beside the slider, on its line.
+        const QRect slider(sheet->monthsSlider()->mapTo(sheet, QPoint(0, 0)), sheet->monthsSlider()->size());
+        const QRect label(value->mapTo(sheet, QPoint(0, 0)), value->size());
+        QVERIFY(label.left() >= slider.right());
+        QVERIFY(label.top() < slider.bottom() && label.bottom() > slider.top());
+    }
+
+    // Without rates to offer, nothing stands between the slider and the purpose, not even a gap;
+    // with rates, the drop-down stands there with its gaps.
+    void withoutRatesNothingFollowsTheSlider_data() {
+        QTest::addColumn<bool>("rates");
+        QTest::newRow("no rates") << false;
+        QTest::newRow("rates") << true;
+    }
+    void withoutRatesNothingFollowsTheSlider() {
+        QFETCH(bool, rates);
+        Lookups lookups;
+        if (rates) {
+            InterestRate rate;
+            rate.id = 5;
+            rate.rate = 0.07;
+            rate.isReducing = true;
+            lookups.interestRates = {rate};
+        }
+        SheetWorldOptions options;
+        options.overrides.push_back(lookupsProvider.overrideWithValue(lookups));
+        SheetWorld w(std::move(options));
+        QVERIFY(w.signInLoaded(QStringLiteral("M001")));
+        auto* sheet = w.open<ApplyLoanSheet>(showApplyLoanSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        ScreenHarness::settle();
+        QWidget* sliderRow = sheet->monthsSlider()->parentWidget();
+        QWidget* purpose = sheet->purposeField();
+        const int sliderBottom = sliderRow->mapTo(sheet, QPoint(0, sliderRow->height())).y();
+        const int purposeTop = purpose->mapTo(sheet, QPoint(0, 0)).y();
+        QCOMPARE(sheet->rateBlock()->isVisible(), rates);
+        if (rates)
+            QCOMPARE(purposeTop - sliderBottom, sheet->rateBlock()->height());
+        else
+            QCOMPARE(purposeTop, sliderBottom);
+    }
+
     // The limit's sentence states the group's multiplier; "twice" until it is known.
     void theLimitStatesTheGroupsMultiplier_data() {
         QTest::addColumn<double>("multiplier");

@@ -505,6 +505,19 @@ private slots:
         QCOMPARE(d.w.h().roleOf(sheet->confidentialRow()->control()), QAccessible::CheckBox);
     }
 
+    // The fields stand 14 apart, the "Confidential" row too.
+    void theConfidentialRowStandsLikeTheFields() {
+        DocumentWorld d;
+        QVERIFY(d.signIn());
+        auto* sheet = d.open();
+        QVERIFY(sheet);
+        ScreenHarness::settle();
+        const auto top = [sheet](const QWidget* w) { return w->mapTo(sheet, QPoint(0, 0)).y(); };
+        const auto bottom = [sheet](const QWidget* w) { return w->mapTo(sheet, QPoint(0, w->height())).y(); };
+        QCOMPARE(top(sheet->tagsField()) - bottom(sheet->descriptionField()), 14);
+        QCOMPARE(top(sheet->confidentialRow()) - bottom(sheet->tagsField()), 14);
+    }
+
     void screenshots_data() {
         QTest::addColumn<QString>("mode");
         QTest::newRow("upload") << "upload";

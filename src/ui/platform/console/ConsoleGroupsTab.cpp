@@ -19,6 +19,7 @@ ConsoleGroupsTab::ConsoleGroupsTab(ProviderContainer& container, QWidget* parent
     setObjectName(QStringLiteral("consoleGroups"));
     m_body = ConsoleTab::fill<QList<Json>>(this, container, consoleGroupsProvider,
                                            [this](const QList<Json>& groups) { return build(groups); });
+    ConsoleTab::invalidateOnRefresh(m_body, container, consoleGroupsProvider);
 }
 
 QList<ConsoleGroupCard*> ConsoleGroupsTab::cards() const {

@@ -89,6 +89,7 @@ ConsoleOverviewTab::ConsoleOverviewTab(ProviderContainer& container, QWidget* pa
     setObjectName(QStringLiteral("consoleOverview"));
     m_body = ConsoleTab::fill<Json>(this, container, consoleStatsProvider,
                                     [this](const Json& stats) { return build(stats); });
+    ConsoleTab::invalidateOnRefresh(m_body, container, consoleStatsProvider);
 }
 
 QWidget* ConsoleOverviewTab::build(const Json& stats) {

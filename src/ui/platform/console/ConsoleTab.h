@@ -23,11 +23,24 @@ struct ConsoleTab {
         return body;
     }
 
+    // A pull (and "Try again") invalidates `provider` and ends at once: the spinner does not wait
+    // for the server, and the loaded value stays on screen until the new one lands.
+    template <class T>
+    static void invalidateOnRefresh(AsyncView<T>* body, ProviderContainer& container,
+                                    const FutureProvider<T>& provider) {
+        body->setOnRefresh([container = &container, provider] { return invalidate(container, provider); });
+    }
+
     // The column a tab lays its content in, `spacing` apart.
     static ScrollColumn* column(int spacing);
 
 private:
     static QWidget* spinner();
+    template <class T>
+    static QCoro::Task<void> invalidate(ProviderContainer* container, FutureProvider<T> provider) {
+        container->invalidate(provider);
+        co_return;
+    }
 };
 
 } // namespace vorimo

@@ -391,6 +391,36 @@ private slots:
         QCOMPARE(gets, 1);
     }
 
+    // A pull on Overview or Groups invalidates the tab's data and ends at once: the spinner does
+    // not wait for the server, and the loaded view stays until the new answer lands.
+    void aPullEndsAtOnce_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("overview") << 0 << kStats;
+        QTest::newRow("groups") << 1 << kGroups;
+    }
+    void aPullEndsAtOnce() {
+        QFETCH(int, tab);
+        QFETCH(QString, path);
+        Console c;
+        QVERIFY(c.signedIn);
+        c.screen->showTab(tab);
+        QVERIFY(c.loaded());
+        QTRY_COMPARE(c.count(path), 1);
+        c.server().defer("GET", path);
+        auto* body = c.screen->tabView()->findChild<AsyncViewBase*>();
+        QVERIFY(body->startRefresh());
+        QTRY_COMPARE(c.server().pendingCount(), 1);
+        QVERIFY(!body->isRefreshing());
+        QVERIFY(!body->isSpinnerShown());
+        QCOMPARE(body->showing(), AsyncViewBase::Showing::Data);
+        QVERIFY(c.server().answerPending(
+            FakeReply::success(tab == 0 ? Json::parse(kFullStats) : Json::parse(kGroupList))));
+        QTRY_VERIFY(tab == 0 ? !c.harness->container().read(consoleStatsProvider).isLoading()
+                             : !c.harness->container().read(consoleGroupsProvider).isLoading());
+        QCOMPARE(body->showing(), AsyncViewBase::Showing::Data);
+    }
+
     // A load that fails shows the error view; "Try again" loads again.
     void loadFails() {
         Console c(QSize(420, 860), [](FakeApiServer& s) {
