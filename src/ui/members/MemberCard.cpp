@@ -18,7 +18,7 @@
 namespace vorimo {
 namespace {
 
-constexpr QRgb kSavings = 0xFFD9740A;
+constexpr QRgb kSavingsColour = 0xFFD9740A;
 constexpr QRgb kLoan = 0xFFE8890F;
 constexpr QRgb kTurns = 0xFF3D5A99;
 constexpr QRgb kFines = 0xFFD64545;
@@ -31,7 +31,7 @@ QString turnsText(qint64 turns) {
 
 QList<MemberChipSpec> memberChips(const Member& member, const QString& currency) {
     QList<MemberChipSpec> chips;
-    chips.append({Icon::named("savings"), Fmt::moneyCompact(member.totalSaved, currency), kSavings});
+    chips.append({Icon::named("savings"), Fmt::moneyCompact(member.totalSaved, currency), kSavingsColour});
     if (member.loanBalance > 0)
         chips.append(
             {Icon::named("account_balance"), Fmt::moneyCompact(member.loanBalance, currency), kLoan});

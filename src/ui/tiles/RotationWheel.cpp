@@ -22,7 +22,7 @@ namespace vorimo {
 namespace {
 
 constexpr int kStaggerMs = 60;
-constexpr int kEnterMs = 350;
+constexpr int kWheelEnterMs = 350;
 
 } // namespace
 
@@ -149,8 +149,8 @@ void RotationWheel::showEvent(QShowEvent* event) {
     for (qsizetype i = 0; i < m_blocks.size(); ++i) {
         const int delay = static_cast<int>(i) * kStaggerMs;
         for (QWidget* part : {static_cast<QWidget*>(m_blocks[i]), m_blocks[i]->badge()}) {
-            Motion::fade(part, 0, 1, kEnterMs, delay);
-            Motion::scale(part, 0.6, 1, kEnterMs, delay, Motion::easeOutBack());
+            Motion::fade(part, 0, 1, kWheelEnterMs, delay);
+            Motion::scale(part, 0.6, 1, kWheelEnterMs, delay, Motion::easeOutBack());
         }
     }
 }
