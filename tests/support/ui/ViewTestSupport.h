@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 #include <QWidget>
 #include <QtTest>
 
@@ -35,6 +37,18 @@ inline QString saveScreenshot(QWidget& widget, const QString& name, const QSize&
     if (!saved)
         qWarning("could not save %s", qPrintable(path));
     return saved ? path : QString();
+}
+
+// True when every path names a picture that was written and is not empty, and there is at least
+// one: what a test checks of the screenshots it takes for a look.
+inline bool screenshotsWritten(const QStringList& paths) {
+    if (paths.isEmpty())
+        return false;
+    for (const QString& path : paths) {
+        if (path.isEmpty() || QFileInfo(path).size() <= 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace vorimo::test

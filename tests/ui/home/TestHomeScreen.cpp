@@ -1,6 +1,7 @@
 #include "HomeWorld.h"
 
 #include "data/groups/LocalRoles.h"
+#include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/home/DemoPill.h"
 #include "ui/home/HomeHeader.h"
@@ -71,8 +72,8 @@ private slots:
         QPointer<HomeScreen> home = new HomeScreen(w.container(), *w.router);
         home->resize(420, 860);
         home->show();
-        QVERIFY(QTest::qWaitFor(
-            [&home] { return home->findChild<DashboardBody*>() || home->findChild<MyHomeBody*>(); }, 3000));
+        QVERIFY(waitUntil(
+            [&home] { return home->findChild<DashboardBody*>() || home->findChild<MyHomeBody*>(); }));
         QVERIFY(w.h().signOut());
         ScreenHarness::settle(5);
         QVERIFY(home);
