@@ -101,8 +101,10 @@ private slots:
         clock.step(320);
         QVERIFY(!MotionEffect::on(logoItem(splash))->isIdentity());
         QVERIFY(opacityOf(splash.name()) < 1);
-        const QString path = test::saveScreenshot(splash, QStringLiteral("splash-entrance"), QSize(400, 700));
-        const QImage frame(path);
+        QVERIFY(!test::saveScreenshot(splash, QStringLiteral("splash-entrance"), QSize(400, 700)).isEmpty());
+        // The pixels are read from a grab of its own: copies of this test running at once write
+        // the same picture file, so one may read another's half-written file.
+        const QImage frame = splash.grab().toImage();
         const QPoint logo = splash.logo()->mapTo(&splash, QPoint(46, 22));
         const QColor apex = frame.pixelColor(logo);
         QVERIFY2(apex.red() > 235 && apex.green() > 225 && apex.blue() > 215, qPrintable(apex.name()));
