@@ -39,13 +39,14 @@ inline QString saveScreenshot(QWidget& widget, const QString& name, const QSize&
     return saved ? path : QString();
 }
 
-// True when every path names a picture that was written and is not empty, and there is at least
-// one: what a test checks of the screenshots it takes for a look.
+// True when there is at least one path and each names a picture whose save succeeded (an empty
+// path is a failed save) and that is on disk: what a test checks of the screenshots it takes for a
+// look. Its size is not read: copies of a test running at once rewrite the same files.
 inline bool screenshotsWritten(const QStringList& paths) {
     if (paths.isEmpty())
         return false;
     for (const QString& path : paths) {
-        if (path.isEmpty() || QFileInfo(path).size() <= 0)
+        if (path.isEmpty() || !QFileInfo::exists(path))
             return false;
     }
     return true;
