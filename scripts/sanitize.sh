@@ -41,6 +41,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" --parallel "${VORIMO_JOBS:-$(nproc)}"
 
 export QT_QPA_PLATFORM=offscreen
+# Sanitized code runs several times slower: every wait of the tests for a state gets a longer
+# limit (tests/support/WaitLimit.h), as each test got a longer bound above.
+export VORIMO_WAIT_SCALE="${VORIMO_WAIT_SCALE:-4}"
 # Leaks are not checked: Qt and QCoro keep process-long objects that LeakSanitizer would list.
 # System libraries' own reports that are not ours to fix are listed, with why, in asan.supp.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1:suppressions=$root/scripts/asan.supp"

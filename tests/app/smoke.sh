@@ -31,36 +31,48 @@ run() {
     exit 1
   }
 
+  # Waits for a state, never for a time: up to 20 s (times VORIMO_WAIT_SCALE) per step.
+  local tries=$((200 * ${VORIMO_WAIT_SCALE:-1}))
   local window=""
-  for _ in $(seq 200); do
+  for _ in $(seq "$tries"); do
     window=$(xwininfo -root -tree 2>/dev/null | grep '"Vorimo: Group Savings": ("vorimo"' | awk '{print $1}' | head -n1 || true)
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || fail "the program ended before its window showed"
     sleep 0.1
   done
   # Qt's 1x1 group leader carries the title too; the real window carries the class "vorimo".
-  [ -n "$window" ] || fail "no window titled \"Vorimo: Group Savings\" within 20 s"
-  for _ in $(seq 200); do
-    grep -q '^vorimo.router: /login$' "$log" && break
+  [ -n "$window" ] || fail "no window titled \"Vorimo: Group Savings\""
+  for _ in $(seq "$tries"); do
+    grep -q '^vorimo.router: /login$' "$log" && grep -q 'first sign-in frame' "$log" && break
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before the sign-in screen was painted"
     sleep 0.1
   done
   grep -q '^vorimo.router: /login$' "$log" || fail "the router never showed /login"
-  # Let the entrance animations end before the picture is taken.
-  sleep 1.5
-  import -window "$window" "$out/smoke-login.png" || fail "could not save the window"
+  grep -q 'first sign-in frame' "$log" || fail "the sign-in screen was never painted"
 
-  size=$(identify -format '%w %h' "$out/smoke-login.png")
-  width=${size% *}
-  height=${size#* }
   pixel() { convert "$out/smoke-login.png" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info:; }
   # The brand gradient above: warm orange (much red, little blue).
-  read -r r g b < <(pixel 12 12; echo) || true
-  { [ "$r" -gt 180 ] && [ "$b" -lt 90 ] && [ "$g" -gt 60 ] && [ "$g" -lt 190 ]; } ||
-    fail "no brand gradient at the top-left corner (rgb $r $g $b)"
+  gradient() { [ "$1" -gt 180 ] && [ "$3" -lt 90 ] && [ "$2" -gt 60 ] && [ "$2" -lt 190 ]; }
   # The sign-in panel below: the surface colour, light in the default theme.
-  read -r r g b < <(pixel $((width / 2)) $((height - 12)); echo) || true
-  { [ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -gt 200 ]; } ||
-    fail "no sign-in panel at the bottom (rgb $r $g $b)"
+  panel() { [ "$1" -gt 200 ] && [ "$2" -gt 200 ] && [ "$3" -gt 200 ]; }
+  # The entrance fades the panel in: pictures are taken until one shows both, the finished look.
+  local top="" bottom="" width=0 height=0
+  for _ in $(seq "$tries"); do
+    import -window "$window" "$out/smoke-login.png" || fail "could not save the window"
+    size=$(identify -format '%w %h' "$out/smoke-login.png")
+    width=${size% *}
+    height=${size#* }
+    top=$(pixel 12 12)
+    bottom=$(pixel $((width / 2)) $((height - 12)))
+    # shellcheck disable=SC2086
+    gradient $top && panel $bottom && break
+    kill -0 "$pid" 2>/dev/null || fail "the program ended on the sign-in screen"
+    sleep 0.1
+  done
+  # shellcheck disable=SC2086
+  gradient $top || fail "no brand gradient at the top-left corner (rgb $top)"
+  # shellcheck disable=SC2086
+  panel $bottom || fail "no sign-in panel at the bottom (rgb $bottom)"
 
   kill -TERM "$pid"
   local status=0

@@ -8,7 +8,7 @@ StoreChildProcess::StoreChildProcess(const QStringList& arguments) {
     m_process.setProgram(QStringLiteral(VORIMO_STORE_CHILD));
     m_process.setArguments(arguments);
     m_process.start();
-    m_process.waitForStarted();
+    m_process.waitForStarted(processLimitMs());
 }
 
 StoreChildProcess::~StoreChildProcess() {
@@ -28,7 +28,7 @@ QString StoreChildProcess::nextLine(int timeoutMs) {
 
 void StoreChildProcess::kill() {
     m_process.kill();
-    m_process.waitForFinished(30000);
+    m_process.waitForFinished(processLimitMs());
 }
 
 bool StoreChildProcess::waitForExit(int timeoutMs) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WaitLimit.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -15,13 +17,16 @@ public:
     StoreChildProcess(const StoreChildProcess&) = delete;
     StoreChildProcess& operator=(const StoreChildProcess&) = delete;
 
+    // A whole program starting up or ending: three wait limits.
+    static int processLimitMs() { return 3 * waitLimitMs(); }
+
     // The next line the child writes (without its line break), or an empty text when it ended or
     // wrote nothing within the time (milliseconds).
-    QString nextLine(int timeoutMs = 30000);
+    QString nextLine(int timeoutMs = processLimitMs());
     // Ends the child at once (SIGKILL on Unix) and waits until it is gone.
     void kill();
     // Waits for the child to end by itself; false when it has not ended within the time.
-    bool waitForExit(int timeoutMs = 30000);
+    bool waitForExit(int timeoutMs = processLimitMs());
     // How it ended: normally with this status, or not (killed, crashed).
     bool exitedNormally() const;
     int exitCode() const;

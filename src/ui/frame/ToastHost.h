@@ -43,6 +43,8 @@ public:
     void setModalHost(ModalHost* modals);
     // Milliseconds until the current toast goes; -1 without one.
     int remainingTime() const;
+    // The single-shot timer of the toast shown now; its timeout sends the toast away.
+    QTimer* expiryTimer() const { return m_timer; }
 
 signals:
     void toastShown(const QString& message, bool error);

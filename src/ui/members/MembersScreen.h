@@ -42,6 +42,8 @@ public:
     // Shown when the screen was last rebuilt with text in the field.
     bool isClearShown() const;
     AsyncViewBase* listView() const { return m_list; }
+    // The single-shot pause after the last keystroke; its timeout applies the query.
+    QTimer* searchTimer() const { return m_debounce; }
 
     // "3 members · KES 12,000 saved · KES 4,500 on loan"; sums in list order from 0.
     static QString summaryText(const QList<Member>& members, const std::function<QString(double)>& money);

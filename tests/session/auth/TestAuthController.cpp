@@ -1,3 +1,4 @@
+#include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
 
 #include "data/errors/ApiException.h"
@@ -263,7 +264,7 @@ private slots:
                                       QStringLiteral("tok-link"), true};
         QCOMPARE(CoreConnection::fromJson(f.stored(CoreConnectionController::key(kUmoja))),
                  std::optional<CoreConnection>(expected));
-        QVERIFY(QTest::qWaitFor([&] { return f.connection() == expected; }, 2000));
+        QVERIFY(waitUntil([&] { return f.connection() == expected; }));
         QVERIFY(savedFirst);
     }
 
@@ -408,7 +409,7 @@ private slots:
         f.server.on("POST", "/v1/auth/logout",
                     serverAnswers ? FakeReply::success() : FakeReply::closeConnection());
         QVERIFY(await(f.auth().signIn(QStringLiteral("M005@umoja.chama"), kSecret)).ok());
-        QVERIFY(QTest::qWaitFor([&] { return f.connection().has_value(); }, 2000));
+        QVERIFY(waitUntil([&] { return f.connection().has_value(); }));
 
         QVERIFY(await(f.auth().signOut()).ok());
         QVERIFY(f.state().signedOut());
@@ -451,7 +452,7 @@ private slots:
             }
             finished = true;
         }(oldRepository, done);
-        QVERIFY(QTest::qWaitFor([&] { return f.server.pendingCount() == 1; }, 2000));
+        QVERIFY(waitUntil([&] { return f.server.pendingCount() == 1; }));
 
         QVERIFY(await(f.auth().signOut()).ok());
         f.server.on("POST", "/v1/auth/login", loginReply("tok-b", "bob@acme.group"));
@@ -459,7 +460,7 @@ private slots:
         const AuthState bob = f.state();
 
         QVERIFY(f.server.answerPending(FakeReply::failure(QStringLiteral("Session ended."), 401)));
-        QVERIFY(QTest::qWaitFor([&] { return done; }, 2000));
+        QVERIFY(waitUntil([&] { return done; }));
         QVERIFY(f.state() == bob);
         QCOMPARE(f.storedSession()->token, QStringLiteral("tok-b"));
 
@@ -468,7 +469,7 @@ private slots:
         const auto* e = errorAs<ApiException>(outcome);
         QVERIFY(e && e->unauthorized());
         QCOMPARE(f.signedOutMessage(), std::optional<QString>(AuthController::kSessionExpired));
-        QVERIFY(QTest::qWaitFor([&] { return !f.storedSession(); }, 2000));
+        QVERIFY(waitUntil([&] { return !f.storedSession(); }));
     }
 
     void unauthorizedDuringALocalSessionChangesNothing() {
@@ -503,7 +504,7 @@ private slots:
         QVERIFY(f.restored());
         f.server.on("POST", "/v1/auth/login", loginReply("tok-core", "M005@umoja.chama"));
         QVERIFY(await(f.auth().signIn(QStringLiteral("M005@umoja.chama"), kSecret)).ok());
-        QVERIFY(QTest::qWaitFor([&] { return f.connection().has_value(); }, 2000));
+        QVERIFY(waitUntil([&] { return f.connection().has_value(); }));
         const AuthState before = f.state();
         f.server.on("POST", "/v1/auth/change-password",
                     answer == ServerAnswer::Accept ? FakeReply::success(meJson("M005@umoja.chama"))
@@ -548,7 +549,7 @@ private slots:
                         .ok());
         QVERIFY(await(f.auth().signInLocal(kUmoja, QStringLiteral("M005"), kSecret)).ok());
         if (!connectionUser.isEmpty())
-            QVERIFY(QTest::qWaitFor([&] { return f.connection().has_value(); }, 2000));
+            QVERIFY(waitUntil([&] { return f.connection().has_value(); }));
 
         const auto outcome = await(f.auth().changePassword(kSecret, QStringLiteral("Newer-2")));
         const auto* e = errorAs<ApiException>(outcome);
@@ -566,7 +567,7 @@ private slots:
         f.server.on("POST", "/v1/auth/logout", FakeReply::success());
         f.server.on("POST", "/v1/auth/login", loginReply("tok-u", "M005@umoja.chama"));
         QVERIFY(await(f.auth().signIn(QStringLiteral("M005@umoja.chama"), kSecret)).ok());
-        QVERIFY(QTest::qWaitFor([&] { return f.connection().has_value(); }, 2000));
+        QVERIFY(waitUntil([&] { return f.connection().has_value(); }));
 
         f.server.defer("POST", "/v1/auth/change-password");
         bool finished = false;
@@ -579,17 +580,17 @@ private slots:
             }
             done = true;
         }(f.auth(), finished, failure);
-        QVERIFY(QTest::qWaitFor([&] { return f.server.pendingCount() == 1; }, 2000));
+        QVERIFY(waitUntil([&] { return f.server.pendingCount() == 1; }));
 
         // Meanwhile the user moves to another linked group.
         QVERIFY(await(f.auth().signOut()).ok());
         f.server.on("POST", "/v1/auth/login", loginReply("tok-h", "M005@harambee.chama"));
         QVERIFY(await(f.auth().signIn(QStringLiteral("M005@harambee.chama"), kSecret)).ok());
-        QVERIFY(QTest::qWaitFor([&] { return f.connection().has_value(); }, 2000));
+        QVERIFY(waitUntil([&] { return f.connection().has_value(); }));
         const std::optional<CoreConnection> harambee = f.connection();
 
         QVERIFY(f.server.answerPending(FakeReply::failure(QStringLiteral("Token expired."), 401)));
-        QVERIFY(QTest::qWaitFor([&] { return finished; }, 2000));
+        QVERIFY(waitUntil([&] { return finished; }));
         QVERIFY(failure.startsWith(QStringLiteral("Your sync session has ended.")));
         QVERIFY(f.stored(CoreConnectionController::key(kHarambee)));
         QCOMPARE(f.connection(), harambee);
@@ -627,10 +628,10 @@ private slots:
             co_await auth.refreshProfile();
             done = true;
         }(f.auth(), finished);
-        QVERIFY(QTest::qWaitFor([&] { return f.server.pendingCount() == 1; }, 2000));
+        QVERIFY(waitUntil([&] { return f.server.pendingCount() == 1; }));
         QVERIFY(await(f.auth().signOut()).ok());
         QVERIFY(f.server.answerPending(FakeReply::success(meJson("jane@acme.group"))));
-        QVERIFY(QTest::qWaitFor([&] { return finished; }, 2000));
+        QVERIFY(waitUntil([&] { return finished; }));
         QVERIFY(f.state().signedOut());
     }
 

@@ -1,4 +1,5 @@
 #include "support/DeepJson.h"
+#include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
 
 #include "data/groups/BuiltInChamas.h"
@@ -145,7 +146,7 @@ private slots:
         f.setLocalPassword(kHarambee, "M005", "pw");
 
         QVERIFY(await(f.auth().signInLocal(kUmoja, "M005", "pw")).ok());
-        QVERIFY(QTest::qWaitFor([&] { return f.connection() == stored; }, 2000));
+        QVERIFY(waitUntil([&] { return f.connection() == stored; }));
         QVERIFY(await(f.auth().signOut()).ok());
         QVERIFY(!f.connection());
 
@@ -200,7 +201,7 @@ private slots:
         QVERIFY(await(CoreConnectionController::save(f.secure, kHarambee, harambee)).ok());
         QVERIFY(await(CoreConnectionController::save(f.secure, kUmoja, harambee)).ok());
         QVERIFY(await(f.auth().signInLocal(kHarambee, "M005", "pw")).ok());
-        QVERIFY(QTest::qWaitFor([&] { return f.connection() == harambee; }, 2000));
+        QVERIFY(waitUntil([&] { return f.connection() == harambee; }));
 
         QVERIFY(await(f.container->notifier(coreConnectionProvider).disconnect(kUmoja)).ok());
         QVERIFY(!f.stored(CoreConnectionController::key(kUmoja)));

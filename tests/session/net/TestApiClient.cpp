@@ -2,6 +2,7 @@
 #include "session/net/ApiClient.h"
 #include "session/net/ApiEnvelope.h"
 #include "support/AwaitTask.h"
+#include "support/WaitLimit.h"
 #include "support/session/FakeApiServer.h"
 
 #include <QTest>
@@ -502,7 +503,7 @@ private slots:
             const ApiClient client = createApiClient(server.baseUrl(), withToken("t"));
             return client.get("/v1/slow");
         }();
-        QTRY_COMPARE(server.pendingCount(), 1);
+        VORIMO_TRY_COMPARE(server.pendingCount(), 1);
         QVERIFY(server.answerPending(FakeReply::success(Json{{"ok", true}})));
         const auto outcome = vorimo::test::await(std::move(task));
         QVERIFY(outcome.ok());

@@ -311,10 +311,12 @@ private slots:
     void longerReceiveLimitForOneCall() {
         FakeApiServer server;
         server.defer("*", "/v1/exchange/*");
-        // Short send and receive limits for the client; the answers come after 400 ms.
-        const ApiClient client = createApiClient(server.baseUrl(), scaled(5s, 100ms, 100ms));
-        connect(&server, &FakeApiServer::requestReceived, this, [&server] {
-            QTimer::singleShot(400, &server,
+        // A short receive limit for the client; a send limit any loaded machine meets for a small
+        // body. Each answer comes well after both limits would have passed.
+        const std::chrono::milliseconds sendLimit = 1s;
+        const ApiClient client = createApiClient(server.baseUrl(), scaled(5s, sendLimit, 100ms));
+        connect(&server, &FakeApiServer::requestReceived, this, [&server, sendLimit] {
+            QTimer::singleShot(2 * sendLimit, &server,
                                [&server] { server.answerPending(FakeReply::success(Json::object())); });
         });
 
@@ -331,6 +333,22 @@ private slots:
             client.post("/v1/exchange/import", Json{{"members", Json::array()}}, options));
         QVERIFY(imported.ok());
         QCOMPARE(imported.value->status, 200);
+    }
+
+    // The send limit of a plain post: a body far larger than the socket buffers stalls against a
+    // server that never reads, and the limit ends it.
+    void sendTimeoutWhenAPostStalls() {
+        SilentTcpServer silent;
+        Json body = Json::object();
+        body["blob"] = std::string(16 * 1024 * 1024, 'x');
+        TransportError raw;
+        const auto error = failureOf(
+            createApiClient(silent.baseUrl(), scaled(5s, 300ms, 5s)).post("/v1/exchange/import", body), &raw);
+        QVERIFY(error);
+        QCOMPARE(raw.kind, TransportError::Kind::SendTimeout);
+        QCOMPARE(error->message(), kTimeout);
+        QVERIFY(error->network());
+        QCOMPARE(silent.acceptedCount(), 1);
     }
 };
 

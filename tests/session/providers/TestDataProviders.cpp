@@ -1,3 +1,5 @@
+#include "support/WaitLimit.h"
+#include "support/session/NetworkQuiet.h"
 #include "support/session/SessionFixture.h"
 
 #include "session/providers/DataProviders.h"
@@ -120,25 +122,23 @@ private slots:
         f.server.on("GET", "/v1/dashboard", FakeReply::success(Json::object()));
         f.server.on("POST", "/v1/auth/logout", FakeReply::success());
         auto shown = f.container->listen(dashboardProvider, [](const auto&, const auto&) {});
-        QVERIFY(QTest::qWaitFor([&] { return f.container->read(dashboardProvider).hasValue(); }, 2000));
+        QVERIFY(waitUntil([&] { return f.container->read(dashboardProvider).hasValue(); }));
         QCOMPARE(requestsTo(f.server, "/v1/dashboard"), 1);
 
         f.container->notifier(dataVersionProvider).bump();
-        QVERIFY(QTest::qWaitFor([&] { return requestsTo(f.server, "/v1/dashboard") == 2; }, 2000));
+        QVERIFY(waitUntil([&] { return requestsTo(f.server, "/v1/dashboard") == 2; }));
 
         QVERIFY(await(f.auth().signOut()).ok());
-        QVERIFY(QTest::qWaitFor([&] { return requestsTo(f.server, "/v1/dashboard") == 3; }, 2000));
+        QVERIFY(waitUntil([&] { return requestsTo(f.server, "/v1/dashboard") == 3; }));
         // Signed out, the repository is the server's without a token.
         QVERIFY(!f.server.requestsTo("/v1/dashboard").last().hasHeader("Authorization"));
 
         // A local sign-in answers from the device's store.
         QVERIFY(await(f.auth().signInDemo(false)).ok());
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                const auto value = f.container->read(dashboardProvider);
-                return value.hasValue() && !value.isLoading();
-            },
-            2000));
+        QVERIFY(waitUntil([&] {
+            const auto value = f.container->read(dashboardProvider);
+            return value.hasValue() && !value.isLoading();
+        }));
         QCOMPARE(requestsTo(f.server, "/v1/dashboard"), 3);
         QVERIFY(!f.container->read(dashboardProvider).valueOrNull()->figures.values.empty());
     }
@@ -152,18 +152,14 @@ private slots:
         auto list =
             f.container->listen(membersProvider(QStringLiteral("ann")), [](const auto&, const auto&) {});
         auto profile = f.container->listen(memberProfileProvider(7), [](const auto&, const auto&) {});
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return requestsTo(f.server, "/v1/members") == 1 && requestsTo(f.server, "/v1/members/7") == 1;
-            },
-            2000));
+        QVERIFY(waitUntil([&] {
+            return requestsTo(f.server, "/v1/members") == 1 && requestsTo(f.server, "/v1/members/7") == 1;
+        }));
 
         refreshChama(*f.container);
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return requestsTo(f.server, "/v1/members") == 2 && requestsTo(f.server, "/v1/members/7") == 2;
-            },
-            2000));
+        QVERIFY(waitUntil([&] {
+            return requestsTo(f.server, "/v1/members") == 2 && requestsTo(f.server, "/v1/members/7") == 2;
+        }));
         QCOMPARE(f.server.requestsTo("/v1/members").last().queryValue("search"),
                  std::optional<QString>(QStringLiteral("ann")));
     }
@@ -174,13 +170,14 @@ private slots:
         QVERIFY(signInOnServer(f, true));
         f.server.on("GET", "/v1/settings/lookups", FakeReply::failure(QStringLiteral("Not today."), 500));
         auto shown = f.container->listen(lookupsProvider, [](const auto&, const auto&) {});
-        QVERIFY(QTest::qWaitFor([&] { return f.container->read(lookupsProvider).hasError(); }, 2000));
-        QTest::qWait(50);
+        QVERIFY(waitUntil([&] { return f.container->read(lookupsProvider).hasError(); }));
+        // Counted once nothing is out: a retry started by the failure would be in the log.
+        QVERIFY(networkQuiet());
         QCOMPARE(requestsTo(f.server, "/v1/settings/lookups"), 1);
 
         f.server.on("GET", "/v1/settings/lookups", FakeReply::success(Json::object()));
         refreshChama(*f.container);
-        QVERIFY(QTest::qWaitFor([&] { return f.container->read(lookupsProvider).hasValue(); }, 2000));
+        QVERIFY(waitUntil([&] { return f.container->read(lookupsProvider).hasValue(); }));
         QCOMPARE(requestsTo(f.server, "/v1/settings/lookups"), 2);
     }
 };

@@ -2,6 +2,7 @@
 #include "session/reporting/DetachedTask.h"
 #include "session/reporting/ErrorReporter.h"
 #include "support/AwaitTask.h"
+#include "support/WaitLimit.h"
 #include "support/session/FakeApiServer.h"
 
 #include <QLoggingCategory>
@@ -192,7 +193,7 @@ private slots:
         startDetached(failLater("lost in the background"));
         startDetached(QCoro::Task<int>([]() -> QCoro::Task<int> { co_return 1; }()));
 
-        QTRY_COMPARE(m_server->requestsTo("/v1/logs").size(), 1);
+        VORIMO_TRY_COMPARE(m_server->requestsTo("/v1/logs").size(), 1);
         const Json& body = m_server->requests().at(0).json;
         QCOMPARE(text(body["severity"]), QString("critical"));
         QCOMPARE(text(body["action"]), QString("std::runtime_error: lost in the background"));
@@ -207,7 +208,7 @@ private slots:
         QTest::ignoreMessage(QtCriticalMsg, "layout broke");
         qCCritical(lcTest, "layout broke");
 
-        QTRY_COMPARE(m_server->requestsTo("/v1/logs").size(), 1);
+        VORIMO_TRY_COMPARE(m_server->requestsTo("/v1/logs").size(), 1);
         const Json& body = m_server->requests().at(0).json;
         QCOMPARE(text(body["severity"]), QString("error"));
         QCOMPARE(text(body["action"]), QString("QtCritical: layout broke"));
@@ -220,7 +221,7 @@ private slots:
         ErrorReporter::reportNotifyException(std::make_exception_ptr(std::logic_error("bad event")),
                                              &receiver);
 
-        QTRY_COMPARE(m_server->requestsTo("/v1/logs").size(), 1);
+        VORIMO_TRY_COMPARE(m_server->requestsTo("/v1/logs").size(), 1);
         const Json& body = m_server->requests().at(0).json;
         QCOMPARE(text(body["severity"]), QString("error"));
         QCOMPARE(text(body["action"]), QString("std::logic_error: bad event"));

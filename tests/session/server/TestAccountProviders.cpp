@@ -1,4 +1,5 @@
 #include "session/server/AccountProviders.h"
+#include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
 
 #include <QtTest>
@@ -110,7 +111,7 @@ private slots:
         // Its 401 ends the server session.
         f.server.on("GET", "/v1/users", FakeReply::failure(QStringLiteral("expired"), 401));
         QVERIFY(!await(api->users()).ok());
-        QVERIFY(QTest::qWaitFor([&] { return f.state().signedOut() != nullptr; }, 2000));
+        QVERIFY(waitUntil([&] { return f.state().signedOut() != nullptr; }));
         QVERIFY(!f.container->read(accountApiProvider));
     }
 
@@ -149,7 +150,7 @@ private slots:
         f.setLocalPassword(kUmoja, QStringLiteral("M005"), kSecret);
         QVERIFY(await(CoreConnectionController::save(f.secure, kUmoja, connection)).ok());
         QVERIFY(await(f.auth().signInLocal(kUmoja, QStringLiteral("M005"), kSecret)).ok());
-        QVERIFY(QTest::qWaitFor([&] { return f.connection().has_value(); }, 2000));
+        QVERIFY(waitUntil([&] { return f.connection().has_value(); }));
         const std::shared_ptr<AccountApi> api = f.container->read(accountApiProvider);
         if (authorization.isEmpty()) {
             QVERIFY(!api);

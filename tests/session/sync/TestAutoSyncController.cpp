@@ -12,6 +12,7 @@
 #include "session/sync/SyncClock.h"
 #include "support/AwaitTask.h"
 #include "support/GroupFixture.h"
+#include "support/WaitLimit.h"
 #include "support/session/FakeApiServer.h"
 #include "support/session/FakeExchangeServer.h"
 
@@ -69,7 +70,7 @@ struct Rig {
         container = std::make_unique<ProviderContainer>(std::move(overrides));
         container->read(coreConnectionProvider);
         if (setup.linked && setup.localStore)
-            QTRY_VERIFY(container->read(coreConnectionProvider).has_value());
+            VORIMO_TRY_VERIFY(container->read(coreConnectionProvider).has_value());
     }
 
     AutoSyncController& controller() { return container->notifier(autoSyncProvider); }
@@ -316,13 +317,13 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCoro::Task<std::optional<SyncOutcome>> running = rig.controller().run();
-        QTRY_COMPARE(rig.server.pendingCount(), 1);
+        VORIMO_TRY_COMPARE(rig.server.pendingCount(), 1);
 
         // The user resumed syncing while the old token's sync was on its way.
         rig.link("fresh-token");
         rig.container->invalidate(coreConnectionProvider);
-        QTRY_COMPARE(rig.container->read(coreConnectionProvider).value_or(CoreConnection{}).token,
-                     QString("fresh-token"));
+        VORIMO_TRY_COMPARE(rig.container->read(coreConnectionProvider).value_or(CoreConnection{}).token,
+                           QString("fresh-token"));
         QVERIFY(rig.server.answerPending(test::FakeReply::failure(QString("Unauthenticated."), 401)));
 
         const auto ran = test::await(std::move(running));
@@ -380,7 +381,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCoro::Task<std::optional<SyncOutcome>> first = rig.controller().run();
-        QTRY_COMPARE(rig.server.pendingCount(), 1);
+        VORIMO_TRY_COMPARE(rig.server.pendingCount(), 1);
         QCOMPARE(rig.state().running, true);
 
         const auto second = test::await(rig.controller().run());
@@ -389,7 +390,7 @@ private slots:
         QCOMPARE(rig.state().running, true);
 
         QVERIFY(rig.server.answerPending(test::FakeReply::success(rig.exchange.document())));
-        QTRY_COMPARE(rig.server.pendingCount(), 1);
+        VORIMO_TRY_COMPARE(rig.server.pendingCount(), 1);
         QVERIFY(rig.server.answerPending(test::FakeReply::success(rig.exchange.document())));
         const auto done = test::await(std::move(first));
         QVERIFY(done.ok());

@@ -20,6 +20,7 @@
 #include "session/settings/PreferencesProvider.h"
 #include "support/AwaitTask.h"
 #include "support/TempDataDir.h"
+#include "support/WaitLimit.h"
 #include "support/session/FakeApiServer.h"
 #include "support/session/ToursDonePreferences.h"
 
@@ -177,7 +178,7 @@ public:
     // Reads the controller and waits for its restore to end.
     bool restored() {
         state();
-        return QTest::qWaitFor([this] { return !state().isRestoring(); }, 5000);
+        return waitUntil([this] { return !state().isRestoring(); });
     }
     // Lets scheduled work (the core connection's load) run.
     static void settle() {

@@ -11,6 +11,7 @@
 #include "session/providers/DataProviders.h"
 #include "session/providers/RepositoryProvider.h"
 #include "support/AwaitTask.h"
+#include "support/WaitLimit.h"
 #include "support/ui/RecordingFileOpener.h"
 #include "support/ui/RecordingFileSharer.h"
 #include "support/ui/ScreenHarness.h"
@@ -101,23 +102,19 @@ public:
     template <class W> W* page() { return qobject_cast<W*>(router().currentPage()); }
     template <class W> W* waitForPage() {
         W* found = nullptr;
-        const bool shown = QTest::qWaitFor(
-            [&] {
-                ScreenHarness::settle(1);
-                found = page<W>();
-                return found != nullptr;
-            },
-            3000);
+        const bool shown = waitUntil([&] {
+            ScreenHarness::settle(1);
+            found = page<W>();
+            return found != nullptr;
+        });
         return shown ? found : nullptr;
     }
 
-    static bool waitFor(const std::function<bool()>& condition, int ms = 3000) {
-        return QTest::qWaitFor(
-            [&] {
-                ScreenHarness::settle(1);
-                return condition();
-            },
-            ms);
+    static bool waitFor(const std::function<bool()>& condition) {
+        return waitUntil([&] {
+            ScreenHarness::settle(1);
+            return condition();
+        });
     }
     bool toasted(qsizetype before) {
         return waitFor([this, before] { return harness->toastLog().size() > before; });

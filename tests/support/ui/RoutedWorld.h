@@ -7,6 +7,7 @@
 #include "session/providers/ClockProvider.h"
 #include "support/BusyGroupFixture.h"
 #include "support/GroupFixture.h"
+#include "support/WaitLimit.h"
 #include "support/ui/ScreenHarness.h"
 #include "ui/platform/CountingHaptics.h"
 #include "ui/platform/HapticsProvider.h"
@@ -90,7 +91,7 @@ public:
     bool signInDemo(bool member) { return harness->signInDemo(member) && start(); }
     bool start() {
         router->start();
-        return QTest::qWaitFor([this] { return router->location() != QLatin1String("/splash"); }, 5000);
+        return waitUntil([this] { return router->location() != QLatin1String("/splash"); });
     }
 
     // Goes to a location and lets its first loads arrive.
@@ -115,7 +116,7 @@ public:
     }
     // Waits for a toast after `before` toasts.
     bool toasted(qsizetype before) {
-        return QTest::qWaitFor([this, before] { return harness->toastLog().size() > before; }, 3000);
+        return waitUntil([this, before] { return harness->toastLog().size() > before; });
     }
 
     std::unique_ptr<GroupFixture> group;

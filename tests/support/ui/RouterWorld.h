@@ -7,7 +7,9 @@
 
 #include "session/auth/AuthController.h"
 #include "session/server/AccountProviders.h"
+#include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
+#include "support/session/ToursDonePreferences.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/account/AccountScreens.h"
 #include "ui/frame/AppFrame.h"
@@ -51,7 +53,8 @@ public:
         , systemTheme(std::make_shared<ScriptedSystemTheme>())
         , screens(std::make_shared<AccountScreens>()) {
         session.container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            preferencesProvider.overrideWithValue(session.prefs),
+            preferencesProvider.overrideWithValue(
+                std::shared_ptr<PreferenceStore>(std::make_shared<ToursDonePreferences>(session.prefs))),
             secureStoreProvider.overrideWithValue(secure ? secure
                                                          : std::shared_ptr<SecureStore>(session.secure)),
             serverUrlProvider.overrideWithValue(session.server.baseUrl()),
@@ -90,7 +93,7 @@ public:
     bool start() {
         window.show();
         router->start();
-        return QTest::qWaitFor([this] { return router->location() != QLatin1String("/splash"); }, 5000);
+        return waitUntil([this] { return router->location() != QLatin1String("/splash"); });
     }
     bool signInDemo(bool member) {
         const bool ok = await(auth().signInDemo(member)).ok();

@@ -64,12 +64,14 @@ void ScreenHarness::setPage(QWidget* page) {
     settle(2);
 }
 
-void ScreenHarness::show() {
+bool ScreenHarness::show() {
     m_frame->show();
     QApplication::setActiveWindow(m_frame.get());
-    if (!QTest::qWaitForWindowActive(m_frame.get()))
+    const bool active = QTest::qWaitForWindowActive(m_frame.get(), waitLimitMs());
+    if (!active)
         qWarning("the frame did not become the active window");
     settle(2);
+    return active;
 }
 
 void ScreenHarness::step(int ms) {

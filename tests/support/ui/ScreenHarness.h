@@ -64,8 +64,9 @@ public:
 
     // Puts `page` in the frame's page area and shows it.
     void setPage(QWidget* page);
-    // Shows the frame and makes it the active window, so focus and keys behave as for a user.
-    void show();
+    // Shows the frame and waits until it is the active window, so focus and keys behave as for a
+    // user; false when it never became active.
+    bool show();
 
     // Motion on: moves every animation forward by `ms`.
     void step(int ms);

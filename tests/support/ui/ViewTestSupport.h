@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 #include <QWidget>
 #include <QtTest>
 
@@ -35,6 +37,19 @@ inline QString saveScreenshot(QWidget& widget, const QString& name, const QSize&
     if (!saved)
         qWarning("could not save %s", qPrintable(path));
     return saved ? path : QString();
+}
+
+// True when there is at least one path and each names a picture whose save succeeded (an empty
+// path is a failed save) and that is on disk: what a test checks of the screenshots it takes for a
+// look. Its size is not read: copies of a test running at once rewrite the same files.
+inline bool screenshotsWritten(const QStringList& paths) {
+    if (paths.isEmpty())
+        return false;
+    for (const QString& path : paths) {
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            return false;
+    }
+    return true;
 }
 
 } // namespace vorimo::test

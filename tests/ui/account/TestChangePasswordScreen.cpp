@@ -1,7 +1,10 @@
+#include "support/WaitLimit.h"
+#include "support/session/NetworkQuiet.h"
 #include "support/ui/RouterWorld.h"
 #include "ui/account/BusyButton.h"
 #include "ui/account/ChangePasswordScreen.h"
 #include "ui/account/NewPasswordRule.h"
+#include "ui/frame/Toast.h"
 #include "ui/frame/ToastHost.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/IconButton.h"
@@ -12,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using namespace vorimo;
@@ -95,10 +99,12 @@ private slots:
         QVERIFY(!s->noticeCard()->isVisible());
         QSignalSpy toasts(s, &ChangePasswordScreen::toastRaised);
         QSignalSpy shown(w.window.toastHost(), &ToastHost::toastShown);
+        // Kept up for longer than any wait below, so only the closing screen could take it away.
+        w.window.toastHost()->setDisplayTime(24 * 60 * 60 * 1000);
         acceptChanges(w);
         fill(*s, QStringLiteral("Secret123"), QStringLiteral("Better456"), QStringLiteral("Better456"));
         QTest::mouseClick(s->saveButton()->button(), Qt::LeftButton);
-        QTRY_COMPARE(w.router->stack(), QStringList{"/profile"});
+        VORIMO_TRY_COMPARE(w.router->stack(), QStringList{"/profile"});
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts.first().at(0).toString(), QStringLiteral("Password changed."));
         QCOMPARE(toasts.first().at(1).toBool(), false);
@@ -106,6 +112,8 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().at(0).toString(), QStringLiteral("Password changed."));
         QVERIFY(w.window.toastHost()->current());
+        QCOMPARE(w.window.toastHost()->current()->message(), QStringLiteral("Password changed."));
+        QVERIFY(w.window.toastHost()->expiryTimer()->isActive());
         const auto sent = w.session.server.requestsTo(QStringLiteral("/v1/auth/change-password"));
         QCOMPARE(sent.size(), 1);
         // The back arrow pops too.
@@ -130,7 +138,7 @@ private slots:
         QVERIFY(qobject_cast<AppCard*>(s->noticeCard()));
         w.session.server.on("POST", "/v1/auth/logout", FakeReply::success());
         QTest::mouseClick(s->signOutButton(), Qt::LeftButton);
-        QTRY_COMPARE(w.router->stack(), QStringList{"/login"});
+        VORIMO_TRY_COMPARE(w.router->stack(), QStringList{"/login"});
         QVERIFY(w.session.server.requestsTo(QStringLiteral("/v1/auth/change-password")).isEmpty());
     }
 
@@ -183,20 +191,23 @@ private slots:
         QTest::mouseClick(s->saveButton()->button(), Qt::LeftButton);
         QVERIFY(s->isBusy());
         QVERIFY(s->saveButton()->isBusy());
-        QTRY_COMPARE(w.session.server.pendingCount(), 1);
+        VORIMO_TRY_COMPARE(w.session.server.pendingCount(), 1);
         QTest::mouseClick(s->saveButton()->button(), Qt::LeftButton);
         QTest::keyClick(s->confirmField()->editor(), Qt::Key_Return);
         s->startSave();
-        QTest::qWait(50);
-        QCOMPARE(w.session.server.requestsTo(QStringLiteral("/v1/auth/change-password")).size(), 1);
         // An empty current password is sent unchanged: only the server can refuse it.
         const RecordedRequest sent =
             w.session.server.requestsTo(QStringLiteral("/v1/auth/change-password")).first();
         QCOMPARE(sent.json.value("currentPassword", std::string("missing")), std::string());
         QVERIFY(w.session.server.answerPending(
             FakeReply::failure(QStringLiteral("Your current password is not right."), 422)));
-        QTRY_VERIFY(!s->isBusy());
-        QCOMPARE(toasts.size(), 1);
+        VORIMO_TRY_COMPARE(toasts.size(), 1);
+        QVERIFY(!s->isBusy());
+        // Counted once the answer is shown and nothing is out: a second save started
+        // meanwhile would be in the log by now.
+        QVERIFY(networkQuiet());
+        QCOMPARE(w.session.server.requestsTo(QStringLiteral("/v1/auth/change-password")).size(), 1);
+        QCOMPARE(w.session.server.pendingCount(), 0);
         QCOMPARE(toasts.first().at(0).toString(), QStringLiteral("Your current password is not right."));
         QCOMPARE(toasts.first().at(1).toBool(), true);
         QCOMPARE(s->newField()->text(), QStringLiteral("Better456"));

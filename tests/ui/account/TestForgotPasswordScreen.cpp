@@ -1,4 +1,6 @@
 #include "session/reporting/DetachedTask.h"
+#include "support/WaitLimit.h"
+#include "support/session/NetworkQuiet.h"
 #include "support/ui/RouterWorld.h"
 #include "ui/account/AuthFrame.h"
 #include "ui/account/AuthMessage.h"
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using namespace vorimo;
@@ -36,7 +39,7 @@ ForgotPasswordScreen* openForgot(RouterWorld& w, const QString& email) {
 bool requestCode(RouterWorld& w, ForgotPasswordScreen& s) {
     w.session.server.on("POST", kForgot, FakeReply::success(Json::object()));
     QTest::mouseClick(s.actionButton()->button(), Qt::LeftButton);
-    return QTest::qWaitFor([&] { return s.isSent() && !s.isBusy(); }, 5000);
+    return waitUntil([&] { return s.isSent() && !s.isBusy(); });
 }
 
 } // namespace
@@ -60,7 +63,7 @@ private slots:
         QVERIFY(s);
         QCOMPARE(s->emailField()->text(), email);
         QTest::keyClick(s->emailField()->editor(), Qt::Key_Return);
-        QTRY_COMPARE(s->error(), std::optional<QString>(QStringLiteral("Enter your email address.")));
+        VORIMO_TRY_COMPARE(s->error(), std::optional<QString>(QStringLiteral("Enter your email address.")));
         QVERIFY(!s->isBusy());
         QVERIFY(!s->isSent());
         QVERIFY(w.session.server.requestsTo(kForgot).isEmpty());
@@ -88,8 +91,8 @@ private slots:
         QVERIFY(!s->codeField()->isVisible());
         QCOMPARE(s->actionButton()->button()->text(), QStringLiteral("Send code"));
         QTest::mouseClick(s->actionButton()->button(), Qt::LeftButton);
-        QTRY_VERIFY(s->isSent());
-        QTRY_VERIFY(!s->isBusy());
+        VORIMO_TRY_VERIFY(s->isSent());
+        VORIMO_TRY_VERIFY(!s->isBusy());
         QCOMPARE(QString::fromStdString(w.session.server.requestsTo(kForgot).first().json.dump()),
                  QStringLiteral(R"({"email":"ann@umoja.co"})"));
         QCOMPARE(s->info(), std::optional<QString>(info));
@@ -105,7 +108,7 @@ private slots:
         s->codeField()->setText(QStringLiteral("123456"));
         s->passwordField()->setText(QStringLiteral("Better456"));
         s->startAction();
-        QTRY_COMPARE(s->error(), std::optional<QString>(QStringLiteral("Wrong code.")));
+        VORIMO_TRY_COMPARE(s->error(), std::optional<QString>(QStringLiteral("Wrong code.")));
         QVERIFY(!s->emailField()->isEnabled());
         QVERIFY(s->codeField()->isEnabled());
     }
@@ -141,7 +144,7 @@ private slots:
         s->codeField()->setText(code);
         s->passwordField()->setText(password);
         QTest::keyClick(s->passwordField()->editor(), Qt::Key_Return);
-        QTRY_COMPARE(s->error(), std::optional<QString>(message));
+        VORIMO_TRY_COMPARE(s->error(), std::optional<QString>(message));
         QVERIFY(!s->infoBox()->isVisible());
         QVERIFY(w.session.server.requestsTo(kReset).isEmpty());
         QVERIFY(!s->isBusy());
@@ -158,17 +161,20 @@ private slots:
         s->codeField()->setText(QStringLiteral("123456"));
         s->passwordField()->setText(QStringLiteral(" Better456 "));
         QTest::mouseClick(s->actionButton()->button(), Qt::LeftButton);
-        QTRY_COMPARE(w.session.server.pendingCount(), 1);
+        VORIMO_TRY_COMPARE(w.session.server.pendingCount(), 1);
         QVERIFY(s->isBusy());
         QVERIFY(!s->codeField()->isEnabled());
         s->startAction();
         QTest::keyClick(s->passwordField()->editor(), Qt::Key_Return);
-        QTest::qWait(50);
-        QCOMPARE(w.session.server.requestsTo(kReset).size(), 1);
         QCOMPARE(QString::fromStdString(w.session.server.requestsTo(kReset).first().json.dump()),
                  QStringLiteral(R"({"email":"ann@umoja.co","code":"123456","password":" Better456 "})"));
         QVERIFY(w.session.server.answerPending(FakeReply::failure(QStringLiteral("Code expired."))));
-        QTRY_COMPARE(s->error(), std::optional<QString>(QStringLiteral("Code expired.")));
+        VORIMO_TRY_COMPARE(s->error(), std::optional<QString>(QStringLiteral("Code expired.")));
+        // Counted once the answer is shown and nothing is out: a second reset started
+        // meanwhile would be in the log by now.
+        QVERIFY(networkQuiet());
+        QCOMPARE(w.session.server.requestsTo(kReset).size(), 1);
+        QCOMPARE(w.session.server.pendingCount(), 0);
         QVERIFY(!s->isBusy());
         QCOMPARE(w.page<ForgotPasswordScreen>(), s);
         QCOMPARE(s->codeField()->text(), QStringLiteral("123456"));
@@ -184,7 +190,7 @@ private slots:
                             FakeReply::success(Json::parse(R"({"requireEmailVerification":true})")));
         QVERIFY(w.start());
         LoginScreen* login = w.page<LoginScreen>();
-        QTRY_VERIFY(login->forgotButton()->isVisible());
+        VORIMO_TRY_VERIFY(login->forgotButton()->isVisible());
         login->emailField()->setText(QStringLiteral("  ann@umoja.co "));
         QTest::mouseClick(login->forgotButton(), Qt::LeftButton);
         QPointer<ForgotPasswordScreen> s = w.page<ForgotPasswordScreen>();
@@ -193,16 +199,23 @@ private slots:
         QVERIFY(requestCode(w, *s));
         w.session.server.on("POST", kReset, FakeReply::success(Json::object()));
         QSignalSpy shown(w.window.toastHost(), &ToastHost::toastShown);
+        QCOMPARE(w.window.toastHost()->displayTime(), 4000);
+        // Kept up for longer than any wait below, so only the closing page could take it away.
+        const int longDisplay = 24 * 60 * 60 * 1000;
+        w.window.toastHost()->setDisplayTime(longDisplay);
         s->codeField()->setText(QStringLiteral("123456"));
         s->passwordField()->setText(QStringLiteral("Better456"));
         s->startAction();
-        QTRY_COMPARE(w.router->stack(), QStringList{"/login"});
-        QTRY_VERIFY(!s);
+        VORIMO_TRY_COMPARE(w.router->stack(), QStringList{"/login"});
+        VORIMO_TRY_VERIFY(!s);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().at(0).toString(), ForgotPasswordScreen::kChanged);
         QCOMPARE(shown.first().at(1).toBool(), false);
         QVERIFY(w.window.toastHost()->current());
-        QCOMPARE(w.window.toastHost()->displayTime(), 4000);
+        QCOMPARE(w.window.toastHost()->current()->message(), ForgotPasswordScreen::kChanged);
+        QVERIFY(w.window.toastHost()->current()->isVisible());
+        QVERIFY(w.window.toastHost()->expiryTimer()->isActive());
+        QCOMPARE(w.window.toastHost()->expiryTimer()->interval(), longDisplay);
         QCOMPARE(w.page<LoginScreen>(), login);
         QVERIFY(!login->isBusy());
     }

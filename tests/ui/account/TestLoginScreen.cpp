@@ -1,4 +1,6 @@
 #include "session/auth/SessionProviders.h"
+#include "support/WaitLimit.h"
+#include "support/session/NetworkQuiet.h"
 #include "support/ui/RouterWorld.h"
 #include "ui/account/DemoButton.h"
 #include "ui/account/ErrorBanner.h"
@@ -132,18 +134,21 @@ private slots:
         QTest::keyClick(s->passwordField()->editor(), Qt::Key_Return);
         QVERIFY(s->isBusy());
         QVERIFY(s->signInButton()->isBusy());
-        QTRY_COMPARE(w.session.server.pendingCount(), 1);
+        VORIMO_TRY_COMPARE(w.session.server.pendingCount(), 1);
         checkLocked(*s, true);
         QTest::mouseClick(s->signInButton(), Qt::LeftButton);
         s->startSignIn();
         QTest::keyClick(s->passwordField()->editor(), Qt::Key_Return);
         s->startDemo(true);
-        QTest::qWait(50);
-        QCOMPARE(w.session.server.requestsTo(QStringLiteral("/v1/auth/login")).size(), 1);
         QVERIFY(w.session.server.answerPending(
             FakeReply::failure(QStringLiteral("Incorrect user name or password."), 401)));
-        QTRY_VERIFY(!s->isBusy());
+        VORIMO_TRY_VERIFY(!s->isBusy());
         QCOMPARE(s->error(), std::optional<QString>(QStringLiteral("Incorrect user name or password.")));
+        // Counted once the refusal is shown and nothing is out: a second sign-in started
+        // meanwhile would be in the log by now.
+        QVERIFY(networkQuiet());
+        QCOMPARE(w.session.server.requestsTo(QStringLiteral("/v1/auth/login")).size(), 1);
+        QCOMPARE(w.session.server.pendingCount(), 0);
         QCOMPARE(w.haptics->count(HapticKind::MediumImpact), 1);
         checkLocked(*s, false);
         QCOMPARE(s->banner()->shownCount(), 1);
@@ -151,7 +156,7 @@ private slots:
         w.session.server.on("POST", "/v1/auth/login",
                             FakeReply::failure(QStringLiteral("Incorrect user name or password."), 401));
         s->startSignIn();
-        QTRY_VERIFY(!s->isBusy());
+        VORIMO_TRY_VERIFY(!s->isBusy());
         QCOMPARE(s->banner()->shownCount(), 2);
         // The password is sent as typed.
         const RecordedRequest sent = w.session.server.requestsTo(QStringLiteral("/v1/auth/login")).last();
@@ -201,7 +206,7 @@ private slots:
         type(s->emailField(), QStringLiteral("M005"));
         type(s->passwordField(), QStringLiteral("Zivko4713"));
         QTest::mouseClick(s->signInButton(), Qt::LeftButton);
-        QTRY_COMPARE(w.router->location(), QStringLiteral("/home"));
+        VORIMO_TRY_COMPARE(w.router->location(), QStringLiteral("/home"));
     }
 
     // While a demo sign-in runs only its own button spins, and the eye still works.
@@ -226,7 +231,7 @@ private slots:
         QVERIFY(!s->signInButton()->isBusy());
         checkLocked(*s, true);
         gate->open();
-        QTRY_COMPARE(w.router->location(), QStringLiteral("/home"));
+        VORIMO_TRY_COMPARE(w.router->location(), QStringLiteral("/home"));
         QCOMPARE(w.container().read(isOfficerProvider), !member);
     }
 
@@ -258,7 +263,7 @@ private slots:
                                 FakeReply::success(Json::parse(options.toStdString())));
         QVERIFY(w.start());
         LoginScreen* s = loginOf(w);
-        QTRY_VERIFY(w.container().read(authOptionsProvider).hasValue());
+        VORIMO_TRY_VERIFY(w.container().read(authOptionsProvider).hasValue());
         QCoreApplication::processEvents();
         QCOMPARE(s->forgotButton()->isVisible(), forgot);
         QCOMPARE(s->googleButton()->isVisible(), google);
@@ -268,7 +273,7 @@ private slots:
         // On the desktop Google sign-in ends with the phone-app message.
         w.google->setSupported(false);
         QTest::mouseClick(s->googleButton(), Qt::LeftButton);
-        QTRY_VERIFY(!s->isBusy());
+        VORIMO_TRY_VERIFY(!s->isBusy());
         QCOMPARE(s->error(), std::optional<QString>(GoogleAuth::kUnavailable));
     }
 
@@ -298,13 +303,13 @@ private slots:
         w.session.server.on("POST", "/v1/auth/google", answer);
         QVERIFY(w.start());
         LoginScreen* s = loginOf(w);
-        QTRY_VERIFY(s->googleButton()->isVisible());
+        VORIMO_TRY_VERIFY(s->googleButton()->isVisible());
         QTest::mouseClick(s->googleButton(), Qt::LeftButton);
         if (error.isEmpty()) {
-            QTRY_COMPARE(w.router->location(), QStringLiteral("/home"));
+            VORIMO_TRY_COMPARE(w.router->location(), QStringLiteral("/home"));
             QVERIFY(w.session.signedIn() && !w.session.signedIn()->store); // always a server session
         } else {
-            QTRY_VERIFY(!s->isBusy());
+            VORIMO_TRY_VERIFY(!s->isBusy());
             QCOMPARE(s->error(), std::optional<QString>(error));
             QCOMPARE(w.router->location(), QStringLiteral("/login"));
         }
@@ -321,9 +326,9 @@ private slots:
         w.google->answerToken(std::nullopt);
         QVERIFY(w.start());
         LoginScreen* s = loginOf(w);
-        QTRY_VERIFY(s->googleButton()->isVisible());
+        VORIMO_TRY_VERIFY(s->googleButton()->isVisible());
         QTest::mouseClick(s->googleButton(), Qt::LeftButton);
-        QTRY_VERIFY(!s->isBusy());
+        VORIMO_TRY_VERIFY(!s->isBusy());
         QCOMPARE(s->error(), std::nullopt);
         QVERIFY(w.session.server.requestsTo(QStringLiteral("/v1/auth/google")).isEmpty());
     }
@@ -348,7 +353,7 @@ private slots:
         type(s->emailField(), QStringLiteral(" ann@server.chama "));
         type(s->passwordField(), kSecret);
         QTest::mouseClick(s->signInButton(), Qt::LeftButton);
-        QTRY_VERIFY(verifyPage);
+        VORIMO_TRY_VERIFY(verifyPage);
         QCOMPARE(w.router->stack(), (QStringList{"/login", "(page)"}));
         QCOMPARE(seen.email, QStringLiteral("ann@mail.co"));
         QCOMPARE(seen.password, kSecret);
@@ -357,7 +362,7 @@ private slots:
         QVERIFY(s->isBusy());
         QCOMPARE(s->error(), std::nullopt);
         w.router->pop();
-        QTRY_VERIFY(!s->isBusy());
+        VORIMO_TRY_VERIFY(!s->isBusy());
         QCOMPARE(s->error(), std::nullopt);
         QVERIFY(!s->banner()->isVisible());
     }
@@ -375,7 +380,7 @@ private slots:
         };
         QVERIFY(w.start());
         LoginScreen* s = loginOf(w);
-        QTRY_VERIFY(s->forgotButton()->isVisible());
+        VORIMO_TRY_VERIFY(s->forgotButton()->isVisible());
         s->emailField()->setText(QString());
         QTest::mouseClick(s->forgotButton(), Qt::LeftButton);
         QCOMPARE(forgotEmail, QString());
@@ -411,13 +416,13 @@ private slots:
                     R"({"allowSignup":true,"requireEmailVerification":true,"googleClientId":"g"})")));
         QVERIFY(w.start());
         LoginScreen* s = loginOf(w);
-        QTRY_VERIFY(w.container().read(authOptionsProvider).hasValue());
+        VORIMO_TRY_VERIFY(w.container().read(authOptionsProvider).hasValue());
         if (full) {
             type(s->emailField(), QStringLiteral("ann@server.chama"));
             w.session.server.on("POST", "/v1/auth/login",
                                 FakeReply::failure(QStringLiteral("Incorrect user name or password."), 401));
             s->startSignIn();
-            QTRY_VERIFY(!s->isBusy());
+            VORIMO_TRY_VERIFY(!s->isBusy());
         }
         const QString name = QStringLiteral("login-%1-%2x%3%4")
                                  .arg(dark ? "dark" : "light")

@@ -1,4 +1,6 @@
 #include "session/reporting/DetachedTask.h"
+#include "support/WaitLimit.h"
+#include "support/session/NetworkQuiet.h"
 #include "support/ui/RouterWorld.h"
 #include "ui/account/AuthFrame.h"
 #include "ui/account/AuthMessage.h"
@@ -155,15 +157,24 @@ private slots:
         QCOMPARE(target->errorText(), message);
         const auto requests = [&] { return w.session.server.requestsTo(kRegister); };
         if (!message.isEmpty()) {
-            QTest::qWait(50);
-            QVERIFY(requests().isEmpty());
             QVERIFY(!s->isBusy());
+            // The refused press sent nothing: the valid one after it is the first to arrive,
+            // counted once its refusal is shown.
+            fillValid(*s);
+            QTest::mouseClick(s->createButton()->button(), Qt::LeftButton);
+            VORIMO_TRY_COMPARE(s->error(), std::optional<QString>(QStringLiteral("Stop here.")));
+            QVERIFY(networkQuiet());
+            QCOMPARE(requests().size(), 1);
+            QCOMPARE(QString::fromStdString(requests().first().json.value("password", std::string())),
+                     QStringLiteral("Secret123"));
+            QCOMPARE(QString::fromStdString(requests().first().json.value("groupName", std::string())),
+                     QStringLiteral("Umoja Women"));
             return;
         }
-        QTRY_COMPARE(requests().size(), 1);
+        VORIMO_TRY_COMPARE(requests().size(), 1);
         const Json body = requests().first().json;
         QCOMPARE(QString::fromStdString(body.at(bodyKey.toStdString()).get<std::string>()), sent);
-        QTRY_COMPARE(s->error(), std::optional<QString>(QStringLiteral("Stop here.")));
+        VORIMO_TRY_COMPARE(s->error(), std::optional<QString>(QStringLiteral("Stop here.")));
         QVERIFY(!s->isBusy());
         // A refusal keeps what was typed.
         QCOMPARE(target->text(), text);
@@ -180,7 +191,7 @@ private slots:
         type(s->countryField(), QStringLiteral("   "));
         // Enter in any field submits.
         QTest::keyClick(s->countryField()->editor(), Qt::Key_Return);
-        QTRY_COMPARE(w.session.server.requestsTo(kRegister).size(), 1);
+        VORIMO_TRY_COMPARE(w.session.server.requestsTo(kRegister).size(), 1);
         QCOMPARE(QString::fromStdString(w.session.server.requestsTo(kRegister).first().json.dump()),
                  QStringLiteral(R"({"groupName":"Umoja Women","name":"Asha Wanjiru","email":"asha@umoja.co",)"
                                 R"("password":"Secret123","phone":null,"country":null,"client":"mobile"})"));
@@ -196,8 +207,8 @@ private slots:
         QVERIFY(s);
         fillValid(*s);
         QTest::mouseClick(s->createButton()->button(), Qt::LeftButton);
-        QTRY_VERIFY(w.session.signedIn());
-        QTRY_COMPARE(w.router->stack(), QStringList{"/home"});
+        VORIMO_TRY_VERIFY(w.session.signedIn());
+        VORIMO_TRY_COMPARE(w.router->stack(), QStringList{"/home"});
         QCOMPARE(w.session.signedIn()->session.token, QStringLiteral("tok-r"));
         QCOMPARE(w.session.settings().lastUserName, std::optional<QString>(QStringLiteral("asha@umoja.co")));
     }
@@ -213,7 +224,7 @@ private slots:
         QVERIFY(s);
         fillValid(*s);
         QTest::mouseClick(s->createButton()->button(), Qt::LeftButton);
-        QTRY_VERIFY(w.page<VerifyEmailScreen>());
+        VORIMO_TRY_VERIFY(w.page<VerifyEmailScreen>());
         VerifyEmailScreen* v = w.page<VerifyEmailScreen>();
         QCOMPARE(v->frame()->titleLabel()->text(), QStringLiteral("Almost there"));
         QCOMPARE(v->args().email, QStringLiteral("asha@mail.co"));
@@ -227,7 +238,7 @@ private slots:
         QVERIFY(!s->signInButton()->isEnabled());
         QTest::mouseClick(v->frame()->backButton(), Qt::LeftButton);
         QCOMPARE(w.page<RegisterGroupScreen>(), s);
-        QTRY_VERIFY(!s->isBusy());
+        VORIMO_TRY_VERIFY(!s->isBusy());
         QVERIFY(s->emailField()->isEnabled());
         QCOMPARE(s->error(), std::nullopt);
     }
@@ -259,7 +270,7 @@ private slots:
         QVERIFY(s);
         fillValid(*s);
         QTest::mouseClick(s->createButton()->button(), Qt::LeftButton);
-        QTRY_COMPARE(s->error(), std::optional<QString>(message));
+        VORIMO_TRY_COMPARE(s->error(), std::optional<QString>(message));
         QVERIFY(!s->isBusy());
         QVERIFY(!w.session.signedIn());
         QCOMPARE(w.router->stack(), (QStringList{"/login", "(page)"}));
@@ -275,24 +286,26 @@ private slots:
         QVERIFY(s);
         fillValid(*s);
         QTest::mouseClick(s->createButton()->button(), Qt::LeftButton);
-        QTRY_COMPARE(w.session.server.pendingCount(), 1);
+        VORIMO_TRY_COMPARE(w.session.server.pendingCount(), 1);
         QVERIFY(s->isBusy());
         s->startSubmit();
         QTest::keyClick(s->passwordField()->editor(), Qt::Key_Return);
         QVERIFY(!s->signInButton()->isEnabled());
         QTest::mouseClick(s->signInButton(), Qt::LeftButton);
         QCOMPARE(w.router->stack(), (QStringList{"/login", "(page)"}));
-        QTest::qWait(50);
-        QCOMPARE(w.session.server.requestsTo(kRegister).size(), 1);
         QPointer<RegisterGroupScreen> gone(s);
         QTest::mouseClick(s->frame()->backButton(), Qt::LeftButton);
         QCOMPARE(w.router->stack(), QStringList{"/login"});
-        QTRY_VERIFY(!gone);
+        VORIMO_TRY_VERIFY(!gone);
         QVERIFY(w.session.server.answerPending(FakeReply::success(
             Json::object({{"token", "tok-late"}, {"me", meOf(QStringLiteral("asha@umoja.co"))}}))));
-        QTest::qWait(100);
+        // Checked once the late answer, and whatever it set off, has reached the program.
+        QVERIFY(networkQuiet());
         QVERIFY(!w.session.signedIn());
         QCOMPARE(w.router->stack(), QStringList{"/login"});
+        // Counted then too: a second registration started while the first ran would be in the log.
+        QCOMPARE(w.session.server.requestsTo(kRegister).size(), 1);
+        QCOMPARE(w.session.server.pendingCount(), 0);
     }
 
     // Reached from the sign-in screen's link; "Already registered? Sign in" returns there.
@@ -302,7 +315,7 @@ private slots:
                             FakeReply::success(Json::parse(R"({"allowSignup":true})")));
         QVERIFY(w.start());
         LoginScreen* login = w.page<LoginScreen>();
-        QTRY_VERIFY(login->registerButton()->isVisible());
+        VORIMO_TRY_VERIFY(login->registerButton()->isVisible());
         QTest::mouseClick(login->registerButton(), Qt::LeftButton);
         RegisterGroupScreen* s = w.page<RegisterGroupScreen>();
         QVERIFY(s);
@@ -335,7 +348,7 @@ private slots:
         if (dark) {
             type(s->emailField(), QStringLiteral("asha@umoja.co"));
             QTest::mouseClick(s->createButton()->button(), Qt::LeftButton);
-            QTRY_VERIFY(s->error().has_value());
+            VORIMO_TRY_VERIFY(s->error().has_value());
         }
         const QString name = QStringLiteral("register-%1-%2x%3")
                                  .arg(dark ? "dark" : "light")

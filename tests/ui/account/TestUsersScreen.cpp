@@ -1,5 +1,7 @@
 #include "session/server/GroupUsersProvider.h"
 #include "support/GroupFixture.h"
+#include "support/WaitLimit.h"
+#include "support/session/NetworkQuiet.h"
 #include "support/session/SessionFixture.h"
 #include "support/ui/ScreenHarness.h"
 #include "ui/account/UserSheet.h"
@@ -79,8 +81,8 @@ struct UsersWorld {
         screen = new UsersScreen(harness->container(), *router);
         harness->setPage(screen);
         harness->show();
-        return QTest::qWaitFor(
-            [this] { return screen->listView()->showing() != AsyncViewBase::Showing::Placeholder; }, 3000);
+        return waitUntil(
+            [this] { return screen->listView()->showing() != AsyncViewBase::Showing::Placeholder; });
     }
     int gets() const {
         return static_cast<int>(harness->server().requestsTo(QStringLiteral("/v1/users")).size());
@@ -88,13 +90,13 @@ struct UsersWorld {
     UserSheet* openSheet(const QString& name) {
         if (!harness->tap(name))
             return nullptr;
-        if (!QTest::qWaitFor([this] { return harness->topOverlay() != nullptr; }, 2000))
+        if (!waitUntil([this] { return harness->topOverlay() != nullptr; }))
             return nullptr;
         ScreenHarness::settle();
         return harness->topOverlay()->findChild<UserSheet*>();
     }
     bool closed() {
-        return QTest::qWaitFor([this] { return harness->overlays().isEmpty(); }, 3000);
+        return waitUntil([this] { return harness->overlays().isEmpty(); });
     }
     QString subtitle() {
         auto* header = screen->findChild<SectionHeader*>();
@@ -195,9 +197,9 @@ private slots:
         QVERIFY(w.screen->listView()->startRefresh());
         ScreenHarness::settle();
         QVERIFY(!w.screen->listView()->isRefreshing());
-        QVERIFY(QTest::qWaitFor([&] { return w.harness->server().pendingCount() == 1; }, 2000));
+        QVERIFY(waitUntil([&] { return w.harness->server().pendingCount() == 1; }));
         QVERIFY(w.harness->server().answerPending(FakeReply::success(usersAnswer(Json::array()))));
-        QVERIFY(QTest::qWaitFor([&] { return w.subtitle() == QStringLiteral("0 users"); }, 2000));
+        QVERIFY(waitUntil([&] { return w.subtitle() == QStringLiteral("0 users"); }));
     }
 
     void addingAUser() {
@@ -229,9 +231,9 @@ private slots:
         QCOMPARE(QString::fromStdString(post.json.value("name", std::string())), QStringLiteral("Dan Kip"));
         QVERIFY(!post.json.contains("phone") || post.json["phone"].is_null());
         QCOMPARE(post.json["roles"].dump(), std::string(R"(["Member"])"));
-        QVERIFY(QTest::qWaitFor([&] { return w.harness->lastToast().has_value(); }, 2000));
+        QVERIFY(waitUntil([&] { return w.harness->lastToast().has_value(); }));
         QCOMPARE(w.harness->lastToast()->message, QStringLiteral("User added."));
-        QVERIFY(QTest::qWaitFor([&] { return w.gets() > before + 1; }, 2000));
+        QVERIFY(waitUntil([&] { return w.gets() > before + 1; }));
     }
 
     void theFormRefusesBeforeSending() {
@@ -241,6 +243,8 @@ private slots:
         QVERIFY(w.open());
         UserSheet* sheet = w.openSheet(QStringLiteral("Add user"));
         QVERIFY(sheet);
+        QVERIFY(networkQuiet());
+        const qsizetype before = w.harness->server().requests().size();
         typeInto(sheet->emailField(), QStringLiteral("dan@umoja.chama"));
         typeInto(sheet->passwordField(), QStringLiteral("12345"));
         sheet->save();
@@ -255,8 +259,9 @@ private slots:
         typeInto(sheet->emailField(), QStringLiteral(" a "));
         sheet->save();
         QCOMPARE(sheet->emailField()->errorText(), QStringLiteral("Enter the email they will sign in with"));
-        ScreenHarness::settle();
-        QCOMPARE(w.harness->server().requestsTo(QStringLiteral("/v1/users")).size(), qsizetype(w.gets()));
+        // Counted once nothing is out: a save that got past the checks would be in the log.
+        QVERIFY(networkQuiet());
+        QCOMPARE(w.harness->server().requests().size(), before);
         for (const RecordedRequest& r : w.harness->server().requests())
             QVERIFY(r.method != "POST" || r.path != QStringLiteral("/v1/users"));
         QVERIFY(w.harness->topOverlay());
@@ -284,7 +289,7 @@ private slots:
         QCOMPARE(puts.first().json.dump(),
                  std::string(R"({"name":null,"phone":"0712000000","roles":["Treasurer"],"isActive":true,)"
                              R"("changePasswordOnFirstLogon":false})"));
-        QVERIFY(QTest::qWaitFor([&] { return w.harness->lastToast().has_value(); }, 2000));
+        QVERIFY(waitUntil([&] { return w.harness->lastToast().has_value(); }));
         QCOMPARE(w.harness->lastToast()->message, QStringLiteral("User saved."));
     }
 
@@ -308,7 +313,7 @@ private slots:
         typeInto(sheet->emailField(), QStringLiteral("ann@umoja.chama"));
         typeInto(sheet->passwordField(), QStringLiteral("secret1"));
         sheet->save();
-        QVERIFY(QTest::qWaitFor([&] { return !sheet->errorText().isEmpty(); }, 3000));
+        QVERIFY(waitUntil([&] { return !sheet->errorText().isEmpty(); }));
         QCOMPARE(sheet->errorText(), QStringLiteral("That e-mail is taken"));
         QVERIFY(!sheet->isBusy());
         QCOMPARE(sheet->emailField()->text(), QStringLiteral("ann@umoja.chama"));
@@ -323,9 +328,10 @@ private slots:
         QVERIFY(w.open());
         QVERIFY(w.openSheet(QStringLiteral("Add user")));
         const int before = w.gets();
-        w.harness->pressEscape();
+        QVERIFY(w.harness->pressEscape());
         QVERIFY(w.closed());
-        ScreenHarness::settle();
+        // Counted once nothing is out: a reload set off by the dismissal would be in the log.
+        QVERIFY(networkQuiet());
         QCOMPARE(w.gets(), before);
         QVERIFY(w.harness->toastLog().isEmpty());
     }

@@ -1,5 +1,7 @@
 #include "session/reporting/DetachedTask.h"
 #include "session/secrets/FailingSecureStore.h"
+#include "support/WaitLimit.h"
+#include "support/session/NetworkQuiet.h"
 #include "support/ui/RouterWorld.h"
 #include "ui/account/AuthFrame.h"
 #include "ui/account/AuthMessage.h"
@@ -81,23 +83,32 @@ private slots:
         w.session.server.on("POST", kVerify, FakeReply::failure(QStringLiteral("Wrong code."), 400));
         VerifyEmailScreen* s = openVerify(w);
         QVERIFY(s);
-        QTRY_VERIFY(s->codeField()->editor()->hasFocus());
+        VORIMO_TRY_VERIFY(s->codeField()->editor()->hasFocus());
         QTest::keyClicks(s->codeField()->editor(), typed);
         if (press)
             QTest::mouseClick(s->confirmButton()->button(), Qt::LeftButton);
-        if (sent.isEmpty()) {
-            QTest::qWait(50);
-            QVERIFY(w.session.server.requestsTo(kVerify).isEmpty());
-        } else {
-            QTRY_COMPARE(w.session.server.requestsTo(kVerify).size(), 1);
+        if (!sent.isEmpty()) {
+            VORIMO_TRY_COMPARE(w.session.server.requestsTo(kVerify).size(), 1);
             QCOMPARE(QString::fromStdString(w.session.server.requestsTo(kVerify).first().json.dump()),
                      QStringLiteral(R"({"email":"asha@umoja.co","code":"%1","client":"mobile"})").arg(sent));
         }
-        QTRY_COMPARE(s->error().value_or(QString()), error);
+        VORIMO_TRY_COMPARE(s->error().value_or(QString()), error);
         QVERIFY(!s->isBusy());
         // A refusal gives the haptic signal and keeps the code.
         QCOMPARE(w.haptics->count(HapticKind::MediumImpact), sent.isEmpty() ? 0 : 1);
         QCOMPARE(s->codeField()->text(), typed.left(6));
+        if (sent.isEmpty()) {
+            // What was refused sent nothing: a good code after it is the first to arrive,
+            // counted once its refusal is shown.
+            s->codeField()->setText(QStringLiteral("654321"));
+            s->startConfirm();
+            VORIMO_TRY_COMPARE(s->error(), std::optional<QString>(QStringLiteral("Wrong code.")));
+            QVERIFY(networkQuiet());
+            QCOMPARE(w.session.server.requestsTo(kVerify).size(), 1);
+            QCOMPARE(QString::fromStdString(
+                         w.session.server.requestsTo(kVerify).first().json.value("code", std::string())),
+                     QStringLiteral("654321"));
+        }
     }
 
     // "Send again in 60s" down to "1s", then "Send a new code", enabled from there on.
@@ -147,7 +158,7 @@ private slots:
         QVERIFY(s);
         runOutCountdown(*s);
         QTest::mouseClick(s->resendButton(), Qt::LeftButton);
-        QTRY_COMPARE(s->secondsLeft(), seconds);
+        VORIMO_TRY_COMPARE(s->secondsLeft(), seconds);
         QCOMPARE(QString::fromStdString(w.session.server.requestsTo(kResend).first().json.dump()),
                  QStringLiteral(R"({"email":"asha@umoja.co","purpose":"verify"})"));
         QCOMPARE(s->info(), std::optional<QString>(info));
@@ -174,7 +185,7 @@ private slots:
         runOutCountdown(*s);
         s->startResend();
         QVERIFY(!s->isBusy());
-        QTRY_COMPARE(s->secondsLeft(), 60);
+        VORIMO_TRY_COMPARE(s->secondsLeft(), 60);
         QCOMPARE(s->error(), std::optional<QString>(VerifyEmailScreen::kEnterCode));
         QCOMPARE(s->info(), std::optional<QString>(QStringLiteral("A new code is on its way.")));
         QVERIFY(!s->infoBox()->isVisible());
@@ -182,14 +193,14 @@ private slots:
         w.session.server.on("POST", kResend, FakeReply::failure(QStringLiteral("Too many codes."), 400));
         runOutCountdown(*s);
         s->startResend();
-        QTRY_COMPARE(s->error(), std::optional<QString>(QStringLiteral("Too many codes.")));
+        VORIMO_TRY_COMPARE(s->error(), std::optional<QString>(QStringLiteral("Too many codes.")));
         QCOMPARE(s->secondsLeft(), 0);
         QVERIFY(s->resendButton()->isEnabled());
         QCOMPARE(s->resendButton()->text(), QStringLiteral("Send a new code"));
         // A 2xx refusal is a failure too.
         w.session.server.on("POST", kResend, FakeReply::failure(QStringLiteral("Not now.")));
         s->startResend();
-        QTRY_COMPARE(s->error(), std::optional<QString>(QStringLiteral("Not now.")));
+        VORIMO_TRY_COMPARE(s->error(), std::optional<QString>(QStringLiteral("Not now.")));
         QCOMPARE(s->secondsLeft(), 0);
     }
 
@@ -206,23 +217,27 @@ private slots:
         QVERIFY(!s->resendButton()->isEnabled());
         s->startResend();
         QTest::mouseClick(s->resendButton(), Qt::LeftButton);
-        QTRY_COMPARE(w.session.server.pendingCount(), 1);
-        QTest::qWait(50);
-        QCOMPARE(w.session.server.requestsTo(kResend).size(), 1);
+        VORIMO_TRY_COMPARE(w.session.server.pendingCount(), 1);
         QVERIFY(w.session.server.answerPending(FakeReply::success(Json::parse(R"({"retryAfter":20})"))));
-        QTRY_COMPARE(s->secondsLeft(), 20);
+        VORIMO_TRY_COMPARE(s->secondsLeft(), 20);
+        // Counted once the answer is shown and nothing is out: a second resend started
+        // meanwhile would be in the log by now.
+        QVERIFY(networkQuiet());
+        QCOMPARE(w.session.server.requestsTo(kResend).size(), 1);
+        QCOMPARE(w.session.server.pendingCount(), 0);
 
         s->codeField()->setText(QStringLiteral("123456"));
         QVERIFY(s->isBusy());
         QVERIFY(!s->codeField()->isEnabled());
         s->startConfirm();
         QTest::mouseClick(s->confirmButton()->button(), Qt::LeftButton);
-        QTRY_COMPARE(w.session.server.pendingCount(), 1);
-        QTest::qWait(50);
-        QCOMPARE(w.session.server.requestsTo(kVerify).size(), 1);
+        VORIMO_TRY_COMPARE(w.session.server.pendingCount(), 1);
         QVERIFY(w.session.server.answerPending(FakeReply::failure(QStringLiteral("Expired."), 400)));
-        QTRY_VERIFY(!s->isBusy());
+        VORIMO_TRY_VERIFY(!s->isBusy());
         QCOMPARE(s->error(), std::optional<QString>(QStringLiteral("Expired.")));
+        QVERIFY(networkQuiet());
+        QCOMPARE(w.session.server.requestsTo(kVerify).size(), 1);
+        QCOMPARE(w.session.server.pendingCount(), 0);
     }
 
     // A confirmation without a token: the message, on the screen, not signed in.
@@ -245,7 +260,7 @@ private slots:
         VerifyEmailScreen* s = openVerify(w);
         QVERIFY(s);
         s->codeField()->setText(QStringLiteral("123456"));
-        QTRY_COMPARE(s->error(), std::optional<QString>(message));
+        VORIMO_TRY_COMPARE(s->error(), std::optional<QString>(message));
         QVERIFY(!s->isBusy());
         QVERIFY(!w.session.signedIn());
         QCOMPARE(w.router->stack(), (QStringList{"/login", "(page)"}));
@@ -259,7 +274,7 @@ private slots:
         VerifyEmailScreen* s = openVerify(w);
         QVERIFY(s);
         s->codeField()->setText(QStringLiteral("123456"));
-        QTRY_VERIFY(s->error().has_value());
+        VORIMO_TRY_VERIFY(s->error().has_value());
         QVERIFY(!s->error()->isEmpty());
         QVERIFY(!s->isBusy());
         QCOMPARE(w.page<VerifyEmailScreen>(), s);
@@ -276,7 +291,7 @@ private slots:
         w.session.server.on("POST", kVerify, signedInReply());
         QVERIFY(w.start());
         QPointer<LoginScreen> login = w.page<LoginScreen>();
-        QTRY_VERIFY(login->registerButton()->isVisible());
+        VORIMO_TRY_VERIFY(login->registerButton()->isVisible());
         QTest::mouseClick(login->registerButton(), Qt::LeftButton);
         QPointer<RegisterGroupScreen> reg = w.page<RegisterGroupScreen>();
         QVERIFY(reg);
@@ -285,15 +300,15 @@ private slots:
         reg->emailField()->setText(kEmail);
         reg->passwordField()->setText(QStringLiteral("Secret123"));
         reg->startSubmit();
-        QTRY_VERIFY(w.page<VerifyEmailScreen>());
+        VORIMO_TRY_VERIFY(w.page<VerifyEmailScreen>());
         QPointer<VerifyEmailScreen> s = w.page<VerifyEmailScreen>();
         QCOMPARE(s->frame()->titleLabel()->text(), QStringLiteral("Almost there"));
         QCOMPARE(s->frame()->subtitleLabel()->text(),
                  QStringLiteral("We sent a 6-digit code to asha@umoja.co."));
         QTest::keyClicks(s->codeField()->editor(), QStringLiteral("654321"));
-        QTRY_VERIFY(w.session.signedIn());
-        QTRY_COMPARE(w.router->stack(), QStringList{"/home"});
-        QTRY_VERIFY(!s && !reg && !login);
+        VORIMO_TRY_VERIFY(w.session.signedIn());
+        VORIMO_TRY_COMPARE(w.router->stack(), QStringList{"/home"});
+        VORIMO_TRY_VERIFY(!s && !reg && !login);
         QVERIFY(!w.router->canPop());
         QCOMPARE(w.session.signedIn()->session.token, QStringLiteral("tok-v"));
         QCOMPARE(w.session.settings().lastUserName, std::optional<QString>(kEmail));
@@ -312,14 +327,14 @@ private slots:
         login->emailField()->setText(kEmail);
         login->passwordField()->setText(QStringLiteral("Secret123"));
         login->startSignIn();
-        QTRY_VERIFY(w.page<VerifyEmailScreen>());
+        VORIMO_TRY_VERIFY(w.page<VerifyEmailScreen>());
         VerifyEmailScreen* s = w.page<VerifyEmailScreen>();
         QCOMPARE(s->frame()->titleLabel()->text(), QStringLiteral("Confirm your email"));
         QVERIFY(!s->args().fromRegister);
         QCOMPARE(s->info(), std::nullopt);
         QTest::mouseClick(s->frame()->backButton(), Qt::LeftButton);
         QCOMPARE(w.router->stack(), QStringList{"/login"});
-        QTRY_VERIFY(!login->isBusy());
+        VORIMO_TRY_VERIFY(!login->isBusy());
         QCOMPARE(login->error(), std::nullopt);
     }
 
@@ -344,7 +359,7 @@ private slots:
             s->stepCountdown();
         if (dark) {
             s->codeField()->setText(QStringLiteral("111111"));
-            QTRY_VERIFY(s->error().has_value());
+            VORIMO_TRY_VERIFY(s->error().has_value());
         } else {
             s->codeField()->setText(QStringLiteral("424"));
         }

@@ -1,3 +1,4 @@
+#include "support/session/NetworkQuiet.h"
 #include "support/ui/GroupWorld.h"
 
 #include "data/util/SafeFileName.h"
@@ -495,7 +496,8 @@ private slots:
         QVERIFY(v.w.h().tap(confirmed ? QStringLiteral("Delete") : QStringLiteral("Cancel")));
         if (!confirmed) {
             QVERIFY(GroupWorld::waitFor([&] { return v.w.h().overlays().isEmpty(); }));
-            ScreenHarness::settle();
+            // Checked once nothing is out: a deletion sent despite the Cancel would be in the log.
+            QVERIFY(networkQuiet());
             QCOMPARE(v.w.page<DocumentViewerScreen>(), v.viewer);
             QVERIFY(v.w.server().requestsTo(QStringLiteral("/v1/documents/5")).isEmpty());
             return;

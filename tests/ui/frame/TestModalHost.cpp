@@ -1,4 +1,5 @@
 #include "support/AwaitTask.h"
+#include "support/WaitLimit.h"
 #include "support/ui/ScreenHarness.h"
 
 #include "ui/frame/Overlay.h"
@@ -313,9 +314,9 @@ private slots:
         auto* more = new QWidget;
         more->setFixedHeight(200);
         box->layout()->addWidget(more);
-        QTRY_COMPARE(panel->height(), before + 200 + box->layout()->spacing());
+        VORIMO_TRY_COMPARE(panel->height(), before + 200 + box->layout()->spacing());
         more->setFixedHeight(5000);
-        QTRY_COMPARE(panel->height(), h->frame().height());
+        VORIMO_TRY_COMPARE(panel->height(), h->frame().height());
         QCOMPARE(panel->y(), 0);
         h->modals().dismissAll();
         await(std::move(task));
@@ -405,7 +406,7 @@ private slots:
         QVERIFY(overlay);
         h->step(200);
         ScreenHarness::settle();
-        QTRY_VERIFY(overlay.isNull());
+        VORIMO_TRY_VERIFY(overlay.isNull());
         QVERIFY(!h->modals().isVisible());
         QCOMPARE(*await(std::move(task)).value, std::optional<QString>());
     }

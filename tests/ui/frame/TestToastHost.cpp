@@ -1,4 +1,6 @@
 #include "support/AwaitTask.h"
+#include "support/FireTimer.h"
+#include "support/WaitLimit.h"
 #include "support/ui/ScreenHarness.h"
 
 #include "ui/frame/Overlay.h"
@@ -9,6 +11,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/TextLabel.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -77,19 +80,30 @@ private slots:
         showToast(opener, QStringLiteral("Saved"));
         QCOMPARE(ToastHost::kDisplayMs, 4000);
         QCOMPARE(h->toasts().displayTime(), 4000);
-        // Generous bounds: a loaded machine may be slow to get here, and timers round.
-        QVERIFY(h->toasts().remainingTime() > 3000);
-        QVERIFY(h->toasts().remainingTime() <= 4250);
-        // The same path on a short clock.
+        // One single-shot timer of the display time holds the toast on screen; its end sends it away.
+        QTimer* expiry = h->toasts().expiryTimer();
+        QVERIFY(holdTimer(expiry));
+        QVERIFY(expiry->isSingleShot());
+        QCOMPARE(expiry->interval(), 4000);
+        QVERIFY(h->visibleToast());
+        QVERIFY(fireTimer(expiry));
+        QVERIFY(!h->visibleToast());
+        VORIMO_TRY_COMPARE(toastWidgets(), 0);
+        QCOMPARE(h->toastLog().size(), 1);
+        QCOMPARE(h->lastToast()->message, QStringLiteral("Saved"));
+        // The same path on a short clock, left to run by itself.
         h->toasts().setDisplayTime(20);
         showToast(opener, QStringLiteral("Saved again"));
-        QTRY_VERIFY_WITH_TIMEOUT(!h->visibleToast(), 2000);
-        QTRY_COMPARE(toastWidgets(), 0);
+        VORIMO_TRY_VERIFY(!h->visibleToast());
+        VORIMO_TRY_COMPARE(toastWidgets(), 0);
         QCOMPARE(h->lastToast()->message, QStringLiteral("Saved again"));
+        QVERIFY(!expiry->isActive());
     }
 
     // A toast belongs to the window: the sheet that raised it may close at once.
     void aToastOutlivesItsSheet() {
+        // Kept up for longer than any wait below, so only the sheet could take it away.
+        h->toasts().setDisplayTime(24 * 60 * 60 * 1000);
         auto* box = new QWidget;
         auto* column = new QVBoxLayout(box);
         auto* save = new Button(Button::Kind::Filled, QStringLiteral("Save"));
@@ -101,7 +115,11 @@ private slots:
         QCoro::Task<std::optional<bool>> task = showSheet<bool>(opener, box);
         QVERIFY(h->tap(QStringLiteral("Save")));
         QCOMPARE(*await(std::move(task)).value, std::optional<bool>(true));
-        QTRY_VERIFY(h->overlays().isEmpty() && !h->modals().isVisible());
+        VORIMO_TRY_VERIFY(h->overlays().isEmpty() && !h->modals().isVisible());
+        QCOMPARE(h->toastLog().size(), 1);
+        QCOMPARE(h->lastToast()->message, QStringLiteral("Contribution recorded"));
+        QVERIFY(h->toasts().expiryTimer()->isActive());
+        QVERIFY(h->visibleToast());
         QCOMPARE(h->visibleToast()->message, QStringLiteral("Contribution recorded"));
         QCOMPARE(QApplication::focusWidget(), opener);
     }
@@ -193,7 +211,7 @@ private slots:
             QVERIFY(!path.isEmpty());
         h->modals().dismissAll();
         await(std::move(task));
-        QTRY_VERIFY(!h->modals().isVisible());
+        VORIMO_TRY_VERIFY(!h->modals().isVisible());
         showToast(opener,
                   QStringLiteral("The server could not be reached. Your changes are kept on this device."),
                   true);

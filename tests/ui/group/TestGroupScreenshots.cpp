@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QPdfDocument>
+#include <QPdfView>
 #include <QPdfWriter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,6 +24,8 @@
 
 using namespace vorimo;
 using namespace vorimo::test;
+
+Q_DECLARE_METATYPE(vorimo::DocumentViewerScreen::Showing)
 
 namespace {
 
@@ -88,6 +92,20 @@ QByteArray pngBytes() {
     return buffer.data();
 }
 
+// True once the viewer's PDF view shows a rendered page: pages are rendered off the GUI thread,
+// and until one arrives the page is a blank sheet without any dark text on it.
+bool pdfPageShown(const DocumentViewerScreen* viewer) {
+    auto* view = viewer->findChild<QPdfView*>();
+    if (!view)
+        return false;
+    const QImage shot = view->viewport()->grab().toImage();
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2)
+            if (qGray(shot.pixel(x, y)) < 80)
+                return true;
+    return false;
+}
+
 GroupDocument documentOf(const QString& title, const QString& fileName) {
     GroupDocument d;
     d.id = 5;
@@ -114,14 +132,17 @@ private slots:
         w.start(QStringLiteral("/group"));
         QVERIFY(
             GroupWorld::waitFor([&] { return w.h().find(QStringLiteral("December meeting")) != nullptr; }));
-        QCOMPARE(w.h().screenshots(QStringLiteral("group-meetings")).size(), 4);
+        QVERIFY(screenshotsWritten(w.h().screenshots(QStringLiteral("group-meetings"))));
+        QVERIFY(w.h().find(QStringLiteral("November meeting")));
         w.router().go(QStringLiteral("/group?tab=welfare"));
         QVERIFY(
             GroupWorld::waitFor([&] { return !w.h().names().filter(QStringLiteral("Approve ")).isEmpty(); }));
-        QCOMPARE(w.h().screenshots(QStringLiteral("group-welfare")).size(), 4);
+        QVERIFY(screenshotsWritten(w.h().screenshots(QStringLiteral("group-welfare"))));
+        QVERIFY(!w.h().names().filter(QStringLiteral("Approve ")).isEmpty());
         w.router().go(QStringLiteral("/group?tab=documents"));
-        ScreenHarness::settle();
-        QCOMPARE(w.h().screenshots(QStringLiteral("group-documents-empty")).size(), 4);
+        QVERIFY(
+            GroupWorld::waitFor([&] { return w.h().find(QStringLiteral("No documents yet")) != nullptr; }));
+        QVERIFY(screenshotsWritten(w.h().screenshots(QStringLiteral("group-documents-empty"))));
     }
 
     void memberTabs() {
@@ -129,14 +150,17 @@ private slots:
         QVERIFY(w.signInDemo(true));
         w.start(QStringLiteral("/group?tab=welfare"));
         ScreenHarness::settle(20);
-        QCOMPARE(w.h().screenshots(QStringLiteral("group-my-welfare")).size(), 4);
+        QVERIFY(screenshotsWritten(w.h().screenshots(QStringLiteral("group-my-welfare"))));
+        QCOMPARE(w.router().location(), QStringLiteral("/group?tab=welfare"));
         w.router().go(QStringLiteral("/group"));
         QVERIFY(
             GroupWorld::waitFor([&] { return w.h().find(QStringLiteral("December meeting")) != nullptr; }));
         QVERIFY(w.h().tap(QStringLiteral("November meeting")));
         QVERIFY(GroupWorld::waitFor([&] { return w.h().topOverlay() != nullptr; }));
         ScreenHarness::settle(10);
-        QCOMPARE(w.h().screenshots(QStringLiteral("group-meeting-sheet")).size(), 4);
+        QVERIFY(screenshotsWritten(w.h().screenshots(QStringLiteral("group-meeting-sheet"))));
+        // The sheet on top is November's.
+        QVERIFY2(w.h().find(QStringLiteral("November meeting")), qPrintable(w.h().names().join(", ")));
     }
 
     void documentsWithChips() {
@@ -161,7 +185,8 @@ private slots:
                       FakeReply::success(Json::object({{"documents", list}})));
         w.start(QStringLiteral("/group?tab=documents"));
         QVERIFY(GroupWorld::waitFor([&] { return w.h().find(QStringLiteral("Statements")) != nullptr; }));
-        QCOMPARE(w.h().screenshots(QStringLiteral("group-documents")).size(), 4);
+        QVERIFY(screenshotsWritten(w.h().screenshots(QStringLiteral("group-documents"))));
+        QVERIFY(w.h().find(QStringLiteral("Statements")));
     }
 
     void meetingDetail() {
@@ -177,7 +202,8 @@ private slots:
         QVERIFY(GroupWorld::waitFor([&] { return screen->attendanceRegister() != nullptr; }));
         screen->attendanceRegister()->mark(3, QStringLiteral("Late"));
         ScreenHarness::settle(5);
-        QCOMPARE(w.h().screenshots(QStringLiteral("meeting-detail")).size(), 4);
+        QVERIFY(screenshotsWritten(w.h().screenshots(QStringLiteral("meeting-detail"))));
+        QVERIFY(screen->attendanceRegister()->hasUnsavedChanges());
         // The register at the foot of the page.
         for (QScrollArea* area : screen->findChildren<QScrollArea*>())
             if (area->isVisible() && area->verticalScrollBar()->maximum() > 0)
@@ -196,18 +222,22 @@ private slots:
     void viewer_data() {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("pdf") << "report.pdf" << pdfBytes();
-        QTest::newRow("image") << "hall.png" << pngBytes();
+        QTest::addColumn<DocumentViewerScreen::Showing>("shown");
+        using Showing = DocumentViewerScreen::Showing;
+        QTest::newRow("pdf") << "report.pdf" << pdfBytes() << Showing::Pdf;
+        QTest::newRow("image") << "hall.png" << pngBytes() << Showing::Image;
         QTest::newRow("text") << "members.csv"
                               << QByteArray(
                                      "number,name,phone,joined\nM001,Amina Oduya,0711000001,2025-01-01\n"
                                      "M002,Baraka Kilonzo,0711000002,2025-01-01\nM005,Esther Wanjiru,"
-                                     "0711000005,2025-02-01\n");
-        QTest::newRow("other") << "budget.xlsx" << QByteArray("PK");
+                                     "0711000005,2025-02-01\n")
+                              << Showing::Text;
+        QTest::newRow("other") << "budget.xlsx" << QByteArray("PK") << Showing::Other;
     }
     void viewer() {
         QFETCH(QString, fileName);
         QFETCH(QByteArray, bytes);
+        QFETCH(DocumentViewerScreen::Showing, shown);
         GroupWorld w;
         QVERIFY(w.signInServer({QStringLiteral("canManageDocuments")}));
         w.server().on(
@@ -222,12 +252,13 @@ private slots:
         QVERIFY(
             GroupWorld::waitFor([&] { return viewer->showing() != DocumentViewerScreen::Showing::Loading; }));
         ScreenHarness::settle(10);
-        // PDF pages are rendered off the GUI thread.
-        QTest::qWait(400);
-        QCOMPARE(w.h()
-                     .screenshots(QStringLiteral("viewer-") + QString::fromLatin1(QTest::currentDataTag()))
-                     .size(),
-                 4);
+        if (shown == DocumentViewerScreen::Showing::Pdf)
+            QVERIFY(GroupWorld::waitFor([&] { return pdfPageShown(viewer); }));
+        QVERIFY(screenshotsWritten(
+            w.h().screenshots(QStringLiteral("viewer-") + QString::fromLatin1(QTest::currentDataTag()))));
+        QCOMPARE(viewer->showing(), shown);
+        if (shown == DocumentViewerScreen::Showing::Pdf)
+            QVERIFY(viewer->pdfDocument() && viewer->pdfDocument()->pageCount() > 0);
     }
 
     // The share menu of a PDF, painted over the viewer where it pops up (a menu is a window of
@@ -245,7 +276,7 @@ private slots:
         auto* viewer = w.waitForPage<DocumentViewerScreen>();
         QVERIFY(viewer);
         QVERIFY(GroupWorld::waitFor([&] { return viewer->opensElsewhere(); }));
-        QTest::qWait(400);
+        QVERIFY(GroupWorld::waitFor([&] { return pdfPageShown(viewer); }));
         const QByteArray env = qgetenv("VORIMO_SCREENSHOT_DIR");
         const QDir dir(env.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(env));
         QWidget& frame = w.h().frame();
@@ -255,7 +286,7 @@ private slots:
             for (const QSize& size : {QSize(420, 860), QSize(1280, 800)}) {
                 frame.resize(size);
                 ScreenHarness::settle(5);
-                QTest::qWait(200);
+                QVERIFY(GroupWorld::waitFor([&] { return pdfPageShown(viewer); }));
                 viewer->showShareMenu();
                 ScreenHarness::settle(3);
                 QMenu* menu = viewer->openShareMenu();

@@ -1,3 +1,4 @@
+#include "support/WaitLimit.h"
 #include "support/ui/GroupWorld.h"
 
 #include "session/reporting/DetachedTask.h"
@@ -59,7 +60,7 @@ bool chooseCategory(DocumentSheet* sheet, const QString& name) {
 // Picks the scripted file through the sheet's file button.
 bool pickFile(DocumentSheet* sheet) {
     QTest::mouseClick(sheet->fileButton(), Qt::LeftButton);
-    return QTest::qWaitFor([sheet] { return !sheet->isPicking(); }, 2000);
+    return waitUntil([sheet] { return !sheet->isPicking(); });
 }
 
 GroupScreen* groupScreen(GroupWorld& w) {

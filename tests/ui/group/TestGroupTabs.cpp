@@ -255,21 +255,21 @@ private slots:
                                       {QStringLiteral("March minutes"), QStringLiteral("Minutes")}}));
         w.start(QStringLiteral("/group?tab=documents"));
         auto* tab = qobject_cast<DocumentsTab*>(groupScreen(w)->tabView(GroupScreen::Documents));
+        QVERIFY(tab);
         QVERIFY(GroupWorld::waitFor([&] { return w.h().find(QStringLiteral("Reports")) != nullptr; }));
         QVERIFY(w.h().tap(QStringLiteral("Reports")));
         QCOMPARE(tileTitles(tab), QStringList{QStringLiteral("Budget")});
+        // The reload brings a category of its own: its chip says the reload has landed.
         w.server().on("GET", QStringLiteral("/v1/documents"),
                       documentsReply({{QStringLiteral("Budget"), QStringLiteral("Reports")},
                                       {QStringLiteral("April minutes"), QStringLiteral("Minutes")},
-                                      {QStringLiteral("March minutes"), QStringLiteral("Minutes")}}));
+                                      {QStringLiteral("March minutes"), QStringLiteral("Minutes")},
+                                      {QStringLiteral("Constitution"), QStringLiteral("Rules")}}));
         refreshChama(w.container());
-        QVERIFY(GroupWorld::waitFor([&] {
-            return w.server().requestsTo(QStringLiteral("/v1/me/documents")).size() +
-                       w.server().requestsTo(QStringLiteral("/v1/documents")).size() >=
-                   2;
-        }));
-        ScreenHarness::settle();
+        QVERIFY(GroupWorld::waitFor([&] { return chipLabels(tab).contains(QStringLiteral("Rules")); }));
         QCOMPARE(tab->selectedCategory(), std::optional<QString>(QStringLiteral("Reports")));
+        QVERIFY2(chipLabels(tab).contains(QStringLiteral("[Reports]")),
+                 qPrintable(chipLabels(tab).join(", ")));
         QCOMPARE(tileTitles(tab), QStringList{QStringLiteral("Budget")});
         w.server().on("GET", QStringLiteral("/v1/documents"),
                       documentsReply({{QStringLiteral("April minutes"), QStringLiteral("Minutes")},

@@ -12,6 +12,7 @@
 #include "support/AwaitTask.h"
 #include "support/BusyGroupFixture.h"
 #include "support/GroupFixture.h"
+#include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
 #include "support/ui/RouterWorld.h"
 #include "support/ui/ScreenHarness.h"
@@ -72,7 +73,7 @@ public:
         harness->setPage(router->view());
         harness->show();
         router->start();
-        if (!QTest::qWaitFor([this] { return router->location() != QLatin1String("/splash"); }, 5000))
+        if (!waitUntil([this] { return router->location() != QLatin1String("/splash"); }))
             qWarning("the router stayed on the splash screen");
     }
     ~HomeWorld() {
@@ -95,7 +96,7 @@ public:
         return harness->signIn(login, kHomePassword) && atHome();
     }
     bool atHome() {
-        return QTest::qWaitFor([this] { return home() != nullptr; }, 3000);
+        return waitUntil([this] { return home() != nullptr; });
     }
 
     HomeScreen* home() const {
@@ -105,25 +106,21 @@ public:
     // The dashboard's page once it shows data; null when it does not within the wait.
     DashboardBody* dashboard() {
         DashboardBody* body = nullptr;
-        const bool shown = QTest::qWaitFor(
-            [this, &body] {
-                OfficerDashboard* page = home() ? home()->dashboard() : nullptr;
-                body = page ? page->body() : nullptr;
-                return body != nullptr;
-            },
-            3000);
+        const bool shown = waitUntil([this, &body] {
+            OfficerDashboard* page = home() ? home()->dashboard() : nullptr;
+            body = page ? page->body() : nullptr;
+            return body != nullptr;
+        });
         ScreenHarness::settle(3);
         return shown ? body : nullptr;
     }
     MyHomeBody* memberHome() {
         MyHomeBody* body = nullptr;
-        const bool shown = QTest::qWaitFor(
-            [this, &body] {
-                MyHomeScreen* page = home() ? home()->memberHome() : nullptr;
-                body = page ? page->body() : nullptr;
-                return body != nullptr;
-            },
-            3000);
+        const bool shown = waitUntil([this, &body] {
+            MyHomeScreen* page = home() ? home()->memberHome() : nullptr;
+            body = page ? page->body() : nullptr;
+            return body != nullptr;
+        });
         ScreenHarness::settle(3);
         return shown ? body : nullptr;
     }
@@ -137,11 +134,11 @@ public:
 
     // Waits for the router's location.
     bool isAt(const QString& location) {
-        return QTest::qWaitFor([this, &location] { return router->location() == location; }, 2000);
+        return waitUntil([this, &location] { return router->location() == location; });
     }
     // Waits until a sheet or dialog is open; the top one's content as W.
     template <class W> W* sheet() {
-        if (!QTest::qWaitFor([this] { return harness->topOverlay() != nullptr; }, 2000))
+        if (!waitUntil([this] { return harness->topOverlay() != nullptr; }))
             return nullptr;
         ScreenHarness::settle(3);
         return qobject_cast<W*>(harness->topOverlay()->content());

@@ -3,6 +3,7 @@
 #include "data/groups/LocalRoles.h"
 #include "session/providers/RepositoryProvider.h"
 #include "support/CountingRepository.h"
+#include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/home/DemoPill.h"
 #include "ui/home/HomeHeader.h"
@@ -101,8 +102,8 @@ private slots:
         QPointer<HomeScreen> home = new HomeScreen(w.container(), *w.router);
         home->resize(420, 860);
         home->show();
-        QVERIFY(QTest::qWaitFor(
-            [&home] { return home->findChild<DashboardBody*>() || home->findChild<MyHomeBody*>(); }, 3000));
+        QVERIFY(waitUntil(
+            [&home] { return home->findChild<DashboardBody*>() || home->findChild<MyHomeBody*>(); }));
         QVERIFY(w.h().signOut());
         ScreenHarness::settle(5);
         QVERIFY(home);

@@ -1,4 +1,5 @@
 #include "HomeWorld.h"
+#include "support/WaitLimit.h"
 
 #include "data/util/Fmt.h"
 #include "ui/blocks/HeroChip.h"
@@ -524,7 +525,7 @@ private slots:
         QVERIFY(w.h().tap(QStringLiteral("Welfare\nclaim")));
         QVERIFY(w.sheet<WelfareSheet>());
         w.h().pressEscape();
-        QVERIFY(QTest::qWaitFor([&w] { return w.h().overlays().isEmpty(); }, 2000));
+        QVERIFY(waitUntil([&w] { return w.h().overlays().isEmpty(); }));
         QVERIFY(w.h().tap(QStringLiteral("Minutes &\nreports")));
         QVERIFY(w.isAt(QStringLiteral("/group?tab=documents")));
         w.router->go(QStringLiteral("/home"));
@@ -553,8 +554,7 @@ private slots:
                                QStringLiteral("wanjiku@umoja.chama")));
         MyHomeScreen* page = w.home()->memberHome();
         QVERIFY(page);
-        QVERIFY(QTest::qWaitFor([page] { return page->view()->showing() == AsyncViewBase::Showing::Error; },
-                                3000));
+        QVERIFY(waitUntil([page] { return page->view()->showing() == AsyncViewBase::Showing::Error; }));
         QVERIFY(w.h().find(QStringLiteral("No member is linked")));
         w.server().on("GET", "/v1/me/summary", FakeReply::success(Summary().json()));
         QVERIFY(w.h().tap(QStringLiteral("Try again")));

@@ -1,4 +1,6 @@
 #include "HomeWorld.h"
+#include "support/WaitLimit.h"
+#include "support/session/NetworkQuiet.h"
 
 #include "data/util/Fmt.h"
 #include "session/reporting/ErrorReporter.h"
@@ -184,7 +186,7 @@ private slots:
         QVERIFY(sheet);
         QVERIFY(!sheet->memberId());
         w.h().pressEscape();
-        QVERIFY(QTest::qWaitFor([&w] { return w.h().overlays().isEmpty(); }, 2000));
+        QVERIFY(waitUntil([&w] { return w.h().overlays().isEmpty(); }));
         QVERIFY(w.h().tap(QStringLiteral("Loan\nrepayment")));
         QVERIFY(w.isAt(QStringLiteral("/money?tab=loans")));
     }
@@ -295,11 +297,11 @@ private slots:
         DashboardBody* body = w.dashboard();
         QVERIFY(body);
         QCOMPARE(rowTexts(*body), QStringList{"On the 10% penalty rate: Jane, Peter"});
-        QVERIFY(QTest::qWaitFor([&w] { return w.server().pendingCount() > 0; }, 2000));
+        QVERIFY(waitUntil([&w] { return w.server().pendingCount() > 0; }));
         QVERIFY(w.server().answerPending(
             FakeReply::success(Json::object({{"rules", Json::object({{"initialPenaltyRate", 0.12}})}}))));
-        QVERIFY(QTest::qWaitFor(
-            [body] { return rowTexts(*body) == QStringList{"On the 12% penalty rate: Jane, Peter"}; }, 2000));
+        QVERIFY(waitUntil(
+            [body] { return rowTexts(*body) == QStringList{"On the 12% penalty rate: Jane, Peter"}; }));
     }
 
     // The hero figure shows cents only when there are some; the chips go compact from 100,000.
@@ -554,14 +556,14 @@ private slots:
         QCOMPARE(w.h().overlays().size(), 1);
         request->amountField()->setText(QStringLiteral("500"));
         request->save();
-        QVERIFY(QTest::qWaitFor(
-            [&w] { return !w.server().requestsTo(QStringLiteral("/v1/mpesa/request")).isEmpty(); }, 2000));
+        QVERIFY(waitUntil(
+            [&w] { return !w.server().requestsTo(QStringLiteral("/v1/mpesa/request")).isEmpty(); }));
         const Json body = w.server().requestsTo(QStringLiteral("/v1/mpesa/request")).first().json;
         QCOMPARE(body.value("memberId", 0), 9);
         QCOMPARE(QString::fromStdString(body.value("phone", std::string())), QStringLiteral("0722 000 111"));
-        QVERIFY(QTest::qWaitFor([&w] { return w.h().overlays().isEmpty(); }, 2000));
+        QVERIFY(waitUntil([&w] { return w.h().overlays().isEmpty(); }));
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("Asked."));
-        QVERIFY(QTest::qWaitFor([&w] { return !w.home()->dashboard()->isPicking(); }, 2000));
+        QVERIFY(waitUntil([&w] { return !w.home()->dashboard()->isPicking(); }));
     }
 
     // No members: only the heading. Dismissing (Escape or the scrim) opens nothing.
@@ -588,7 +590,7 @@ private slots:
             w.h().pressEscape();
         else
             w.h().tapScrim();
-        QVERIFY(QTest::qWaitFor([&w] { return w.h().overlays().isEmpty(); }, 2000));
+        QVERIFY(waitUntil([&w] { return w.h().overlays().isEmpty(); }));
         ScreenHarness::settle(5);
         QVERIFY(w.h().overlays().isEmpty());
         QVERIFY(!w.home()->dashboard()->isPicking());
@@ -604,7 +606,7 @@ private slots:
         w.server().defer("GET", "/v1/settings/lookups");
         QVERIFY(w.signInServer(serverMe(true, kOfficerRights, QStringLiteral("Umoja"))));
         QVERIFY(w.dashboard());
-        QVERIFY(QTest::qWaitFor([&w] { return w.server().pendingCount() == 1; }, 2000));
+        QVERIFY(waitUntil([&w] { return w.server().pendingCount() == 1; }));
         QVERIFY(w.h().tap(QStringLiteral("M-Pesa\nrequest")));
         QVERIFY(w.h().tap(QStringLiteral("M-Pesa\nrequest")));
         QVERIFY(w.home()->dashboard()->isPicking());
@@ -612,8 +614,9 @@ private slots:
         QVERIFY(w.isAt(QStringLiteral("/members")));
         const Json lookups = Json::object({{"members", Json::array({memberOption(1, "Jane", "0711")})}});
         QVERIFY(w.server().answerPending(FakeReply::success(lookups)));
-        QVERIFY(QTest::qWaitFor([&w] { return !w.home()->dashboard()->isPicking(); }, 2000));
-        ScreenHarness::settle(5);
+        QVERIFY(waitUntil([&w] { return !w.home()->dashboard()->isPicking(); }));
+        // Checked once nothing is out: a second load from the second tap would be in the log.
+        QVERIFY(networkQuiet());
         QVERIFY(w.h().overlays().isEmpty());
         QCOMPARE(w.server().requestsTo(QStringLiteral("/v1/settings/lookups")).size(), 1);
     }
@@ -632,11 +635,10 @@ private slots:
         QVERIFY(w.dashboard());
         const qsizetype before = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("M-Pesa\nrequest")));
-        QVERIFY(QTest::qWaitFor([&w, before] { return w.h().toastLog().size() > before; }, 2000));
+        QVERIFY(waitUntil([&w, before] { return w.h().toastLog().size() > before; }));
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("Lookups are resting"));
         QVERIFY(w.h().lastToast()->error);
-        QVERIFY(QTest::qWaitFor([&w] { return !w.server().requestsTo(QStringLiteral("/v1/logs")).isEmpty(); },
-                                2000));
+        QVERIFY(waitUntil([&w] { return !w.server().requestsTo(QStringLiteral("/v1/logs")).isEmpty(); }));
         const Json report = w.server().requestsTo(QStringLiteral("/v1/logs")).first().json;
         QVERIFY(QString::fromStdString(report.dump()).contains(QStringLiteral("Lookups are resting")));
         QVERIFY(w.h().overlays().isEmpty());
@@ -653,13 +655,12 @@ private slots:
         QVERIFY(w.signInServer(serverMe(true, kOfficerRights, QStringLiteral("Umoja"))));
         OfficerDashboard* page = w.home()->dashboard();
         QVERIFY(page);
-        QVERIFY(QTest::qWaitFor([&w] { return w.server().pendingCount() == 1; }, 2000));
+        QVERIFY(waitUntil([&w] { return w.server().pendingCount() == 1; }));
         QCOMPARE(page->view()->showing(), AsyncViewBase::Showing::Placeholder);
         QVERIFY(w.h().find(QStringLiteral("Loading the dashboard")));
         w.h().screenshots(QStringLiteral("home-dashboard-skeleton"));
         QVERIFY(w.server().answerPending(FakeReply::failure(QStringLiteral("The books are closed"))));
-        QVERIFY(QTest::qWaitFor([page] { return page->view()->showing() == AsyncViewBase::Showing::Error; },
-                                2000));
+        QVERIFY(waitUntil([page] { return page->view()->showing() == AsyncViewBase::Showing::Error; }));
         QVERIFY(w.h().find(QStringLiteral("The books are closed")));
         w.server().on("GET", "/v1/dashboard",
                       FakeReply::success(dashboardJson(Json::object({{"trueCashAvailable", 42}}))));

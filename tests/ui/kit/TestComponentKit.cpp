@@ -1,4 +1,5 @@
 #include "ComponentGallery.h"
+#include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
 
 #include "support/ui/SteppedAnimationDriver.h"
@@ -406,15 +407,15 @@ private slots:
         layout->addWidget(field);
         layout->addWidget(other);
         window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, vorimo::test::waitLimitMs()));
         other->setFocus();
         QVERIFY(!field->isLabelFloating());
         QVERIFY(field->editor()->placeholderText().isEmpty());
         field->setFocus();
-        QTRY_VERIFY(field->isLabelFloating());
+        VORIMO_TRY_VERIFY(field->isLabelFloating());
         QCOMPARE(field->editor()->placeholderText(), QStringLiteral("M005@demo.chama"));
         other->setFocus();
-        QTRY_VERIFY(!field->isLabelFloating());
+        VORIMO_TRY_VERIFY(!field->isLabelFloating());
         field->setText(QStringLiteral("M005"));
         QVERIFY(field->isLabelFloating());
     }

@@ -1,3 +1,4 @@
+#include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
 
 #include "ui/kit/Chip.h"
@@ -74,7 +75,7 @@ private slots:
         QVERIFY(!page->autoFillBackground());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!before);
-        QTRY_COMPARE(scroll.column()->parentWidget()->width(), 640);
+        VORIMO_TRY_COMPARE(scroll.column()->parentWidget()->width(), 640);
     }
 
     void chipsWrapIntoRows() {

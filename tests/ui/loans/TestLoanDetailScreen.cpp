@@ -1,4 +1,5 @@
 #include "support/AwaitTask.h"
+#include "support/WaitLimit.h"
 #include "support/ui/RoutedWorld.h"
 
 #include "data/models/PaymentPurpose.h"
@@ -149,7 +150,7 @@ private slots:
         w.push(QStringLiteral("/loan/") + QString::number(id));
         auto* screen = w.top<LoanDetailScreen>();
         QVERIFY(screen);
-        QTRY_VERIFY(bodyOf(screen));
+        VORIMO_TRY_VERIFY(bodyOf(screen));
         LoanDetailBody* body = bodyOf(screen);
         QCOMPARE(screen->topBar()->title(), QStringLiteral("L1"));
         QCOMPARE(body->header()->hero()->labelLabel()->text(), QStringLiteral("Balance"));
@@ -171,7 +172,7 @@ private slots:
         w.push(QStringLiteral("/loan/999"));
         auto* screen = w.top<LoanDetailScreen>();
         QVERIFY(screen);
-        QTRY_COMPARE(screen->body()->showing(), AsyncViewBase::Showing::Error);
+        VORIMO_TRY_COMPARE(screen->body()->showing(), AsyncViewBase::Showing::Error);
         QCOMPARE(screen->topBar()->title(), QStringLiteral("Loan"));
         QVERIFY(w.h().find(QStringLiteral("Loan not found.")));
     }
@@ -234,7 +235,7 @@ private slots:
         w.push(QStringLiteral("/loan/") +
                QString::number(w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"))));
         auto* screen = w.top<LoanDetailScreen>();
-        QTRY_VERIFY(bodyOf(screen));
+        VORIMO_TRY_VERIFY(bodyOf(screen));
         LoanDetailBody* body = bodyOf(screen);
         QVERIFY(body->minimumCard());
         QCOMPARE(body->actions(), LoanDetailBody::Actions::None);
@@ -257,7 +258,7 @@ private slots:
         w.push(QStringLiteral("/loan/") +
                QString::number(w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"))));
         auto* screen = w.top<LoanDetailScreen>();
-        QTRY_VERIFY(bodyOf(screen));
+        VORIMO_TRY_VERIFY(bodyOf(screen));
         LoanDetailBody* body = bodyOf(screen);
         QVERIFY(!body->loan().isOpen);
         QCOMPARE(body->header()->hero()->labelLabel()->text(), QStringLiteral("Principal"));
@@ -285,16 +286,16 @@ private slots:
         w.go(QStringLiteral("/money?tab=loans"));
         w.push(QStringLiteral("/loan/") + QString::number(id));
         auto* screen = w.top<LoanDetailScreen>();
-        QTRY_VERIFY(bodyOf(screen));
+        VORIMO_TRY_VERIFY(bodyOf(screen));
         LoanDetailBody* body = bodyOf(screen);
-        QTRY_COMPARE(body->minimumTitle()->text(), QStringLiteral("KES 1,601 to the 25% minimum"));
+        VORIMO_TRY_COMPARE(body->minimumTitle()->text(), QStringLiteral("KES 1,601 to the 25% minimum"));
         QCOMPARE(body->minimumNote()->text(),
                  QStringLiteral(
                      "Minimum this month: KES 1,601 (25% of KES 5,000 + KES 351 interest). If it is not "
                      "met, the balance rolls over at the 12% penalty rate."));
 
         QVERIFY(w.h().tap(QStringLiteral("Roll over")));
-        QTRY_VERIFY(w.h().find(QStringLiteral("Roll over L1?")));
+        VORIMO_TRY_VERIFY(w.h().find(QStringLiteral("Roll over L1?")));
         QVERIFY(w.h().find(
             QStringLiteral("KES 5,355 (the balance rounded up to the next 5) moves into a new loan for "
                            "next month at the 12% penalty rate (the minimum was not met).")));
@@ -310,7 +311,7 @@ private slots:
                  QStringLiteral("Rolled Over"));
         QCOMPARE(w.group->rows(QStringLiteral("loans")).size(), 2);
         QCOMPARE(w.top<LoanDetailScreen>(), screen);
-        QTRY_VERIFY(bodyOf(screen) && !bodyOf(screen)->loan().isOpen);
+        VORIMO_TRY_VERIFY(bodyOf(screen) && !bodyOf(screen)->loan().isOpen);
         QVERIFY(!bodyOf(screen)->minimumCard());
         QVERIFY(!screen->isRolling());
     }
@@ -346,7 +347,7 @@ private slots:
         w.go(QStringLiteral("/money"));
         w.push(QStringLiteral("/loan/7"));
         auto* screen = w.top<LoanDetailScreen>();
-        QTRY_VERIFY(bodyOf(screen));
+        VORIMO_TRY_VERIFY(bodyOf(screen));
         QTest::mouseClick(bodyOf(screen)->rollOverButton(), Qt::LeftButton);
         QVERIFY(w.toasted(0));
         QVERIFY(w.h().lastToast()->error);
@@ -397,19 +398,19 @@ private slots:
         w.go(QStringLiteral("/money"));
         w.push(QStringLiteral("/loan/7"));
         auto* screen = w.top<LoanDetailScreen>();
-        QTRY_VERIFY(bodyOf(screen));
+        VORIMO_TRY_VERIFY(bodyOf(screen));
         LoanDetailBody* body = bodyOf(screen);
         // No repayments: the empty view and no subtitle.
         QVERIFY(w.h().find(QStringLiteral("No repayments yet")));
         QVERIFY(!w.h().find(QStringLiteral("0 payments")));
         QTest::mouseClick(body->rollOverButton(), Qt::LeftButton);
-        QTRY_VERIFY(w.h().find(QStringLiteral("Roll over L7?")));
+        VORIMO_TRY_VERIFY(w.h().find(QStringLiteral("Roll over L7?")));
         // Pressed again while asking: still one question.
         screen->startRollOver(body->loan());
         ScreenHarness::settle();
         QCOMPARE(w.h().overlays().size(), 1);
         QVERIFY(w.h().tap(QStringLiteral("Roll over")));
-        QTRY_COMPARE(server.pendingCount(), 1);
+        VORIMO_TRY_COMPARE(server.pendingCount(), 1);
         QVERIFY(screen->isRolling());
         QVERIFY(!body->rollOverButton()->isEnabled());
         QVERIFY(!body->repaymentButton()->isEnabled());
@@ -492,11 +493,11 @@ private slots:
         w.go(QStringLiteral("/money"));
         w.push(QStringLiteral("/loan/7"));
         auto* screen = w.top<LoanDetailScreen>();
-        QTRY_VERIFY(bodyOf(screen));
+        VORIMO_TRY_VERIFY(bodyOf(screen));
         QCOMPARE(bodyOf(screen)->actions(), LoanDetailBody::Actions::Mpesa);
         QCOMPARE(bodyOf(screen)->header()->titleLabel()->text(), QStringLiteral("My loan"));
         QVERIFY(w.h().tap(QStringLiteral("Repay with M-Pesa")));
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         auto* sheet = qobject_cast<MpesaSheet*>(w.h().topOverlay()->content());
         QVERIFY(sheet);
         QCOMPARE(sheet->purpose(), PaymentPurpose::repayment());

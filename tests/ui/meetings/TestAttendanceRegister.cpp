@@ -40,10 +40,11 @@ Json rowJson(qint64 id, const QString& name, const std::optional<QString>& statu
     return r;
 }
 
-FakeReply detailReply(const Json& rows, bool finesApplied = false) {
+FakeReply detailReply(const Json& rows, bool finesApplied = false,
+                      const std::string& title = "March meeting") {
     Json m = Json::object();
     m["id"] = 5;
-    m["title"] = "March meeting";
+    m["title"] = title;
     m["date"] = "2026-03-03T14:00:00";
     m["registered"] = 3;
     m["finesApplied"] = finesApplied;
@@ -196,8 +197,9 @@ private slots:
         QVERIFY(r.open(detailReply(threeRows())));
         QCOMPARE(r.statuses(), (QStringList{"present", "—", "absent"}));
         QVERIFY(r.w.h().find(QStringLiteral("Attendance of Baraka Kilonzo: —")));
-        QVERIFY(r.w.h().find(QStringLiteral("M003 · fined KES 200")) ||
-                r.w.h().find(QStringLiteral("M003 · fined KES 200.00")));
+        // Whole amounts show without cents.
+        QVERIFY2(r.w.h().find(QStringLiteral("M003 · fined KES 200")),
+                 qPrintable(r.w.h().names().join(", ")));
         QVERIFY(!r.reg()->saveButton());
         r.reg()->mark(0, QStringLiteral("Late"));
         QVERIFY(r.reg()->hasUnsavedChanges());
@@ -226,9 +228,16 @@ private slots:
         RegisterWorld r;
         QVERIFY(r.open(detailReply(threeRows())));
         r.reg()->mark(1, QStringLiteral("Apology"));
-        const int loads = r.detailLoads();
+        // The reload brings other rows and a new title; the title on screen says it has landed.
+        Json moved = threeRows();
+        moved[0]["status"] = "late";
+        r.w.server().on("GET", QStringLiteral("/v1/meetings/5"),
+                        detailReply(moved, false, "March meeting, moved"));
         refreshChama(r.w.container());
-        QVERIFY(GroupWorld::waitFor([&] { return r.detailLoads() > loads; }));
+        QVERIFY(GroupWorld::waitFor([&] {
+            return r.screen->meeting() &&
+                   r.screen->meeting()->title == QStringLiteral("March meeting, moved");
+        }));
         ScreenHarness::settle();
         QCOMPARE(r.statuses(), (QStringList{"present", "Apology", "absent"}));
         QVERIFY(r.reg()->hasUnsavedChanges());

@@ -3,15 +3,19 @@
 #include "session/providers/DataProviders.h"
 #include "support/AwaitTask.h"
 #include "support/GroupFixture.h"
+#include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
 #include "support/ui/ScreenHarness.h"
 #include "ui/blocks/TabController.h"
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/SelectField.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/members/MemberDetailScreen.h"
 #include "ui/platform/LinkOpenerProvider.h"
 #include "ui/platform/RecordingLinkOpener.h"
 #include "ui/routing/Router.h"
+#include "ui/sheets/ContributionSheet.h"
+#include "ui/sheets/RolesSheet.h"
 #include "ui/views/EmptyState.h"
 #include "ui/views/ErrorState.h"
 #include "ui/views/InitialsAvatar.h"
@@ -74,8 +78,7 @@ struct DetailWorld {
         screen = new MemberDetailScreen(harness->container(), *router, id);
         harness->setPage(screen);
         harness->show();
-        return QTest::qWaitFor([this] { return screen->shown() != MemberDetailScreen::Shown::Loading; },
-                               3000);
+        return waitUntil([this] { return screen->shown() != MemberDetailScreen::Shown::Loading; });
     }
     QString subLine() const {
         auto* label = screen->findChild<TextLabel*>(QStringLiteral("memberSubLine"));
@@ -294,17 +297,21 @@ private slots:
         QTest::addColumn<QStringList>("granted");
         QTest::addColumn<bool>("record");
         QTest::addColumn<bool>("mpesa");
+        // The device's group sets no savings multiplier; the server's profile names no limit.
+        QTest::addColumn<QString>("canBorrow");
         QTest::newRow("local treasurer: no payment requests on the device")
-            << true << QStringList() << true << false;
+            << true << QStringList() << true << false << "Can borrow\nNo limit";
         QTest::newRow("server officer with the permission")
-            << false << QStringList{"canRecordContributions"} << true << true;
-        QTest::newRow("server officer without it") << false << QStringList() << false << false;
+            << false << QStringList{"canRecordContributions"} << true << true << "Can borrow\nNo limit";
+        QTest::newRow("server officer without it")
+            << false << QStringList() << false << false << "Can borrow\nNo limit";
     }
     void actionsFollowTheSessionAndThePermission() {
         QFETCH(bool, local);
         QFETCH(QStringList, granted);
         QFETCH(bool, record);
         QFETCH(bool, mpesa);
+        QFETCH(QString, canBorrow);
         DetailWorld w;
         qint64 id = 10;
         if (local) {
@@ -318,8 +325,7 @@ private slots:
         QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
         QCOMPARE(w.harness->find(QStringLiteral("Record\nsavings")) != nullptr, record);
         QCOMPARE(w.harness->find(QStringLiteral("M-Pesa\nrequest")) != nullptr, mpesa);
-        QVERIFY(w.harness->find(QStringLiteral("Can borrow\nNo limit")) ||
-                w.harness->find(QStringLiteral("Can borrow\nKES 0")));
+        QVERIFY2(w.harness->find(canBorrow), qPrintable(w.harness->names().join(", ")));
     }
 
     void recordSavingsOpensTheSheetForTheMember() {
@@ -328,10 +334,16 @@ private slots:
         QVERIFY(await(w.harness->container().future(lookupsProvider)).ok());
         QVERIFY(w.open(w.idOf(QStringLiteral("M002"))));
         QVERIFY(w.harness->tap(QStringLiteral("Record\nsavings")));
-        QVERIFY(QTest::qWaitFor([&] { return w.harness->topOverlay() != nullptr; }, 2000));
+        QVERIFY(waitUntil([&] { return w.harness->topOverlay() != nullptr; }));
         ScreenHarness::settle();
         QVERIFY2(w.harness->find(QStringLiteral("Record savings")),
                  qPrintable(w.harness->names().join(", ")));
+        // The sheet comes with this member chosen.
+        auto* sheet = w.harness->topOverlay()->findChild<ContributionSheet*>();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->memberId(), std::optional<qint64>(w.idOf(QStringLiteral("M002"))));
+        QVERIFY2(sheet->memberField()->currentText().contains(QStringLiteral("Peter Otieno")),
+                 qPrintable(sheet->memberField()->currentText()));
         w.harness->screenshots(QStringLiteral("member-detail-record-sheet"));
     }
 
@@ -340,7 +352,12 @@ private slots:
         QVERIFY(w.signInLocal(QStringLiteral("admin")));
         QVERIFY(w.open(w.idOf(QStringLiteral("M003"))));
         QVERIFY(w.harness->tap(QStringLiteral("Roles")));
-        QVERIFY(QTest::qWaitFor([&] { return w.harness->topOverlay() != nullptr; }, 2000));
+        QVERIFY(waitUntil([&] { return w.harness->topOverlay() != nullptr; }));
+        ScreenHarness::settle();
+        // The roles sheet of this member, not just some overlay.
+        QVERIFY(w.harness->topOverlay()->findChild<RolesSheet*>());
+        QVERIFY2(w.harness->find(QStringLiteral("Roles of Amina Yusuf")),
+                 qPrintable(w.harness->names().join(", ")));
         w.harness->screenshots(QStringLiteral("member-detail-roles-sheet"));
     }
 
@@ -377,7 +394,7 @@ private slots:
         ScreenHarness::settle();
         QWidget* page = w.screen->findChild<QWidget*>(QStringLiteral("tabPage1"));
         QVERIFY(page && page->isVisible());
-        QVERIFY(w.harness->find(QStringLiteral("L002")) || !page->findChildren<QWidget*>().isEmpty());
+        QVERIFY2(w.harness->find(QStringLiteral("L002")), qPrintable(w.harness->names().join(", ")));
         w.harness->screenshots(QStringLiteral("member-detail-loans"));
         QVERIFY(w.harness->tap(QStringLiteral("L002")));
         QCOMPARE(w.router->stack().last(), QStringLiteral("/loan/") + QString::number(closed));
@@ -393,8 +410,7 @@ private slots:
         QVERIFY(w.screen->findChild<ErrorState*>());
         w.harness->server().on("GET", "/v1/members/10", FakeReply::success(profileJson(10, Json())));
         QVERIFY(w.harness->tap(QStringLiteral("Try again")));
-        QVERIFY(
-            QTest::qWaitFor([&] { return w.screen->shown() == MemberDetailScreen::Shown::Profile; }, 3000));
+        QVERIFY(waitUntil([&] { return w.screen->shown() == MemberDetailScreen::Shown::Profile; }));
     }
 
     void aReloadKeepsTheProfileAndItsTab() {
@@ -406,11 +422,9 @@ private slots:
         refreshChama(w.harness->container());
         ScreenHarness::settle();
         QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return !w.harness->container().read(memberProfileProvider(w.screen->memberId())).isLoading();
-            },
-            3000));
+        QVERIFY(waitUntil([&] {
+            return !w.harness->container().read(memberProfileProvider(w.screen->memberId())).isLoading();
+        }));
         QCOMPARE(w.screen->tabs()->currentIndex(), 3);
     }
 

@@ -1,6 +1,8 @@
 #include "session/providers/RepositoryProvider.h"
 #include "support/CountingRepository.h"
+#include "support/FireTimer.h"
 #include "support/GroupFixture.h"
+#include "support/WaitLimit.h"
 #include "support/ui/ScreenHarness.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/TextField.h"
@@ -13,6 +15,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -49,8 +52,8 @@ struct MembersWorld {
     }
 
     bool loaded() {
-        return QTest::qWaitFor(
-            [this] { return screen->listView()->showing() != AsyncViewBase::Showing::Placeholder; }, 3000);
+        return waitUntil(
+            [this] { return screen->listView()->showing() != AsyncViewBase::Showing::Placeholder; });
     }
     void type(const QString& text) {
         QLineEdit* editor = screen->searchField()->editor();
@@ -59,7 +62,7 @@ struct MembersWorld {
     }
     // Waits until the debounced query is `query` and its list is on screen.
     bool queried(const QString& query) {
-        return QTest::qWaitFor([&] { return screen->query() == query; }, 2000) && loaded();
+        return waitUntil([&] { return screen->query() == query; }) && loaded();
     }
     int searches() const { return calls->count(QStringLiteral("members")); }
     QString summary() const {
@@ -113,9 +116,14 @@ private slots:
         QVERIFY(w.loaded());
         const int before = w.searches();
         w.type(QStringLiteral("Pet"));
-        QTest::qWait(MembersScreen::kSearchDelayMs / 2);
+        // The keystrokes started the pause, held here; nothing is searched while it runs.
+        QTimer* pause = w.screen->searchTimer();
+        QVERIFY(holdTimer(pause));
+        QVERIFY(pause->isSingleShot());
+        QCOMPARE(pause->interval(), MembersScreen::kSearchDelayMs);
         QCOMPARE(w.searches(), before);
         QCOMPARE(w.screen->query(), QString());
+        QVERIFY(fireTimer(pause));
         QVERIFY(w.queried(QStringLiteral("Pet")));
         QCOMPARE(w.searches(), before + 1);
         QCOMPARE(w.calls->log.last(), QStringLiteral("members:Pet"));
@@ -178,8 +186,12 @@ private slots:
         QVERIFY(w.loaded());
         const int before = w.searches();
         w.type(QStringLiteral("Pet"));
+        QPointer<QTimer> pause = w.screen->searchTimer();
+        QVERIFY(pause->isActive());
         delete w.screen.data();
-        QTest::qWait(MembersScreen::kSearchDelayMs * 2);
+        // The pending pause went with the screen: nothing is left to search.
+        QVERIFY(pause.isNull());
+        ScreenHarness::settle();
         QCOMPARE(w.searches(), before);
     }
 

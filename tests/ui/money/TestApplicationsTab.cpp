@@ -1,3 +1,5 @@
+#include "support/WaitLimit.h"
+#include "support/session/NetworkQuiet.h"
 #include "support/ui/RoutedWorld.h"
 
 #include "session/providers/DataProviders.h"
@@ -25,8 +27,7 @@ ApplicationsTab* applicationsOf(RoutedWorld& w) {
     auto* screen = w.branch<MoneyScreen>(2);
     auto* officer = screen ? qobject_cast<OfficerMoney*>(screen->face()) : nullptr;
     auto* tab = officer ? qobject_cast<ApplicationsTab*>(officer->page(3)) : nullptr;
-    if (tab &&
-        !QTest::qWaitFor([tab] { return tab->body()->showing() == AsyncViewBase::Showing::Data; }, 3000))
+    if (tab && !waitUntil([tab] { return tab->body()->showing() == AsyncViewBase::Showing::Data; }))
         return nullptr;
     return tab;
 }
@@ -147,7 +148,7 @@ private slots:
         ApplicationCard* card = tab->cardFor(la1);
         QVERIFY(card && card->approveButton());
         QTest::mouseClick(card->approveButton(), Qt::LeftButton);
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         auto* sheet = qobject_cast<DecisionSheet*>(w.h().topOverlay()->content());
         QVERIFY(sheet);
         QTest::mouseClick(sheet->decideButton(), Qt::LeftButton);
@@ -158,12 +159,12 @@ private slots:
         QCOMPARE(row.value(QStringLiteral("status")).toString(), QStringLiteral("Approved"));
         QVERIFY(row.value(QStringLiteral("decisionNotes")).isNull());
         // The reloaded card offers the disbursement now.
-        QTRY_VERIFY(tab->cardFor(la1) && tab->cardFor(la1)->disburseButton());
+        VORIMO_TRY_VERIFY(tab->cardFor(la1) && tab->cardFor(la1)->disburseButton());
         QVERIFY(!tab->cardFor(la1)->isBusy());
 
         card = tab->cardFor(la3);
         QTest::mouseClick(card->rejectButton(), Qt::LeftButton);
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         sheet = qobject_cast<DecisionSheet*>(w.h().topOverlay()->content());
         QTest::keyClicks(sheet->noteEditor(), QStringLiteral("  Savings too low  "));
         QTest::mouseClick(sheet->decideButton(), Qt::LeftButton);
@@ -188,18 +189,19 @@ private slots:
         const QVariantMap before = w.group->contents();
 
         QTest::mouseClick(tab->cardFor(la1)->approveButton(), Qt::LeftButton);
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         w.h().pressEscape();
-        QTRY_VERIFY(w.h().overlays().isEmpty());
+        VORIMO_TRY_VERIFY(w.h().overlays().isEmpty());
         ScreenHarness::settle();
         QVERIFY(!tab->cardFor(la1)->isBusy());
         QVERIFY(tab->cardFor(la1)->findChildren<BusyBar*>().isEmpty());
 
         QTest::mouseClick(tab->cardFor(la2)->disburseButton(), Qt::LeftButton);
-        QTRY_VERIFY(w.h().find(QStringLiteral("This issues the loan to Peter Otieno at the initial rate.")));
+        VORIMO_TRY_VERIFY(
+            w.h().find(QStringLiteral("This issues the loan to Peter Otieno at the initial rate.")));
         QVERIFY(w.h().find(QStringLiteral("Disburse KES 4,000?")));
         QVERIFY(w.h().tap(QStringLiteral("Cancel")));
-        QTRY_VERIFY(w.h().overlays().isEmpty());
+        VORIMO_TRY_VERIFY(w.h().overlays().isEmpty());
         ScreenHarness::settle();
         QVERIFY(!tab->cardFor(la2)->isBusy());
         QCOMPARE(w.group->contents(), before);
@@ -212,7 +214,7 @@ private slots:
                                  {QStringLiteral("decisionNotes"), QStringLiteral("No")}});
         ApplicationCard* card = tab->cardFor(la1);
         QTest::mouseClick(card->approveButton(), Qt::LeftButton);
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         auto* sheet = qobject_cast<DecisionSheet*>(w.h().topOverlay()->content());
         QTest::mouseClick(sheet->decideButton(), Qt::LeftButton);
         QVERIFY(w.toasted(0));
@@ -242,23 +244,24 @@ private slots:
         const QPointer<ApplicationCard> card = tab->cardFor(5);
         QVERIFY(card && card->approveButton());
         QTest::mouseClick(card->approveButton(), Qt::LeftButton);
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         auto* sheet = qobject_cast<DecisionSheet*>(w.h().topOverlay()->content());
         QTest::mouseClick(sheet->decideButton(), Qt::LeftButton);
-        QTRY_COMPARE(server.pendingCount(), 1);
+        VORIMO_TRY_COMPARE(server.pendingCount(), 1);
         QVERIFY(card->isBusy());
-        // A second press on the card sends nothing more.
+        // A second press on the card starts nothing: the program still has the one request out.
         card->startDecision(true);
         ScreenHarness::settle();
+        QCOMPARE(requestsInFlight(), 1);
         QCOMPARE(server.pendingCount(), 1);
 
         savings = 2000;
         const int before =
             static_cast<int>(server.requestsTo(QStringLiteral("/v1/loan-applications")).size());
         refreshChama(w.container());
-        QTRY_VERIFY(server.requestsTo(QStringLiteral("/v1/loan-applications")).size() > before);
+        VORIMO_TRY_VERIFY(server.requestsTo(QStringLiteral("/v1/loan-applications")).size() > before);
         // The request is seen before its answer is read: wait for the reloaded figure itself.
-        QTRY_COMPARE(card->application().memberSavings, 2000.0);
+        VORIMO_TRY_COMPARE(card->application().memberSavings, 2000.0);
         QCOMPARE(tab->cardFor(5), card.data());
         QVERIFY(card->isBusy());
 
@@ -266,6 +269,8 @@ private slots:
         QVERIFY(w.toasted(0));
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("Application approved."));
         QVERIFY(!card->isBusy());
+        // Counted once nothing is out: a second decision would be in the log (or still held).
+        QVERIFY(networkQuiet());
         const auto sent = server.requestsTo(QStringLiteral("/v1/loan-applications/5/approve"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].json.dump(), Json::object({{"notes", nullptr}}).dump());

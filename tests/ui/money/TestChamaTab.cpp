@@ -1,3 +1,4 @@
+#include "support/WaitLimit.h"
 #include "support/ui/RoutedWorld.h"
 
 #include "ui/blocks/AsyncView.h"
@@ -27,19 +28,34 @@ ChamaTab* chamaOf(RoutedWorld& w) {
     auto* screen = w.branch<MoneyScreen>(2);
     auto* officer = screen ? qobject_cast<OfficerMoney*>(screen->face()) : nullptr;
     auto* tab = officer ? qobject_cast<ChamaTab*>(officer->page(2)) : nullptr;
-    if (tab &&
-        !QTest::qWaitFor([tab] { return tab->body()->showing() == AsyncViewBase::Showing::Data; }, 3000))
+    if (tab && !waitUntil([tab] { return tab->body()->showing() == AsyncViewBase::Showing::Data; }))
         return nullptr;
     return tab;
 }
 
-// The payout rows on screen, planned ones first.
+// The payout rows on screen, planned ones first; none without a tab.
 QList<PayoutTile*> tilesOf(ChamaTab* tab) {
     QList<PayoutTile*> out;
+    if (!tab)
+        return out;
     for (PayoutTile* tile : tab->findChildren<PayoutTile*>())
         if (tile->isVisible())
             out << tile;
     return out;
+}
+
+// Clicks the row at `index`; false when there is none.
+bool tapRow(ChamaTab* tab, int index) {
+    const QList<PayoutTile*> tiles = tilesOf(tab);
+    if (index >= tiles.size())
+        return false;
+    QTest::mouseClick(tiles[index]->row(), Qt::LeftButton);
+    return true;
+}
+
+QString markAt(ChamaTab* tab, int index) {
+    const QList<PayoutTile*> tiles = tilesOf(tab);
+    return index < tiles.size() ? tiles[index]->markText() : QStringLiteral("(no row %1)").arg(index);
 }
 
 QStringList choicesOf(ScreenHarness& h) {
@@ -137,7 +153,7 @@ private slots:
         QVERIFY(w.h().find(ChamaTab::noneScheduledText(true)));
         QVERIFY(w.h().find(QStringLiteral("Next winner")));
         QVERIFY(w.h().tap(QStringLiteral("Pay out")));
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         auto* sheet = qobject_cast<PayoutSheet*>(w.h().topOverlay()->content());
         QVERIFY(sheet);
         QVERIFY(!sheet->isScheduled());
@@ -146,13 +162,13 @@ private slots:
         ScreenHarness::settle();
         QCOMPARE(w.h().overlays().size(), 1);
         w.h().pressEscape();
-        QTRY_VERIFY(!tab->isActing());
+        VORIMO_TRY_VERIFY(!tab->isActing());
         QVERIFY(w.h().tap(QStringLiteral("Next winner")));
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         sheet = qobject_cast<PayoutSheet*>(w.h().topOverlay()->content());
         QVERIFY(sheet && sheet->isScheduled());
         w.h().pressEscape();
-        QTRY_VERIFY(!tab->isActing());
+        VORIMO_TRY_VERIFY(!tab->isActing());
         QVERIFY(w.h().find(QStringLiteral("No payouts yet")));
         QVERIFY(w.h().find(ChamaTab::kLevelSentence));
     }
@@ -172,23 +188,23 @@ private slots:
         QVERIFY(tiles[3]->markText() != QStringLiteral("4"));
         w.h().screenshots(QStringLiteral("money-chama"));
 
-        QTest::mouseClick(tiles[0]->row(), Qt::LeftButton);
-        QTRY_VERIFY(w.h().topOverlay());
+        QVERIFY(tapRow(tab, 0));
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         QCOMPARE(choicesOf(w.h()), (QStringList{"Mark paid today", "Edit", "Remove from next winners"}));
         w.h().screenshots(QStringLiteral("money-payout-actions"));
         // Dismissed: nothing changes, no toast.
         const QVariantMap before = w.group->contents();
         w.h().pressEscape();
-        QTRY_VERIFY(w.h().overlays().isEmpty());
-        QTRY_VERIFY(!tab->isActing());
+        VORIMO_TRY_VERIFY(w.h().overlays().isEmpty());
+        VORIMO_TRY_VERIFY(!tab->isActing());
         QCOMPARE(w.group->contents(), before);
         QVERIFY(w.h().toastLog().isEmpty());
 
-        QTest::mouseClick(tilesOf(tab)[3]->row(), Qt::LeftButton);
-        QTRY_VERIFY(w.h().topOverlay());
+        QVERIFY(tapRow(tab, 3));
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         QCOMPARE(choicesOf(w.h()), (QStringList{"Edit", "Delete payout"}));
         w.h().pressEscape();
-        QTRY_VERIFY(!tab->isActing());
+        VORIMO_TRY_VERIFY(!tab->isActing());
     }
 
     void payingAPlannedTurnToday() {
@@ -197,8 +213,8 @@ private slots:
         w.go(QStringLiteral("/money?tab=chama"));
         ChamaTab* tab = chamaOf(w);
         QVERIFY(tab);
-        QTest::mouseClick(tilesOf(tab)[0]->row(), Qt::LeftButton);
-        QTRY_VERIFY(w.h().topOverlay());
+        QVERIFY(tapRow(tab, 0));
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         // A second tap while the action runs starts nothing.
         tab->actOn(Payout());
         QCOMPARE(w.h().overlays().size(), 1);
@@ -210,8 +226,8 @@ private slots:
         QCOMPARE(row.value(QStringLiteral("status")).toString(), QStringLiteral("Paid"));
         QVERIFY(!row.value(QStringLiteral("paidOn")).isNull());
         // The tab reloads: two turns left.
-        QTRY_COMPARE(tilesOf(chamaOf(w)).size(), 4);
-        QTRY_COMPARE(tilesOf(chamaOf(w))[1]->markText(), QStringLiteral("2"));
+        VORIMO_TRY_COMPARE(tilesOf(chamaOf(w)).size(), 4);
+        VORIMO_TRY_COMPARE(markAt(chamaOf(w), 1), QStringLiteral("2"));
         QVERIFY(!tab->isActing());
     }
 
@@ -220,22 +236,23 @@ private slots:
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
         w.go(QStringLiteral("/money?tab=chama"));
         ChamaTab* tab = chamaOf(w);
-        QTest::mouseClick(tilesOf(tab)[1]->row(), Qt::LeftButton);
-        QTRY_VERIFY(w.h().topOverlay());
+        QVERIFY(tab);
+        QVERIFY(tapRow(tab, 1));
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         QVERIFY(w.h().tap(QStringLiteral("Remove from next winners")));
-        QTRY_VERIFY(w.h().find(QStringLiteral("Remove Peter Otieno?")));
+        VORIMO_TRY_VERIFY(w.h().find(QStringLiteral("Remove Peter Otieno?")));
         QVERIFY(w.h().find(QStringLiteral("They are taken off the next winners.")));
         // "Cancel" changes nothing.
         const QVariantMap before = w.group->contents();
         QVERIFY(w.h().tap(QStringLiteral("Cancel")));
-        QTRY_VERIFY(!tab->isActing());
+        VORIMO_TRY_VERIFY(!tab->isActing());
         QCOMPARE(w.group->contents(), before);
         QVERIFY(w.h().toastLog().isEmpty());
 
-        QTest::mouseClick(tilesOf(tab)[1]->row(), Qt::LeftButton);
-        QTRY_VERIFY(w.h().topOverlay());
+        QVERIFY(tapRow(tab, 1));
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         QVERIFY(w.h().tap(QStringLiteral("Remove from next winners")));
-        QTRY_VERIFY(w.h().find(QStringLiteral("Remove")));
+        VORIMO_TRY_VERIFY(w.h().find(QStringLiteral("Remove")));
         QVERIFY(w.h().tap(QStringLiteral("Remove")));
         QVERIFY(w.toasted(0));
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("Removed."));
@@ -249,10 +266,11 @@ private slots:
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
         w.go(QStringLiteral("/money?tab=chama"));
         ChamaTab* tab = chamaOf(w);
-        QTest::mouseClick(tilesOf(tab)[1]->row(), Qt::LeftButton);
-        QTRY_VERIFY(w.h().topOverlay());
+        QVERIFY(tab);
+        QVERIFY(tapRow(tab, 1));
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         QVERIFY(w.h().tap(QStringLiteral("Edit")));
-        QTRY_VERIFY(w.h().topOverlay() && qobject_cast<PayoutSheet*>(w.h().topOverlay()->content()));
+        VORIMO_TRY_VERIFY(w.h().topOverlay() && qobject_cast<PayoutSheet*>(w.h().topOverlay()->content()));
         auto* sheet = qobject_cast<PayoutSheet*>(w.h().topOverlay()->content());
         QVERIFY(sheet->isScheduled());
         QCOMPARE(sheet->amountField()->text(), QStringLiteral("2000"));
@@ -266,7 +284,7 @@ private slots:
                      .value(QStringLiteral("amount"))
                      .toDouble(),
                  2400.0);
-        QTRY_VERIFY(!tab->isActing());
+        VORIMO_TRY_VERIFY(!tab->isActing());
     }
 
     // A payout the server knows is refused: an error toast, the books unchanged.
@@ -275,10 +293,11 @@ private slots:
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
         w.go(QStringLiteral("/money?tab=chama"));
         ChamaTab* tab = chamaOf(w);
-        QTest::mouseClick(tilesOf(tab)[3]->row(), Qt::LeftButton);
-        QTRY_VERIFY(w.h().topOverlay());
+        QVERIFY(tab);
+        QVERIFY(tapRow(tab, 3));
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         QVERIFY(w.h().tap(QStringLiteral("Delete payout")));
-        QTRY_VERIFY(w.h().find(QStringLiteral("Delete this payout?")));
+        VORIMO_TRY_VERIFY(w.h().find(QStringLiteral("Delete this payout?")));
         QVERIFY(w.h().find(QStringLiteral("Round 1 to Jane Wanjiku Doe is deleted. This cannot be undone.")));
         const QVariantMap before = w.group->contents();
         QVERIFY(w.h().tap(QStringLiteral("Delete")));

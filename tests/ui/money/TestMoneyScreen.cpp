@@ -1,4 +1,5 @@
 #include "support/AwaitTask.h"
+#include "support/WaitLimit.h"
 #include "support/ui/RoutedWorld.h"
 
 #include "session/auth/AuthController.h"
@@ -172,7 +173,7 @@ private slots:
         officer->tabs()->setCurrentIndex(0);
         ScreenHarness::settle();
         QVERIFY(w.h().tap(QStringLiteral("Record savings")));
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         QVERIFY(qobject_cast<ContributionSheet*>(w.h().topOverlay()->content()));
         // A second press while the sheet is open opens nothing more.
         QTest::mouseClick(officer->fab(), Qt::LeftButton);
@@ -284,7 +285,7 @@ private slots:
         auto* member = qobject_cast<MyMoney*>(moneyOf(w)->face());
         QVERIFY(member);
         QCOMPARE(member->topBar()->title(), QStringLiteral("My money"));
-        QTRY_COMPARE(member->pages()[0]->showing(), AsyncViewBase::Showing::Data);
+        VORIMO_TRY_COMPARE(member->pages()[0]->showing(), AsyncViewBase::Showing::Data);
         QVERIFY(w.h().find(QStringLiteral("Saved so far")));
         QVERIFY(w.h().find(QStringLiteral("2 contributions")));
         QVERIFY(w.h().tap(QStringLiteral("Loans")));
@@ -295,13 +296,13 @@ private slots:
                 apply = b;
         QVERIFY(apply);
         QTest::mouseClick(apply, Qt::LeftButton);
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         QVERIFY(qobject_cast<ApplyLoanSheet*>(w.h().topOverlay()->content()));
         member->openApplication(std::nullopt);
         ScreenHarness::settle();
         QCOMPARE(w.h().overlays().size(), 1);
         w.h().pressEscape();
-        QTRY_VERIFY(w.h().overlays().isEmpty());
+        VORIMO_TRY_VERIFY(w.h().overlays().isEmpty());
         QVERIFY(w.h().tap(QStringLiteral("Fines & turns")));
         QVERIFY(w.h().find(QStringLiteral("Fines owed")));
         QVERIFY(w.h().find(QStringLiteral("1 turn")));
@@ -353,7 +354,7 @@ private slots:
         w.go(QStringLiteral("/money?tab=loans"));
         auto* member = qobject_cast<MyMoney*>(moneyOf(w)->face());
         QVERIFY(member);
-        QTRY_COMPARE(member->pages()[1]->showing(), AsyncViewBase::Showing::Error);
+        VORIMO_TRY_COMPARE(member->pages()[1]->showing(), AsyncViewBase::Showing::Error);
         QVERIFY(member->tabBar()->isVisible());
         QVERIFY2(w.h().find(QStringLiteral("The books are closed.")), qPrintable(w.h().names().join(" | ")));
         QVERIFY(w.h().tap(QStringLiteral("Fines & turns")));

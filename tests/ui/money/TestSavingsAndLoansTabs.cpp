@@ -1,3 +1,4 @@
+#include "support/WaitLimit.h"
 #include "support/ui/RoutedWorld.h"
 
 #include "data/util/Fmt.h"
@@ -100,7 +101,7 @@ private slots:
         w.go(QStringLiteral("/money"));
         auto* tab = qobject_cast<SavingsTab*>(officerOf(w)->page(0));
         QVERIFY(tab);
-        QTRY_COMPARE(tab->body()->showing(), AsyncViewBase::Showing::Data);
+        VORIMO_TRY_COMPARE(tab->body()->showing(), AsyncViewBase::Showing::Data);
         QCOMPARE(tab->totalLabel()->text(), QStringLiteral("KES 5,000 saved"));
         QCOMPARE(headersOf(tab), (QStringList{"December: 1 paid · KES 1,500", "May: 1 paid · KES 5,000",
                                               "March: 1 paid · KES 1,000"}));
@@ -128,7 +129,7 @@ private slots:
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
         w.go(QStringLiteral("/money"));
         auto* tab = qobject_cast<SavingsTab*>(officerOf(w)->page(0));
-        QTRY_COMPARE(tab->body()->showing(), AsyncViewBase::Showing::Data);
+        VORIMO_TRY_COMPARE(tab->body()->showing(), AsyncViewBase::Showing::Data);
         QVERIFY(w.h().tap(QStringLiteral("Pending only")));
         ScreenHarness::settle();
         QVERIFY(w.h().find(QStringLiteral("Nothing here")));
@@ -160,7 +161,7 @@ private slots:
         auto* tab = qobject_cast<LoansTab*>(officerOf(w)->page(1));
         QVERIFY(tab);
         QCOMPARE(tab->filter(), QStringLiteral("open"));
-        QTRY_COMPARE(tab->body()->showing(), AsyncViewBase::Showing::Data);
+        VORIMO_TRY_COMPARE(tab->body()->showing(), AsyncViewBase::Showing::Data);
         QVERIFY(w.h().find(QStringLiteral("1 loan · KES 1,000 outstanding")));
         w.h().screenshots(QStringLiteral("money-loans"));
 
@@ -177,10 +178,10 @@ private slots:
         QCOMPARE(tab->filter(), QStringLiteral("closed"));
         QVERIFY(tab->chips()[2]->isSelected());
         QVERIFY(!tab->chips()[0]->isSelected());
-        QTRY_VERIFY(w.h().find(QStringLiteral("No loans here")));
+        VORIMO_TRY_VERIFY(w.h().find(QStringLiteral("No loans here")));
 
         QVERIFY(w.h().tap(QStringLiteral("All")));
-        QTRY_VERIFY(w.h().find(QStringLiteral("1 loan · KES 1,000 outstanding")));
+        VORIMO_TRY_VERIFY(w.h().find(QStringLiteral("1 loan · KES 1,000 outstanding")));
         QVERIFY(w.h().tap(QStringLiteral("Jane Wanjiku Doe, KES 1,000")));
         ScreenHarness::settle(10);
         auto* detail = w.top<LoanDetailScreen>();

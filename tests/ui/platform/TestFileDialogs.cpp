@@ -1,6 +1,7 @@
 #include "data/errors/ApiException.h"
 #include "support/AwaitTask.h"
 #include "support/TempDataDir.h"
+#include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/platform/DesktopFileOpener.h"
 #include "ui/platform/DialogFilePicker.h"
@@ -32,7 +33,7 @@ struct DialogAnswer {
 
 void answerDialog(QWidget* window, const QString& path, DialogAnswer* seen) {
     QTimer::singleShot(0, window, [window, path, seen] {
-        if (!QTest::qWaitFor([window] { return window->findChild<QFileDialog*>() != nullptr; }, 2000))
+        if (!waitUntil([window] { return window->findChild<QFileDialog*>() != nullptr; }))
             return;
         auto* dialog = window->findChild<QFileDialog*>();
         seen->seen = true;
@@ -122,7 +123,7 @@ private slots:
         }
         QVERIFY(seen.filter.startsWith("JSON files (*.[jJ][sS][oO][nN])"));
         // The dialog is gone once answered.
-        QTRY_VERIFY(!window.findChild<QFileDialog*>());
+        VORIMO_TRY_VERIFY(!window.findChild<QFileDialog*>());
     }
 
     // The document kinds on a real dialog: one existing file, every kind offered in both cases,
@@ -137,7 +138,7 @@ private slots:
         DialogAnswer seen;
         QFileDialog::FileMode mode = QFileDialog::AnyFile;
         QTimer::singleShot(0, &window, [&window, &mode] {
-            if (QTest::qWaitFor([&window] { return window.findChild<QFileDialog*>() != nullptr; }, 2000))
+            if (waitUntil([&window] { return window.findChild<QFileDialog*>() != nullptr; }))
                 mode = window.findChild<QFileDialog*>()->fileMode();
         });
         answerDialog(&window, path, &seen);
@@ -162,7 +163,7 @@ private slots:
         auto* window = new QWidget();
         window->show();
         QTimer::singleShot(0, [window] {
-            if (QTest::qWaitFor([window] { return window->findChild<QFileDialog*>() != nullptr; }, 2000))
+            if (waitUntil([window] { return window->findChild<QFileDialog*>() != nullptr; }))
                 delete window;
         });
         DialogFilePicker picker;

@@ -1,3 +1,4 @@
+#include "support/WaitLimit.h"
 #include "support/ui/ScreenHarness.h"
 
 #include "session/reporting/DetachedTask.h"
@@ -46,7 +47,7 @@ private slots:
         OverlayPickers pickers;
         auto day = std::make_shared<std::optional<std::optional<QDate>>>();
         startDetached(keep(pickers.pickDate(page, march2026()), day));
-        QTRY_VERIFY(h.topOverlay());
+        VORIMO_TRY_VERIFY(h.topOverlay());
         auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
         QVERIFY(dialog);
         QCOMPARE(dialog->calendar()->minimumDate(), QDate(2020, 1, 1));
@@ -58,9 +59,9 @@ private slots:
         QVERIFY(dialog->isAncestorOf(grid));
         QTest::keyClick(grid, Qt::Key_Left);
         QTest::keyClick(grid, Qt::Key_Return);
-        QTRY_VERIFY(day->has_value());
+        VORIMO_TRY_VERIFY(day->has_value());
         QCOMPARE(**day, std::optional<QDate>(QDate(2026, 3, 4)));
-        QTRY_VERIFY(h.overlays().isEmpty());
+        VORIMO_TRY_VERIFY(h.overlays().isEmpty());
     }
 
     void noDayAfterTheLastIsOffered() {
@@ -74,14 +75,14 @@ private slots:
         DatePickRequest request = march2026();
         request.initial = request.last;
         startDetached(keep(pickers.pickDate(page, request), day));
-        QTRY_VERIFY(h.topOverlay());
+        VORIMO_TRY_VERIFY(h.topOverlay());
         auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
         QVERIFY(dialog);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         QCOMPARE(dialog->calendar()->selectedDate(), QDate(2026, 3, 10));
         h.screenshots(QStringLiteral("picker-date"));
         QVERIFY(h.tap(QStringLiteral("OK")));
-        QTRY_VERIFY(day->has_value());
+        VORIMO_TRY_VERIFY(day->has_value());
         QCOMPARE(**day, std::optional<QDate>(QDate(2026, 3, 10)));
     }
 
@@ -101,14 +102,14 @@ private slots:
         OverlayPickers pickers;
         auto day = std::make_shared<std::optional<std::optional<QDate>>>();
         startDetached(keep(pickers.pickDate(page, march2026()), day));
-        QTRY_VERIFY(h.topOverlay());
+        VORIMO_TRY_VERIFY(h.topOverlay());
         if (how == QLatin1String("cancel"))
             QVERIFY(h.tap(QStringLiteral("Cancel")));
         else if (how == QLatin1String("escape"))
             h.pressEscape();
         else
             h.tapScrim();
-        QTRY_VERIFY(day->has_value());
+        VORIMO_TRY_VERIFY(day->has_value());
         QCOMPARE(**day, std::optional<QDate>());
     }
 
@@ -121,14 +122,15 @@ private slots:
         OverlayPickers pickers;
         auto time = std::make_shared<std::optional<std::optional<QTime>>>();
         startDetached(keep(pickers.pickTime(page, QTime(14, 30, 15)), time));
-        QTRY_VERIFY(h.topOverlay());
+        VORIMO_TRY_VERIFY(h.topOverlay());
         auto* dialog = qobject_cast<TimePickerDialog*>(h.topOverlay()->content());
         QVERIFY(dialog);
         QCOMPARE(dialog->timeEdit()->time(), QTime(14, 30));
-        QTRY_COMPARE(QApplication::focusWidget() && dialog->isAncestorOf(QApplication::focusWidget()), true);
+        VORIMO_TRY_COMPARE(QApplication::focusWidget() && dialog->isAncestorOf(QApplication::focusWidget()),
+                           true);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTRY_VERIFY(time->has_value());
+        VORIMO_TRY_VERIFY(time->has_value());
         QCOMPARE(**time, std::optional<QTime>(QTime(15, 30)));
     }
 };

@@ -5,6 +5,8 @@
 #include "session/settings/AppSettingsController.h"
 #include "support/AwaitTask.h"
 #include "support/GroupFixture.h"
+#include "support/WaitLimit.h"
+#include "support/session/NetworkQuiet.h"
 #include "support/session/SessionFixture.h"
 #include "support/ui/ScreenHarness.h"
 #include "ui/kit/ListRow.h"
@@ -58,7 +60,7 @@ struct ProfileWorld {
     }
     bool has(const QString& name) const { return harness->find(name) != nullptr; }
     bool toasted(qsizetype before) {
-        return QTest::qWaitFor([&] { return harness->toastLog().size() > before; }, 3000);
+        return waitUntil([&] { return harness->toastLog().size() > before; });
     }
 
     GroupFixture group;
@@ -182,7 +184,7 @@ private slots:
         ProfileWorld w;
         QVERIFY(w.signInLocal(QStringLiteral("admin")));
         w.open();
-        QVERIFY(QTest::qWaitFor([&] { return w.screen->shownRules().has_value(); }, 2000));
+        QVERIFY(waitUntil([&] { return w.screen->shownRules().has_value(); }));
         QVERIFY(w.has(QStringLiteral("Users & roles")));
         QVERIFY(w.has(QStringLiteral("App recon & sync")));
         QVERIFY(w.has(QStringLiteral("Chama on this device")));
@@ -196,23 +198,23 @@ private slots:
         ProfileWorld w;
         QVERIFY(w.signInLocal(QStringLiteral("admin")));
         w.open();
-        QVERIFY(QTest::qWaitFor([&] { return w.screen->shownRules().has_value(); }, 2000));
+        QVERIFY(waitUntil([&] { return w.screen->shownRules().has_value(); }));
         ScreenHarness::settle();
         QVERIFY(w.has(QStringLiteral("Edit")));
         QVERIFY(w.has(QStringLiteral("Add")));
         QVERIFY(w.harness->tap(QStringLiteral("Edit")));
-        QVERIFY(QTest::qWaitFor([&] { return w.harness->topOverlay() != nullptr; }, 2000));
+        QVERIFY(waitUntil([&] { return w.harness->topOverlay() != nullptr; }));
         w.harness->pressEscape();
-        QVERIFY(QTest::qWaitFor([&] { return w.harness->overlays().isEmpty(); }, 2000));
+        QVERIFY(waitUntil([&] { return w.harness->overlays().isEmpty(); }));
         QVERIFY(w.harness->tap(QStringLiteral("Add")));
-        QVERIFY(QTest::qWaitFor([&] { return w.harness->topOverlay() != nullptr; }, 2000));
+        QVERIFY(waitUntil([&] { return w.harness->topOverlay() != nullptr; }));
     }
 
     void withoutTheSettingsRightNothingIsEditable() {
         ProfileWorld w;
         QVERIFY(w.signInLocal(QStringLiteral("M001")));
         w.open();
-        QVERIFY(QTest::qWaitFor([&] { return w.screen->shownRules().has_value(); }, 2000));
+        QVERIFY(waitUntil([&] { return w.screen->shownRules().has_value(); }));
         ScreenHarness::settle();
         QVERIFY(w.has(QStringLiteral("Group rules")));
         QVERIFY(!w.has(QStringLiteral("Edit")));
@@ -243,10 +245,10 @@ private slots:
         QVERIFY(w.harness->toastLog().isEmpty());
 
         w.screen->signOut();
-        QVERIFY(QTest::qWaitFor([&] { return w.harness->topOverlay() != nullptr; }, 2000));
+        QVERIFY(waitUntil([&] { return w.harness->topOverlay() != nullptr; }));
         QVERIFY(w.has(QStringLiteral("You will need your password to sign in again.")));
         QVERIFY(w.harness->tap(QStringLiteral("Sign out")));
-        QVERIFY(QTest::qWaitFor([&] { return !w.harness->container().read(meProvider).has_value(); }, 3000));
+        QVERIFY(waitUntil([&] { return !w.harness->container().read(meProvider).has_value(); }));
     }
 
     void cancellingTheSignOutKeepsTheSession() {
@@ -254,14 +256,14 @@ private slots:
         QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
         w.open();
         QVERIFY(w.harness->tap(QStringLiteral("Sign out")));
-        QVERIFY(QTest::qWaitFor([&] { return w.harness->topOverlay() != nullptr; }, 2000));
+        QVERIFY(waitUntil([&] { return w.harness->topOverlay() != nullptr; }));
         QVERIFY(w.has(QStringLiteral("Sign out?")));
         QVERIFY(w.has(QStringLiteral("Your records stay on this device.")));
         // A second press while the question is open asks nothing more.
         w.screen->signOut();
         QCOMPARE(w.harness->overlays().size(), 1);
         QVERIFY(w.harness->tap(QStringLiteral("Cancel")));
-        QVERIFY(QTest::qWaitFor([&] { return w.harness->overlays().isEmpty(); }, 2000));
+        QVERIFY(waitUntil([&] { return w.harness->overlays().isEmpty(); }));
         ScreenHarness::settle();
         QVERIFY(w.harness->container().read(meProvider).has_value());
         QVERIFY(!w.screen->isSigningOut());
@@ -310,12 +312,10 @@ private slots:
         QVERIFY(w.signInServer(true));
         w.harness->server().on("GET", "/v1/settings/lookups", FakeReply::success(Json::object()));
         w.open();
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return w.harness->server().requestsTo(QStringLiteral("/v1/settings/lookups")).size() >= 1;
-            },
-            3000));
-        ScreenHarness::settle();
+        QVERIFY(waitUntil([&] {
+            return w.harness->server().requestsTo(QStringLiteral("/v1/settings/lookups")).size() >= 1;
+        }));
+        QVERIFY(networkQuiet());
         const qsizetype lookupsBefore =
             w.harness->server().requestsTo(QStringLiteral("/v1/settings/lookups")).size();
         w.harness->server().on("GET", "/v1/auth/me",
@@ -328,8 +328,10 @@ private slots:
         QVERIFY(w.harness->lastToast()->error);
         QCOMPARE(w.harness->lastToast()->message,
                  QStringLiteral("The server ran into a problem (500). Please try again shortly."));
+        // Counted once nothing is out: a second refresh, or lookups reloaded after the failure,
+        // would be in the log.
+        QVERIFY(networkQuiet());
         QCOMPARE(w.harness->server().requestsTo(QStringLiteral("/v1/auth/me")).size(), 1);
-        ScreenHarness::settle();
         QCOMPARE(w.harness->server().requestsTo(QStringLiteral("/v1/settings/lookups")).size(),
                  lookupsBefore);
         QVERIFY(!w.screen->isRefreshing());
@@ -341,9 +343,8 @@ private slots:
         w.open();
         QCOMPARE(w.screen->themeChoice()->currentIndex(), 0);
         QVERIFY(w.harness->tap(QStringLiteral("Dark")));
-        QVERIFY(QTest::qWaitFor(
-            [&] { return w.harness->container().read(appSettingsProvider).themeMode == ThemeMode::Dark; },
-            2000));
+        QVERIFY(waitUntil(
+            [&] { return w.harness->container().read(appSettingsProvider).themeMode == ThemeMode::Dark; }));
         ScreenHarness::settle();
         QCOMPARE(w.screen->themeChoice()->currentIndex(), 2);
         QCOMPARE(w.harness->world().prefs->string(QString::fromLatin1(PreferenceKey::kThemeMode)),
@@ -378,7 +379,7 @@ private slots:
             ProfileWorld w(std::move(options));
             QVERIFY(w.signInLocal(QStringLiteral("admin")));
             w.open();
-            QVERIFY(QTest::qWaitFor([&] { return w.screen->shownRules().has_value(); }, 2000));
+            QVERIFY(waitUntil([&] { return w.screen->shownRules().has_value(); }));
             ScreenHarness::settle();
             w.harness->screenshot(brightness == Brightness::Light ? QStringLiteral("profile-tall-light")
                                                                   : QStringLiteral("profile-tall-dark"));

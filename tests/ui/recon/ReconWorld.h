@@ -13,6 +13,7 @@
 #include "session/sync/SyncClock.h"
 #include "support/AwaitTask.h"
 #include "support/GroupFixture.h"
+#include "support/WaitLimit.h"
 #include "support/session/FakeExchangeServer.h"
 #include "support/ui/RecordingFileSharer.h"
 #include "support/ui/ScreenHarness.h"
@@ -82,7 +83,7 @@ public:
         delete screen;
         // A background run started by the test (a resume starts one) must end while its
         // controller lives: it reads the controller when its reply comes in.
-        if (!QTest::qWaitFor([this] { return !container().read(autoSyncProvider).running; }, 5000))
+        if (!waitUntil([this] { return !container().read(autoSyncProvider).running; }))
             qWarning("a background sync was still running at the end of the test");
         ScreenHarness::settle();
     }
@@ -99,19 +100,19 @@ public:
         screen = new ReconScreen(container(), *router);
         harness->setPage(screen);
         // The device card is loaded and the stored connection read.
-        return QTest::qWaitFor([this] { return !screen->deviceCard()->chips().isEmpty(); }, 3000);
+        return waitUntil([this] { return !screen->deviceCard()->chips().isEmpty(); });
     }
     std::optional<CoreConnection> connection() { return container().read(coreConnectionProvider); }
     bool connected() {
-        return QTest::qWaitFor([this] { return container().read(coreConnectionProvider).has_value(); }, 3000);
+        return waitUntil([this] { return container().read(coreConnectionProvider).has_value(); });
     }
 
     // Waits until the screen's action has ended.
     bool idle() {
-        return QTest::qWaitFor([this] { return screen && !screen->isBusy(); }, 5000);
+        return waitUntil([this] { return screen && !screen->isBusy(); });
     }
     bool toasted(qsizetype before) {
-        return QTest::qWaitFor([this, before] { return harness->toastLog().size() > before; }, 5000);
+        return waitUntil([this, before] { return harness->toastLog().size() > before; });
     }
     QString lastToast() const { return harness->lastToast() ? harness->lastToast()->message : QString(); }
     bool lastToastIsError() const { return harness->lastToast() && harness->lastToast()->error; }

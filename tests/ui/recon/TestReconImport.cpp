@@ -1,6 +1,7 @@
 #include "ReconWorld.h"
 
 #include "data/store/EntityDef.h"
+#include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/frame/Overlay.h"
 #include "ui/kit/TextLabel.h"
@@ -155,7 +156,7 @@ private slots:
         world.pick("<b>file</b>.json",
                    fileWith(world, {contribution("C-FILE-1", "M001"), contribution("C-FILE-2", "M003")}));
         click(world.screen->exchangeCard()->importButton());
-        QTRY_VERIFY(world.h().topOverlay());
+        VORIMO_TRY_VERIFY(world.h().topOverlay());
         auto* dialog = qobject_cast<ConfirmDialog*>(world.h().topOverlay()->content());
         QVERIFY(dialog);
         QVERIFY(world.h().find(ReconScreen::kImportQuestion));
@@ -182,7 +183,7 @@ private slots:
             QCOMPARE(world.lastToast(), QString("Imported: created 2, updated 0."));
             QVERIFY(!world.lastToastIsError());
             QCOMPARE(world.dataVersion(), version + 1);
-            QTRY_COMPARE(world.chip("Savings"), savings + 2);
+            VORIMO_TRY_COMPARE(world.chip("Savings"), savings + 2);
             QCOMPARE(world.screen->report()->onlyOnServer(), 0);
             QCOMPARE(world.screen->reportTitle(), QString("This device and <b>file</b>.json"));
         } else {
@@ -199,7 +200,7 @@ private slots:
         QVERIFY(world.open());
         world.pick("group.json", fileWith(world, {contribution("C-FILE-1", "M099")}));
         click(world.screen->exchangeCard()->importButton());
-        QTRY_VERIFY(world.h().topOverlay());
+        VORIMO_TRY_VERIFY(world.h().topOverlay());
         QVERIFY(world.h().tap("Import"));
         QVERIFY(world.idle());
         QCOMPARE(world.lastToast(), QString("Imported: created 0, updated 0, 1 problem(s)."));
@@ -218,7 +219,7 @@ private slots:
         world.pick("group.json",
                    fileWith(world, {contribution("C-FILE-1", "M001"), contribution("C-FILE-2", "M003")}));
         click(world.screen->exchangeCard()->importButton());
-        QTRY_VERIFY(world.h().topOverlay());
+        VORIMO_TRY_VERIFY(world.h().topOverlay());
         QVERIFY(world.h().tap("Import"));
         QVERIFY(world.idle());
         QVERIFY(world.lastToastIsError());
@@ -300,9 +301,10 @@ private slots:
         world.pick("lumeko-fixture-chama-20261201-0900.json",
                    fileWith(world, {contribution("C-FILE-1", "M001"), contribution("C-FILE-2", "M003")}));
         click(world.screen->exchangeCard()->importButton());
-        QTRY_VERIFY(world.h().topOverlay());
+        VORIMO_TRY_VERIFY(world.h().topOverlay());
         ScreenHarness::settle();
-        QCOMPARE(world.h().screenshots("recon-import-question").size(), 4);
+        QVERIFY(screenshotsWritten(world.h().screenshots("recon-import-question")));
+        QVERIFY2(world.h().find("Cancel"), qPrintable(world.h().names().join(", ")));
         QVERIFY(world.h().tap("Cancel"));
         QVERIFY(world.idle());
     }

@@ -1,5 +1,7 @@
 #include "ReconWorld.h"
 
+#include "support/WaitLimit.h"
+#include "support/session/NetworkQuiet.h"
 #include "support/ui/RouterWorld.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TopBar.h"
@@ -55,16 +57,16 @@ private slots:
         RouterWorld w(false);
         QVERIFY(w.start());
         QVERIFY(w.signInDemo(false));
-        QTRY_COMPARE(w.router->location(), QString("/home"));
+        VORIMO_TRY_COMPARE(w.router->location(), QString("/home"));
         w.router->push("/recon");
-        QTRY_VERIFY(w.page<ReconScreen>());
+        VORIMO_TRY_VERIFY(w.page<ReconScreen>());
         ReconScreen* screen = w.page<ReconScreen>();
         QCOMPARE(screen->topBar()->title(), QString("App recon & sync"));
-        QTRY_VERIFY(!screen->deviceCard()->chips().isEmpty());
+        VORIMO_TRY_VERIFY(!screen->deviceCard()->chips().isEmpty());
         QTest::mouseClick(screen->topBar()->backButton(), Qt::LeftButton);
-        QTRY_COMPARE(w.router->location(), QString("/home"));
+        VORIMO_TRY_COMPARE(w.router->location(), QString("/home"));
         // The summary is computed afresh on the next visit.
-        QTRY_VERIFY(!w.container().exists(deviceSummaryProvider));
+        VORIMO_TRY_VERIFY(!w.container().exists(deviceSummaryProvider));
     }
 
     void deviceCardOfAnEmptyGroup() {
@@ -102,10 +104,10 @@ private slots:
         click(world.screen->serverCard()->syncButton());
         QVERIFY(world.toasted(before));
         QVERIFY(world.idle());
-        QTRY_VERIFY(!world.screen->deviceCard()->pendingPill());
+        VORIMO_TRY_VERIFY(!world.screen->deviceCard()->pendingPill());
         QVERIFY(!world.lastToastIsError());
         QCOMPARE(world.uploads(), 1);
-        QTRY_VERIFY(world.h().find(
+        VORIMO_TRY_VERIFY(world.h().find(
             DeviceCard::detailLine(DeviceSummary{{}, 0, "2026-12-14T13:22:00", {}, "SQLite database"})));
         QVERIFY(world.screen->outcomeCard());
         QCOMPARE(world.screen->reportTitle(), QString("After the sync"));
@@ -132,7 +134,7 @@ private slots:
         if (linked)
             QVERIFY(world.connected());
         ServerCard& card = *world.screen->serverCard();
-        QTRY_COMPARE(card.connectionLabel()->text(), line);
+        VORIMO_TRY_COMPARE(card.connectionLabel()->text(), line);
         QCOMPARE(card.resumeButton()->isVisible(), !linked);
         QCOMPARE(card.checkButton()->isVisible(), linked);
         QCOMPARE(card.syncButton()->isVisible(), linked);
@@ -146,23 +148,26 @@ private slots:
         ServerCard& card = *world.screen->serverCard();
         QCOMPARE(actionsEnabled(*world.screen), kAllEnabled);
         click(card.checkButton());
-        QTRY_COMPARE(world.server().pendingCount(), 1);
+        VORIMO_TRY_COMPARE(world.server().pendingCount(), 1);
         QVERIFY(world.screen->isBusy());
         QVERIFY(card.progressBar()->isVisible());
         QVERIFY(card.progressLabel()->isVisible());
         QCOMPARE(card.progressLabel()->text(), QString("Comparing with the server"));
         QCOMPARE(actionsEnabled(*world.screen), kNoneEnabled);
         QVERIFY(card.autoSyncSwitch()->isEnabled());
-        // A second press while busy sends nothing.
+        // A second press while busy starts nothing: the program still has the one request out.
         click(card.checkButton());
         world.screen->startCheck();
         world.screen->startImport();
         ScreenHarness::settle();
-        QCOMPARE(world.exports(), 1);
+        QCOMPARE(requestsInFlight(), 1);
         QCOMPARE(world.picker->requests().size(), 0);
 
         QVERIFY(world.server().answerPending(FakeReply::success(world.exchange->document())));
         QVERIFY(world.idle());
+        // Counted once nothing is out: a second check would be in the log (or still held).
+        QVERIFY(networkQuiet());
+        QCOMPARE(world.exports(), 1);
         QVERIFY(!card.progressBar()->isVisible());
         QVERIFY(!card.progressLabel()->isVisible());
         QCOMPARE(actionsEnabled(*world.screen), kAllEnabled);
@@ -256,7 +261,7 @@ private slots:
         QVERIFY(world.connected());
         world.server().defer("GET", "/v1/exchange/export");
         startDetached(world.container().notifier(autoSyncProvider).run());
-        QTRY_COMPARE(world.server().pendingCount(), 1);
+        VORIMO_TRY_COMPARE(world.server().pendingCount(), 1);
         ServerCard& card = *world.screen->serverCard();
         QVERIFY(card.backgroundLabel()->isVisible());
         QCOMPARE(card.backgroundLabel()->text(), ServerCard::kBackgroundRunning);
@@ -267,16 +272,18 @@ private slots:
         click(world.screen->exchangeCard()->exportButton());
         ScreenHarness::settle();
         QVERIFY(!world.screen->isBusy());
+        // None of the presses started anything beside the background run's one request.
+        QCOMPARE(requestsInFlight(), 1);
         QCOMPARE(world.server().pendingCount(), 1);
 
         // The background run goes on: its first export, its upload, its second export.
         QVERIFY(world.server().answerPending(FakeReply::success(world.exchange->document())));
-        QTRY_COMPARE(world.server().pendingCount(), 1);
+        VORIMO_TRY_COMPARE(world.server().pendingCount(), 1);
         QVERIFY(world.server().answerPending(FakeReply::success(world.exchange->document())));
-        QTRY_VERIFY(!world.container().read(autoSyncProvider).running);
+        VORIMO_TRY_VERIFY(!world.container().read(autoSyncProvider).running);
         QCOMPARE(world.uploads(), 1);
         QCOMPARE(world.sharer->shares().size(), 0);
-        QTRY_COMPARE(actionsEnabled(*world.screen), kAllEnabled);
+        VORIMO_TRY_COMPARE(actionsEnabled(*world.screen), kAllEnabled);
         QVERIFY(card.backgroundLabel()->text().startsWith("Last background sync 14 Dec 2026, 13:22: Sent 1"));
     }
 
@@ -287,12 +294,12 @@ private slots:
         QVERIFY(world.connected());
         world.server().defer("GET", "/v1/exchange/export");
         click(world.screen->serverCard()->syncButton());
-        QTRY_COMPARE(world.server().pendingCount(), 1);
+        VORIMO_TRY_COMPARE(world.server().pendingCount(), 1);
         delete world.screen;
         QVERIFY(world.server().answerPending(FakeReply::success(world.exchange->document())));
-        QTRY_COMPARE(world.server().pendingCount(), 1);
+        VORIMO_TRY_COMPARE(world.server().pendingCount(), 1);
         QVERIFY(world.server().answerPending(FakeReply::success(world.exchange->document())));
-        QTRY_COMPARE(world.dataVersion(), 1);
+        VORIMO_TRY_COMPARE(world.dataVersion(), 1);
         QVERIFY(world.group.store().meta("last_sync_at").has_value());
         QCOMPARE(world.h().toastLog().size(), 0);
     }
@@ -332,10 +339,10 @@ private slots:
             QVERIFY(world.toasted(0));
             QVERIFY(world.lastToastIsError());
         }
-        QTRY_COMPARE(world.container().read(appSettingsProvider).autoSync, nowStored);
-        QTRY_COMPARE(toggle->isChecked(), nowStored);
-        QTRY_COMPARE(world.exports(), syncs * 2);
-        QTRY_VERIFY(!world.container().read(autoSyncProvider).running);
+        VORIMO_TRY_COMPARE(world.container().read(appSettingsProvider).autoSync, nowStored);
+        VORIMO_TRY_COMPARE(toggle->isChecked(), nowStored);
+        VORIMO_TRY_COMPARE(world.exports(), syncs * 2);
+        VORIMO_TRY_VERIFY(!world.container().read(autoSyncProvider).running);
         QCOMPARE(world.exports(), syncs * 2);
     }
 
@@ -349,13 +356,15 @@ private slots:
         QVERIFY(world.connected());
         click(world.screen->serverCard()->checkButton());
         QVERIFY(world.idle());
-        QCOMPARE(world.h().screenshots("recon-top").size(), 4);
+        QVERIFY(screenshotsWritten(world.h().screenshots("recon-top")));
+        QVERIFY(world.screen->reportView()->sections().size() > 1);
         // The report below, with one section open.
         world.screen->reportView()->sections().at(1)->setExpanded(true);
         auto* scroll = world.screen->findChild<QScrollArea*>();
         QVERIFY(scroll);
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-        QCOMPARE(world.h().screenshots("recon-report").size(), 4);
+        QVERIFY(screenshotsWritten(world.h().screenshots("recon-report")));
+        QVERIFY(world.screen->reportView()->sections().at(1)->isExpanded());
         // The outcome of a sync above its comparison.
         click(world.screen->serverCard()->syncButton());
         QVERIFY(world.toasted(0));
@@ -363,7 +372,8 @@ private slots:
         QVERIFY(world.screen->outcomeCard());
         ScreenHarness::settle();
         scroll->ensureWidgetVisible(world.screen->outcomeCard(), 0, 200);
-        QCOMPARE(world.h().screenshots("recon-outcome").size(), 4);
+        QVERIFY(screenshotsWritten(world.h().screenshots("recon-outcome")));
+        QVERIFY(world.screen->outcomeCard()->isVisible());
     }
 };
 

@@ -4,6 +4,8 @@
 #include "session/reporting/ErrorReporter.h"
 #include "session/secrets/SecureStoreProvider.h"
 #include "session/sync/AutoSyncController.h"
+#include "support/WaitLimit.h"
+#include "support/session/NetworkQuiet.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/frame/Overlay.h"
 #include "ui/kit/TextField.h"
@@ -37,7 +39,7 @@ struct Unlinked {
     }
     ResumeSheet* openSheet() {
         QTest::mouseClick(world->screen->serverCard()->resumeButton(), Qt::LeftButton);
-        if (!QTest::qWaitFor([this] { return world->h().topOverlay() != nullptr; }, 2000))
+        if (!waitUntil([this] { return world->h().topOverlay() != nullptr; }))
             return nullptr;
         ScreenHarness::settle();
         return qobject_cast<ResumeSheet*>(world->h().topOverlay()->content());
@@ -103,9 +105,9 @@ private slots:
         QCOMPARE(QString::fromStdString(body.value("password", "")), kTyped);
         QCOMPARE(QString::fromStdString(body.value("email", "")), QString("treasurer@fixture.chama"));
         // The connection reaches the card by itself, and a background run starts.
-        QTRY_VERIFY(u.world->screen->serverCard()->checkButton()->isVisible());
-        QTRY_VERIFY(u.world->exports() >= 1);
-        QTRY_VERIFY(!u.world->container().read(autoSyncProvider).running);
+        VORIMO_TRY_VERIFY(u.world->screen->serverCard()->checkButton()->isVisible());
+        VORIMO_TRY_VERIFY(u.world->exports() >= 1);
+        VORIMO_TRY_VERIFY(!u.world->container().read(autoSyncProvider).running);
         QVERIFY(u.world->container().read(autoSyncProvider).lastRunAt.has_value());
     }
 
@@ -117,15 +119,18 @@ private slots:
         QVERIFY(sheet);
         QTest::keyClicks(sheet->passwordField()->editor(), "pw");
         QTest::keyClick(sheet->passwordField()->editor(), Qt::Key_Return);
-        QTRY_COMPARE(u.world->server().pendingCount(), 1);
+        VORIMO_TRY_COMPARE(u.world->server().pendingCount(), 1);
         QVERIFY(sheet->isBusy());
         QVERIFY(sheet->resumeButton()->isBusy());
         QTest::keyClick(sheet->passwordField()->editor(), Qt::Key_Return);
         QTest::mouseClick(sheet->resumeButton()->button(), Qt::LeftButton);
         ScreenHarness::settle();
-        QCOMPARE(u.logins(), 1);
+        QCOMPARE(requestsInFlight(), 1);
         QVERIFY(u.world->server().answerPending(loginReply("tok-new", "treasurer@fixture.chama", true)));
         QVERIFY(u.world->toasted(0));
+        // Counted once nothing is out (the background run included): a second sign-in would be in
+        // the log, or still held.
+        QVERIFY(networkQuiet());
         QCOMPARE(u.logins(), 1);
     }
 
@@ -137,8 +142,8 @@ private slots:
         QVERIFY(sheet);
         QTest::keyClicks(sheet->passwordField()->editor(), "bad");
         QTest::mouseClick(sheet->resumeButton()->button(), Qt::LeftButton);
-        QTRY_VERIFY(sheet->errorLabel()->isVisible());
-        QTRY_VERIFY(!sheet->isBusy());
+        VORIMO_TRY_VERIFY(sheet->errorLabel()->isVisible());
+        VORIMO_TRY_VERIFY(!sheet->isBusy());
         QCOMPARE(sheet->errorLabel()->text(), QString("Wrong login or password."));
         QCOMPARE(sheet->passwordField()->text(), QString("bad"));
         QCOMPARE(u.world->h().overlays().size(), 1);
@@ -148,20 +153,21 @@ private slots:
         // A second attempt clears the message while it runs.
         u.world->server().defer("POST", "/v1/auth/login");
         QTest::keyClick(sheet->passwordField()->editor(), Qt::Key_Return);
-        QTRY_COMPARE(u.world->server().pendingCount(), 1);
+        VORIMO_TRY_COMPARE(u.world->server().pendingCount(), 1);
         QVERIFY(!sheet->errorLabel()->isVisible());
-        QCOMPARE(u.world->h().screenshots("recon-resume-sheet").size(), 4);
+        QVERIFY(screenshotsWritten(u.world->h().screenshots("recon-resume-sheet")));
+        QVERIFY(sheet->isBusy());
         QVERIFY(u.world->server().answerPending(FakeReply::failure("Wrong login or password.", 401)));
-        QTRY_VERIFY(sheet->errorLabel()->isVisible());
+        VORIMO_TRY_VERIFY(sheet->errorLabel()->isVisible());
     }
 
     void dismissedSheetDoesNothing() {
         Unlinked u;
         QVERIFY(u.ok);
         QVERIFY(u.openSheet());
-        u.world->h().pressEscape();
-        QTRY_VERIFY(u.world->h().overlays().isEmpty());
-        ScreenHarness::settle();
+        QVERIFY(u.world->h().pressEscape());
+        VORIMO_TRY_VERIFY(u.world->h().overlays().isEmpty());
+        QVERIFY(networkQuiet());
         QCOMPARE(u.world->h().toastLog().size(), 0);
         QCOMPARE(u.logins(), 0);
         QCOMPARE(u.world->exports(), 0);
@@ -210,13 +216,13 @@ private slots:
         QVERIFY(sheet);
         QTest::keyClicks(sheet->passwordField()->editor(), "pw");
         QTest::keyClick(sheet->passwordField()->editor(), Qt::Key_Return);
-        QTRY_COMPARE(u.world->server().pendingCount(), 1);
-        u.world->h().pressEscape();
-        QTRY_VERIFY(u.world->h().overlays().isEmpty());
+        VORIMO_TRY_COMPARE(u.world->server().pendingCount(), 1);
+        QVERIFY(u.world->h().pressEscape());
+        VORIMO_TRY_VERIFY(u.world->h().overlays().isEmpty());
         QVERIFY(u.world->server().answerPending(loginReply("tok-new", "treasurer@fixture.chama", true)));
         // The resume finishes: the connection is stored, but nobody is told and no run starts.
-        QTRY_VERIFY(u.world->connection().has_value());
-        ScreenHarness::settle(20);
+        VORIMO_TRY_VERIFY(u.world->connection().has_value());
+        QVERIFY(networkQuiet());
         QCOMPARE(u.world->h().toastLog().size(), 0);
         QCOMPARE(u.world->exports(), 0);
     }

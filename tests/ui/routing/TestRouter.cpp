@@ -1,4 +1,5 @@
 #include "session/providers/RepositoryProvider.h"
+#include "support/WaitLimit.h"
 #include "support/ui/RouterWorld.h"
 #include "ui/account/ChangePasswordScreen.h"
 #include "ui/account/LoginScreen.h"
@@ -68,7 +69,7 @@ private slots:
             w.session.storeSession(
                 Session{QString(), QStringLiteral("Treasurer"), QStringLiteral("demo.chama")});
         QVERIFY(w.start());
-        QTRY_COMPARE(w.router->location(), location);
+        VORIMO_TRY_COMPARE(w.router->location(), location);
         QCOMPARE(w.router->stack(), QStringList{location});
     }
 
@@ -93,7 +94,7 @@ private slots:
         QCOMPARE(w.router->stack(), QStringList{"/login"});
         // Each arrival builds a fresh sign-in screen.
         QVERIFY(w.page<LoginScreen>());
-        QTRY_VERIFY(!login);
+        VORIMO_TRY_VERIFY(!login);
         QVERIFY(w.overlayCloses > 0);
     }
 
@@ -195,7 +196,7 @@ private slots:
             w.router->go(QStringLiteral("/group"));
         else
             w.router->pop();
-        QTRY_VERIFY(done);
+        VORIMO_TRY_VERIFY(done);
         QCOMPARE(w.router->stack().size(), 1);
     }
 
@@ -235,7 +236,7 @@ private slots:
         screen->newField()->setText(QStringLiteral("Mine5678"));
         screen->confirmField()->setText(QStringLiteral("Mine5678"));
         screen->startSave();
-        QTRY_COMPARE(w.router->stack(), QStringList{"/home"});
+        VORIMO_TRY_COMPARE(w.router->stack(), QStringList{"/home"});
     }
 
     // A 401 on a page pushed above the shell, with an overlay open, ends on "/login".
@@ -253,7 +254,7 @@ private slots:
         const auto outcome =
             await(w.container().read(repositoryProvider)->members(std::nullopt, QStringLiteral("all")));
         QVERIFY(!outcome.ok());
-        QTRY_COMPARE(w.router->stack(), QStringList{"/login"});
+        VORIMO_TRY_COMPARE(w.router->stack(), QStringList{"/login"});
         QVERIFY(w.overlayCloses > closesBefore);
         QCOMPARE(w.window.modalHost()->count(), 0);
         auto* login = w.page<LoginScreen>();

@@ -9,6 +9,8 @@
 #include "session/reporting/DetachedTask.h"
 #include "support/AwaitTask.h"
 #include "support/GroupFixture.h"
+#include "support/WaitLimit.h"
+#include "support/session/NetworkQuiet.h"
 #include "support/ui/ScreenHarness.h"
 #include "support/ui/ScriptedPickers.h"
 #include "ui/kit/Button.h"
@@ -77,7 +79,7 @@ public:
     // Starts an opener (showRecordContributionSheet and the like) and waits for its sheet.
     template <class S> S* open(QCoro::Task<void> opening) {
         startDetached(std::move(opening));
-        if (!QTest::qWaitFor([this] { return harness->topOverlay() != nullptr; }, 2000))
+        if (!waitUntil([this] { return harness->topOverlay() != nullptr; }))
             return nullptr;
         ScreenHarness::settle(3);
         return qobject_cast<S*>(harness->topOverlay()->content());
@@ -85,11 +87,18 @@ public:
 
     // Waits until no sheet or dialog is open.
     bool closed() {
-        return QTest::qWaitFor([this] { return harness->overlays().isEmpty(); }, 2000);
+        return waitUntil([this] { return harness->overlays().isEmpty(); });
     }
     // Waits for a toast after `before` toasts.
     bool toasted(qsizetype before) {
-        return QTest::qWaitFor([this, before] { return harness->toastLog().size() > before; }, 2000);
+        return waitUntil([this, before] { return harness->toastLog().size() > before; });
+    }
+    // The end of a save the server holds: answers it with `reply`, then waits for the toast, the
+    // close and a network with nothing out. Only then does the server's log tell how many saves
+    // went out: a second one started while the first ran would be in it (or still held).
+    bool answerHeldSave(const FakeReply& reply) {
+        const qsizetype toasts = harness->toastLog().size();
+        return harness->server().answerPending(reply) && toasted(toasts) && closed() && networkQuiet();
     }
     qint64 memberId(const QString& memberNumber) {
         return group.find(QStringLiteral("members"), QStringLiteral("memberNumber"), memberNumber)

@@ -1,4 +1,5 @@
 #include "SheetWorld.h"
+#include "support/WaitLimit.h"
 
 #include "ui/kit/SelectField.h"
 #include "ui/kit/TextArea.h"
@@ -185,7 +186,7 @@ private slots:
         // The treasurer deactivates the rate meanwhile; the reloaded lists no longer hold it.
         w.group.rates({{1, 0.07, true}, {2, 0.1, false, false}});
         refreshChama(w.container());
-        QTRY_COMPARE(rateTexts(*sheet).size(), 2);
+        VORIMO_TRY_COMPARE(rateTexts(*sheet).size(), 2);
         QCOMPARE(sheet->rateField()->currentText(), QString());
         QCOMPARE(sheet->interestRateId(), std::optional<qint64>(2));
         sheet->amountField()->setText(QStringLiteral("3000"));

@@ -10,6 +10,7 @@
 
 #include "session/providers/RepositoryProvider.h"
 
+#include "support/WaitLimit.h"
 #include "support/ui/Gate.h"
 #include <QComboBox>
 #include <QCoroSignal>
@@ -62,7 +63,7 @@ private slots:
         typeInto(sheet->amountField()->field()->editor(), QStringLiteral("1,250"));
         w.pickers->nextDate = QDate(2026, 3, 8);
         QVERIFY(w.h().tap(QStringLiteral("Paid on")));
-        QTRY_COMPARE(sheet->dateField()->valueText(), QStringLiteral("8 Mar 2026"));
+        VORIMO_TRY_COMPARE(sheet->dateField()->valueText(), QStringLiteral("8 Mar 2026"));
         QCOMPARE(w.pickers->dateRequests().size(), 1);
         const DatePickRequest asked = w.pickers->dateRequests().first();
         QCOMPARE(asked.first, QDate(2020, 1, 1));
@@ -86,9 +87,10 @@ private slots:
         QCOMPARE(row.value(QStringLiteral("notes")).toString(), QStringLiteral("cash at the meeting"));
         QCOMPARE(w.group.rows(QStringLiteral("contributions")).size(), 1);
         // The dashboard on screen loads again and no longer counts the month as pending.
-        QTRY_VERIFY(w.container().read(dashboardProvider).valueOrNull() &&
-                    !w.container().read(dashboardProvider).isLoading() &&
-                    w.container().read(dashboardProvider).valueOrNull()->figures.pendingContributions() == 0);
+        VORIMO_TRY_VERIFY(
+            w.container().read(dashboardProvider).valueOrNull() &&
+            !w.container().read(dashboardProvider).isLoading() &&
+            w.container().read(dashboardProvider).valueOrNull()->figures.pendingContributions() == 0);
     }
 
     void chairIsRefusedAndEveryValueStays() {
@@ -242,7 +244,7 @@ private slots:
         QCOMPARE(sheet->memberField()->count(), 0);
         // The pick lists that arrive later fill the drop-downs, never the amount.
         gate->open();
-        QTRY_VERIFY(sheet->memberField()->count() == 3);
+        VORIMO_TRY_VERIFY(sheet->memberField()->count() == 3);
         QCOMPARE(sheet->amountField()->text(), amount);
     }
 
@@ -268,7 +270,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), sheet->dateField());
         w.pickers->nextDate = QDate(2026, 3, 1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QTRY_COMPARE(sheet->dateField()->valueText(), QStringLiteral("1 Mar 2026"));
+        VORIMO_TRY_COMPARE(sheet->dateField()->valueText(), QStringLiteral("1 Mar 2026"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), sheet->notesField()->editor());
         const qsizetype toasts = w.h().toastLog().size();
@@ -279,8 +281,9 @@ private slots:
         const Row row = contributionOf(w.group, QStringLiteral("M002"), 3);
         QCOMPARE(row.value(QStringLiteral("amount")).toDouble(), 1500.0);
         QCOMPARE(row.value(QStringLiteral("paidOn")).toString(), QStringLiteral("2026-03-01"));
-        QVERIFY(row.value(QStringLiteral("notes")).isNull() ||
-                row.value(QStringLiteral("notes")).toString().isEmpty());
+        // An empty note is no note: stored as null, not as an empty text.
+        QVERIFY2(row.value(QStringLiteral("notes")).isNull(),
+                 qPrintable(row.value(QStringLiteral("notes")).toString()));
     }
 
     void namesEveryField() {

@@ -3,6 +3,7 @@
 #include "data/errors/ApiException.h"
 #include "data/repository/ChamaRepository.h"
 #include "session/providers/RepositoryProvider.h"
+#include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
 #include "support/ui/Gate.h"
 #include "support/ui/ScriptedFilePicker.h"
@@ -78,7 +79,7 @@ struct DocumentWorld {
     // Picks the scripted file through the file button.
     bool pickFile(DocumentSheet* sheet) {
         QTest::mouseClick(sheet->fileButton(), Qt::LeftButton);
-        return QTest::qWaitFor([sheet] { return !sheet->isPicking(); }, 2000);
+        return waitUntil([sheet] { return !sheet->isPicking(); });
     }
 };
 
@@ -335,7 +336,7 @@ private slots:
         chooseCategory(sheet, 1);
         d.w.pickers->nextDate = QDate(2026, 3, 7);
         QVERIFY(d.w.h().tap(QStringLiteral("Date")));
-        QTRY_COMPARE(sheet->dateField()->valueText(), QStringLiteral("7 Mar 2026"));
+        VORIMO_TRY_COMPARE(sheet->dateField()->valueText(), QStringLiteral("7 Mar 2026"));
         QCOMPARE(d.w.pickers->dateRequests().last().last, QDate(2026, 3, 10));
         sheet->descriptionField()->setText(QStringLiteral("  Signed copy "));
         typeInto(sheet->tagsField()->editor(), QStringLiteral("  minutes, 2026 "));
@@ -386,8 +387,8 @@ private slots:
         // A reload of the lists keeps both ids.
         d.w.container().invalidate(meetingsProvider);
         d.w.container().invalidate(lookupsProvider);
-        QTRY_VERIFY(!d.w.container().read(meetingsProvider).isLoading() &&
-                    !d.w.container().read(lookupsProvider).isLoading());
+        VORIMO_TRY_VERIFY(!d.w.container().read(meetingsProvider).isLoading() &&
+                          !d.w.container().read(lookupsProvider).isLoading());
         ScreenHarness::settle(3);
         QCOMPARE(sheet->meetingId(), std::optional<qint64>(999));
         QCOMPARE(sheet->categoryId(), std::optional<qint64>(9));
@@ -470,24 +471,20 @@ private slots:
         document.categoryId = 3;
         auto* sheet = d.open(document);
         QVERIFY(sheet);
-        QTRY_COMPARE(sheet->categoryField()->currentText(), QStringLiteral("Reports"));
+        VORIMO_TRY_COMPARE(sheet->categoryField()->currentText(), QStringLiteral("Reports"));
         typeInto(sheet->tagsField()->editor(), QStringLiteral(" q1 "));
         QTest::keyClick(sheet->tagsField()->editor(), Qt::Key_Return);
-        QTRY_COMPARE(server.pendingCount(), 1);
+        VORIMO_TRY_COMPARE(server.pendingCount(), 1);
         QTest::keyClick(sheet->tagsField()->editor(), Qt::Key_Return);
         QTest::keyClick(sheet->titleField()->editor(), Qt::Key_Enter);
         QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
-        ScreenHarness::settle(10);
+        QVERIFY(d.w.answerHeldSave(FakeReply::success(Json::object())));
+        QCOMPARE(d.w.h().lastToast()->message, QStringLiteral("Document saved."));
         const QList<RecordedRequest> sent = server.requestsTo(QStringLiteral("/v1/documents/5"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].json.value("tags", std::string()), std::string("q1"));
         QCOMPARE(sent[0].json.value("categoryId", 0), 3);
         QVERIFY(!sent[0].json.contains("fileName"));
-        const qsizetype toasts = d.w.h().toastLog().size();
-        QVERIFY(server.answerPending(FakeReply::success(Json::object())));
-        QVERIFY(d.w.toasted(toasts));
-        QCOMPARE(d.w.h().lastToast()->message, QStringLiteral("Document saved."));
-        QVERIFY(d.w.closed());
     }
 
     void namesEveryControl() {

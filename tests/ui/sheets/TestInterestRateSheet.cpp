@@ -1,5 +1,6 @@
 #include "SheetWorld.h"
 
+#include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
 #include "ui/kit/SegmentedButton.h"
 #include "ui/kit/Switch.h"
@@ -78,7 +79,7 @@ private slots:
         QVERIFY(!sheet->activeRow());
         QCOMPARE(sheet->kindButton()->currentIndex(), 0);
         QCOMPARE(sheet->rateField()->text(), QString());
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->rateField()->editor()));
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->rateField()->editor()));
         QTest::keyClicks(QApplication::focusWidget(), typed);
         if (!reducing)
             QVERIFY(w.h().tap(QStringLiteral("Initial / penalty")));
@@ -193,21 +194,15 @@ private slots:
         QVERIFY(sheet);
         typeInto(sheet->rateField()->editor(), QStringLiteral("7"));
         QTest::keyClick(sheet->rateField()->editor(), Qt::Key_Return);
-        QTRY_COMPARE(w.h().server().pendingCount(), 1);
+        VORIMO_TRY_COMPARE(w.h().server().pendingCount(), 1);
         QTest::keyClick(sheet->rateField()->editor(), Qt::Key_Return);
         QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
-        // The first save reaches the server; the settle gives a second one its chance.
-        QTRY_COMPARE(w.h().server().requestsTo(QStringLiteral("/v1/settings/interest-rates")).size(), 1);
-        ScreenHarness::settle(10);
+        QVERIFY(w.answerHeldSave(FakeReply::success(Json::object())));
         const QList<RecordedRequest> sent =
             w.h().server().requestsTo(QStringLiteral("/v1/settings/interest-rates"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(QString::fromStdString(sent[0].json.dump()),
                  QStringLiteral("{\"interestRate\":0.07,\"isReducingBalance\":true}"));
-        const qsizetype toasts = w.h().toastLog().size();
-        QVERIFY(w.h().server().answerPending(FakeReply::success(Json::object())));
-        QVERIFY(w.toasted(toasts));
-        QVERIFY(w.closed());
     }
 
     void namesEveryControl() {

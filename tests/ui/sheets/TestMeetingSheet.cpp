@@ -3,6 +3,7 @@
 #include "data/repository/ChamaRepository.h"
 #include "data/util/Fmt.h"
 #include "session/providers/RepositoryProvider.h"
+#include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
 #include "ui/kit/SegmentedButton.h"
 #include "ui/kit/TextArea.h"
@@ -92,13 +93,13 @@ private slots:
         QVERIFY(sheet);
         w.pickers->nextDate = QDate(2026, 4, 2);
         QVERIFY(w.h().tap(QStringLiteral("Date")));
-        QTRY_COMPARE(sheet->date(), QDateTime(QDate(2026, 4, 2), QTime(14, 0)));
+        VORIMO_TRY_COMPARE(sheet->date(), QDateTime(QDate(2026, 4, 2), QTime(14, 0)));
         // Future days are offered, up to the end of the year after next.
         QCOMPARE(w.pickers->dateRequests().last().last, QDate(2028, 12, 31));
         QCOMPARE(w.pickers->dateRequests().last().initial, QDate(2026, 3, 17));
         w.pickers->nextTime = QTime(9, 45);
         QVERIFY(w.h().tap(QStringLiteral("Time")));
-        QTRY_COMPARE(sheet->date(), QDateTime(QDate(2026, 4, 2), QTime(9, 45)));
+        VORIMO_TRY_COMPARE(sheet->date(), QDateTime(QDate(2026, 4, 2), QTime(9, 45)));
         QCOMPARE(w.pickers->timeRequests().last(), QTime(14, 0));
         QCOMPARE(sheet->timeField()->valueText(), QStringLiteral("9:45 AM"));
         QCOMPARE(sheet->dateField()->valueText(), QStringLiteral("2 Apr 2026"));
@@ -259,19 +260,12 @@ private slots:
         auto* sheet = w.open<MeetingSheet>(showMeetingSheet(w.page, w.container()));
         QVERIFY(sheet);
         QTest::keyClick(sheet->titleField()->editor(), Qt::Key_Return);
-        QTRY_COMPARE(w.h().server().pendingCount(), 1);
+        VORIMO_TRY_COMPARE(w.h().server().pendingCount(), 1);
         QTest::keyClick(sheet->titleField()->editor(), Qt::Key_Return);
         QTest::keyClick(sheet->venueField()->editor(), Qt::Key_Enter);
         QTest::keyClick(sheet->agendaField()->textEdit(), Qt::Key_Return, Qt::ControlModifier);
         QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
-        // The first save reaches the server; the settle gives a second one its chance.
-        QTRY_COMPARE(w.h().server().requestsTo(QStringLiteral("/v1/meetings")).size(), 1);
-        ScreenHarness::settle(10);
-        QCOMPARE(w.h().server().requestsTo(QStringLiteral("/v1/meetings")).size(), 1);
-        const qsizetype toasts = w.h().toastLog().size();
-        QVERIFY(w.h().server().answerPending(FakeReply::success(Json::object())));
-        QVERIFY(w.toasted(toasts));
-        QVERIFY(w.closed());
+        QVERIFY(w.answerHeldSave(FakeReply::success(Json::object())));
         QCOMPARE(w.h().server().requestsTo(QStringLiteral("/v1/meetings")).size(), 1);
     }
 

@@ -1,5 +1,6 @@
 #include "SheetWorld.h"
 
+#include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
 #include "ui/kit/SegmentedButton.h"
 #include "ui/kit/TapSurface.h"
@@ -206,21 +207,14 @@ private slots:
         auto* sheet = w.open<MpesaSheet>(showMpesaSheet(w.page, w.container(), start));
         QVERIFY(sheet);
         QVERIFY(w.h().tap(QStringLiteral("Send payment prompt")));
-        QTRY_COMPARE(w.h().server().pendingCount(), 1);
+        VORIMO_TRY_COMPARE(w.h().server().pendingCount(), 1);
         QVERIFY(sheet->isBusy());
         QVERIFY(sheet->saveButton()->button()->isBusy());
         QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
         QTest::keyClick(sheet->amountField()->field()->editor(), Qt::Key_Return);
         QTest::keyClick(sheet->phoneField()->editor(), Qt::Key_Enter);
-        // The first save reaches the server; the settle gives a second one its chance.
-        QTRY_COMPARE(w.h().server().requestsTo(QStringLiteral("/v1/me/pay")).size(), 1);
-        ScreenHarness::settle(10);
-        QCOMPARE(w.h().server().requestsTo(QStringLiteral("/v1/me/pay")).size(), 1);
-        const qsizetype toasts = w.h().toastLog().size();
-        QVERIFY(w.h().server().answerPending(FakeReply::success(Json::object({{"message", "Sent."}}))));
-        QVERIFY(w.toasted(toasts));
+        QVERIFY(w.answerHeldSave(FakeReply::success(Json::object({{"message", "Sent."}}))));
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("Sent."));
-        QVERIFY(w.closed());
         QCOMPARE(w.h().server().requestsTo(QStringLiteral("/v1/me/pay")).size(), 1);
     }
 

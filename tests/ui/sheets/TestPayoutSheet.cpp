@@ -3,6 +3,7 @@
 #include "data/repository/ChamaRepository.h"
 #include "session/providers/RepositoryProvider.h"
 #include "session/reporting/ErrorReporter.h"
+#include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
 #include "ui/kit/SelectField.h"
 #include "ui/kit/TextField.h"
@@ -65,7 +66,7 @@ bool signInOnServer(SheetWorld& w) {
 }
 
 ConfirmDialog* dialogOn(SheetWorld& w) {
-    if (!QTest::qWaitFor([&w] { return qobject_cast<ConfirmDialog*>(w.h().topOverlay()->content()); }, 2000))
+    if (!waitUntil([&w] { return qobject_cast<ConfirmDialog*>(w.h().topOverlay()->content()); }))
         return nullptr;
     return qobject_cast<ConfirmDialog*>(w.h().topOverlay()->content());
 }
@@ -164,7 +165,7 @@ private slots:
         }
         w.pickers->nextDate = QDate(2026, 3, 9);
         QVERIFY(w.h().tap(dateLabel));
-        QTRY_COMPARE(sheet->dateField()->valueText(), QStringLiteral("9 Mar 2026"));
+        VORIMO_TRY_COMPARE(sheet->dateField()->valueText(), QStringLiteral("9 Mar 2026"));
         QCOMPARE(w.pickers->dateRequests().last().last, lastDay);
         QCOMPARE(w.pickers->dateRequests().last().first, QDate(2020, 1, 1));
         typeInto(sheet->notesField()->editor(), QStringLiteral("   "));
@@ -234,7 +235,7 @@ private slots:
         QCOMPARE(sheet->feeField()->text(), shown);
         // Pick lists that arrive later leave the fee alone.
         gate->open();
-        QTRY_COMPARE(sheet->memberField()->count(), 3);
+        VORIMO_TRY_COMPARE(sheet->memberField()->count(), 3);
         QCOMPARE(sheet->feeField()->text(), shown);
         if (!typed.isNull())
             typeInto(sheet->feeField()->editor(), typed);
@@ -304,7 +305,7 @@ private slots:
             ScreenHarness::settle(10);
             QCOMPARE(w.h().toastLog().size(), toasts);
             QCOMPARE(payoutsOf(w, QStringLiteral("M001")), 1);
-            QTRY_VERIFY(!alive);
+            VORIMO_TRY_VERIFY(!alive);
         }
     }
 
@@ -414,7 +415,7 @@ private slots:
         QCOMPARE(sheet->memberField()->currentText(), QString());
         // A reload of the pick lists keeps the id the list lacks.
         w.container().invalidate(lookupsProvider);
-        QTRY_VERIFY(!w.container().read(lookupsProvider).isLoading());
+        VORIMO_TRY_VERIFY(!w.container().read(lookupsProvider).isLoading());
         ScreenHarness::settle(3);
         QCOMPARE(sheet->memberId(), std::optional<qint64>(999));
         sheet->amountField()->setText(QString());
@@ -439,21 +440,14 @@ private slots:
         QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
         typeInto(sheet->amountField()->field()->editor(), QStringLiteral("4000"));
         QTest::keyClick(sheet->amountField()->field()->editor(), Qt::Key_Return);
-        QTRY_COMPARE(server.pendingCount(), 1);
+        VORIMO_TRY_COMPARE(server.pendingCount(), 1);
         QVERIFY(sheet->isBusy());
         QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
         QTest::keyClick(sheet->amountField()->field()->editor(), Qt::Key_Return);
         QTest::keyClick(sheet->feeField()->editor(), Qt::Key_Enter);
         QTest::keyClick(sheet->notesField()->editor(), Qt::Key_Return);
-        // The first save reaches the server; the settle gives a second one its chance.
-        QTRY_COMPARE(server.requestsTo(QStringLiteral("/v1/chama")).size(), 1);
-        ScreenHarness::settle(10);
-        QCOMPARE(server.requestsTo(QStringLiteral("/v1/chama")).size(), 1);
-        const qsizetype toasts = w.h().toastLog().size();
-        QVERIFY(server.answerPending(FakeReply::success(Json::object())));
-        QVERIFY(w.toasted(toasts));
+        QVERIFY(w.answerHeldSave(FakeReply::success(Json::object())));
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("Payout recorded."));
-        QVERIFY(w.closed());
         QCOMPARE(server.requestsTo(QStringLiteral("/v1/chama")).size(), 1);
     }
 

@@ -9,6 +9,7 @@
 #include "ui/sheets/RecordActions.h"
 #include "ui/sheets/SheetFrame.h"
 
+#include "support/WaitLimit.h"
 #include "support/ui/Gate.h"
 #include <QCoroSignal>
 #include <QPlainTextEdit>
@@ -64,7 +65,7 @@ struct ActionWorld {
         const qsizetype before = world->h().overlays().size();
         from->setFocus();
         startDetached(vorimo::openSheet(from, content));
-        if (!QTest::qWaitFor([&] { return world->h().overlays().size() > before; }, 2000))
+        if (!waitUntil([&] { return world->h().overlays().size() > before; }))
             return nullptr;
         ScreenHarness::settle();
         inner->setFocus();
@@ -207,9 +208,9 @@ private slots:
         startDetached(watchEnd(
             runAction(context, a.w().container(), std::move(action), QStringLiteral("Saved.")), end));
         a.w().h().pressEscape();
-        QTRY_COMPARE(a.w().h().overlays().size(), 1);
+        VORIMO_TRY_COMPARE(a.w().h().overlays().size(), 1);
         gate.open();
-        QTRY_VERIFY(end->done);
+        VORIMO_TRY_VERIFY(end->done);
         QVERIFY(!end->error);
         ScreenHarness::settle();
         QVERIFY(a.w().h().toastLog().isEmpty());
@@ -236,10 +237,10 @@ private slots:
             runAction(context, a.w().container(), std::move(action), QStringLiteral("Saved.")), end));
         auto picked = std::make_shared<std::optional<std::optional<QDate>>>();
         startDetached(keep(showDialog<QDate>(context, new QWidget), picked));
-        QTRY_COMPARE(a.w().h().overlays().size(), 3);
+        VORIMO_TRY_COMPARE(a.w().h().overlays().size(), 3);
         gate.open();
-        QTRY_VERIFY(end->done);
-        QTRY_VERIFY(picked->has_value());
+        VORIMO_TRY_VERIFY(end->done);
+        VORIMO_TRY_VERIFY(picked->has_value());
         QCOMPARE(**picked, std::optional<QDate>());
         QCOMPARE(a.w().h().overlays().size(), 1);
         QCOMPARE(Overlay::of(below), a.w().h().topOverlay());
@@ -262,7 +263,7 @@ private slots:
         startDetached(keep(confirm(w.page, QStringLiteral("Delete this payout?"),
                                    QStringLiteral("It cannot be undone."), QStringLiteral("Delete")),
                            result));
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         auto* dialog = qobject_cast<ConfirmDialog*>(w.h().topOverlay()->content());
         QVERIFY(dialog);
         QVERIFY(w.h().find(QStringLiteral("Delete this payout?")));
@@ -277,7 +278,7 @@ private slots:
             w.h().pressEscape();
         else
             w.h().tapScrim();
-        QTRY_VERIFY(result->has_value());
+        VORIMO_TRY_VERIFY(result->has_value());
         QCOMPARE(**result, answer);
         QVERIFY(w.closed());
     }
@@ -327,7 +328,7 @@ private slots:
         SheetWorld w;
         auto result = std::make_shared<std::optional<std::optional<QString>>>();
         startDetached(keep(askDecision(w.page, true, QStringLiteral("Approve L-17")), result));
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         auto* sheet = qobject_cast<DecisionSheet*>(w.h().topOverlay()->content());
         QVERIFY(sheet);
         QCOMPARE(sheet->frame()->title(), QStringLiteral("Approve L-17"));
@@ -336,7 +337,7 @@ private slots:
         QVERIFY(QApplication::focusWidget() != sheet->noteEditor());
         sheet->noteField()->setText(QStringLiteral("   "));
         QVERIFY(w.h().tap(QStringLiteral("Approve")));
-        QTRY_VERIFY(result->has_value());
+        VORIMO_TRY_VERIFY(result->has_value());
         QCOMPARE(**result, std::optional<QString>(QString()));
     }
 
@@ -344,12 +345,12 @@ private slots:
         SheetWorld w;
         auto result = std::make_shared<std::optional<std::optional<QString>>>();
         startDetached(keep(askDecision(w.page, false, QStringLiteral("Reject L-17")), result));
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         auto* sheet = qobject_cast<DecisionSheet*>(w.h().topOverlay()->content());
         QVERIFY(sheet);
         QVERIFY(w.h().find(QStringLiteral("Give the member a reason - it is sent to them.")));
         QVERIFY(w.h().find(QStringLiteral("Reason")));
-        QTRY_COMPARE(QApplication::focusWidget(), sheet->noteEditor());
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), sheet->noteEditor());
         QTest::keyClicks(sheet->noteEditor(), QStringLiteral("   "));
         QVERIFY(w.h().tap(QStringLiteral("Reject")));
         QCOMPARE(sheet->noteField()->errorText(), QStringLiteral("A reason is required"));
@@ -360,7 +361,7 @@ private slots:
         // Typing leaves the message; the next press checks again.
         QCOMPARE(sheet->noteField()->errorText(), QStringLiteral("A reason is required"));
         QTest::keyClick(sheet->noteEditor(), Qt::Key_Return, Qt::ControlModifier);
-        QTRY_VERIFY(result->has_value());
+        VORIMO_TRY_VERIFY(result->has_value());
         QCOMPARE(**result, std::optional<QString>(QStringLiteral("Savings too low for this amount")));
     }
 
@@ -368,9 +369,9 @@ private slots:
         SheetWorld w;
         auto result = std::make_shared<std::optional<std::optional<QString>>>();
         startDetached(keep(askDecision(w.page, true, QStringLiteral("Approve W-3")), result));
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         w.h().pressEscape();
-        QTRY_VERIFY(result->has_value());
+        VORIMO_TRY_VERIFY(result->has_value());
         QCOMPARE(**result, std::optional<QString>());
     }
 
@@ -380,11 +381,11 @@ private slots:
         auto* content = new QWidget;
         content->setMinimumHeight(120);
         startDetached(watchEnd(openSheet(w.page, content), end));
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         ScreenHarness::settle();
         QVERIFY(!end->done);
         w.h().tapScrim();
-        QTRY_VERIFY(end->done);
+        VORIMO_TRY_VERIFY(end->done);
     }
 
     void screenshots() {
@@ -395,7 +396,7 @@ private slots:
                          QStringLiteral("The payout to Jane Wanjiku Doe is removed from this device."),
                          QStringLiteral("Delete"), ConfirmKind::Remove),
                  result));
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         w.h().screenshots(QStringLiteral("dialog-confirm"));
         w.h().pressEscape();
         QVERIFY(w.closed());
@@ -409,7 +410,7 @@ private slots:
         w.h().pressEscape();
         auto note = std::make_shared<std::optional<std::optional<QString>>>();
         startDetached(keep(askDecision(w.page, true, QStringLiteral("Approve L-17")), note));
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         w.h().screenshots(QStringLiteral("sheet-decision-approve"));
     }
 };

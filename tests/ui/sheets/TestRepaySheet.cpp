@@ -1,4 +1,5 @@
 #include "SheetWorld.h"
+#include "support/WaitLimit.h"
 
 #include "session/providers/RepositoryProvider.h"
 #include "ui/kit/ActionChip.h"
@@ -170,10 +171,10 @@ private slots:
         auto* sheet =
             w.open<RepaySheet>(showRepaySheet(w.page, w.container(), handMade(met ? 0 : 1500, 5400, met)));
         QVERIFY(sheet);
-        QTRY_COMPARE(sheet->minimumNote()->text(), note);
+        VORIMO_TRY_COMPARE(sheet->minimumNote()->text(), note);
         if (!rulesLoaded) {
             // The picker decision: pick lists that fail to load are told, not passed over.
-            QTRY_VERIFY(w.h().lastToast() && w.h().lastToast()->error);
+            VORIMO_TRY_VERIFY(w.h().lastToast() && w.h().lastToast()->error);
             QCOMPARE(w.h().lastToast()->message, QStringLiteral("The lists are down."));
         }
     }
@@ -192,7 +193,7 @@ private slots:
         sheet->notesField()->setText(QStringLiteral("   "));
         w.pickers->nextDate = QDate(2026, 2, 27);
         QVERIFY(w.h().tap(QStringLiteral("Paid on")));
-        QTRY_COMPARE(sheet->dateField()->valueText(), QStringLiteral("27 Feb 2026"));
+        VORIMO_TRY_COMPARE(sheet->dateField()->valueText(), QStringLiteral("27 Feb 2026"));
         QCOMPARE(w.pickers->dateRequests().last().last, QDate(2026, 3, 10));
         QTest::keyClick(sheet->notesField()->editor(), Qt::Key_Return);
         QVERIFY(w.closed());

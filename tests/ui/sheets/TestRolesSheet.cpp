@@ -2,6 +2,7 @@
 
 #include "data/repository/ChamaRepository.h"
 #include "session/providers/RepositoryProvider.h"
+#include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/TextLabel.h"
@@ -264,21 +265,15 @@ private slots:
         auto* sheet = w.open<RolesSheet>(showRolesSheet(w.page, w.container(), member));
         QVERIFY(sheet);
         QVERIFY(w.h().tap(QStringLiteral("Save roles")));
-        QTRY_COMPARE(w.h().server().pendingCount(), 1);
+        VORIMO_TRY_COMPARE(w.h().server().pendingCount(), 1);
         QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
         sheet->saveButton()->button()->setFocus();
         QTest::keyClick(sheet->saveButton()->button(), Qt::Key_Return);
-        // The first save reaches the server; the settle gives a second one its chance.
-        QTRY_COMPARE(w.h().server().requestsTo(QStringLiteral("/v1/members/7/roles")).size(), 1);
-        ScreenHarness::settle(10);
+        QVERIFY(w.answerHeldSave(FakeReply::success(Json::object())));
         const QList<RecordedRequest> sent = w.h().server().requestsTo(QStringLiteral("/v1/members/7/roles"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(QString::fromStdString(sent[0].json.dump()),
                  QStringLiteral("{\"chairperson\":false,\"treasurer\":false,\"secretary\":false}"));
-        const qsizetype toasts = w.h().toastLog().size();
-        QVERIFY(w.h().server().answerPending(FakeReply::success(Json::object())));
-        QVERIFY(w.toasted(toasts));
-        QVERIFY(w.closed());
     }
 
     void screenshots() {

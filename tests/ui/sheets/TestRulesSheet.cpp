@@ -1,5 +1,6 @@
 #include "SheetWorld.h"
 
+#include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
 #include "ui/kit/TextField.h"
 #include "ui/sheets/RulesSheet.h"
@@ -245,19 +246,12 @@ private slots:
         auto* sheet = w.open<RulesSheet>(showRulesSheet(w.page, w.container(), Rules{}));
         QVERIFY(sheet);
         QTest::keyClick(sheet->nameField()->editor(), Qt::Key_Return);
-        QTRY_COMPARE(w.h().server().pendingCount(), 1);
+        VORIMO_TRY_COMPARE(w.h().server().pendingCount(), 1);
         QVERIFY(sheet->isBusy());
         QTest::keyClick(sheet->nameField()->editor(), Qt::Key_Return);
         QTest::keyClick(sheet->field(QStringLiteral("lateFee"))->editor(), Qt::Key_Enter);
         QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
-        // The first save reaches the server; the settle gives a second one its chance.
-        QTRY_COMPARE(w.h().server().requestsTo(QStringLiteral("/v1/settings/rules")).size(), 1);
-        ScreenHarness::settle(10);
-        QCOMPARE(w.h().server().requestsTo(QStringLiteral("/v1/settings/rules")).size(), 1);
-        const qsizetype toasts = w.h().toastLog().size();
-        QVERIFY(w.h().server().answerPending(FakeReply::success(Json::object())));
-        QVERIFY(w.toasted(toasts));
-        QVERIFY(w.closed());
+        QVERIFY(w.answerHeldSave(FakeReply::success(Json::object())));
         QCOMPARE(w.h().server().requestsTo(QStringLiteral("/v1/settings/rules")).size(), 1);
     }
 

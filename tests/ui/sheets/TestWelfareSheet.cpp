@@ -1,4 +1,5 @@
 #include "SheetWorld.h"
+#include "support/WaitLimit.h"
 
 #include "ui/kit/Chip.h"
 #include "ui/kit/TextArea.h"
@@ -101,7 +102,7 @@ private slots:
         QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount above zero"));
         QCOMPARE(sheet->descriptionField()->errorText(), QStringLiteral("Describe the claim"));
         QVERIFY(!sheet->isBusy());
-        QTRY_COMPARE(sheet->typeChips().size(), 2);
+        VORIMO_TRY_COMPARE(sheet->typeChips().size(), 2);
         // Choosing leaves the message standing; the next press checks again.
         QVERIFY(w.h().tap(QStringLiteral("Medical")));
         QVERIFY(sheet->typeError()->isVisible());

@@ -3,6 +3,7 @@
 #include "session/settings/AppSettingsController.h"
 #include "session/settings/PreferencesProvider.h"
 #include "session/settings/QSettingsPreferenceStore.h"
+#include "support/WaitLimit.h"
 #include "support/ui/RouterWorld.h"
 #include "support/ui/SteppedAnimationDriver.h"
 #include "ui/account/LoginScreen.h"
@@ -49,7 +50,7 @@ private slots:
             QCOMPARE(router.location(), QStringLiteral("/splash"));
             QCOMPARE(started.container->read(routerProvider).get(), &router);
             started.window->show();
-            QTRY_COMPARE(router.location(), QStringLiteral("/login"));
+            VORIMO_TRY_COMPARE(router.location(), QStringLiteral("/login"));
             QVERIFY(qobject_cast<LoginScreen*>(router.currentPage()));
             QVERIFY(started.window->isAncestorOf(router.currentPage()));
         }
@@ -78,7 +79,7 @@ private slots:
         QVERIFY(await(CoreConnectionController::save(w.session.secure, kUmoja, connection)).ok());
         QVERIFY(
             await(w.auth().signInLocal(kUmoja, QStringLiteral("M005"), QStringLiteral("Secret123"))).ok());
-        QTRY_VERIFY(w.session.connection().has_value());
+        VORIMO_TRY_VERIFY(w.session.connection().has_value());
         QCOMPARE(root.syncRequests(), 3);
         // A replacement or a forgotten connection asks for nothing.
         w.session.server.on("POST", "/v1/auth/login", loginReply("tok-new", "M005@umoja.chama"));

@@ -4,6 +4,7 @@
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
 
+#include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
 #include "support/ui/ViewTestSupport.h"
 
@@ -93,7 +94,7 @@ private slots:
         delete label;
         QVERIFY(!ref);
         QCoreApplication::processEvents();
-        QTRY_VERIFY(!container.exists(disposableCounter));
+        VORIMO_TRY_VERIFY(!container.exists(disposableCounter));
     }
 
     // Signed out the currency is KES; after a sign-in to a group of another currency the next

@@ -1,6 +1,10 @@
 #include "ui/theme/Motion.h"
 #include "ui/theme/MotionEffect.h"
 
+#include "support/WaitLimit.h"
+#include "support/ui/AnimationStepper.h"
+#include "ui/theme/AppTheme.h"
+
 #include <QLabel>
 #include <QSignalSpy>
 #include <QVariantAnimation>
@@ -33,26 +37,33 @@ private slots:
 
     // A delayed item is already in its start state while it waits.
     void delayedItemWaitsInItsStartState() {
+        vorimo::test::AnimationStepper clock;
         QWidget w;
         Motion::entrance(&w, 5);
         const MotionEffect* effect = MotionEffect::on(&w);
         QCOMPARE(effect->opacity(), 0.0);
         QCOMPARE(effect->offsetY(), 0.08);
-        QTest::qWait(60);
+        // One frame short of its 200 ms cue it still waits; a few frames on it has begun.
+        clock.step(Motion::entranceDelay(5) - 16);
         QCOMPARE(effect->opacity(), 0.0);
+        QCOMPARE(effect->offsetY(), 0.08);
+        clock.step(64);
+        QVERIFY(effect->opacity() > 0);
+        QVERIFY(effect->offsetY() < 0.08);
     }
 
     void animationsRunToTheirEnd() {
         QWidget w;
         QAbstractAnimation* a = Motion::scale(&w, 0.7, 1.0, 40);
         QSignalSpy finished(a, &QAbstractAnimation::finished);
-        QVERIFY(finished.wait(2000));
+        QVERIFY(finished.wait(vorimo::test::waitLimitMs()));
         QCOMPARE(MotionEffect::on(&w)->scale(), 1.0);
     }
 
     // The one switch ends every animation at once: finite ones at their last frame, endless
     // ones stopped, and nothing is left running.
     void switchOffEndsEveryAnimationAtOnce() {
+        vorimo::test::AnimationStepper clock;
         QWidget fading, sliding, scaling, shaking, entering;
         Motion::fade(&fading, 0.0, 1.0, 5000, 200);
         Motion::slideUp(&sliding, 0.3, 5000);
@@ -65,8 +76,9 @@ private slots:
         endless->setDuration(1000);
         endless->setLoopCount(-1);
         QPointer<QAbstractAnimation> spinner = Motion::run(endless);
-        QTest::qWait(30);
-        QVERIFY(Motion::runningCount() >= 7);
+        clock.step(32);
+        // Fade, slide, scale, shake, the entrance's fade and slide, the endless one.
+        QCOMPARE(Motion::runningCount(), 7);
 
         Motion::setEnabled(false);
         QCOMPARE(Motion::runningCount(), 0);
@@ -101,15 +113,21 @@ private slots:
     }
 
     void themeChangeCrossFadesThenLeavesNoCover() {
+        vorimo::test::AnimationStepper clock;
         QWidget window;
         window.resize(200, 100);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, vorimo::test::waitLimitMs()));
         bool changed = false;
         Motion::themeChange(&window, [&] { changed = true; });
         QVERIFY(changed);
         QCOMPARE(window.findChildren<QLabel*>().size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(window.findChildren<QLabel*>().isEmpty(), 3000);
+        const int fade = AppTheme::active().motion.themeChange;
+        clock.step(fade / 2);
+        QCOMPARE(window.findChildren<QLabel*>().size(), 1);
+        clock.step(fade / 2 + 32);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window.findChildren<QLabel*>().isEmpty());
     }
 };
 

@@ -18,6 +18,7 @@
 #include "ui/views/ProgressTrack.h"
 #include "ui/views/StatusPill.h"
 
+#include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
 
 #include <QCoroTimer>
@@ -439,7 +440,7 @@ private slots:
         ViewRef ref(container, &host);
         LoanTile tile(ref, openLoan());
         QCOMPARE(tile.sentence()->text(), QStringLiteral("KES 2,500 more to meet the 20% minimum"));
-        QTRY_COMPARE(tile.sentence()->text(), QStringLiteral("KES 2,500 more to meet the 30% minimum"));
+        VORIMO_TRY_COMPARE(tile.sentence()->text(), QStringLiteral("KES 2,500 more to meet the 30% minimum"));
     }
 
     void loanCardWithATapAction() {

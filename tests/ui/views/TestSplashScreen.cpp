@@ -6,6 +6,7 @@
 #include "ui/views/AppLogo.h"
 #include "ui/views/ProductTag.h"
 
+#include "support/ui/AnimationStepper.h"
 #include "support/ui/ViewTestSupport.h"
 
 #include <QtTest>
@@ -72,34 +73,41 @@ private slots:
         for (QWidget* item : items)
             QCOMPARE(opacityOf(item), 0.0);
 
-        Motion::setEnabled(true);
+        test::AnimationStepper clock;
         splash.resize(400, 700);
         splash.show();
-        QTest::qWait(120);
+        clock.step(120);
         // By now the logo has begun; the name (200 ms) and the spinner (500 ms) have not.
         QVERIFY(opacityOf(logoItem(splash)) > 0);
         QCOMPARE(opacityOf(splash.name()), 0.0);
         QCOMPARE(MotionEffect::on(splash.name())->offsetY(), 0.3);
         QCOMPARE(opacityOf(splash.spinner()), 0.0);
-        QTRY_COMPARE_WITH_TIMEOUT(opacityOf(splash.spinner()), 1.0, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(MotionEffect::on(logoItem(splash))->scale(), 1.0, 3000);
+        clock.step(360);
+        QVERIFY(opacityOf(splash.name()) > 0);
+        QCOMPARE(opacityOf(splash.spinner()), 0.0);
+        // The spinner, last in, is in place by 800 ms; the logo's scale has settled by 600.
+        clock.step(340);
+        QCOMPARE(opacityOf(splash.spinner()), 1.0);
+        QCOMPARE(MotionEffect::on(logoItem(splash))->scale(), 1.0);
         QCOMPARE(MotionEffect::on(splash.name())->offsetY(), 0.0);
     }
 
     // Frames in the middle of the entrance are drawn through the effect's picture path.
     void entranceFramesAreDrawn() {
-        Motion::setEnabled(true);
+        test::AnimationStepper clock;
         SplashScreen splash;
         splash.resize(400, 700);
         splash.show();
-        QTest::qWait(320);
-        QVERIFY(!MotionEffect::on(logoItem(splash))->isIdentity() || opacityOf(splash.name()) < 1);
-        const QString path = test::saveScreenshot(splash, QStringLiteral("splash-entrance"), QSize(400, 700));
-        const QImage frame(path);
+        clock.step(320);
+        QVERIFY(!MotionEffect::on(logoItem(splash))->isIdentity());
+        QVERIFY(opacityOf(splash.name()) < 1);
+        QVERIFY(!test::saveScreenshot(splash, QStringLiteral("splash-entrance"), QSize(400, 700)).isEmpty());
+        // The pixels are read from a grab of its own: copies of this test running at once write
+        // the same picture file, so one may read another's half-written file.
+        const QImage frame = splash.grab().toImage();
         const QPoint logo = splash.logo()->mapTo(&splash, QPoint(46, 22));
         const QColor apex = frame.pixelColor(logo);
         QVERIFY2(apex.red() > 235 && apex.green() > 225 && apex.blue() > 215, qPrintable(apex.name()));
-        Motion::setEnabled(false);
     }
 
     void withoutMotionEverythingShowsAtOnce() {

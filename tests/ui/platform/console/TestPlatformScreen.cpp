@@ -1,5 +1,7 @@
 #include "session/auth/SessionProviders.h"
 #include "session/reporting/ErrorReporter.h"
+#include "support/WaitLimit.h"
+#include "support/session/NetworkQuiet.h"
 #include "support/ui/ScreenHarness.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/blocks/AsyncView.h"
@@ -66,13 +68,11 @@ struct Console {
     template <class Tab> Tab* tab() const { return qobject_cast<Tab*>(screen->tabView()); }
     // Waits until the tab shown has loaded (data or error).
     bool loaded() const {
-        return QTest::qWaitFor(
-            [this] {
-                auto* body = screen->tabView()->findChild<AsyncViewBase*>();
-                return body && (body->showing() == AsyncViewBase::Showing::Data ||
-                                body->showing() == AsyncViewBase::Showing::Error);
-            },
-            5000);
+        return waitUntil([this] {
+            auto* body = screen->tabView()->findChild<AsyncViewBase*>();
+            return body && (body->showing() == AsyncViewBase::Showing::Data ||
+                            body->showing() == AsyncViewBase::Showing::Error);
+        });
     }
 
     std::unique_ptr<ScreenHarness> harness;
@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(c.screen->signOutButton()->toolTip(), QStringLiteral("Sign out"));
         QVERIFY(c.harness->find(QStringLiteral("Sign out")));
         QTest::mouseClick(c.screen->signOutButton(), Qt::LeftButton);
-        QTRY_VERIFY(!c.harness->world().signedIn());
+        VORIMO_TRY_VERIFY(!c.harness->world().signedIn());
         QVERIFY(c.harness->overlays().isEmpty());
         QCOMPARE(c.count(QStringLiteral("/v1/auth/logout")), 1);
         QCOMPARE(c.screen->strip()->text(), QString::fromUtf8("Platform console \u00B7 "));
@@ -205,14 +205,14 @@ private slots:
         QVERIFY(!c.screen->destinations().at(0)->isSelected());
         c.screen->showTab(0);
         QVERIFY(c.loaded());
-        QTRY_COMPARE(c.count(kStats), 2);
+        VORIMO_TRY_COMPARE(c.count(kStats), 2);
         c.screen->showTab(1);
         QVERIFY(c.loaded());
-        QTRY_COMPARE(c.count(kGroups), 2);
+        VORIMO_TRY_COMPARE(c.count(kGroups), 2);
         QCOMPARE(c.count(kSettings), 0);
-        // The same tab again changes nothing.
+        // The same tab again changes nothing: nothing is out once it has been pressed.
         QTest::mouseClick(c.screen->destinations().at(1), Qt::LeftButton);
-        ScreenHarness::settle();
+        QVERIFY(networkQuiet());
         QCOMPARE(c.count(kGroups), 2);
     }
 
@@ -270,10 +270,10 @@ private slots:
         QCOMPARE(menu->actions().first()->text(), entry);
         menu->actions().first()->trigger();
         menu->close();
-        QTRY_COMPARE(c.count(path), 1);
+        VORIMO_TRY_COMPARE(c.count(path), 1);
         QCOMPARE(QString::fromStdString(c.server().requestsTo(path).first().json.dump()), body);
-        QTRY_COMPARE(c.count(kGroups), 2);
-        QTRY_VERIFY(c.harness->lastToast().has_value());
+        VORIMO_TRY_COMPARE(c.count(kGroups), 2);
+        VORIMO_TRY_VERIFY(c.harness->lastToast().has_value());
         QCOMPARE(c.harness->lastToast()->message, toast);
         QVERIFY(!c.harness->lastToast()->error);
     }
@@ -302,18 +302,19 @@ private slots:
         QVERIFY(c.loaded());
         ConsoleGroupCard* card = c.tab<ConsoleGroupsTab>()->cards().first();
         card->startToggle();
-        QTRY_COMPARE(c.server().pendingCount(), 1);
+        VORIMO_TRY_COMPARE(c.server().pendingCount(), 1);
         card->startToggle();
         QMenu* menu = card->openMenu();
         menu->actions().first()->trigger();
         menu->close();
-        QTest::qWait(50);
-        QCOMPARE(c.count(QStringLiteral("/v1/platform/groups/4/suspend")), 1);
         QVERIFY(c.server().answerPending(FakeReply::json(Json::parse(reply.toStdString()), status)));
-        QTRY_VERIFY(c.harness->lastToast().has_value());
+        VORIMO_TRY_VERIFY(c.harness->lastToast().has_value());
         QCOMPARE(c.harness->lastToast()->message, message);
         QVERIFY(c.harness->lastToast()->error);
-        QTest::qWait(50);
+        // Counted once the refusal is shown and nothing is out: a second toggle or a reload
+        // would be in the log by now.
+        QVERIFY(networkQuiet());
+        QCOMPARE(c.count(QStringLiteral("/v1/platform/groups/4/suspend")), 1);
         QCOMPARE(c.count(kGroups), 1);
         QVERIFY(!card->isRunning());
         QVERIFY(!card->isSuspended());
@@ -340,7 +341,7 @@ private slots:
         QTest::mouseClick(codes, Qt::LeftButton);
         // Still the loaded value until the reload answers.
         QVERIFY(!codes->isChecked());
-        QTRY_COMPARE(c.count(QStringLiteral("/v1/platform/settings")), 3);
+        VORIMO_TRY_COMPARE(c.count(QStringLiteral("/v1/platform/settings")), 3);
         const auto puts = [&] {
             QList<RecordedRequest> out;
             for (const RecordedRequest& r : c.server().requestsTo(kSettings))
@@ -351,13 +352,13 @@ private slots:
         QCOMPARE(puts().size(), 1);
         QCOMPARE(QString::fromStdString(puts().first().json.dump()),
                  QStringLiteral(R"({"requireEmailVerification":true})"));
-        QTRY_VERIFY(c.harness->lastToast().has_value());
+        VORIMO_TRY_VERIFY(c.harness->lastToast().has_value());
         QCOMPARE(c.harness->lastToast()->message, QStringLiteral("Platform settings saved."));
         QVERIFY(!codes->isChecked());
         QVERIFY(c.server().answerPending(
             FakeReply::success(Json::parse(R"({"allowSignup":true,"requireEmailVerification":true})"))));
-        QTRY_VERIFY(tab->switchOf(QStringLiteral("requireEmailVerification")) &&
-                    tab->switchOf(QStringLiteral("requireEmailVerification"))->isChecked());
+        VORIMO_TRY_VERIFY(tab->switchOf(QStringLiteral("requireEmailVerification")) &&
+                          tab->switchOf(QStringLiteral("requireEmailVerification"))->isChecked());
     }
 
     // A refused save puts the switch back, toasts, reloads nothing; a press while its own save
@@ -371,24 +372,27 @@ private slots:
         auto* tab = c.tab<ConsoleSettingsTab>();
         Switch* signup = tab->switchOf(QStringLiteral("allowSignup"));
         QTest::mouseClick(signup, Qt::LeftButton);
-        QTRY_COMPARE(c.server().pendingCount(), 1);
+        VORIMO_TRY_COMPARE(c.server().pendingCount(), 1);
         QVERIFY(signup->isChecked());
         QVERIFY(tab->isSaving(QStringLiteral("allowSignup")));
         QTest::mouseClick(signup, Qt::LeftButton);
-        QTest::qWait(50);
-        QCOMPARE(c.server().pendingCount(), 1);
         QVERIFY(signup->isChecked());
         QVERIFY(c.server().answerPending(FakeReply::failure(QStringLiteral("Mail settings missing."))));
-        QTRY_VERIFY(c.harness->lastToast().has_value());
+        VORIMO_TRY_VERIFY(c.harness->lastToast().has_value());
         QCOMPARE(c.harness->lastToast()->message, QStringLiteral("Mail settings missing."));
         QVERIFY(c.harness->lastToast()->error);
         QVERIFY(signup->isChecked());
         QVERIFY(!tab->isSaving(QStringLiteral("allowSignup")));
-        QTest::qWait(50);
+        // Counted once nothing is out: a second save or a reload would be in the log by now.
+        QVERIFY(networkQuiet());
         int gets = 0;
-        for (const RecordedRequest& r : c.server().requestsTo(kSettings))
+        int puts = 0;
+        for (const RecordedRequest& r : c.server().requestsTo(kSettings)) {
             gets += r.method == "GET" ? 1 : 0;
+            puts += r.method == "PUT" ? 1 : 0;
+        }
         QCOMPARE(gets, 1);
+        QCOMPARE(puts, 1);
     }
 
     // A pull on Overview or Groups invalidates the tab's data and ends at once: the spinner does
@@ -433,7 +437,7 @@ private slots:
         QCOMPARE(error->messageLabel()->text(), QStringLiteral("Stats are down."));
         c.server().on("GET", kStats, FakeReply::success(Json::parse(kFullStats)));
         QTest::mouseClick(error->retryButton(), Qt::LeftButton);
-        QTRY_COMPARE(tilesOf(c.tab<ConsoleOverviewTab>()).size(), 4);
+        VORIMO_TRY_COMPARE(tilesOf(c.tab<ConsoleOverviewTab>()).size(), 4);
         QCOMPARE(c.count(kStats), 2);
     }
 
@@ -446,7 +450,7 @@ private slots:
         h.show();
         for (int i = 0; i < 3; ++i) {
             screen->showTab(i);
-            QTRY_VERIFY(screen->tabView()->findChild<ErrorState*>());
+            VORIMO_TRY_VERIFY(screen->tabView()->findChild<ErrorState*>());
         }
         QVERIFY(h.server().requests().isEmpty() || h.server().requestsTo(kStats).isEmpty());
     }
@@ -466,9 +470,9 @@ private slots:
         h.show();
         screen->showTab(2);
         auto* tab = qobject_cast<ConsoleSettingsTab*>(screen->tabView());
-        QTRY_VERIFY(tab->switchOf(QStringLiteral("allowSignup")));
+        VORIMO_TRY_VERIFY(tab->switchOf(QStringLiteral("allowSignup")));
         QTest::mouseClick(tab->switchOf(QStringLiteral("allowSignup")), Qt::LeftButton);
-        QTRY_COMPARE(h.server().requestsTo(QStringLiteral("/v1/logs")).size(), 1);
+        VORIMO_TRY_COMPARE(h.server().requestsTo(QStringLiteral("/v1/logs")).size(), 1);
         QVERIFY(!h.lastToast().has_value());
         QVERIFY(!tab->isSaving(QStringLiteral("allowSignup")));
         ErrorReporter::resetForTests();
