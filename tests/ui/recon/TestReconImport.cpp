@@ -1,12 +1,13 @@
 #include "ReconWorld.h"
 
+#include "data/exchange/ExchangeFile.h"
 #include "data/store/EntityDef.h"
+#include "support/DeepJson.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/frame/Overlay.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/recon/DeviceCard.h"
 #include "ui/recon/ExchangeCard.h"
-#include "ui/recon/ExchangeFile.h"
 #include "ui/recon/OutcomeCard.h"
 #include "ui/recon/ReportView.h"
 #include "ui/recon/ServerCard.h"
@@ -90,6 +91,12 @@ private slots:
             << true << documentText({}, "other-format") << Exchange::kNotExchangeMessage << true << false;
         QTest::newRow("wrong version")
             << true << documentText({}, "lumeko-exchange", "2") << Exchange::kVersionMessage << true << false;
+        // Values nested this deep would overflow the stack wherever they are copied or written.
+        const QString deep = QString::fromStdString(nestedLists(100000));
+        QTest::newRow("tenant nested 100,000 deep")
+            << true << documentText(deep) << ExchangeFile::kTooDeep << true << false;
+        QTest::newRow("version nested 100,000 deep")
+            << true << documentText({}, "lumeko-exchange", deep) << ExchangeFile::kTooDeep << true << false;
     }
     void importsOnlyWhatItCanRead() {
         QFETCH(bool, picked);
