@@ -353,16 +353,21 @@ QCoro::Task<> ReconScreen::importFile() {
             QCoro::Task<bool> asking =
                 confirm(this, kImportQuestion, importQuestion(missing), QStringLiteral("Import"));
             const bool yes = co_await std::move(asking);
-            if (yes && self) {
+            // Confirmed, the import lands even when the screen closed meanwhile; only the report and
+            // the toast need the screen.
+            if (yes) {
                 // All or nothing: a failure leaves the store, and the comparison above, as they were.
                 const ApplyResult applied = Exchange::apply(*store, document, *clock);
                 container->notifier(dataVersionProvider).bump();
                 refreshChama(*container);
-                const ReconReport after = Exchange::recon(*store, document, *clock);
-                showReport(after, title);
-                updateResults();
-                showToast(this, importToast(applied.created, applied.updated, int(applied.problems.size())),
-                          !applied.problems.isEmpty());
+                if (self) {
+                    const ReconReport after = Exchange::recon(*store, document, *clock);
+                    showReport(after, title);
+                    updateResults();
+                    showToast(this,
+                              importToast(applied.created, applied.updated, int(applied.problems.size())),
+                              !applied.problems.isEmpty());
+                }
             }
         }
     }

@@ -215,6 +215,26 @@ private slots:
         QCOMPARE(world.screen->report()->onlyOnServer(), 1);
     }
 
+    // The user leaves while the question is open and then answers Import: the records land and
+    // every view reloads; only the screen's toast is skipped.
+    void aConfirmedImportLandsAfterTheScreenClosed() {
+        ReconWorld world;
+        QVERIFY(world.open());
+        world.pick("group.json",
+                   fileWith(world, {contribution("C-FILE-1", "M001"), contribution("C-FILE-2", "M003")}));
+        click(world.screen->exchangeCard()->importButton());
+        QTRY_VERIFY(world.h().topOverlay());
+        const int version = world.dataVersion();
+        const qsizetype toasts = world.h().toastLog().size();
+        delete world.screen;
+        QVERIFY(world.h().tap("Import"));
+        QTRY_COMPARE(world.dataVersion(), version + 1);
+        QVERIFY(!world.group.find("contributions", "code", "C-FILE-1").isEmpty());
+        QVERIFY(!world.group.find("contributions", "code", "C-FILE-2").isEmpty());
+        ScreenHarness::settle();
+        QCOMPARE(world.h().toastLog().size(), toasts);
+    }
+
     void aFailedApplyChangesNothing() {
         ReconWorld world;
         QVERIFY(world.open());
