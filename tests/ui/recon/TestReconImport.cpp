@@ -14,7 +14,13 @@
 #include "ui/sheets/ConfirmDialog.h"
 #include "ui/views/SectionHeader.h"
 
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
 
 using namespace vorimo;
 using namespace vorimo::test;
@@ -213,6 +219,38 @@ private slots:
         QVERIFY(world.lastToastIsError());
         // The refused record is still only in the file.
         QCOMPARE(world.screen->report()->onlyOnServer(), 1);
+    }
+
+    // The file is read off the window's thread: while a slow read is under way the window's event
+    // loop goes on and the screen shows busy.
+    void theFileIsReadOffTheWindowsThread() {
+        ReconWorld world;
+        QVERIFY(world.open());
+        const QByteArray bytes = fileWith(world, {contribution("C-FILE-1", "M001")});
+        const auto release = std::make_shared<QSemaphore>();
+        const auto readOn = std::make_shared<std::atomic<QThread*>>(nullptr);
+        world.picker->next = PickedFile("group.json", bytes.size(), [release, readOn, bytes] {
+            readOn->store(QThread::currentThread());
+            // Bounded, so that a read on the window's thread fails the test instead of hanging it.
+            release->tryAcquire(1, 10000);
+            return bytes;
+        });
+        click(world.screen->exchangeCard()->importButton());
+        QTRY_VERIFY(readOn->load() != nullptr);
+        QVERIFY(readOn->load() != QThread::currentThread());
+        bool ticked = false;
+        QTimer::singleShot(0, world.screen, [&ticked] { ticked = true; });
+        QTRY_VERIFY(ticked);
+        QVERIFY(world.screen->isBusy());
+        QVERIFY(!world.h().topOverlay());
+
+        release->release();
+        QTRY_VERIFY(world.h().topOverlay());
+        QCOMPARE(world.screen->report()->onlyOnServer(), 1);
+        QVERIFY(world.h().tap("Import"));
+        QVERIFY(world.idle());
+        QCOMPARE(world.lastToast(), QString("Imported: created 1, updated 0."));
+        QVERIFY(!world.group.find("contributions", "code", "C-FILE-1").isEmpty());
     }
 
     // The user leaves while the question is open and then answers Import: the records land and
