@@ -98,8 +98,13 @@ public:
         ScreenHarness::settle();
         screen = new ReconScreen(container(), *router);
         harness->setPage(screen);
-        // The device card is loaded and the stored connection read.
-        return QTest::qWaitFor([this] { return !screen->deviceCard()->chips().isEmpty(); }, 3000);
+        // The device card is loaded (off the window's thread) and shown, and the stored connection read.
+        return QTest::qWaitFor(
+            [this] {
+                const QList<Chip*> chips = screen->deviceCard()->chips();
+                return !chips.isEmpty() && chips.first()->isVisible();
+            },
+            3000);
     }
     std::optional<CoreConnection> connection() { return container().read(coreConnectionProvider); }
     bool connected() {
