@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a Release build and runs them: the offline repository and the exchange
-# on generated groups, each operation beside its sqlite3 floor, then ten cold starts of the
-# program under Xvfb. Extra arguments go to the repository benchmark (--sizes
+# on generated groups, each operation beside its sqlite3 floor, the recon screen's import of the
+# large and fourfold groups' files with the window's late ticks counted, then ten cold starts of
+# the program under Xvfb. Extra arguments go to the repository benchmark (--sizes
 # typical,quarter,large,fourfold, --runs N, --dir PATH).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -9,7 +10,8 @@ build="${VORIMO_BENCH_BUILD_DIR:-$root/build/bench}"
 
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORIMO_BUILD_BENCH=ON
-cmake --build "$build" --target vorimo_bench_offline vorimo
+cmake --build "$build" --target vorimo_bench_offline vorimo_bench_import vorimo
 
 "$build/bench/vorimo_bench_offline" "$@"
+"$build/bench/vorimo_bench_import"
 bash "$root/bench/cold-start.sh" "$build/src/app/vorimo" 10

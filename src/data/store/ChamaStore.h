@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -99,6 +100,11 @@ public:
     // One column of the first row whose keyColumn equals key (any case), or a null QVariant.
     virtual QVariant value(const QString& table, const QString& keyColumn, const QString& key,
                            const QString& column) = 0;
+
+    // Another connection to the same group, for work on another thread: a connection is used by
+    // one thread at a time, so work off the caller's thread opens one of its own there (and lets
+    // it go there). None when the store has no other connections to give. Any thread may call it.
+    virtual std::shared_ptr<ChamaStore> openConnection() const { return nullptr; }
 
     // A count that moves whenever what the store holds may have changed since it was last asked:
     // every write through this store (a rollback included) and every commit by another connection

@@ -408,6 +408,19 @@ std::optional<quint64> SqliteChamaStore::changeCount() {
     return m_changes;
 }
 
+std::shared_ptr<ChamaStore> SqliteChamaStore::openConnection() const {
+    std::shared_ptr<SqliteChamaStore> store;
+    try {
+        // The file exists (this store has it open): no create or upgrade step.
+        SQLite::Database db(m_path.toUtf8().toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
+        store.reset(new SqliteChamaStore(std::move(db), m_path, m_tenant));
+    } catch (const SQLite::Exception& e) {
+        throw fromSqliteCpp(e, m_path, QStringLiteral("open"));
+    }
+    store->exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    return store;
+}
+
 void SqliteChamaStore::beginTransaction() {
     exec(QStringLiteral("SAVEPOINT vorimo_%1").arg(m_depth + 1));
     ++m_depth;

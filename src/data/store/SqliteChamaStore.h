@@ -46,6 +46,9 @@ public:
     void setMeta(const QString& key, const QString& value) override;
     QVariant value(const QString& table, const QString& keyColumn, const QString& key,
                    const QString& column) override;
+    // A new connection to the same file, on the same terms (busy timeout, foreign keys off), for
+    // another thread. Throws StoreError when the file cannot be opened; it is never created.
+    std::shared_ptr<ChamaStore> openConnection() const override;
     // Moves with every write or rollback through this store, and with every commit by another
     // connection (SQLite's data version of the file).
     std::optional<quint64> changeCount() override;

@@ -30,7 +30,7 @@ Json JsonParse::parse(std::string_view utf8) {
     try {
         return Json::parse(utf8.begin(), utf8.end());
     } catch (const Json::parse_error& e) {
-        throw JsonParseError(e.what(), false);
+        throw JsonParseError(e.what(), false, e.byte);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,13 +17,17 @@ namespace vorimo {
 // JsonParse::kMaxDepth.
 class JsonParseError : public std::runtime_error {
 public:
-    JsonParseError(const std::string& what, bool tooDeep)
+    JsonParseError(const std::string& what, bool tooDeep, std::size_t byte = 0)
         : std::runtime_error(what)
-        , m_tooDeep(tooDeep) {}
+        , m_tooDeep(tooDeep)
+        , m_byte(byte) {}
     bool tooDeep() const noexcept { return m_tooDeep; }
+    // For a syntax error, the position of the last byte read, from 1 (0 when unknown or too deep).
+    std::size_t byte() const noexcept { return m_byte; }
 
 private:
     bool m_tooDeep;
+    std::size_t m_byte;
 };
 
 // The one way a JSON text from outside (a file, a seed, a server's answer, a stored setting)

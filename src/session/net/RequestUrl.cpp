@@ -2,6 +2,14 @@
 
 namespace vorimo {
 
+QString pathSegment(const QString& value) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString pathSegment(qint64 id) {
+    return pathSegment(QString::number(id));
+}
+
 QByteArray encodeQuery(const QueryItems& query) {
     QByteArray out;
     for (const auto& [key, value] : query) {

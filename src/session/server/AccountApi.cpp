@@ -2,6 +2,7 @@
 
 #include "data/errors/ApiException.h"
 #include "data/util/JsonRead.h"
+#include "session/net/RequestUrl.h"
 #include "session/server/ApiCalls.h"
 
 namespace vorimo {
@@ -142,7 +143,7 @@ QCoro::Task<Json> AccountApi::createUser(QString email, QString password, QStrin
 }
 
 QCoro::Task<Json> AccountApi::updateUser(QString id, Json body) {
-    return flattened(m_apiClient.put(QStringLiteral("/v1/users/") + id, std::move(body)));
+    return flattened(m_apiClient.put(QStringLiteral("/v1/users/") + pathSegment(id), std::move(body)));
 }
 
 QCoro::Task<Json> AccountApi::platformStats() {
@@ -158,8 +159,8 @@ QCoro::Task<QList<Json>> AccountApi::platformGroups() {
 QCoro::Task<Json> AccountApi::suspendGroup(qint64 id, bool suspended) {
     Json body = Json::object();
     body["suspended"] = suspended;
-    return flattened(
-        m_apiClient.post(QStringLiteral("/v1/platform/groups/%1/suspend").arg(id), std::move(body)));
+    return flattened(m_apiClient.post(QStringLiteral("/v1/platform/groups/%1/suspend").arg(pathSegment(id)),
+                                      std::move(body)));
 }
 
 QCoro::Task<Json> AccountApi::platformSettings() {

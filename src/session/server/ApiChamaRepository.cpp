@@ -1,6 +1,7 @@
 #include "session/server/ApiChamaRepository.h"
 
 #include "data/errors/ApiException.h"
+#include "session/net/RequestUrl.h"
 #include "session/server/ApiCalls.h"
 
 namespace vorimo {
@@ -71,7 +72,8 @@ QCoro::Task<QList<Member>> ApiChamaRepository::members(std::optional<QString> se
 }
 
 QCoro::Task<MemberProfile> ApiChamaRepository::member(qint64 id) {
-    const Json data = co_await ApiCalls::send(m_apiClient.get(QStringLiteral("/v1/members/%1").arg(id)));
+    const Json data =
+        co_await ApiCalls::send(m_apiClient.get(QStringLiteral("/v1/members/%1").arg(pathSegment(id))));
     co_return MemberProfile::fromJson(ApiCalls::object(data));
 }
 
@@ -89,7 +91,8 @@ QCoro::Task<QList<Loan>> ApiChamaRepository::loans(std::optional<QString> status
 }
 
 QCoro::Task<LoanDetail> ApiChamaRepository::loan(qint64 id) {
-    const Json data = co_await ApiCalls::send(m_apiClient.get(QStringLiteral("/v1/loans/%1").arg(id)));
+    const Json data =
+        co_await ApiCalls::send(m_apiClient.get(QStringLiteral("/v1/loans/%1").arg(pathSegment(id))));
     co_return loanDetailOf(data);
 }
 
@@ -109,7 +112,8 @@ QCoro::Task<QList<Meeting>> ApiChamaRepository::meetings() {
 }
 
 QCoro::Task<MeetingDetail> ApiChamaRepository::meeting(qint64 id) {
-    const Json data = co_await ApiCalls::send(m_apiClient.get(QStringLiteral("/v1/meetings/%1").arg(id)));
+    const Json data =
+        co_await ApiCalls::send(m_apiClient.get(QStringLiteral("/v1/meetings/%1").arg(pathSegment(id))));
     co_return MeetingDetail::fromJson(ApiCalls::object(data));
 }
 
@@ -130,7 +134,8 @@ QCoro::Task<MySummary> ApiChamaRepository::mySummary() {
 }
 
 QCoro::Task<LoanDetail> ApiChamaRepository::myLoan(qint64 id) {
-    const Json data = co_await ApiCalls::send(m_apiClient.get(QStringLiteral("/v1/me/loans/%1").arg(id)));
+    const Json data =
+        co_await ApiCalls::send(m_apiClient.get(QStringLiteral("/v1/me/loans/%1").arg(pathSegment(id))));
     co_return loanDetailOf(data);
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/errors/ApiException.h"
 #include "session/net/MultipartForm.h"
+#include "session/net/RequestUrl.h"
 #include "session/server/ApiCalls.h"
 #include "session/server/RolesMessage.h"
 
@@ -14,8 +15,9 @@ using ApiCalls::idOrNull;
 using ApiCalls::text;
 using ApiCalls::textOrNull;
 
+// The route with the id as its one path segment.
 QString path(const char* format, qint64 id) {
-    return QString::fromLatin1(format).arg(id);
+    return QString::fromLatin1(format).arg(pathSegment(id));
 }
 
 QString decision(bool approve) {
@@ -259,7 +261,7 @@ QCoro::Task<void> ApiChamaRepository::deleteDocument(qint64 id) {
 
 QCoro::Task<DocumentFile> ApiChamaRepository::downloadDocument(qint64 id, bool mine) {
     const QString route = QStringLiteral("/v1/") + (mine ? QStringLiteral("me/") : QString()) +
-                          QStringLiteral("documents/%1/download").arg(id);
+                          QStringLiteral("documents/%1/download").arg(pathSegment(id));
     RequestOptions options;
     options.rawBytes = true;
     const ApiResponse answer = co_await ApiCalls::response(m_apiClient.get(route, {}, std::move(options)));

@@ -4,6 +4,7 @@
 #include "data/exchange/Exchange.h"
 #include "data/store/EntityDef.h"
 #include "data/store/SqliteChamaStore.h"
+#include "data/util/OffThread.h"
 #include "session/auth/SessionProviders.h"
 #include "session/providers/DataVersion.h"
 #include "session/sync/SyncService.h"
@@ -34,7 +35,17 @@ const FutureProvider<DeviceSummary> deviceSummaryProvider(
         const std::shared_ptr<ChamaStore> store = ref.watch(localStoreProvider);
         if (!store)
             throw ApiException(QStringLiteral("Sign in to a chama on this device first."));
-        DeviceSummary summary = summarise(*store);
+        // A whole group's tables are counted on a connection of their own off the window's thread:
+        // after an import of a large file this reload would otherwise hold the window still.
+        std::shared_ptr<ChamaStore> own = store->openConnection();
+        DeviceSummary summary;
+        if (own) {
+            QCoro::Task<DeviceSummary> counting =
+                offThread([own = std::move(own)] { return summarise(*own); });
+            summary = co_await std::move(counting);
+        } else {
+            summary = summarise(*store);
+        }
         co_return summary;
     },
     Lifetime::AutoDispose);

@@ -2,7 +2,9 @@
 
 #include "data/errors/ApiException.h"
 #include "data/errors/DescribeError.h"
+#include "data/exchange/BackgroundExchange.h"
 #include "data/exchange/Exchange.h"
+#include "data/exchange/ExchangeFile.h"
 #include "data/util/Fmt.h"
 #include "session/auth/CoreConnectionController.h"
 #include "session/auth/SessionProviders.h"
@@ -22,7 +24,6 @@
 #include "ui/recon/DeviceCard.h"
 #include "ui/recon/DeviceSummaryProvider.h"
 #include "ui/recon/ExchangeCard.h"
-#include "ui/recon/ExchangeFile.h"
 #include "ui/recon/OutcomeCard.h"
 #include "ui/recon/ReportView.h"
 #include "ui/recon/ResumeSheet.h"
@@ -326,6 +327,10 @@ QCoro::Task<> ReconScreen::exportFile() {
     co_await std::move(sharing);
 }
 
+// The file is read, decoded, compared and applied off the window's thread (BackgroundExchange),
+// so the window keeps painting, and the busy bar moving, through a whole group's file. A
+// confirmed import is applied whether or not the screen is still open; only the screen's report
+// and toast need it.
 QCoro::Task<> ReconScreen::importFile() {
     QPointer<ReconScreen> self(this);
     ProviderContainer* container = &m_container;
@@ -338,33 +343,49 @@ QCoro::Task<> ReconScreen::importFile() {
     // the picker was open: nothing to show, nothing read.
     if (!files.isEmpty() && self &&
         PickedFile::hasExtension(files.first().name(), {ExchangeFile::kExtension})) {
-        const PickedFile& file = files.first();
-        const Json document = ExchangeFile::decode(file.read());
-        ExchangeFile::checkTenant(document, store->tenant());
-        const ReconReport report = Exchange::recon(*store, document, *clock);
-        const QString title = QStringLiteral("This device and ") + file.name();
-        showReport(report, title);
-        m_outcome.reset();
-        updateResults();
-        const int missing = report.onlyOnServer();
-        if (missing == 0) {
-            showToast(this, kNothingMissing);
-        } else {
-            QCoro::Task<bool> asking =
-                confirm(this, kImportQuestion, importQuestion(missing), QStringLiteral("Import"));
-            const bool yes = co_await std::move(asking);
-            if (yes && self) {
-                // All or nothing: a failure leaves the store, and the comparison above, as they were.
-                const ApplyResult applied = Exchange::apply(*store, document, *clock);
-                container->notifier(dataVersionProvider).bump();
-                refreshChama(*container);
-                const ReconReport after = Exchange::recon(*store, document, *clock);
-                showReport(after, title);
+        const PickedFile file = files.first();
+        QCoro::Task<BackgroundExchange::Document> reading =
+            BackgroundExchange::readFile([file] { return file.read(); }, store->tenant());
+        BackgroundExchange::Document document = co_await std::move(reading);
+        bool yes = false;
+        // Gone while the file was read: nobody to show the comparison or to ask.
+        if (self) {
+            QCoro::Task<ReconReport> comparing = BackgroundExchange::recon(store, document, clock->now());
+            const ReconReport report = co_await std::move(comparing);
+            const int missing = report.onlyOnServer();
+            if (self) {
+                showReport(report, QStringLiteral("This device and ") + file.name());
+                m_outcome.reset();
                 updateResults();
-                showToast(this, importToast(applied.created, applied.updated, int(applied.problems.size())),
-                          !applied.problems.isEmpty());
+                if (missing == 0) {
+                    showToast(this, kNothingMissing);
+                } else {
+                    QCoro::Task<bool> asking =
+                        confirm(this, kImportQuestion, importQuestion(missing), QStringLiteral("Import"));
+                    yes = co_await std::move(asking);
+                }
             }
         }
+        if (yes) {
+            // All or nothing: a failure leaves the store, and the comparison above, as they were.
+            QCoro::Task<ApplyResult> applying = BackgroundExchange::apply(store, document, clock->now());
+            const ApplyResult applied = co_await std::move(applying);
+            container->notifier(dataVersionProvider).bump();
+            refreshChama(*container);
+            if (self) {
+                QCoro::Task<ReconReport> comparingAgain =
+                    BackgroundExchange::recon(store, document, clock->now());
+                const ReconReport after = co_await std::move(comparingAgain);
+                if (self) {
+                    showReport(after, QStringLiteral("This device and ") + file.name());
+                    updateResults();
+                    showToast(this,
+                              importToast(applied.created, applied.updated, int(applied.problems.size())),
+                              !applied.problems.isEmpty());
+                }
+            }
+        }
+        BackgroundExchange::release(std::move(document));
     }
 }
 

@@ -1,6 +1,10 @@
 #include "data/util/JsonParse.h"
 #include "support/DeepJson.h"
+#include "support/SourceFile.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace vorimo;
@@ -69,6 +73,29 @@ private slots:
             QCOMPARE(e.tooDeep(), tooDeep);
         }
         QVERIFY(!JsonParse::tryParse(text));
+    }
+
+    // Every JSON text from outside (a file, a seed, a server's answer, a stored value) becomes a
+    // value here and nowhere else: no other file of the program calls a parser of its own.
+    void noOtherParseInTheProgram() {
+        const QString root = vorimo::test::sourceFile(QStringLiteral("src"));
+        QVERIFY(!root.isEmpty());
+        const QRegularExpression parse(QStringLiteral(R"((\bjson|\bJson|ordered_json)::parse\b|)"
+                                                      R"(QJsonDocument::fromJson|QCborValue::fromCbor)"));
+        QStringList found;
+        QDirIterator files(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (path.endsWith(QLatin1String("/data/util/JsonParse.cpp")))
+                continue;
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            if (text.contains(parse))
+                found.append(path.mid(root.size() + 1));
+        }
+        QCOMPARE(found, QStringList());
     }
 };
 

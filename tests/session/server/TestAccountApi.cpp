@@ -220,6 +220,44 @@ private slots:
             QCOMPARE(dumped(seen.at(0).json), dumped(c.body));
     }
 
+    // An id from the server is one path segment whatever it holds: the request reaches the
+    // login's own path, never a shorter path, a query or another login.
+    void idsStayInTheirPathSegment_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("rawPath");
+        QTest::newRow("hash") << "ab#1"
+                              << "/v1/users/ab%231";
+        QTest::newRow("slash") << "a/b"
+                               << "/v1/users/a%2Fb";
+        QTest::newRow("question mark") << "a?b"
+                                       << "/v1/users/a%3Fb";
+        QTest::newRow("umlaut") << QString::fromUtf8("\u00e4") << "/v1/users/%C3%A4";
+        QTest::newRow("percent") << "50%"
+                                 << "/v1/users/50%25";
+        QTest::newRow("blank") << "a b"
+                               << "/v1/users/a%20b";
+        QTest::newRow("plain") << "u-2"
+                               << "/v1/users/u-2";
+    }
+    void idsStayInTheirPathSegment() {
+        QFETCH(QString, id);
+        QFETCH(QString, rawPath);
+        FakeApiServer server;
+        server.on("PUT", "/v1/users/*", FakeReply::success(Json::object({{"oid", id.toStdString()}})));
+        AccountApi api = accountOn(server);
+
+        const auto outcome = test::await(api.updateUser(id, J(R"({"isActive":false})")));
+        if (const auto* e = test::errorAs<ApiException>(outcome))
+            QFAIL(qPrintable(e->message()));
+        QVERIFY(outcome.ok());
+        QCOMPARE(server.requests().size(), 1);
+        const RecordedRequest& seen = server.requests().first();
+        QCOMPARE(seen.method, QByteArray("PUT"));
+        QCOMPARE(seen.rawPath, rawPath);
+        QCOMPARE(seen.segments, (QStringList{"v1", "users", id}));
+        QCOMPARE(seen.rawQuery, QByteArray());
+    }
+
     void answersAreFlattened_data() {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("flattened");

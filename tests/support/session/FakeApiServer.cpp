@@ -277,7 +277,7 @@ QList<RecordedRequest> FakeApiServer::requestsTo(const QString& path) const {
 }
 
 const FakeApiServer::Route* FakeApiServer::findRoute(const RecordedRequest& request) const {
-    const QStringList segments = segmentsOf(request.path);
+    const QStringList& segments = request.segments;
     for (auto it = m_routes.crbegin(); it != m_routes.crend(); ++it) {
         if (it->method != "*" && it->method != request.method)
             continue;
@@ -322,6 +322,10 @@ bool FakeApiServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     QString path = url.path();
     const bool underApi = path == QLatin1String("/api") || path.startsWith(QLatin1String("/api/"));
     recorded.path = underApi ? path.mid(4) : path;
+    const QString rawPath = url.path(QUrl::FullyEncoded);
+    recorded.rawPath = underApi ? rawPath.mid(4) : rawPath;
+    for (const QString& segment : segmentsOf(recorded.rawPath))
+        recorded.segments.append(QUrl::fromPercentEncoding(segment.toLatin1()));
     recorded.rawQuery = url.query(QUrl::FullyEncoded).toLatin1();
     recorded.query = decodeQuery(recorded.rawQuery);
     for (const auto& [name, value] : request.headers())

@@ -31,9 +31,11 @@ struct RecordedPart {
 // One request as the fake server received it.
 struct RecordedRequest {
     QByteArray method;
-    QString path;        // below "/api": "/v1/members"
-    QByteArray rawQuery; // as sent, still percent-encoded
-    QueryItems query;    // decoded the way servers do: "+" reads as a blank
+    QString path;         // below "/api", decoded: "/v1/members"
+    QString rawPath;      // below "/api", as sent, still percent-encoded: "/v1/users/ab%231"
+    QStringList segments; // the path's segments, each decoded on its own: {"v1", "users", "ab#1"}
+    QByteArray rawQuery;  // as sent, still percent-encoded
+    QueryItems query;     // decoded the way servers do: "+" reads as a blank
     HeaderList headers;
     QByteArray body;
     Json json; // the body parsed as JSON, null when it is not JSON
@@ -80,8 +82,8 @@ enum class CsrfMode {
 
 // The group server for tests: Qt HTTP Server on 127.0.0.1, a free port, everything under "/api".
 // Handlers are registered per method ("*" for any) and path ("/v1/members/*": "*" matches one
-// segment); the newest registration wins. Unregistered paths answer 404 with an envelope. Every
-// request is logged before it is answered.
+// segment, as sent: an encoded "/" inside it does not end it); the newest registration wins. Unregistered
+// paths answer 404 with an envelope. Every request is logged before it is answered.
 class FakeApiServer final : public QAbstractHttpServer {
     Q_OBJECT
 public:

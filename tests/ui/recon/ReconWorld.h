@@ -99,8 +99,11 @@ public:
         ScreenHarness::settle();
         screen = new ReconScreen(container(), *router);
         harness->setPage(screen);
-        // The device card is loaded and the stored connection read.
-        return waitUntil([this] { return !screen->deviceCard()->chips().isEmpty(); });
+        // The device card is loaded (off the window's thread) and shown, and the stored connection read.
+        return waitUntil([this] {
+            const QList<Chip*> chips = screen->deviceCard()->chips();
+            return !chips.isEmpty() && chips.first()->isVisible();
+        });
     }
     std::optional<CoreConnection> connection() { return container().read(coreConnectionProvider); }
     bool connected() {

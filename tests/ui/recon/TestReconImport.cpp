@@ -1,20 +1,27 @@
 #include "ReconWorld.h"
 
+#include "data/exchange/ExchangeFile.h"
 #include "data/store/EntityDef.h"
+#include "support/DeepJson.h"
 #include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/frame/Overlay.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/recon/DeviceCard.h"
 #include "ui/recon/ExchangeCard.h"
-#include "ui/recon/ExchangeFile.h"
 #include "ui/recon/OutcomeCard.h"
 #include "ui/recon/ReportView.h"
 #include "ui/recon/ServerCard.h"
 #include "ui/sheets/ConfirmDialog.h"
 #include "ui/views/SectionHeader.h"
 
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
 
 using namespace vorimo;
 using namespace vorimo::test;
@@ -91,6 +98,12 @@ private slots:
             << true << documentText({}, "other-format") << Exchange::kNotExchangeMessage << true << false;
         QTest::newRow("wrong version")
             << true << documentText({}, "lumeko-exchange", "2") << Exchange::kVersionMessage << true << false;
+        // Values nested this deep would overflow the stack wherever they are copied or written.
+        const QString deep = QString::fromStdString(nestedLists(100000));
+        QTest::newRow("tenant nested 100,000 deep")
+            << true << documentText(deep) << ExchangeFile::kTooDeep << true << false;
+        QTest::newRow("version nested 100,000 deep")
+            << true << documentText({}, "lumeko-exchange", deep) << ExchangeFile::kTooDeep << true << false;
     }
     void importsOnlyWhatItCanRead() {
         QFETCH(bool, picked);
@@ -207,6 +220,58 @@ private slots:
         QVERIFY(world.lastToastIsError());
         // The refused record is still only in the file.
         QCOMPARE(world.screen->report()->onlyOnServer(), 1);
+    }
+
+    // The file is read off the window's thread: while a slow read is under way the window's event
+    // loop goes on and the screen shows busy.
+    void theFileIsReadOffTheWindowsThread() {
+        ReconWorld world;
+        QVERIFY(world.open());
+        const QByteArray bytes = fileWith(world, {contribution("C-FILE-1", "M001")});
+        const auto release = std::make_shared<QSemaphore>();
+        const auto readOn = std::make_shared<std::atomic<QThread*>>(nullptr);
+        world.picker->next = PickedFile("group.json", bytes.size(), [release, readOn, bytes] {
+            readOn->store(QThread::currentThread());
+            // Bounded, so that a read on the window's thread fails the test instead of hanging it.
+            release->tryAcquire(1, 10000);
+            return bytes;
+        });
+        click(world.screen->exchangeCard()->importButton());
+        QTRY_VERIFY(readOn->load() != nullptr);
+        QVERIFY(readOn->load() != QThread::currentThread());
+        bool ticked = false;
+        QTimer::singleShot(0, world.screen, [&ticked] { ticked = true; });
+        QTRY_VERIFY(ticked);
+        QVERIFY(world.screen->isBusy());
+        QVERIFY(!world.h().topOverlay());
+
+        release->release();
+        QTRY_VERIFY(world.h().topOverlay());
+        QCOMPARE(world.screen->report()->onlyOnServer(), 1);
+        QVERIFY(world.h().tap("Import"));
+        QVERIFY(world.idle());
+        QCOMPARE(world.lastToast(), QString("Imported: created 1, updated 0."));
+        QVERIFY(!world.group.find("contributions", "code", "C-FILE-1").isEmpty());
+    }
+
+    // The user leaves while the question is open and then answers Import: the records land and
+    // every view reloads; only the screen's toast is skipped.
+    void aConfirmedImportLandsAfterTheScreenClosed() {
+        ReconWorld world;
+        QVERIFY(world.open());
+        world.pick("group.json",
+                   fileWith(world, {contribution("C-FILE-1", "M001"), contribution("C-FILE-2", "M003")}));
+        click(world.screen->exchangeCard()->importButton());
+        QTRY_VERIFY(world.h().topOverlay());
+        const int version = world.dataVersion();
+        const qsizetype toasts = world.h().toastLog().size();
+        delete world.screen;
+        QVERIFY(world.h().tap("Import"));
+        QTRY_COMPARE(world.dataVersion(), version + 1);
+        QVERIFY(!world.group.find("contributions", "code", "C-FILE-1").isEmpty());
+        QVERIFY(!world.group.find("contributions", "code", "C-FILE-2").isEmpty());
+        ScreenHarness::settle();
+        QCOMPARE(world.h().toastLog().size(), toasts);
     }
 
     void aFailedApplyChangesNothing() {

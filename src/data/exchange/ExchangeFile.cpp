@@ -1,7 +1,8 @@
-#include "ui/recon/ExchangeFile.h"
+#include "data/exchange/ExchangeFile.h"
 
 #include "data/errors/ApiException.h"
 #include "data/exchange/Exchange.h"
+#include "data/util/JsonParse.h"
 #include "data/util/SafeFileName.h"
 
 #include <QByteArrayView>
@@ -80,10 +81,12 @@ Json ExchangeFile::decode(const QByteArray& bytes) {
     const std::string_view text(body.constData(), std::size_t(body.size()));
     Json document;
     try {
-        document = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+        document = JsonParse::parse(text);
+    } catch (const JsonParseError& e) {
+        if (e.tooDeep())
+            throw ExchangeFormatError(kTooDeep);
         // byte is the position of the last character read, from 1.
-        const auto [line, column] = lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0);
+        const auto [line, column] = lineAndColumn(text, e.byte() > 0 ? e.byte() - 1 : 0);
         throw ExchangeFormatError(
             QStringLiteral("That file is not valid JSON (line %1, column %2).").arg(line).arg(column));
     }

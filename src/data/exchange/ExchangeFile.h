@@ -16,15 +16,17 @@ public:
     static inline const QString kShareTitle = QStringLiteral("Vorimo exchange file");
     static inline const QString kExtension = QStringLiteral("json");
     static inline const QString kNotExchangeFile = QStringLiteral("That file is not a Vorimo exchange file.");
+    static inline const QString kTooDeep = QStringLiteral("That file nests its values too deeply to read.");
 
     // "lumeko-", the tenant with every "." made "-", "-", the local time as "yyyyMMdd-HHmm" and
     // ".json", made safe as a file name.
     static QString exportName(const QString& tenant, const QDateTime& localTime);
 
-    // The file's JSON object. A leading byte-order mark is skipped. Throws ExchangeFormatError:
-    // "That file is not valid UTF-8 (byte N)." (N counts from 1 in the file), "That file is not
-    // valid JSON (line L, column C)." (C counts characters), or kNotExchangeFile for JSON that is
-    // not an object.
+    // The file's JSON object, read through the one depth-limited parse (JsonParse). A leading
+    // byte-order mark is skipped. Throws ExchangeFormatError: "That file is not valid UTF-8 (byte
+    // N)." (N counts from 1 in the file), "That file is not valid JSON (line L, column C)." (C
+    // counts characters), kTooDeep for values nested deeper than any exchange file, or
+    // kNotExchangeFile for JSON that is not an object. Touches nothing shared: any thread may call it.
     static Json decode(const QByteArray& bytes);
 
     // Refuses a document of another group with ApiException 422: "This file is from "<its

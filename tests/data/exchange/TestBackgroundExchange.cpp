@@ -1,0 +1,250 @@
+#include "data/errors/ApiException.h"
+#include "data/exchange/BackgroundExchange.h"
+#include "data/exchange/Exchange.h"
+#include "data/exchange/ExchangeFile.h"
+#include "support/AwaitTask.h"
+#include "support/DeepJson.h"
+#include "support/GroupFixture.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QTest>
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+// Every call made on a store, by connection and thread.
+struct CallLog {
+    struct Call {
+        int connection; // 0 for the caller's store, 1 and up for the connections it opened
+        QThread* thread;
+    };
+    QMutex mutex;
+    QList<Call> calls;
+    int opened = 0;
+
+    void add(int connection) {
+        const QMutexLocker lock(&mutex);
+        calls.append({connection, QThread::currentThread()});
+    }
+    int callsOn(int connection) {
+        const QMutexLocker lock(&mutex);
+        return int(std::count_if(calls.begin(), calls.end(),
+                                 [&](const Call& c) { return c.connection == connection; }));
+    }
+    bool allOff(QThread* thread, int connection) {
+        const QMutexLocker lock(&mutex);
+        return std::all_of(calls.begin(), calls.end(),
+                           [&](const Call& c) { return c.connection != connection || c.thread != thread; });
+    }
+};
+
+// A store that forwards to a real one and logs the thread of every call; the connections it
+// opens (when it may) log theirs under their own number.
+class LoggingStore final : public ChamaStore {
+public:
+    LoggingStore(std::shared_ptr<ChamaStore> inner, std::shared_ptr<CallLog> log, int connection,
+                 bool canOpen)
+        : m_inner(std::move(inner))
+        , m_log(std::move(log))
+        , m_connection(connection)
+        , m_canOpen(canOpen) {}
+
+    std::shared_ptr<ChamaStore> openConnection() const override {
+        if (!m_canOpen)
+            return nullptr;
+        int number = 0;
+        {
+            const QMutexLocker lock(&m_log->mutex);
+            number = ++m_log->opened;
+        }
+        return std::make_shared<LoggingStore>(m_inner->openConnection(), m_log, number, false);
+    }
+    QString tenant() const override { return m_inner->tenant(); }
+    QList<Row> rows(const QString& table) override {
+        m_log->add(m_connection);
+        return m_inner->rows(table);
+    }
+    using ChamaStore::scan;
+    void scan(const QString& table, const QStringList& columns,
+              const std::function<void(const RowCursor&)>& visit) override {
+        m_log->add(m_connection);
+        m_inner->scan(table, columns, visit);
+    }
+    qint64 insert(const QString& table, const Row& row) override {
+        m_log->add(m_connection);
+        return m_inner->insert(table, row);
+    }
+    void insertAll(const QString& table, const QList<Row>& rows) override {
+        m_log->add(m_connection);
+        m_inner->insertAll(table, rows);
+    }
+    void insertRecords(const QString& table, const std::vector<const Json*>& records,
+                       const Row& extra) override {
+        m_log->add(m_connection);
+        m_inner->insertRecords(table, records, extra);
+    }
+    int update(const QString& table, const QString& keyColumn, const QString& key,
+               const Row& values) override {
+        m_log->add(m_connection);
+        return m_inner->update(table, keyColumn, key, values);
+    }
+    int remove(const QString& table, const QString& keyColumn, const QString& key) override {
+        m_log->add(m_connection);
+        return m_inner->remove(table, keyColumn, key);
+    }
+    std::optional<QString> meta(const QString& key) override {
+        m_log->add(m_connection);
+        return m_inner->meta(key);
+    }
+    void setMeta(const QString& key, const QString& value) override {
+        m_log->add(m_connection);
+        m_inner->setMeta(key, value);
+    }
+    QVariant value(const QString& table, const QString& keyColumn, const QString& key,
+                   const QString& column) override {
+        m_log->add(m_connection);
+        return m_inner->value(table, keyColumn, key, column);
+    }
+    void beginTransaction() override {
+        m_log->add(m_connection);
+        m_inner->beginTransaction();
+    }
+    void commitTransaction() override {
+        m_log->add(m_connection);
+        m_inner->commitTransaction();
+    }
+    void rollbackTransaction() override {
+        m_log->add(m_connection);
+        m_inner->rollbackTransaction();
+    }
+
+private:
+    std::shared_ptr<ChamaStore> m_inner;
+    std::shared_ptr<CallLog> m_log;
+    int m_connection;
+    bool m_canOpen;
+};
+
+Json contribution(const QString& code, const QString& member) {
+    Row row{{"code", code},     {"memberNumber", member}, {"month", 6},
+            {"amount", 1000.0}, {"paidOn", "2026-06-01"}, {"status", "Paid"}};
+    return Exchange::record(entity("contributions"), row);
+}
+
+// The group's own export with two contributions it lacks.
+BackgroundExchange::Document fileFor(GroupFixture& group) {
+    auto document = std::make_shared<Json>(Exchange::exportDocument(group.store()));
+    (*document)["records"]["contributions"].push_back(contribution("C-FILE-1", "M001"));
+    (*document)["records"]["contributions"].push_back(contribution("C-FILE-2", "M003"));
+    return document;
+}
+
+const QDateTime kNow(QDate(2026, 12, 14), QTime(13, 22));
+
+} // namespace
+
+class TestBackgroundExchange final : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The comparison and the apply run off the caller's thread, each on a connection of its own;
+    // the caller's connection is left alone.
+    void comparesAndAppliesOnAConnectionOfTheirOwn() {
+        GroupFixture group;
+        group.basicGroup();
+        const auto log = std::make_shared<CallLog>();
+        const auto store = std::make_shared<LoggingStore>(group.storePtr(), log, 0, true);
+        const BackgroundExchange::Document document = fileFor(group);
+
+        const auto compared = await(BackgroundExchange::recon(store, document, kNow));
+        QVERIFY(compared.ok());
+        QCOMPARE(compared.value->onlyOnServer(), 2);
+        QCOMPARE(compared.value->checkedAt, kNow);
+        const auto applied = await(BackgroundExchange::apply(store, document, kNow));
+        QVERIFY(applied.ok());
+        QCOMPARE(applied.value->created, 2);
+        QVERIFY(applied.value->problems.isEmpty());
+
+        QCOMPARE(log->opened, 2);
+        QCOMPARE(log->callsOn(0), 0);
+        QVERIFY(log->callsOn(1) > 0);
+        QVERIFY(log->callsOn(2) > 0);
+        QVERIFY(log->allOff(QThread::currentThread(), 1));
+        QVERIFY(log->allOff(QThread::currentThread(), 2));
+        // What the other connection wrote is in the file, stamped with the given time.
+        const Row landed = group.find("contributions", "code", "C-FILE-2");
+        QCOMPARE(landed.value("updatedAt").toString(), QString("2026-12-14T13:22:00"));
+        QCOMPARE(await(BackgroundExchange::recon(store, document, kNow)).value->onlyOnServer(), 0);
+    }
+
+    // A failure part-way reaches the awaiter, and the store is as it was: one transaction.
+    void aFailedApplyLeavesTheStoreAsItWas() {
+        GroupFixture group;
+        group.basicGroup();
+        group.sqlite().database().exec(
+            "CREATE TRIGGER refuse BEFORE INSERT ON contributions WHEN NEW.code = 'C-FILE-2' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        const QVariantMap before = group.contents();
+        const auto store =
+            std::make_shared<LoggingStore>(group.storePtr(), std::make_shared<CallLog>(), 0, true);
+        const auto applied = await(BackgroundExchange::apply(store, fileFor(group), kNow));
+        QVERIFY(!applied.ok());
+        QVERIFY(errorAs<StoreError>(applied));
+        QCOMPARE(group.contents(), before);
+    }
+
+    // A store with no other connection to give works on the caller's thread and connection.
+    void aStoreWithoutConnectionsWorksOnTheCallersThread() {
+        GroupFixture group;
+        group.basicGroup();
+        const auto log = std::make_shared<CallLog>();
+        const auto store = std::make_shared<LoggingStore>(group.storePtr(), log, 0, false);
+        const BackgroundExchange::Document document = fileFor(group);
+        QCOMPARE(await(BackgroundExchange::recon(store, document, kNow)).value->onlyOnServer(), 2);
+        QCOMPARE(await(BackgroundExchange::apply(store, document, kNow)).value->created, 2);
+        QCOMPARE(log->opened, 0);
+        QVERIFY(log->callsOn(0) > 0);
+        const QMutexLocker lock(&log->mutex);
+        for (const CallLog::Call& call : log->calls)
+            QCOMPARE(call.thread, QThread::currentThread());
+    }
+
+    // The file is read and decoded off the caller's thread; its failures reach the awaiter.
+    void readsTheFileOffTheCallersThread() {
+        QThread* readOn = nullptr;
+        const QByteArray text =
+            R"({"format": "lumeko-exchange", "version": 1, "tenant": "Fixture.Chama", "records": {}})";
+        const auto read = await(BackgroundExchange::readFile(
+            [&readOn, text] {
+                readOn = QThread::currentThread();
+                return text;
+            },
+            QStringLiteral("fixture.chama")));
+        QVERIFY(read.ok());
+        QVERIFY(readOn && readOn != QThread::currentThread());
+        QCOMPARE((*read.value)->value("tenant", ""), std::string("Fixture.Chama"));
+
+        const QByteArray deep =
+            QByteArray(R"({"tenant": )") + QByteArray::fromStdString(nestedLists(100000)) + "}";
+        const auto tooDeep = await(BackgroundExchange::readFile([deep] { return deep; }, "fixture.chama"));
+        const auto* format = errorAs<ExchangeFormatError>(tooDeep);
+        QVERIFY(format);
+        QCOMPARE(format->message(), ExchangeFile::kTooDeep);
+
+        const auto another = await(BackgroundExchange::readFile(
+            [] { return QByteArray(R"({"tenant": "umoja.chama"})"); }, "fixture.chama"));
+        const auto* refused = errorAs<ApiException>(another);
+        QVERIFY(refused);
+        QCOMPARE(refused->statusCode(), std::optional<int>(422));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackgroundExchange)
+#include "TestBackgroundExchange.moc"

@@ -1,0 +1,93 @@
+#include "data/errors/ApiException.h"
+#include "data/exchange/Exchange.h"
+#include "data/exchange/ExchangeFile.h"
+#include "data/util/JsonParse.h"
+#include "support/DeepJson.h"
+
+#include <QTest>
+
+#include <string>
+
+using namespace vorimo;
+using vorimo::test::nestedLists;
+
+namespace {
+
+QByteArray document(const std::string& tenant, const std::string& version = "1") {
+    return QByteArray::fromStdString(R"({"format": "lumeko-exchange", "version": )" + version +
+                                     R"(, "tenant": )" + tenant + R"(, "records": {}})");
+}
+
+} // namespace
+
+class TestExchangeFile final : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Nesting past the one parse's limit is a format error of the decoder's own, before anything
+    // copies or writes the value (which recurses, and would overflow the stack).
+    void refusesValuesNestedTooDeep_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("tenant") << document(nestedLists(100000));
+        QTest::newRow("version") << document(R"("fixture.chama")", nestedLists(100000));
+        QTest::newRow("a record's value")
+            << QByteArray(R"({"format": "lumeko-exchange", "version": 1, "records": {"members": [)"
+                          R"({"memberNumber": "M001", "firstName": )") +
+                   QByteArray::fromStdString(nestedLists(100000)) + "}]}}";
+        QTest::newRow("one level past the limit") << document(nestedLists(JsonParse::kMaxDepth));
+        QTest::newRow("deep and never closed")
+            << QByteArray(R"({"format": "lumeko-exchange", "tenant": )") + QByteArray(100000, '[');
+        QTest::newRow("after a byte-order mark")
+            << QByteArray("\xEF\xBB\xBF") + document(nestedLists(100000));
+    }
+    void refusesValuesNestedTooDeep() {
+        QFETCH(QByteArray, bytes);
+        try {
+            ExchangeFile::decode(bytes);
+            QFAIL("decoded");
+        } catch (const ExchangeFormatError& e) {
+            QCOMPARE(e.message(), ExchangeFile::kTooDeep);
+        }
+    }
+
+    // Just inside the limit the file decodes, and a tenant that is no text is named by its text.
+    void decodesUpToTheLimit() {
+        const std::string tenant = nestedLists(JsonParse::kMaxDepth - 1);
+        const Json decoded = ExchangeFile::decode(document(tenant));
+        QVERIFY(decoded.is_object());
+        try {
+            ExchangeFile::checkTenant(decoded, QStringLiteral("fixture.chama"));
+            QFAIL("accepted");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.statusCode(), std::optional<int>(422));
+            QCOMPARE(e.message(), QStringLiteral("This file is from \"%1\", not \"fixture.chama\".")
+                                      .arg(QString::fromStdString(tenant)));
+        }
+    }
+
+    // The other messages keep their positions: the parse now reports where it stopped.
+    void syntaxErrorsSayWhere_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing colon")
+            << QByteArray("{\n \"format\": \"lumeko-exchange\",\n  \"version\" 1\n}")
+            << "That file is not valid JSON (line 3, column 13).";
+        QTest::newRow("empty") << QByteArray() << "That file is not valid JSON (line 1, column 1).";
+        QTest::newRow("not UTF-8") << QByteArray("{\"chama\": \"ab\xC3(\"}")
+                                   << "That file is not valid UTF-8 (byte 14).";
+        QTest::newRow("array") << QByteArray("[1, 2]") << ExchangeFile::kNotExchangeFile;
+    }
+    void syntaxErrorsSayWhere() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        try {
+            ExchangeFile::decode(bytes);
+            QFAIL("decoded");
+        } catch (const ExchangeFormatError& e) {
+            QCOMPARE(e.message(), message);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExchangeFile)
+#include "TestExchangeFile.moc"
