@@ -5,6 +5,7 @@
 // left undrawn in the window (a graphics effect that kept a day grid or a page from reaching it):
 // grab() paints afresh, the window shows what reached it.
 
+#include "support/WaitLimit.h"
 #include "support/ui/GroupWorld.h"
 
 #include "session/reporting/DetachedTask.h"
@@ -33,9 +34,6 @@ using namespace vorimo::test;
 
 namespace {
 
-// Generous bounds: under load an entrance takes longer, and the picture may reach the server late.
-constexpr int kSettleMs = 30000;
-constexpr int kAgreeMs = 15000;
 // A channel may differ this much (rounding), and this share of the pixels may differ at all (a
 // caret that blinked between the two pictures).
 constexpr int kChannelSlack = 40;
@@ -46,7 +44,7 @@ QImage serverPicture(const QWidget* window) {
     QProcess import;
     import.start(QStringLiteral("import"), {QStringLiteral("-silent"), QStringLiteral("-window"),
                                             QString::number(window->winId()), QStringLiteral("png:-")});
-    if (!import.waitForFinished(kAgreeMs) || import.exitStatus() != QProcess::NormalExit ||
+    if (!import.waitForFinished(waitLimitMs()) || import.exitStatus() != QProcess::NormalExit ||
         import.exitCode() != 0) {
         qWarning("import failed: %s", import.readAllStandardError().constData());
         return {};
@@ -91,18 +89,16 @@ bool agrees(QWidget* window, const QString& name, QString* why) {
     QImage own;
     QImage server;
     Difference last;
-    const bool agreed = GroupWorld::waitFor(
-        [&] {
-            own = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            server = serverPicture(window);
-            if (server.isNull() || server.size() != own.size()) {
-                last = Difference{own.width() * own.height(), own.rect()};
-                return false;
-            }
-            last = differenceOf(own, server);
-            return last.pixels <= qsizetype(kPixelShare * own.width() * own.height());
-        },
-        kAgreeMs);
+    const bool agreed = GroupWorld::waitFor([&] {
+        own = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        server = serverPicture(window);
+        if (server.isNull() || server.size() != own.size()) {
+            last = Difference{own.width() * own.height(), own.rect()};
+            return false;
+        }
+        last = differenceOf(own, server);
+        return last.pixels <= qsizetype(kPixelShare * own.width() * own.height());
+    });
     if (!agreed) {
         const QString dir = pictureDir();
         own.save(QDir(dir).filePath(QStringLiteral("window-%1-own.png").arg(name)));
@@ -123,24 +119,20 @@ bool agrees(QWidget* window, const QString& name, QString* why) {
 
 // Every entrance has ended: no animation runs and the top overlay, when one is wanted, is open.
 bool settled(GroupWorld& w, bool overlay) {
-    return GroupWorld::waitFor(
-        [&] {
-            if (overlay && (!w.h().topOverlay() || !w.h().topOverlay()->isOpen()))
-                return false;
-            return Motion::runningCount() == 0;
-        },
-        kSettleMs);
+    return GroupWorld::waitFor([&] {
+        if (overlay && (!w.h().topOverlay() || !w.h().topOverlay()->isOpen()))
+            return false;
+        return Motion::runningCount() == 0;
+    });
 }
 
 template <class C> C* topContent(GroupWorld& w) {
     C* found = nullptr;
-    GroupWorld::waitFor(
-        [&] {
-            Overlay* top = w.h().topOverlay();
-            found = top ? qobject_cast<C*>(top->content()) : nullptr;
-            return found != nullptr;
-        },
-        kSettleMs);
+    GroupWorld::waitFor([&] {
+        Overlay* top = w.h().topOverlay();
+        found = top ? qobject_cast<C*>(top->content()) : nullptr;
+        return found != nullptr;
+    });
     return found;
 }
 
@@ -176,8 +168,8 @@ private slots:
         GroupWorld& w = *m_world;
         w.h().modals().dismissAll();
         w.router().go(QStringLiteral("/money"));
-        QVERIFY(GroupWorld::waitFor([&] { return w.h().overlays().isEmpty() && Motion::runningCount() == 0; },
-                                    kSettleMs));
+        QVERIFY(
+            GroupWorld::waitFor([&] { return w.h().overlays().isEmpty() && Motion::runningCount() == 0; }));
     }
 
     void pictures_data() {
@@ -222,11 +214,11 @@ private slots:
             ContributionSheet* sheet = openSheet(w);
             QVERIFY(sheet);
             popupOf = sheet->memberField()->comboBox();
-            QVERIFY(GroupWorld::waitFor([popupOf] { return popupOf->count() > 0; }, kSettleMs));
+            QVERIFY(GroupWorld::waitFor([popupOf] { return popupOf->count() > 0; }));
             popupOf->showPopup();
             window = popupOf->view()->window();
             QVERIFY(window != &w.h().frame());
-            QVERIFY(QTest::qWaitForWindowExposed(window, kSettleMs));
+            QVERIFY(QTest::qWaitForWindowExposed(window));
             QVERIFY(settled(w, true));
         } else if (kind == QLatin1String("pushed page")) {
             const qint64 id =
@@ -235,7 +227,7 @@ private slots:
                     .value(QStringLiteral("id"))
                     .toLongLong();
             w.router().push(QStringLiteral("/member/%1").arg(id));
-            QVERIFY(GroupWorld::waitFor([&] { return w.page<MemberDetailScreen>() != nullptr; }, kSettleMs));
+            QVERIFY(GroupWorld::waitFor([&] { return w.page<MemberDetailScreen>() != nullptr; }));
             QVERIFY(settled(w, false));
         }
         QString why;
