@@ -1,5 +1,6 @@
 #include "ui/kit/Chip.h"
 
+#include "ui/kit/KitAccessibility.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
 
@@ -46,6 +47,7 @@ void Chip::setSelected(bool selected) {
     m_selected = selected;
     updateGeometry();
     update();
+    KitAccessibility::checkedChanged(this);
     emit toggled(selected);
 }
 

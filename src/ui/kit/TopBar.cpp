@@ -25,6 +25,7 @@ TopBar::TopBar(const QString& title, QWidget* parent)
     row->addWidget(m_back);
 
     m_title = new TextLabel(title, TextStyle::TitleLarge, this);
+    m_title->setHeading(true);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addSpacing(12);
     row->addWidget(m_title, 1);

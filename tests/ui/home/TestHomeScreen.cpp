@@ -50,11 +50,11 @@ private slots:
         DashboardBody* dashboard = w.dashboard();
         QVERIFY(dashboard);
         QVERIFY(!w.home()->memberHome());
-        QVERIFY(w.h().find(QStringLiteral("Record\nsavings")));
+        QVERIFY(w.h().find(QStringLiteral("Record savings")));
         QVERIFY(setRoles({QStringLiteral("member")}));
         QVERIFY(w.memberHome());
         QVERIFY(!w.home()->dashboard());
-        QVERIFY(w.h().find(QStringLiteral("Apply for\na loan")));
+        QVERIFY(w.h().find(QStringLiteral("Apply for a loan")));
     }
 
     // Just after a sign-out there is no user: the screen shows nothing and does not fail.

@@ -179,13 +179,13 @@ private slots:
                  !expected.cashFlow.isEmpty());
 
         // "Record savings" opens the contribution sheet without a member.
-        QVERIFY(w.h().tap(QStringLiteral("Record\nsavings")));
+        QVERIFY(w.h().tap(QStringLiteral("Record savings")));
         auto* sheet = w.sheet<ContributionSheet>();
         QVERIFY(sheet);
         QVERIFY(!sheet->memberId());
         w.h().pressEscape();
         QVERIFY(QTest::qWaitFor([&w] { return w.h().overlays().isEmpty(); }, 2000));
-        QVERIFY(w.h().tap(QStringLiteral("Loan\nrepayment")));
+        QVERIFY(w.h().tap(QStringLiteral("Loan repayment")));
         QVERIFY(w.isAt(QStringLiteral("/money?tab=loans")));
     }
 
@@ -196,7 +196,7 @@ private slots:
         DashboardBody* body = w.dashboard();
         QVERIFY(body);
         QCOMPARE(actionLabels(*body), QStringList{"Merry-go-\nround"});
-        QVERIFY(w.h().tap(QStringLiteral("Merry-go-\nround")));
+        QVERIFY(w.h().tap(QStringLiteral("Merry-go-round")));
         QVERIFY(w.isAt(QStringLiteral("/money?tab=chama")));
     }
 
@@ -531,7 +531,7 @@ private slots:
         QVERIFY(signInOfficer(w, dashboardJson(Json::object()), lookups));
         w.server().on("POST", "/v1/mpesa/request", FakeReply::success(Json::object({{"message", "Asked."}})));
         QVERIFY(w.dashboard());
-        QVERIFY(w.h().tap(QStringLiteral("M-Pesa\nrequest")));
+        QVERIFY(w.h().tap(QStringLiteral("M-Pesa request")));
         auto* picker = w.sheet<MemberPickerSheet>();
         QVERIFY(picker);
         QCOMPARE(picker->frame()->title(), QStringLiteral("Request payment from"));
@@ -580,7 +580,7 @@ private slots:
         HomeWorld w;
         QVERIFY(signInOfficer(w, dashboardJson(Json::object()), Json::object({{"members", list}})));
         QVERIFY(w.dashboard());
-        QVERIFY(w.h().tap(QStringLiteral("M-Pesa\nrequest")));
+        QVERIFY(w.h().tap(QStringLiteral("M-Pesa request")));
         auto* picker = w.sheet<MemberPickerSheet>();
         QVERIFY(picker);
         QCOMPARE(picker->rows().size(), members);
@@ -593,7 +593,7 @@ private slots:
         QVERIFY(w.h().overlays().isEmpty());
         QVERIFY(!w.home()->dashboard()->isPicking());
         // The action works again.
-        QVERIFY(w.h().tap(QStringLiteral("M-Pesa\nrequest")));
+        QVERIFY(w.h().tap(QStringLiteral("M-Pesa request")));
         QVERIFY(w.sheet<MemberPickerSheet>());
     }
 
@@ -605,8 +605,8 @@ private slots:
         QVERIFY(w.signInServer(serverMe(true, kOfficerRights, QStringLiteral("Umoja"))));
         QVERIFY(w.dashboard());
         QVERIFY(QTest::qWaitFor([&w] { return w.server().pendingCount() == 1; }, 2000));
-        QVERIFY(w.h().tap(QStringLiteral("M-Pesa\nrequest")));
-        QVERIFY(w.h().tap(QStringLiteral("M-Pesa\nrequest")));
+        QVERIFY(w.h().tap(QStringLiteral("M-Pesa request")));
+        QVERIFY(w.h().tap(QStringLiteral("M-Pesa request")));
         QVERIFY(w.home()->dashboard()->isPicking());
         w.router->go(QStringLiteral("/members"));
         QVERIFY(w.isAt(QStringLiteral("/members")));
@@ -631,7 +631,7 @@ private slots:
         ErrorReporter::setToken(QStringLiteral("tok-h"));
         QVERIFY(w.dashboard());
         const qsizetype before = w.h().toastLog().size();
-        QVERIFY(w.h().tap(QStringLiteral("M-Pesa\nrequest")));
+        QVERIFY(w.h().tap(QStringLiteral("M-Pesa request")));
         QVERIFY(QTest::qWaitFor([&w, before] { return w.h().toastLog().size() > before; }, 2000));
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("Lookups are resting"));
         QVERIFY(w.h().lastToast()->error);
@@ -641,7 +641,7 @@ private slots:
         QVERIFY(QString::fromStdString(report.dump()).contains(QStringLiteral("Lookups are resting")));
         QVERIFY(w.h().overlays().isEmpty());
         QVERIFY(!w.home()->dashboard()->isPicking());
-        QVERIFY(w.h().tap(QStringLiteral("Record\nsavings")));
+        QVERIFY(w.h().tap(QStringLiteral("Record savings")));
         QVERIFY(w.sheet<ContributionSheet>());
     }
 

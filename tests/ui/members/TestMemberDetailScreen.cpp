@@ -243,10 +243,10 @@ private slots:
         }
         QVERIFY(w.open(id));
         QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
-        QCOMPARE(w.harness->find(QStringLiteral("Record\nsavings")) != nullptr, record);
-        QCOMPARE(w.harness->find(QStringLiteral("M-Pesa\nrequest")) != nullptr, mpesa);
-        QVERIFY(w.harness->find(QStringLiteral("Can borrow\nNo limit")) ||
-                w.harness->find(QStringLiteral("Can borrow\nKES 0")));
+        QCOMPARE(w.harness->find(QStringLiteral("Record savings")) != nullptr, record);
+        QCOMPARE(w.harness->find(QStringLiteral("M-Pesa request")) != nullptr, mpesa);
+        QVERIFY(w.harness->find(QStringLiteral("Can borrow No limit")) ||
+                w.harness->find(QStringLiteral("Can borrow KES 0")));
     }
 
     void recordSavingsOpensTheSheetForTheMember() {
@@ -254,7 +254,7 @@ private slots:
         QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
         QVERIFY(await(w.harness->container().future(lookupsProvider)).ok());
         QVERIFY(w.open(w.idOf(QStringLiteral("M002"))));
-        QVERIFY(w.harness->tap(QStringLiteral("Record\nsavings")));
+        QVERIFY(w.harness->tap(QStringLiteral("Record savings")));
         QVERIFY(QTest::qWaitFor([&] { return w.harness->topOverlay() != nullptr; }, 2000));
         ScreenHarness::settle();
         QVERIFY2(w.harness->find(QStringLiteral("Record savings")),
