@@ -3,6 +3,7 @@
 #include "data/errors/DescribeError.h"
 #include "session/reporting/DetachedTask.h"
 #include "ui/frame/ShowToast.h"
+#include "ui/kit/FocusLanding.h"
 #include "ui/kit/TextArea.h"
 #include "ui/kit/TextField.h"
 #include "ui/sheets/AmountField.h"
@@ -75,8 +76,13 @@ bool RecordSheet::isBusy() const {
 }
 
 void RecordSheet::save() {
-    if (isBusy() || !check())
+    if (isBusy())
         return;
+    if (!check()) {
+        // To the first message, where a screen reader reads it with its field.
+        FocusLanding::focusFirstInvalid(this);
+        return;
+    }
     m_save->setBusy(true);
     startDetached(run(QPointer<RecordSheet>(this)));
 }
