@@ -41,7 +41,19 @@ void ExtendedFab::setAction(const QString& label, const Icon& icon, bool offered
         clearFocus();
     if (resized)
         updateGeometry();
+    // Shown again before it grows; hidden once it has shrunk (animateTo).
+    if (offered)
+        show();
     animateTo(offered ? 1.0 : 0.0, animate && isVisible());
+    update();
+}
+
+void ExtendedFab::settle(qreal target) {
+    m_scale = target;
+    // Withdrawn, it is gone, for the pointer and screen readers alike: not a box over the list
+    // below that only stopped painting.
+    if (target <= 0)
+        hide();
     update();
 }
 
@@ -52,8 +64,7 @@ void ExtendedFab::animateTo(qreal target, bool animate) {
         m_animation->stop();
     }
     if (!animate || qFuzzyCompare(m_scale + 1, target + 1)) {
-        m_scale = target;
-        update();
+        settle(target);
         return;
     }
     auto* animation = new QVariantAnimation(this);
@@ -65,10 +76,7 @@ void ExtendedFab::animateTo(qreal target, bool animate) {
         m_scale = value.toReal();
         update();
     });
-    connect(animation, &QVariantAnimation::finished, this, [this, target] {
-        m_scale = target;
-        update();
-    });
+    connect(animation, &QVariantAnimation::finished, this, [this, target] { settle(target); });
     m_animation = animation;
     Motion::run(animation);
 }

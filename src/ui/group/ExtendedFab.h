@@ -10,7 +10,8 @@ class QVariantAnimation;
 namespace vorimo {
 
 // A floating action button with an icon and a label, 56 high. Offered, it has scale 1 and acts;
-// withdrawn, it shrinks to scale 0 over 200 ms, leaves the Tab order and ignores every press.
+// withdrawn, it shrinks to scale 0 over 200 ms, leaves the Tab order, ignores every press and,
+// once shrunk, hides.
 class ExtendedFab : public TapSurface {
     Q_OBJECT
 
@@ -36,6 +37,7 @@ protected:
 
 private:
     void animateTo(qreal target, bool animate);
+    void settle(qreal target);
 
     QString m_label;
     Icon m_icon;

@@ -8,6 +8,7 @@
 #include "ui/meetings/MeetingDetailScreen.h"
 #include "ui/views/StatusPill.h"
 
+#include <QAccessible>
 #include <QtTest>
 
 using namespace vorimo;
@@ -137,6 +138,10 @@ private slots:
         QVERIFY(button->scale() > 0.0 && button->scale() < 1.0);
         w.h().step(150);
         QCOMPARE(button->scale(), 0.0);
+        // Shrunk, it is gone for screen readers too: hidden, so it is neither shown nor visible.
+        QVERIFY(button->isHidden());
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(node->state().invisible);
         const int overlays = int(w.h().overlays().size());
         QTest::mouseClick(button, Qt::LeftButton);
         ScreenHarness::settle();
@@ -145,6 +150,8 @@ private slots:
         w.h().step(1);
         w.h().step(250);
         QCOMPARE(button->scale(), 1.0);
+        QVERIFY(button->isVisible());
+        QVERIFY(!node->state().invisible);
     }
 
     void meetingCards_data() {
