@@ -18,8 +18,8 @@ packages=(
   gnome-keyring dbus dbus-x11 libsecret-tools
 )
 # Packages named on the command line are added: the extras of scripts that CI does not run
-# (scripts/fuzz.sh, scripts/sanitize.sh, scripts/screen-reader-walk.sh: at-spi2-core and
-# python3-pyatspi).
+# (scripts/fuzz.sh, scripts/sanitize.sh, scripts/screen-reader-walk.sh: at-spi2-core,
+# python3-pyatspi and xdotool).
 packages+=("$@")
 
 missing=()

@@ -7,6 +7,8 @@ through an AT-SPI event listener, as a screen reader hears them. Prints each ste
 heard; exits 1 at the first step that fails.
 """
 
+import shutil
+import subprocess
 import sys
 import time
 
@@ -126,6 +128,13 @@ def main():
 
     frame = wait_for(app_frame, 'frame named "Vorimo: Group Savings"')
     say('window: a %s named "%s"' % (frame.getRoleName(), frame.name))
+    # No window manager runs under Xvfb: the keyboard focus is given to the window as one would,
+    # so that Qt counts it active and tells of focus.
+    if shutil.which("xdotool"):
+        subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Vorimo: Group Savings$",
+                        "windowfocus"], check=False, capture_output=True)
+        pump(0.5)
+        say("window: active: %s" % frame.getState().contains(pyatspi.STATE_ACTIVE))
 
     # Sign-in screen: a typed password leaves the program only as masking characters.
     password = wait_for(lambda: find(frame, "password text", "Password"), "password field")
@@ -173,6 +182,12 @@ def main():
     focused = [e for e in heard if e[0].startswith("focus") or e[0] == "object:state-changed:focused"]
     if focused:
         say('sheet: focus landed on a %s named "%s"' % (focused[-1][1], focused[-1][2]))
+    else:
+        # Without a window manager the window may never be active, and Qt then tells of no focus.
+        holders = [n for n in walk(dialog) if n.getState().contains(pyatspi.STATE_FOCUSED)]
+        say("sheet: no focus event heard (window active: %s); focused now: %s"
+            % (frame.getState().contains(pyatspi.STATE_ACTIVE),
+               [(n.getRoleName(), n.name) for n in holders]))
     if find(frame, "push button", "Loan repayment") is not None:
         fail("the page below the sheet is still in reach")
     say("sheet: the page below is out of reach")

@@ -5,14 +5,14 @@
 # typed password never leaves the program in clear, records a contribution and listens for the
 # toast's announcement; it prints what it did and heard.
 #   screen-reader-walk.sh PROGRAM OUTDIR
-# Not run by CI; installs its extras (at-spi2-core, python3-pyatspi) through install-deps.sh.
+# Not run by CI; installs its extras (at-spi2-core, python3-pyatspi, xdotool) through install-deps.sh.
 set -euo pipefail
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 out=$(mkdir -p "$2" && cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ -z "${VORIMO_WALK_INNER:-}" ]; then
-  bash "$here/install-deps.sh" at-spi2-core python3-pyatspi >/dev/null
+  bash "$here/install-deps.sh" at-spi2-core python3-pyatspi xdotool >/dev/null
   # A private session bus: the accessibility bus and the program's keychain calls stay in it.
   VORIMO_WALK_INNER=1 exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
     dbus-run-session -- bash "$0" "$@"
