@@ -10,7 +10,7 @@ namespace vorimo {
 namespace {
 
 // The title a screen reader names the panel by.
-QString titleOf(const QWidget* content) {
+QString panelTitleOf(const QWidget* content) {
     if (!content)
         return {};
     if (!content->accessibleName().isEmpty())
@@ -38,7 +38,7 @@ bool AccessibleOverlayPanel::canClose() const {
 
 QString AccessibleOverlayPanel::text(QAccessible::Text t) const {
     if (t == QAccessible::Name)
-        return titleOf(static_cast<const OverlayPanel*>(widget())->content()).simplified();
+        return panelTitleOf(static_cast<const OverlayPanel*>(widget())->content()).simplified();
     return QAccessibleWidget::text(t);
 }
 

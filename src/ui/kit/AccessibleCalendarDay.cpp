@@ -8,7 +8,7 @@
 namespace vorimo {
 namespace {
 
-QTableView* gridOf(const QCalendarWidget* calendar) {
+QTableView* dayGridOf(const QCalendarWidget* calendar) {
     return calendar ? calendar->findChild<QTableView*>() : nullptr;
 }
 
@@ -51,7 +51,7 @@ QAccessibleInterface* AccessibleCalendarDay::childAt(int, int) const {
 }
 
 QAccessibleInterface* AccessibleCalendarDay::parent() const {
-    QTableView* grid = gridOf(m_calendar);
+    QTableView* grid = dayGridOf(m_calendar);
     return grid ? QAccessible::queryAccessibleInterface(grid) : nullptr;
 }
 
@@ -77,7 +77,7 @@ QString AccessibleCalendarDay::text(QAccessible::Text t) const {
 void AccessibleCalendarDay::setText(QAccessible::Text, const QString&) {}
 
 QRect AccessibleCalendarDay::rect() const {
-    QTableView* grid = gridOf(m_calendar);
+    QTableView* grid = dayGridOf(m_calendar);
     if (!grid)
         return {};
     return QRect(grid->mapToGlobal(QPoint(0, 0)), grid->size());
@@ -98,7 +98,7 @@ QAccessible::State AccessibleCalendarDay::state() const {
     s.selected = chosen;
     s.disabled = !inRange() || !m_calendar->isEnabled();
     s.invisible = !m_calendar->isVisible();
-    const QTableView* grid = gridOf(m_calendar);
+    const QTableView* grid = dayGridOf(m_calendar);
     s.focusable = true;
     s.focused = chosen && grid && grid->hasFocus();
     return s;

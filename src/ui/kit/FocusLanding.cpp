@@ -11,7 +11,7 @@
 namespace vorimo {
 namespace {
 
-bool shows(const QWidget* widget, const QWidget* root) {
+bool landingShows(const QWidget* widget, const QWidget* root) {
     return widget->isVisibleTo(root) && widget->isEnabled();
 }
 
@@ -23,17 +23,18 @@ QWidget* FocusLanding::targetIn(QWidget* root) {
     const QList<QWidget*> all = root->findChildren<QWidget*>();
     for (QWidget* w : all) {
         const auto* tab = qobject_cast<TabSurface*>(w);
-        if (tab && tab->isSelected() && shows(w, root))
+        if (tab && tab->isSelected() && landingShows(w, root))
             return w;
     }
     for (QWidget* w : all) {
         const auto* label = qobject_cast<TextLabel*>(w);
-        if (label && label->isHeading() && !label->text().trimmed().isEmpty() && shows(w, root))
+        if (label && label->isHeading() && !label->text().trimmed().isEmpty() && landingShows(w, root))
             return w;
     }
     // The first control in Tab order.
     for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
-        if (root->isAncestorOf(w) && shows(w, root) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+        if (root->isAncestorOf(w) && landingShows(w, root) && (w->focusPolicy() & Qt::TabFocus) &&
+            !w->focusProxy())
             return w;
     }
     return nullptr;
@@ -43,7 +44,7 @@ bool FocusLanding::focusFirstInvalid(QWidget* root) {
     if (!root)
         return false;
     for (QWidget* w : root->findChildren<QWidget*>()) {
-        if (!shows(w, root))
+        if (!landingShows(w, root))
             continue;
         QWidget* editor = nullptr;
         if (const auto* field = qobject_cast<TextField*>(w); field && field->hasError())
