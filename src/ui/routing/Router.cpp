@@ -242,6 +242,11 @@ void Router::landFocus() {
     QWidget* screen = top.page;
     if (top.shell && m_shell && m_shell->branchPage(m_shell->currentBranch()))
         screen = m_shell->branchPage(m_shell->currentBranch());
+    // A screen that names its own first field (its focus proxy) starts there.
+    if (screen->focusProxy() || top.page->focusProxy()) {
+        top.page->setFocus();
+        return;
+    }
     if (!FocusLanding::focusIn(screen))
         top.page->setFocus();
 }
