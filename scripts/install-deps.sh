@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format mold
-  qt6-base-dev qt6-base-dev-tools libxkbcommon-dev libgl-dev libqt6opengl6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libxkbcommon-dev libgl-dev libqt6opengl6-dev
   libsqlitecpp-dev libsqlite3-dev
   nlohmann-json3-dev
   qcoro-qt6-dev
@@ -18,7 +18,8 @@ packages=(
   gnome-keyring dbus dbus-x11 libsecret-tools
 )
 # Packages named on the command line are added: the extras of scripts that CI does not run
-# (scripts/fuzz.sh, scripts/sanitize.sh).
+# (scripts/fuzz.sh, scripts/sanitize.sh, scripts/screen-reader-walk.sh: at-spi2-core,
+# python3-pyatspi and xdotool).
 packages+=("$@")
 
 missing=()

@@ -46,6 +46,7 @@ AuthFrame::AuthFrame(const QString& title, const QString& subtitle, const QList<
     inner->setContentsMargins(24, 28, 24, 20);
     inner->setSpacing(0);
     m_title = new TextLabel(title, TextStyle::HeadlineSmall, m_sheet);
+    m_title->setHeading(true);
     m_title->setWordWrap(true);
     inner->addWidget(m_title);
     inner->addSpacing(4);

@@ -35,7 +35,7 @@ private:
 } // namespace
 
 AuthMessage::AuthMessage(bool info, QWidget* parent)
-    : QWidget(parent)
+    : LiveMessage(info ? Tone::Notice : Tone::Error, parent)
     , m_info(info) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 16);
@@ -60,11 +60,15 @@ QColor AuthMessage::tone() const {
 }
 
 void AuthMessage::setMessage(const std::optional<QString>& message) {
+    const bool changed = message != m_message;
     m_message = message;
     m_text->setText(message.value_or(QString()));
-    setAccessibleName(message.value_or(QString()));
     // A hidden widget takes no room in its layout.
     setVisible(message.has_value());
+    if (!message)
+        setAccessibleName(QString());
+    else if (changed)
+        announce(*message);
     m_text->setTextStyle(TextStyle::BodyMedium); // picks the tone up again
     update();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/kit/LiveMessage.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 
@@ -12,7 +13,8 @@ class TextLabel;
 // An information (primary) or error box above an account form: the tone at 9 % behind a 1-unit
 // edge at 25 %, radius 14, an outlined icon and the message as plain text, then 16 units of
 // space. Without a message it takes no space at all, so a screen clears it by clearing its text.
-class AuthMessage final : public QWidget {
+// Screen readers hear each new message: an error as an alert, information as a notification.
+class AuthMessage final : public LiveMessage {
     Q_OBJECT
 
 public:

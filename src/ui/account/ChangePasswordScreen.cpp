@@ -92,13 +92,14 @@ ChangePasswordScreen::ChangePasswordScreen(ProviderContainer& container, Router&
     m_new = new TextField(QStringLiteral("New password"), body);
     m_new->setLeadingIcon(Icon::named("key"));
     m_new->setHelperText(QStringLiteral("At least 8 characters, with letters and numbers"));
-    m_new->editor()->setEchoMode(QLineEdit::Password);
+    // Hidden by the current password's eye, which shows or hides all three.
+    m_new->setPassword(true, false);
     m_new->setAccessibleName(QStringLiteral("New password"));
     form->addWidget(m_new);
     form->addSpacing(14);
     m_confirm = new TextField(QStringLiteral("Confirm new password"), body);
     m_confirm->setLeadingIcon(Icon::named("key"));
-    m_confirm->editor()->setEchoMode(QLineEdit::Password);
+    m_confirm->setPassword(true, false);
     m_confirm->setAccessibleName(QStringLiteral("Confirm new password"));
     form->addWidget(m_confirm);
     form->addSpacing(24);
@@ -139,9 +140,8 @@ void ChangePasswordScreen::applyMode() {
 }
 
 void ChangePasswordScreen::setObscured(bool obscured) {
-    const QLineEdit::EchoMode mode = obscured ? QLineEdit::Password : QLineEdit::Normal;
-    m_new->editor()->setEchoMode(mode);
-    m_confirm->editor()->setEchoMode(mode);
+    m_new->setTextVisible(!obscured);
+    m_confirm->setTextVisible(!obscured);
     // The eye shows an open eye while the fields are hidden, a struck-out one while they show.
     m_current->eyeButton()->setIcon(Icon::named(obscured ? "visibility" : "visibility_off"));
 }

@@ -31,7 +31,7 @@ protected:
 } // namespace
 
 ErrorBanner::ErrorBanner(QWidget* parent)
-    : QWidget(parent) {
+    : LiveMessage(Tone::Error, parent) {
     setObjectName(QStringLiteral("errorBanner"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 14);
@@ -52,9 +52,11 @@ void ErrorBanner::setMessage(const std::optional<QString>& message) {
     const bool changed = message != m_message;
     m_message = message;
     m_text->setText(message.value_or(QString()));
-    setAccessibleName(message.value_or(QString()));
     setVisible(message.has_value());
+    if (!message)
+        setAccessibleName(QString());
     if (message && changed) {
+        announce(*message);
         ++m_shown;
         Motion::fade(m_box, 0.0, 1.0, 250);
         Motion::shake(m_box, 8, 380);

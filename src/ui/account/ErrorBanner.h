@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/kit/LiveMessage.h"
 
 #include <optional>
 
@@ -10,8 +10,9 @@ class TextLabel;
 
 // The sign-in screen's error box: an error icon and the message (plain text) in the theme's
 // error colour over a faint fill with a light border. Each new message fades in over 250 ms and
-// shakes sideways for 380 ms; without a message it takes no space.
-class ErrorBanner final : public QWidget {
+// shakes sideways for 380 ms; without a message it takes no space. Screen readers hear each new
+// message as an alert.
+class ErrorBanner final : public LiveMessage {
     Q_OBJECT
 
 public:

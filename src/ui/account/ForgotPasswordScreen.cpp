@@ -53,7 +53,8 @@ ForgotPasswordScreen::ForgotPasswordScreen(ProviderContainer& container, Router&
     m_password = new TextField(QStringLiteral("New password"), m_second);
     m_password->setLeadingIcon(Icon::named("lock_outline"));
     m_password->setAccessibleName(QStringLiteral("New password"));
-    m_password->editor()->setEchoMode(QLineEdit::Password);
+    // Hidden, without an eye of its own.
+    m_password->setPassword(true, false);
     m_password->editor()->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
                                               Qt::ImhNoAutoUppercase);
     second->addWidget(m_password);

@@ -59,9 +59,9 @@ FigureTile::FigureTile(const QString& label, const QString& value, const Icon& i
     column->addStretch(1);
 
     m_card = new AppCard(body, QMargins(14, 14, 14, 14), std::move(onTap), std::nullopt, this);
-    if (m_card->isTappable())
-        m_card->setAccessibleName(label + QLatin1Char(' ') + value +
-                                  (note.isEmpty() ? QString() : QLatin1Char(' ') + note));
+    // The figure with its caption and note, read as one, whether the tile acts or not.
+    m_card->setAccessibleName(label + QLatin1Char(' ') + value +
+                              (note.isEmpty() ? QString() : QLatin1Char(' ') + note));
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(m_card);

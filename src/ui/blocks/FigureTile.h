@@ -16,8 +16,8 @@ class FitLabel;
 class IconBadge;
 
 // A card of one key figure: a badge and caption, the figure in large type (shrunk to fit, never
-// grown) and an optional note in the tile's colour (primary when none is given). With `onTap`
-// the card takes focus and is named by its texts.
+// grown) and an optional note in the tile's colour (primary when none is given). The card is
+// named by its texts, caption first; with `onTap` it takes focus.
 class FigureTile final : public QWidget {
     Q_OBJECT
 

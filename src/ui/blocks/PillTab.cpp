@@ -24,17 +24,14 @@ QFont labelFont(bool selected) {
 } // namespace
 
 PillTab::PillTab(const QString& label, QWidget* parent)
-    : TapSurface(parent)
+    : TabSurface(parent)
     , m_label(label) {
     setRadius(12);
     setFixedHeight(kHeight);
     setAccessibleName(label);
 }
 
-void PillTab::setSelected(bool selected) {
-    if (m_selected == selected)
-        return;
-    m_selected = selected;
+void PillTab::showSelected(bool selected) {
     setStateColor(selected ? QColor::fromRgba(AppTheme::active().scheme.onPrimary) : QColor());
     update();
 }
@@ -43,7 +40,7 @@ QColor PillTab::labelColor() const {
     // On-primary: white over the light theme's orange; the dark theme's light teal takes its navy,
     // as white on it would hardly read.
     const ColorScheme& scheme = AppTheme::active().scheme;
-    return QColor::fromRgba(m_selected ? scheme.onPrimary : scheme.onSurfaceVariant);
+    return QColor::fromRgba(isSelected() ? scheme.onPrimary : scheme.onSurfaceVariant);
 }
 
 void PillTab::setPadding(int padding) {
@@ -73,14 +70,14 @@ void PillTab::keyPressEvent(QKeyEvent* event) {
         emit stepRequested(event->key() == Qt::Key_Left ? -1 : 1);
         return;
     }
-    TapSurface::keyPressEvent(event);
+    TabSurface::keyPressEvent(event);
 }
 
 void PillTab::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintStates(painter);
-    const QFont font = labelFont(m_selected);
+    const QFont font = labelFont(isSelected());
     painter.setFont(font);
     painter.setPen(labelColor());
     const QFontMetricsF metrics(font);

@@ -1,20 +1,18 @@
 #pragma once
 
-#include "ui/kit/TapSurface.h"
+#include "ui/kit/TabSurface.h"
 
 namespace vorimo {
 
 // One tab of PillTabs: its label, bold and in on-primary while selected. Left and Right ask for the tab
 // beside it.
-class PillTab final : public TapSurface {
+class PillTab final : public TabSurface {
     Q_OBJECT
 
 public:
     explicit PillTab(const QString& label, QWidget* parent = nullptr);
 
     QString label() const { return m_label; }
-    bool isSelected() const { return m_selected; }
-    void setSelected(bool selected);
     // The label's colour in the active theme.
     QColor labelColor() const;
     // The room left and right of the label: kPadding unless the strip is short of width.
@@ -32,12 +30,12 @@ signals:
     void stepRequested(int step);
 
 protected:
+    void showSelected(bool selected) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString m_label;
-    bool m_selected = false;
     int m_padding = kPadding;
 };
 

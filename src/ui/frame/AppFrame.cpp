@@ -1,5 +1,6 @@
 #include "ui/frame/AppFrame.h"
 
+#include "ui/frame/FrameAccessibility.h"
 #include "ui/frame/ModalHost.h"
 #include "ui/frame/ToastHost.h"
 #include "ui/kit/KitAccessibility.h"
@@ -20,6 +21,10 @@ AppFrame::AppFrame(QWidget* parent)
     , m_toasts(new ToastHost(this)) {
     KitAccessibility::install();
     m_toasts->setModalHost(m_modals);
+    FrameAccessibility::install();
+    // Interfaces asked for while the layers were made knew nothing of the frame's factory.
+    KitAccessibility::refresh(this);
+    KitAccessibility::refresh(m_modals);
     setWindowTitle(tr("Vorimo: Group Savings"));
     connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, qOverload<>(&QWidget::update));
 }

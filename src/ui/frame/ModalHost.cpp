@@ -2,6 +2,7 @@
 
 #include "ui/frame/Overlay.h"
 #include "ui/frame/OverlayResult.h"
+#include "ui/kit/KitAccessibility.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,6 +73,7 @@ std::shared_ptr<OverlayResult> ModalHost::open(OverlayKind kind, QWidget* conten
     show();
     overlay->show();
     overlay->animateIn();
+    tellScreenReaders();
     overlay->focusIn();
     emit opened(overlay);
     return overlay->result();
@@ -118,6 +120,7 @@ void ModalHost::onClosing(Overlay* overlay) {
     }
     if (!below)
         watchKeys(false);
+    tellScreenReaders();
     emit closed(overlay);
 }
 
@@ -127,6 +130,12 @@ void ModalHost::onGone(Overlay* gone) {
     m_all.removeIf(isGone);
     if (m_all.isEmpty())
         hide();
+}
+
+// What is in reach changed: the top overlay, and with none the page area again.
+void ModalHost::tellScreenReaders() {
+    KitAccessibility::childrenChanged(this);
+    KitAccessibility::childrenChanged(parentWidget());
 }
 
 void ModalHost::watchKeys(bool on) {

@@ -17,6 +17,7 @@ class OverlayResult;
 // open above a sheet. While any is open the layer takes every key and click: focus moves into
 // the top overlay, Tab stays inside it, Escape closes only it, and the page below gets no key at
 // all (its shortcuts included). When one closes, focus returns to the widget it was opened from.
+// Screen readers reach only the top overlay while one is open (FrameAccessibility).
 // The host finishes every result exactly once, also when it is destroyed. Awaiting a result is
 // showSheet / showDialog (ui/frame/ShowOverlay.h).
 class ModalHost final : public QWidget {
@@ -57,6 +58,7 @@ private:
     void onGone(Overlay* gone);
     bool isBelowTop(const QWidget* widget) const;
     void watchKeys(bool on);
+    void tellScreenReaders();
 
     QList<QPointer<Overlay>> m_open;
     QList<QPointer<Overlay>> m_all;

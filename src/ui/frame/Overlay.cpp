@@ -2,6 +2,7 @@
 
 #include "ui/frame/OverlayPanel.h"
 #include "ui/frame/OverlayResult.h"
+#include "ui/kit/FocusLanding.h"
 #include "ui/theme/Motion.h"
 #include "ui/theme/MotionEffect.h"
 
@@ -105,8 +106,9 @@ void Overlay::animateIn() {
 void Overlay::focusIn() {
     QWidget* target = m_options.focus;
     if (!target || !isAncestorOf(target) || !target->isVisible() || !target->isEnabled())
-        target = m_panel;
-    target->setFocus(Qt::OtherFocusReason);
+        target = FocusLanding::targetIn(m_panel);
+    // The panel (the named dialog) holds focus only when its content offers nothing to land on.
+    (target ? target : m_panel)->setFocus(Qt::OtherFocusReason);
 }
 
 qreal Overlay::panelFraction() const {

@@ -51,7 +51,8 @@ public:
 
     // Plays the entrance; the panel is laid out and shown at once.
     void animateIn();
-    // Moves focus into the overlay: the options' widget, else the panel.
+    // Moves focus into the overlay: the options' widget, else where FocusLanding lands in the
+    // content (its title), else the panel.
     void focusIn();
 
     // The panel's height as a share of the overlay's height, and how far a drag has pulled the

@@ -18,8 +18,8 @@ struct OverlayOptions {
     qreal maxFraction = 1.0;
     // A tap on the scrim, Escape and a drag down dismiss it; dismissAll() always does.
     bool dismissible = true;
-    // Focused when it opens. When none, the panel itself takes focus, so no field is focused
-    // unasked; Tab then moves to its first control.
+    // Focused when it opens. When none, focus lands on the content's title (FocusLanding), so no
+    // field is focused unasked; Tab then moves to its first control.
     QPointer<QWidget> focus;
 };
 

@@ -38,7 +38,7 @@ protected:
 } // namespace
 
 Toast::Toast(const QString& message, bool error, QWidget* parent)
-    : QWidget(parent)
+    : LiveMessage(error ? Tone::Error : Tone::Notice, parent)
     , m_message(message)
     , m_error(error) {
     setFocusPolicy(Qt::NoFocus);

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "ui/kit/LiveMessage.h"
+
 #include <QString>
-#include <QWidget>
 
 namespace vorimo {
 
 class TextLabel;
 
 // One floating snack bar: a check circle (or, for an error, the outlined error circle), 12 of
-// space and the message, wrapping, as plain text. It never takes focus and has no action.
-class Toast final : public QWidget {
+// space and the message, wrapping, as plain text. It never takes focus and has no action; screen
+// readers hear it as a notification (an alert for an error) once its host shows it.
+class Toast final : public LiveMessage {
     Q_OBJECT
 
 public:
@@ -18,6 +20,8 @@ public:
     QString message() const { return m_message; }
     bool isError() const { return m_error; }
     TextLabel* label() const { return m_label; }
+    // Tells screen readers of the message; the host calls it once the toast shows.
+    void announce() { LiveMessage::announce(m_message); }
 
     // Room around the card for its shadow.
     static constexpr int kShadowRoom = 8;

@@ -6,7 +6,6 @@
 #include "ui/frame/Toast.h"
 #include "ui/theme/Motion.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -58,8 +57,7 @@ void ToastHost::showToast(const QString& message, bool error) {
     Motion::slideUp(toast, 0.25, 250, 0, QEasingCurve::OutCubic);
     m_timer->start(m_displayMs);
     // Screen readers announce it; it never takes focus.
-    QAccessibleEvent announce(toast, QAccessible::Alert);
-    QAccessible::updateAccessibility(&announce);
+    toast->announce();
     emit toastShown(message, error);
 }
 

@@ -32,6 +32,7 @@ MeetingPreviewSheet::MeetingPreviewSheet(const Meeting& meeting, QWidget* parent
     column->setSpacing(0);
 
     auto* title = new TextLabel(meeting.title, TextStyle::HeadlineSmall, body);
+    title->setHeading(true);
     title->setFontOverride(TypeScale::font(TextStyle::HeadlineSmall, 800));
     title->setWordWrap(true);
     column->addWidget(title);

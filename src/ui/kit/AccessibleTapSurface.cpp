@@ -3,7 +3,9 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/IconButton.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/ListRow.h"
+#include "ui/kit/TabSurface.h"
 #include "ui/kit/TapSurface.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/ToggleSurface.h"
@@ -13,7 +15,7 @@
 namespace vorimo {
 namespace {
 
-// The visible texts of a surface's labels, in order: the name of a surface nobody named.
+// The visible texts of a surface's labels, in order: the name of a tappable surface nobody named.
 QString shownText(const QWidget* widget) {
     QStringList parts;
     for (const QLabel* label : widget->findChildren<QLabel*>()) {
@@ -33,7 +35,12 @@ TapSurface* AccessibleTapSurface::surface() const {
 }
 
 bool AccessibleTapSurface::isCheckBox() const {
-    return qobject_cast<const Chip*>(surface()) || qobject_cast<const ToggleSurface*>(surface());
+    // A chip that is no choice (a count beside others) is only a label.
+    if (qobject_cast<const Chip*>(surface()))
+        return surface()->isInteractive();
+    if (const auto* icon = qobject_cast<const IconButton*>(surface()))
+        return icon->isCheckable();
+    return qobject_cast<const ToggleSurface*>(surface());
 }
 
 bool AccessibleTapSurface::isChecked() const {
@@ -41,6 +48,8 @@ bool AccessibleTapSurface::isChecked() const {
         return chip->isSelected();
     if (const auto* toggle = qobject_cast<const ToggleSurface*>(surface()))
         return toggle->isChecked();
+    if (const auto* icon = qobject_cast<const IconButton*>(surface()))
+        return icon->isChecked();
     return false;
 }
 
@@ -51,6 +60,10 @@ bool AccessibleTapSurface::canAct() const {
 QAccessible::Role AccessibleTapSurface::role() const {
     if (isCheckBox())
         return QAccessible::CheckBox;
+    if (qobject_cast<const Chip*>(surface()))
+        return QAccessible::StaticText;
+    if (qobject_cast<const TabSurface*>(surface()))
+        return QAccessible::PageTab;
     if (qobject_cast<const ListRow*>(surface()))
         return QAccessible::ListItem;
     if (qobject_cast<const Button*>(surface()) || qobject_cast<const IconButton*>(surface()))
@@ -65,6 +78,10 @@ QAccessible::State AccessibleTapSurface::state() const {
         s.checkable = true;
         s.checked = isChecked();
     }
+    if (const auto* tab = qobject_cast<const TabSurface*>(surface())) {
+        s.selectable = true;
+        s.selected = tab->isSelected();
+    }
     if (const auto* button = qobject_cast<const Button*>(surface()))
         s.busy = button->isBusy();
     s.pressed = surface()->isPressed();
@@ -74,14 +91,22 @@ QAccessible::State AccessibleTapSurface::state() const {
 QString AccessibleTapSurface::text(QAccessible::Text t) const {
     if (const auto* row = qobject_cast<const ListRow*>(surface())) {
         if (t == QAccessible::Name && surface()->accessibleName().isEmpty())
-            return row->titleLabel()->text();
+            return KitAccessibility::oneLine(row->titleLabel()->text());
         if (t == QAccessible::Description && surface()->accessibleDescription().isEmpty())
             return row->subtitleLabel()->isVisibleTo(row) ? row->subtitleLabel()->text() : QString();
     }
+    if (t == QAccessible::Name && surface()->accessibleName().isEmpty()) {
+        if (const auto* chip = qobject_cast<const Chip*>(surface()))
+            return KitAccessibility::oneLine(chip->label());
+        if (const auto* button = qobject_cast<const Button*>(surface()))
+            return KitAccessibility::oneLine(button->text());
+    }
     QString value = QAccessibleWidget::text(t);
-    if (t == QAccessible::Name && value.isEmpty())
+    // Only what acts is named by all it shows; a card that only holds texts leaves each its own.
+    if (t == QAccessible::Name && value.isEmpty() && surface()->isInteractive())
         value = shownText(surface());
-    return value;
+    // A name is one line ("Record\nsavings" reads "Record savings").
+    return t == QAccessible::Name ? KitAccessibility::oneLine(value) : value;
 }
 
 QStringList AccessibleTapSurface::actionNames() const {

@@ -6,17 +6,13 @@ namespace vorimo {
 
 class TextField;
 
-// A TextField as one piece of editable text: named by its label, valued by its text (never a
-// password's), described by its error or helper line.
+// The box around a TextField's editor: an unnamed grouping, so that the field is read once, at
+// its editor (which carries the label, the text and the message).
 class AccessibleTextField final : public QAccessibleWidget {
 public:
     explicit AccessibleTextField(TextField* field);
 
     QString text(QAccessible::Text t) const override;
-    QAccessible::State state() const override;
-
-private:
-    TextField* field() const;
 };
 
 } // namespace vorimo

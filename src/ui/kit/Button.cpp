@@ -1,5 +1,6 @@
 #include "ui/kit/Button.h"
 
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/Spinner.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
@@ -85,6 +86,7 @@ void Button::setBusy(bool busy) {
     if (m_busy == busy)
         return;
     m_busy = busy;
+    KitAccessibility::busyChanged(this);
     setInteractive(!busy);
     if (busy) {
         m_spinner->setColor(spinnerColor());

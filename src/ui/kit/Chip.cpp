@@ -1,6 +1,9 @@
 #include "ui/kit/Chip.h"
 
 #include "ui/kit/ChipFace.h"
+#include "ui/kit/KitAccessibility.h"
+#include "ui/theme/AppTheme.h"
+#include "ui/theme/ColorMath.h"
 
 #include <QPainter>
 
@@ -34,6 +37,7 @@ void Chip::setSelected(bool selected) {
     m_selected = selected;
     updateGeometry();
     update();
+    KitAccessibility::checkedChanged(this);
     emit toggled(selected);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/kit/FieldFrame.h"
 
 #include "ui/kit/FieldBox.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
@@ -62,14 +63,21 @@ void FieldFrame::setHelperText(const QString& helper) {
 }
 
 void FieldFrame::setErrorText(const QString& error) {
+    const bool wasInvalid = hasError();
     m_error = error;
     updateSupport();
     update();
+    if (wasInvalid != hasError())
+        KitAccessibility::invalidChanged(m_editor);
 }
 
 void FieldFrame::updateSupport() {
     const bool error = !m_error.isEmpty();
-    m_support->setText(error ? m_error : m_helper);
+    const QString support = error ? m_error : m_helper;
+    // The message belongs to the editor, which takes focus: screen readers hear it there.
+    if (m_editor->accessibleDescription() != support)
+        m_editor->setAccessibleDescription(support);
+    m_support->setText(support);
     m_support->setColorOf(error ? TextLabel::error() : TextLabel::onSurfaceVariant());
     m_support->setVisible(error || !m_helper.isEmpty());
     updateGeometry();

@@ -12,7 +12,8 @@ class TextLabel;
 // The filled field box of the kit around an editor that is not a line edit (a drop-down, a
 // multi-line text): the label small at the top of the box, the editor under it, an optional
 // leading icon, and under the box a helper text of up to two lines, replaced in red by an error.
-// The edge follows the editor's focus. The editor's accessible name is the label.
+// The edge follows the editor's focus. The editor's accessible name is the label, its
+// description the helper or error line.
 class FieldFrame : public QWidget {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "ui/kit/IconButton.h"
 
+#include "ui/kit/KitAccessibility.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
 
@@ -32,6 +33,18 @@ void IconButton::setIconSize(qreal size) {
 void IconButton::setEdge(int edge) {
     m_edge = edge;
     updateGeometry();
+}
+
+void IconButton::setCheckable(bool checkable) {
+    m_checkable = checkable;
+}
+
+void IconButton::setChecked(bool checked) {
+    if (m_checked == checked)
+        return;
+    m_checked = checked;
+    if (m_checkable)
+        KitAccessibility::checkedChanged(this);
 }
 
 QSize IconButton::sizeHint() const {

@@ -6,6 +6,8 @@
 namespace vorimo {
 
 // A round, borderless button that shows one icon: back arrows, the password eye, bar actions.
+// A checkable one is an on/off toggle (the eye: the password shown): screen readers meet it as a
+// check box; its owner sets the state, a click only asks.
 class IconButton final : public TapSurface {
     Q_OBJECT
 
@@ -19,6 +21,11 @@ public:
     void setIconSize(qreal size);
     void setEdge(int edge);
 
+    bool isCheckable() const { return m_checkable; }
+    void setCheckable(bool checkable);
+    bool isChecked() const { return m_checked; }
+    void setChecked(bool checked);
+
     QSize sizeHint() const override;
 
 protected:
@@ -29,6 +36,8 @@ private:
     QColor m_color;
     qreal m_iconSize = 24;
     int m_edge = 40;
+    bool m_checkable = false;
+    bool m_checked = false;
 };
 
 } // namespace vorimo

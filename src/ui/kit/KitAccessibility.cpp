@@ -1,11 +1,26 @@
 #include "ui/kit/KitAccessibility.h"
 
+#include "ui/kit/AccessibleCalendarDays.h"
+#include "ui/kit/AccessibleFieldEditor.h"
+#include "ui/kit/AccessibleLiveMessage.h"
+#include "ui/kit/AccessibleSelectField.h"
 #include "ui/kit/AccessibleTapSurface.h"
 #include "ui/kit/AccessibleTextField.h"
+#include "ui/kit/AccessibleTextLabel.h"
+#include "ui/kit/HiddenText.h"
+#include "ui/kit/LineLabel.h"
+#include "ui/kit/LiveMessage.h"
+#include "ui/kit/SelectField.h"
 #include "ui/kit/TapSurface.h"
 #include "ui/kit/TextField.h"
+#include "ui/kit/TextLabel.h"
 
 #include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+
+#include <optional>
 
 namespace vorimo {
 namespace {
@@ -21,17 +36,211 @@ QAccessibleInterface* kitInterface(const QString& className, QObject* object) {
         if (auto* field = qobject_cast<TextField*>(object))
             return new AccessibleTextField(field);
     }
+    if (className == QLatin1String("vorimo::LiveMessage")) {
+        if (auto* message = qobject_cast<LiveMessage*>(object))
+            return new AccessibleLiveMessage(message);
+    }
+    if (className == QLatin1String("vorimo::TextLabel")) {
+        if (auto* label = qobject_cast<TextLabel*>(object))
+            return new AccessibleTextLabel(label);
+    }
+    if (className == QLatin1String("vorimo::LineLabel")) {
+        // A painted one-line label (named by its text when it is set) is static text or a heading.
+        if (auto* line = qobject_cast<LineLabel*>(object))
+            return new QAccessibleWidget(line,
+                                         line->isHeading() ? QAccessible::Heading : QAccessible::StaticText);
+    }
+    if (className == QLatin1String("QLineEdit")) {
+        auto* editor = qobject_cast<QLineEdit*>(object);
+        auto* field = editor ? qobject_cast<TextField*>(editor->parentWidget()) : nullptr;
+        if (field && field->editor() == editor)
+            return new AccessibleFieldEditor(field);
+    }
+    if (className == QLatin1String("QTableView")) {
+        auto* grid = qobject_cast<QTableView*>(object);
+        if (grid && AccessibleCalendarDays::calendarOf(grid))
+            return new AccessibleCalendarDays(grid);
+    }
+    if (className == QLatin1String("QComboBox")) {
+        auto* combo = qobject_cast<QComboBox*>(object);
+        auto* field = combo ? qobject_cast<SelectField*>(combo->parentWidget()) : nullptr;
+        if (field && field->comboBox() == combo)
+            return new AccessibleSelectField(field);
+    }
     return nullptr;
+}
+
+QAccessible::UpdateHandler g_next = nullptr;
+bool g_forwarding = false;
+
+void screenEvent(QAccessibleEvent* event);
+
+// Hands the event on: to the handler installed before the screen, else to the platform's bridge,
+// which updateAccessibility() reaches only while no handler is installed.
+void forward(QAccessibleEvent* event) {
+    if (g_next && !g_forwarding) {
+        g_forwarding = true;
+        g_next(event);
+        g_forwarding = false;
+        return;
+    }
+    // updateAccessibility() applied a table's model change before it called the screen; sent again
+    // it would be applied twice. The bridges of Linux and Windows ignore the event itself.
+    if (event->type() == QAccessible::TableModelChanged)
+        return;
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&screenEvent);
+}
+
+// The text events of a line edit that hides its text, with the text masked.
+void screenHiddenText(QAccessibleEvent* event, const QLineEdit* editor) {
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+        const QString mask = HiddenText::masked(editor, inserted->textInserted().size());
+        if (mask.isEmpty())
+            return;
+        QAccessibleTextInsertEvent screened(event->object(), inserted->changePosition(), mask);
+        screened.setCursorPosition(inserted->cursorPosition());
+        forward(&screened);
+        return;
+    }
+    case QAccessible::TextRemoved: {
+        const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+        const QString mask = HiddenText::masked(editor, removed->textRemoved().size());
+        if (mask.isEmpty())
+            return;
+        QAccessibleTextRemoveEvent screened(event->object(), removed->changePosition(), mask);
+        screened.setCursorPosition(removed->cursorPosition());
+        forward(&screened);
+        return;
+    }
+    case QAccessible::TextUpdated: {
+        const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+        const QString before = HiddenText::masked(editor, updated->textRemoved().size());
+        const QString after = HiddenText::masked(editor, updated->textInserted().size());
+        if (before.isEmpty() && after.isEmpty())
+            return;
+        QAccessibleTextUpdateEvent screened(event->object(), updated->changePosition(), before, after);
+        screened.setCursorPosition(updated->cursorPosition());
+        forward(&screened);
+        return;
+    }
+    default:
+        forward(event);
+        return;
+    }
+}
+
+// A calendar's grid tells of its current cell by a table's child number, which its interface
+// does not use: the event goes to the chosen day's item instead.
+bool screenCalendarDays(QAccessibleEvent* event) {
+    const QAccessible::Event type = event->type();
+    const bool aboutTheDay = type == QAccessible::Focus || type == QAccessible::Selection ||
+                             type == QAccessible::SelectionAdd || type == QAccessible::SelectionRemove;
+    if (!aboutTheDay || !AccessibleCalendarDays::calendarOf(event->object()))
+        return false;
+    auto* grid =
+        dynamic_cast<AccessibleCalendarDays*>(QAccessible::queryAccessibleInterface(event->object()));
+    QAccessibleInterface* day = grid ? grid->chosenDay() : nullptr;
+    if (!day) {
+        if (type == QAccessible::Focus) {
+            QAccessibleEvent whole(event->object(), type);
+            forward(&whole);
+        }
+        return true;
+    }
+    QAccessibleEvent moved(day, type);
+    forward(&moved);
+    return true;
+}
+
+void screenEvent(QAccessibleEvent* event) {
+    const auto* editor = qobject_cast<const QLineEdit*>(event->object());
+    if (editor && HiddenText::isHidden(editor)) {
+        screenHiddenText(event, editor);
+        return;
+    }
+    if (screenCalendarDays(event))
+        return;
+    forward(event);
+}
+
+void sendState(QObject* object, const QAccessible::State& changed) {
+    if (!object)
+        return;
+    QAccessibleStateChangeEvent event(object, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void sendEvent(QObject* object, QAccessible::Event type) {
+    if (!object)
+        return;
+    QAccessibleEvent event(object, type);
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace
 
 void KitAccessibility::install() {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    QAccessible::installFactory(&kitInterface);
+    static bool factory = false;
+    if (!factory) {
+        factory = true;
+        QAccessible::installFactory(&kitInterface);
+    }
+    const QAccessible::UpdateHandler below = QAccessible::installUpdateHandler(&screenEvent);
+    if (below != &screenEvent)
+        g_next = below;
+}
+
+void KitAccessibility::checkedChanged(QObject* object) {
+    QAccessible::State changed;
+    changed.checked = true;
+    sendState(object, changed);
+}
+
+void KitAccessibility::selectionChanged(QObject* object) {
+    QAccessible::State changed;
+    changed.selected = true;
+    sendState(object, changed);
+    // The Linux bridge tells of the selected state only through a selection event.
+    sendEvent(object, QAccessible::Selection);
+}
+
+void KitAccessibility::busyChanged(QObject* object) {
+    QAccessible::State changed;
+    changed.busy = true;
+    sendState(object, changed);
+}
+
+void KitAccessibility::invalidChanged(QObject* object) {
+    QAccessible::State changed;
+    changed.invalid = true;
+    sendState(object, changed);
+}
+
+void KitAccessibility::descriptionChanged(QObject* object) {
+    sendEvent(object, QAccessible::DescriptionChanged);
+}
+
+void KitAccessibility::nameChanged(QObject* object) {
+    sendEvent(object, QAccessible::NameChanged);
+}
+
+void KitAccessibility::childrenChanged(QWidget* widget) {
+    sendEvent(widget, QAccessible::ObjectReorder);
+}
+
+QString KitAccessibility::oneLine(const QString& text) {
+    QString joined = text;
+    joined.replace(QStringLiteral("-\n"), QStringLiteral("-"));
+    return joined.simplified();
+}
+
+void KitAccessibility::refresh(QObject* object) {
+    if (QAccessibleInterface* made = object ? QAccessible::queryAccessibleInterface(object) : nullptr)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 } // namespace vorimo

@@ -1,17 +1,50 @@
 #pragma once
 
+#include <QString>
+
+class QObject;
+class QWidget;
+
 namespace vorimo {
 
 // What a screen reader knows of the kit's painted controls: Button and IconButton are push
-// buttons, Chip and Switch check boxes (with their toggle), ListRow a list item and TextField
-// editable text; other tappable surfaces are push buttons too. Each offers its press (or toggle)
-// action while it can act.
+// buttons (a checkable IconButton a check box), Chip and the toggles check boxes, ListRow a list
+// item, a tab surface a page tab, a live message an alert or a notification, a heading label a
+// heading; the editor inside a TextField is the field's one piece of editable text and the
+// drop-down inside a SelectField its combo box with one item per choice. Each offers its press
+// (or toggle) action while it can act.
+//
+// Every accessibility event passes a screen first: a line edit that hides its text (a password)
+// sends only masking characters in its text events, so no bridge ever carries a hidden password.
 class KitAccessibility final {
 public:
     KitAccessibility() = delete;
 
-    // Installs the interface factory; later calls do nothing.
+    // Installs the interface factory once, and puts the event screen on top of the update
+    // handlers: a handler installed since then (a test's recorder) is handed what passes it.
     static void install();
+
+    // Tells screen readers that `object` was checked or cleared (a toggle, a chip).
+    static void checkedChanged(QObject* object);
+    // Tells screen readers that `object` became selected or not (a tab).
+    static void selectionChanged(QObject* object);
+    // Tells screen readers of a change of `object`'s busy state.
+    static void busyChanged(QObject* object);
+    // Tells screen readers that `object` turned invalid (an error shown) or valid again.
+    static void invalidChanged(QObject* object);
+    // Tells screen readers that `object`'s description (an error, a value) changed.
+    static void descriptionChanged(QObject* object);
+    // Tells screen readers that `object`'s name changed.
+    static void nameChanged(QObject* object);
+    // The child list of `widget` changed (a layer shown or hidden for screen readers).
+    static void childrenChanged(QWidget* widget);
+    // A name on one line, as a screen reader says it: a line broken after a hyphen joins up
+    // ("Merry-go-\nround" reads "Merry-go-round"), other breaks become blanks ("Record\nsavings"
+    // reads "Record savings").
+    static QString oneLine(const QString& text);
+    // Drops the interface made for `object` while its class was not whole yet (an event sent
+    // from a base class's constructor), so that the next query asks the factories again.
+    static void refresh(QObject* object);
 };
 
 } // namespace vorimo

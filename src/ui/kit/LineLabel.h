@@ -22,6 +22,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // A heading (a page's title) is a heading to screen readers and the place focus lands on when
+    // its page opens, as a heading TextLabel is. Set before the label is first shown.
+    void setHeading(bool heading) { m_heading = heading; }
+    bool isHeading() const { return m_heading; }
+
 protected:
     LineLabel(const QString& text, const QFont& font, TextLabel::ColorOf colorOf, QWidget* parent);
 
@@ -35,6 +40,7 @@ private:
     QString m_text;
     QFont m_font;
     TextLabel::ColorOf m_colorOf;
+    bool m_heading = false;
 };
 
 } // namespace vorimo

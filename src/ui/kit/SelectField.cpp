@@ -1,5 +1,6 @@
 #include "ui/kit/SelectField.h"
 
+#include "ui/kit/KitAccessibility.h"
 #include "ui/theme/AppTheme.h"
 
 #include <QComboBox>
@@ -23,6 +24,16 @@ SelectField::SelectField(const QString& label, QWidget* parent)
         m_value = m_combo->itemData(index);
         emit chosen(m_value);
     });
+    // The combo's interface was made before this field was whole (its name was set then).
+    KitAccessibility::refresh(m_combo);
+}
+
+void SelectField::choose(int index) {
+    if (index < 0 || index >= m_combo->count() || !isEnabled())
+        return;
+    m_combo->setCurrentIndex(index);
+    m_value = m_combo->itemData(index);
+    emit chosen(m_value);
 }
 
 void SelectField::setItems(const QList<QPair<QString, QVariant>>& items) {

@@ -10,7 +10,8 @@ namespace vorimo {
 
 // A drop-down in the kit's field box: a label, the chosen item's text and an arrow. The value
 // may be one that no item holds; the field then shows nothing chosen and keeps that value.
-// Up and Down choose from the keyboard, Space or Alt+Down opens the list.
+// Up and Down choose from the keyboard, Space or Alt+Down opens the list. Screen readers meet the
+// drop-down as a combo box named by the label, with one item per choice to press.
 class SelectField final : public FieldFrame {
     Q_OBJECT
 
@@ -28,6 +29,9 @@ public:
     void setValue(const QVariant& value);
     // The text shown: the chosen item's, empty when no item holds the value.
     QString currentText() const;
+    // Chooses the item at `index` as the user does (`chosen` is told); a screen reader's choice
+    // comes this way. Ignored outside the items or while disabled.
+    void choose(int index);
 
     QComboBox* comboBox() const { return m_combo; }
 

@@ -47,7 +47,9 @@ TextField::TextField(const QString& label, QWidget* parent)
     m_eye = new IconButton(Icon::named("visibility_off"), this);
     m_eye->setAccessibleName(tr("Show password"));
     m_eye->setToolTip(tr("Show password"));
-    m_eye->setFocusPolicy(Qt::NoFocus);
+    m_eye->setCheckable(true);
+    // Reached with Tab after the text; a click leaves the focus in the text.
+    m_eye->setFocusPolicy(Qt::TabFocus);
     m_eye->hide();
     connect(m_eye, &IconButton::clicked, this, [this] { setTextVisible(!isTextVisible()); });
 
@@ -62,6 +64,8 @@ TextField::TextField(const QString& label, QWidget* parent)
     connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, &TextField::applyTheme);
     applyTheme();
     m_float = isLabelFloating() ? 1 : 0;
+    // The editor's interface was made before this field was whole (its name was set above).
+    KitAccessibility::refresh(m_editor);
 }
 
 QString TextField::text() const {
@@ -86,14 +90,24 @@ void TextField::setHint(const QString& hint) {
 }
 
 void TextField::setHelperText(const QString& helper) {
+    const bool told = helper != m_helper && !hasError();
     m_helper = helper;
     updateSupportLine();
+    // The line is the editor's description: screen readers hear of a new one there.
+    if (told)
+        KitAccessibility::descriptionChanged(m_editor);
 }
 
 void TextField::setErrorText(const QString& error) {
+    if (error == m_error)
+        return;
+    const bool wasInvalid = hasError();
     m_error = error;
     updateSupportLine();
     update();
+    KitAccessibility::descriptionChanged(m_editor);
+    if (wasInvalid != hasError())
+        KitAccessibility::invalidChanged(m_editor);
 }
 
 void TextField::setLeadingIcon(const Icon& icon) {
@@ -114,9 +128,9 @@ void TextField::setSuffixText(const QString& suffix) {
     update();
 }
 
-void TextField::setPassword(bool password) {
+void TextField::setPassword(bool password, bool ownEye) {
     m_password = password;
-    m_eye->setVisible(password);
+    m_eye->setVisible(password && ownEye);
     setTextVisible(!password);
     layoutChildren();
 }
@@ -129,8 +143,9 @@ void TextField::setTextVisible(bool visible) {
     const bool changed = visible != isTextVisible();
     m_editor->setEchoMode(visible ? QLineEdit::Normal : QLineEdit::Password);
     m_eye->setIcon(Icon::named(visible ? "visibility" : "visibility_off"));
-    m_eye->setAccessibleName(visible ? tr("Hide password") : tr("Show password"));
-    m_eye->setToolTip(m_eye->accessibleName());
+    // A toggle keeps its name; its checked state says whether the text shows.
+    m_eye->setChecked(visible);
+    m_eye->setToolTip(visible ? tr("Hide password") : tr("Show password"));
     if (changed)
         emit textVisibilityChanged(visible);
 }

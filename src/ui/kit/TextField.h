@@ -42,12 +42,15 @@ public:
     void setSuffixText(const QString& suffix);
     QString suffixText() const { return m_suffix; }
 
-    // A password field hides its text and shows the eye toggle.
-    void setPassword(bool password);
+    // A password field hides its text and, with its own eye, shows the eye toggle; one without
+    // follows another field's eye through setTextVisible. Hidden text never reaches a screen
+    // reader (KitAccessibility).
+    void setPassword(bool password, bool ownEye = true);
     bool isPassword() const { return m_password; }
     bool isTextVisible() const;
     void setTextVisible(bool visible);
-    // The eye of a password field; its tooltip and accessible name say what a press does.
+    // The eye of a password field: a Tab stop and a toggle, "Show password", checked while the
+    // text shows; its tooltip says what a press does.
     IconButton* eyeButton() const;
 
     QLineEdit* editor() const { return m_editor; }

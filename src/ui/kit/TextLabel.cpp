@@ -1,5 +1,6 @@
 #include "ui/kit/TextLabel.h"
 
+#include "ui/kit/KitAccessibility.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ThemeSignals.h"
 
@@ -9,10 +10,15 @@ TextLabel::TextLabel(const QString& text, TextStyle style, QWidget* parent)
     : QLabel(parent)
     , m_style(style)
     , m_colorOf(onSurface()) {
+    KitAccessibility::install();
     setTextFormat(Qt::PlainText);
     setText(text);
     applyTheme();
     connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, &TextLabel::applyTheme);
+}
+
+void TextLabel::setHeading(bool heading) {
+    m_heading = heading;
 }
 
 void TextLabel::setTextStyle(TextStyle style) {

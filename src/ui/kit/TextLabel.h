@@ -30,12 +30,18 @@ public:
     static ColorOf error();
     static ColorOf fixed(const QColor& color);
 
+    // A heading (a page's, a sheet's or a section's title) is a heading to screen readers, and
+    // the place focus lands on when its page or sheet opens (it is never a Tab stop).
+    void setHeading(bool heading);
+    bool isHeading() const { return m_heading; }
+
 private:
     void applyTheme();
 
     TextStyle m_style;
     QFont m_override;
     bool m_hasOverride = false;
+    bool m_heading = false;
     ColorOf m_colorOf;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/kit/ToggleSurface.h"
 
+#include "ui/kit/KitAccessibility.h"
+
 namespace vorimo {
 
 ToggleSurface::ToggleSurface(QWidget* parent)
@@ -14,6 +16,7 @@ void ToggleSurface::setChecked(bool checked) {
         return;
     m_checked = checked;
     showChecked(checked);
+    KitAccessibility::checkedChanged(this);
     emit toggled(checked);
 }
 

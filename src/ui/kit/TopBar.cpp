@@ -26,6 +26,7 @@ TopBar::TopBar(const QString& title, QWidget* parent)
 
     m_title = new ElidedLabel(
         title, AppTheme::active().appBar.titleFont, [](const Theme& t) { return t.appBar.foreground; }, this);
+    m_title->setHeading(true);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     row->addSpacing(12);
     row->addWidget(m_title, 1);

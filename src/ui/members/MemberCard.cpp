@@ -31,14 +31,27 @@ QString turnsText(qint64 turns) {
 
 QList<MemberChipSpec> memberChips(const Member& member, const QString& currency) {
     QList<MemberChipSpec> chips;
-    chips.append({Icon::named("savings"), Fmt::moneyCompact(member.totalSaved, currency), kSavingsColour});
+    chips.append({Icon::named("savings"), Fmt::moneyCompact(member.totalSaved, currency), kSavingsColour,
+                  QStringLiteral("Savings ") + Fmt::money(member.totalSaved, currency)});
     if (member.loanBalance > 0)
-        chips.append(
-            {Icon::named("account_balance"), Fmt::moneyCompact(member.loanBalance, currency), kLoan});
-    chips.append({Icon::named("autorenew"), turnsText(member.chamaTurns), kTurns});
+        chips.append({Icon::named("account_balance"), Fmt::moneyCompact(member.loanBalance, currency), kLoan,
+                      QStringLiteral("loan balance ") + Fmt::money(member.loanBalance, currency)});
+    chips.append(
+        {Icon::named("autorenew"), turnsText(member.chamaTurns), kTurns, turnsText(member.chamaTurns)});
     if (member.finesOutstanding > 0)
-        chips.append({Icon::named("gavel"), Fmt::moneyCompact(member.finesOutstanding, currency), kFines});
+        chips.append({Icon::named("gavel"), Fmt::moneyCompact(member.finesOutstanding, currency), kFines,
+                      QStringLiteral("fines ") + Fmt::money(member.finesOutstanding, currency)});
     return chips;
+}
+
+QString memberCardName(const Member& member, const QString& currency) {
+    QStringList figures;
+    for (const MemberChipSpec& chip : memberChips(member, currency))
+        figures << chip.spoken;
+    QString who = member.fullName.simplified();
+    if (member.memberNumber && !member.memberNumber->isEmpty())
+        who += QStringLiteral(", ") + *member.memberNumber;
+    return who + QStringLiteral(": ") + figures.join(QStringLiteral(", "));
 }
 
 AppCard* makeMemberCard(const Member& member, const QString& currency, std::function<void()> onTap) {
@@ -86,7 +99,7 @@ AppCard* makeMemberCard(const Member& member, const QString& currency, std::func
         Qt::AlignVCenter);
 
     auto* card = new AppCard(content, QMargins(14, 14, 14, 14), std::move(onTap));
-    card->setAccessibleName(member.fullName);
+    card->setAccessibleName(memberCardName(member, currency));
     return card;
 }
 

@@ -158,6 +158,9 @@ QWidget* ApplicationCard::actionArea() {
         m_reject = new Button(Button::Kind::Outlined, QStringLiteral("Reject"));
         m_approve = new Button(Button::Kind::Filled, QStringLiteral("Approve"));
         m_approve->setColors(QColor::fromRgba(AppColors::green), Qt::white);
+        // Each card's buttons name their applicant, as a list of cards reads them one after another.
+        m_reject->setAccessibleName(QStringLiteral("Reject ") + m_application.memberName);
+        m_approve->setAccessibleName(QStringLiteral("Approve ") + m_application.memberName);
         connect(m_reject, &Button::clicked, this, [this] { startDecision(false); });
         connect(m_approve, &Button::clicked, this, [this] { startDecision(true); });
         row->addWidget(m_reject, 1);
@@ -169,6 +172,7 @@ QWidget* ApplicationCard::actionArea() {
         column->addSpacing(14);
         m_disburse =
             new Button(Button::Kind::Filled, QStringLiteral("Disburse loan"), Icon::named("payments"));
+        m_disburse->setAccessibleName(QStringLiteral("Disburse loan to ") + m_application.memberName);
         connect(m_disburse, &Button::clicked, this, [this] { startDisbursement(); });
         column->addWidget(m_disburse);
         return area;

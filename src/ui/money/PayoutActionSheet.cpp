@@ -56,6 +56,7 @@ PayoutActionSheet::PayoutActionSheet(const ViewRef& ref, const Payout& payout, Q
     column->setSpacing(0);
     m_header = new ListRow(payout.memberName, subtitleOf(payout, money(ref, payout.amount)));
     m_header->titleLabel()->setFontOverride(TypeScale::font(TextStyle::TitleMedium, 800));
+    m_header->titleLabel()->setHeading(true);
     column->addWidget(m_header);
     column->addWidget(new Rule());
     column->addSpacing(4);

@@ -25,6 +25,7 @@ DatePickerDialog::DatePickerDialog(const DatePickRequest& request, QWidget* pare
     layout->setContentsMargins(20, 20, 20, 14);
     layout->setSpacing(8);
     auto* heading = new TextLabel(tr("Select date"), TextStyle::LabelLarge, this);
+    heading->setHeading(true);
     heading->setColorOf(TextLabel::onSurfaceVariant());
     layout->addWidget(heading);
     m_chosen = new TextLabel(QString(), TextStyle::HeadlineSmall, this);

@@ -18,6 +18,7 @@ TimePickerDialog::TimePickerDialog(const QTime& initial, QWidget* parent)
     layout->setContentsMargins(20, 20, 20, 14);
     layout->setSpacing(12);
     auto* heading = new TextLabel(tr("Select time"), TextStyle::LabelLarge, this);
+    heading->setHeading(true);
     heading->setColorOf(TextLabel::onSurfaceVariant());
     layout->addWidget(heading);
     m_edit = new QTimeEdit(initial.isValid() ? QTime(initial.hour(), initial.minute()) : QTime(9, 0), this);

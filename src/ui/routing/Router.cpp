@@ -1,6 +1,7 @@
 #include "ui/routing/Router.h"
 
 #include "session/auth/AuthController.h"
+#include "ui/kit/FocusLanding.h"
 #include "ui/routing/NavigationShell.h"
 #include "ui/routing/NotFoundPage.h"
 #include "ui/routing/PageCloser.h"
@@ -104,6 +105,7 @@ void Router::go(const QString& requested) {
             closeEntriesFrom(1);
             m_shell->showLocation(match);
             m_view->setCurrentWidget(m_entries.front().page);
+            landFocus();
         }
         announce();
         return;
@@ -167,7 +169,7 @@ void Router::pop() {
     closeEntriesFrom(m_entries.size() - 1);
     if (!m_entries.empty() && m_entries.back().page) {
         m_view->setCurrentWidget(m_entries.back().page);
-        m_entries.back().page->setFocus();
+        landFocus();
     }
     announce();
 }
@@ -179,7 +181,7 @@ void Router::closePage(QWidget* page) {
         closeEntriesFrom(i);
         if (m_entries.back().page) {
             m_view->setCurrentWidget(m_entries.back().page);
-            m_entries.back().page->setFocus();
+            landFocus();
         }
         announce();
         return;
@@ -228,7 +230,25 @@ void Router::showEntry(Entry entry, PageKind kind) {
     m_view->addWidget(page);
     m_view->setCurrentWidget(page);
     playPageEntrance(page, kind);
-    page->setFocus();
+    landFocus();
+}
+
+// Focus moves with the user to the screen shown (its selected tab, else its title, else its first
+// control; in the shell, within the current branch), so a screen reader tells where they are.
+void Router::landFocus() {
+    if (m_entries.empty() || !m_entries.back().page)
+        return;
+    const Entry& top = m_entries.back();
+    QWidget* screen = top.page;
+    if (top.shell && m_shell && m_shell->branchPage(m_shell->currentBranch()))
+        screen = m_shell->branchPage(m_shell->currentBranch());
+    // A screen that names its own first field (its focus proxy) starts there.
+    if (screen->focusProxy() || top.page->focusProxy()) {
+        top.page->setFocus();
+        return;
+    }
+    if (!FocusLanding::focusIn(screen))
+        top.page->setFocus();
 }
 
 void Router::closeEntriesFrom(size_t index) {

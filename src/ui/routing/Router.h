@@ -98,6 +98,7 @@ private:
     QWidget* buildScreen(const RouteMatch& match);
     void showEntry(Entry entry, PageKind kind);
     void closeEntriesFrom(size_t index);
+    void landFocus();
     void announce();
 
     ProviderContainer& m_container;

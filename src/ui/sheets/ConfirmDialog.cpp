@@ -20,6 +20,7 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& message, const
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(0);
     auto* heading = new TextLabel(title, TextStyle::HeadlineSmall, this);
+    heading->setHeading(true);
     heading->setWordWrap(true);
     layout->addWidget(heading);
     layout->addSpacing(14);

@@ -4,6 +4,7 @@
 #include "session/reporting/DetachedTask.h"
 #include "session/reporting/ErrorReporter.h"
 #include "ui/frame/ShowToast.h"
+#include "ui/kit/FocusLanding.h"
 #include "ui/kit/TextArea.h"
 #include "ui/kit/TextField.h"
 #include "ui/sheets/AmountField.h"
@@ -76,8 +77,13 @@ bool RecordSheet::isBusy() const {
 }
 
 void RecordSheet::save() {
-    if (isBusy() || !check())
+    if (isBusy())
         return;
+    if (!check()) {
+        // To the first message, where a screen reader reads it with its field.
+        FocusLanding::focusFirstInvalid(this);
+        return;
+    }
     m_save->setBusy(true);
     startDetached(run(QPointer<RecordSheet>(this)));
 }

@@ -22,7 +22,8 @@ class TextField;
 class ViewRef;
 
 // What the record sheets share: the frame, the save button and the one save flow. A save checks
-// the form (each field shows its own message), turns the button busy, awaits the sheet's send()
+// the form (each field shows its own message, and focus goes to the first), turns the button
+// busy, awaits the sheet's send()
 // (which goes through runAction) and, while the sheet is still there, turns it back, also when
 // send() ends in a programming error. While busy, a second press or Enter starts nothing.
 class RecordSheet : public QWidget {

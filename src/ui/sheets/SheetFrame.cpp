@@ -60,6 +60,7 @@ SheetFrame::SheetFrame(const QString& title, const std::optional<QString>& subti
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     m_title = new TextLabel(title, TextStyle::TitleLarge, m_column);
+    m_title->setHeading(true);
     m_title->setFontOverride(TypeScale::font(TextStyle::TitleLarge, 800));
     m_title->setWordWrap(true);
     titles->addWidget(m_title);

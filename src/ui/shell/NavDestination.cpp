@@ -8,19 +8,11 @@
 namespace vorimo {
 
 NavDestination::NavDestination(const ShellTab& tab, QWidget* parent)
-    : TapSurface(parent)
+    : TabSurface(parent)
     , m_tab(tab) {
     setAccessibleName(tab.label);
     setFocusPolicy(Qt::StrongFocus);
     setRadius(16);
-}
-
-void NavDestination::setSelected(bool selected) {
-    if (m_selected == selected)
-        return;
-    m_selected = selected;
-    setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
-    update();
 }
 
 void NavDestination::paintEvent(QPaintEvent*) {
@@ -30,18 +22,18 @@ void NavDestination::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     paintStates(p);
 
-    const QFont font = m_selected ? bar.selectedLabelFont : bar.labelFont;
+    const QFont font = isSelected() ? bar.selectedLabelFont : bar.labelFont;
     const int labelHeight = QFontMetrics(font).height();
     const QSizeF pill(64, 32);
     const qreal top = (height() - pill.height() - 4 - labelHeight) / 2.0;
     const QRectF pillBox(QPointF((width() - pill.width()) / 2.0, top), pill);
-    if (m_selected) {
+    if (isSelected()) {
         p.setPen(Qt::NoPen);
         p.setBrush(bar.indicator);
         p.drawRoundedRect(pillBox, pill.height() / 2, pill.height() / 2);
     }
-    const QColor ink = m_selected ? bar.selected : bar.unselected;
-    (m_selected ? m_tab.selectedIcon : m_tab.icon).paint(p, pillBox, 24, ink);
+    const QColor ink = isSelected() ? bar.selected : bar.unselected;
+    (isSelected() ? m_tab.selectedIcon : m_tab.icon).paint(p, pillBox, 24, ink);
 
     p.setFont(font);
     p.setPen(ink);

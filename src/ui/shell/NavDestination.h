@@ -1,21 +1,19 @@
 #pragma once
 
-#include "ui/kit/TapSurface.h"
+#include "ui/kit/TabSurface.h"
 #include "ui/shell/ShellTabs.h"
 
 namespace vorimo {
 
 // One destination of the bottom bar or the side rail: the icon in its indicator pill (the
 // selected icon while selected) over the label, always shown.
-class NavDestination final : public TapSurface {
+class NavDestination final : public TabSurface {
     Q_OBJECT
 
 public:
     explicit NavDestination(const ShellTab& tab, QWidget* parent = nullptr);
 
     const ShellTab& tab() const { return m_tab; }
-    bool isSelected() const { return m_selected; }
-    void setSelected(bool selected);
 
     QSize sizeHint() const override { return {80, 64}; }
 
@@ -24,7 +22,6 @@ protected:
 
 private:
     ShellTab m_tab;
-    bool m_selected = false;
 };
 
 } // namespace vorimo

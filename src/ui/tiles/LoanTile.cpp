@@ -75,7 +75,14 @@ LoanTile::LoanTile(const ViewRef& ref, const Loan& loan, std::function<void()> o
     }
 
     m_card = new AppCard(content, QMargins(16, 16, 16, 16), std::move(onTap));
-    m_card->setAccessibleName(title + QStringLiteral(", ") + figure);
+    // The figure says what it is, and the status ("Overdue") is part of the name.
+    const QString figureName =
+        (loan.isOpen ? QStringLiteral("balance ") : QStringLiteral("amount ")) + figure;
+    QStringList named{title.simplified(), figureName};
+    if (loan.statusName && !loan.statusName->trimmed().isEmpty())
+        named << loan.statusName->trimmed();
+    m_card->setAccessibleName(named.join(QStringLiteral(", ")));
+    m_card->setAccessibleDescription(subtitleOf(loan, showMember));
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(m_card);

@@ -60,6 +60,7 @@ EmptyState::EmptyState(const Icon& icon, const QString& title, const QString& me
     column->addWidget(new IconCircle(icon, m_column), 0, Qt::AlignHCenter);
     column->addSpacing(18);
     m_title = new TextLabel(title, TextStyle::TitleMedium, m_column);
+    m_title->setHeading(true);
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setWordWrap(true);
     column->addWidget(m_title);

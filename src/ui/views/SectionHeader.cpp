@@ -19,6 +19,7 @@ SectionHeader::SectionHeader(const QString& title, const QString& subtitle, cons
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
     m_title = new TextLabel(title, TextStyle::TitleMedium, this);
+    m_title->setHeading(true);
     m_title->setFontOverride(TypeScale::font(TextStyle::TitleMedium, 700));
     m_title->setWordWrap(true);
     texts->addWidget(m_title);

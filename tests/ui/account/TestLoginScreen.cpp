@@ -1,6 +1,7 @@
 #include "session/auth/SessionProviders.h"
 #include "support/WaitLimit.h"
 #include "support/session/NetworkQuiet.h"
+#include "support/ui/AccessibleEventLog.h"
 #include "support/ui/RouterWorld.h"
 #include "ui/account/DemoButton.h"
 #include "ui/account/ErrorBanner.h"
@@ -11,6 +12,8 @@
 #include "ui/kit/TextField.h"
 #include "ui/routing/NotFoundPage.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCoroSignal>
 #include <QLineEdit>
 #include <QPointer>
@@ -431,6 +434,47 @@ private slots:
                                  .arg(full ? "-full" : "");
         QVERIFY(!saveScreenshot(w.window, name, size).isEmpty());
         prepareViews();
+    }
+
+    // A refused sign-in is heard: the banner is an alert named by the message, told as it shows.
+    void aRefusalIsAnnouncedInTheBanner() {
+        RouterWorld w;
+        QVERIFY(w.start());
+        LoginScreen* s = loginOf(w);
+        w.session.server.on("POST", "/v1/auth/login",
+                            FakeReply::failure(QStringLiteral("Incorrect user name or password."), 401));
+        type(s->emailField(), QStringLiteral("ann@server.chama"));
+        type(s->passwordField(), kSecret);
+        AccessibleEventLog log;
+        s->startSignIn();
+        QTRY_VERIFY(!s->isBusy());
+        QAccessibleInterface* banner = QAccessible::queryAccessibleInterface(s->banner());
+        QCOMPARE(banner->role(), QAccessible::AlertMessage);
+        QCOMPARE(banner->text(QAccessible::Name), QStringLiteral("Incorrect user name or password."));
+        QVERIFY(log.has(QAccessible::NameChanged, QAccessible::AlertMessage,
+                        QStringLiteral("Incorrect user name or password.")));
+        QVERIFY(log.has(QAccessible::Alert, QAccessible::AlertMessage,
+                        QStringLiteral("Incorrect user name or password.")));
+    }
+
+    // "Show password" is the Tab stop after the password, a check box that says the text shows.
+    void showPasswordIsInTheTabOrder() {
+        RouterWorld w;
+        QVERIFY(w.start());
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        LoginScreen* s = loginOf(w);
+        type(s->passwordField(), kSecret);
+        QTest::keyClick(s->passwordField()->editor(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        QCOMPARE(focused, s->passwordField()->eyeButton());
+        QAccessibleInterface* eye = QAccessible::queryAccessibleInterface(focused);
+        QCOMPARE(eye->role(), QAccessible::CheckBox);
+        QCOMPARE(eye->text(QAccessible::Name), QStringLiteral("Show password"));
+        QVERIFY(!eye->state().checked);
+        QTest::keyClick(focused, Qt::Key_Space);
+        QVERIFY(s->passwordField()->isTextVisible());
+        QVERIFY(eye->state().checked);
     }
 };
 

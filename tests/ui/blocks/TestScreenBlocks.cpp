@@ -21,6 +21,7 @@
 #include "support/ui/AnimationStepper.h"
 #include "support/ui/ViewTestSupport.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -475,6 +476,21 @@ private slots:
                                  .arg(size.width())
                                  .arg(size.height());
         QVERIFY(!test::saveScreenshot(*page, name, size).isEmpty());
+    }
+
+    // Every figure tile names its figure with its caption, whether it acts or not: a screen
+    // reader hears "Members 24 3 new", not a bare "24".
+    void aFigureTileNamesItsFigure() {
+        FigureTile still(QStringLiteral("Members"), QStringLiteral("24"), Icon::named("groups"), std::nullopt,
+                         QStringLiteral("3 new"));
+        QAccessibleInterface* card = QAccessible::queryAccessibleInterface(still.card());
+        QCOMPARE(card->text(QAccessible::Name), QStringLiteral("Members 24 3 new"));
+        QCOMPARE(card->role(), QAccessible::Grouping);
+        FigureTile acting(QStringLiteral("Savings"), QStringLiteral("KES 9,000"), Icon::named("savings"),
+                          std::nullopt, {}, [] {});
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(acting.card());
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Savings KES 9,000"));
+        QCOMPARE(button->role(), QAccessible::Button);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "ui/frame/ShowToast.h"
 #include "ui/kit/Button.h"
 
+#include <QAccessible>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -45,6 +46,20 @@ private slots:
         showToast(&loose, QStringLiteral("Saved"));
         QCOMPARE(h.lastToast()->message, QStringLiteral("Saved"));
         QVERIFY(h.visibleToast());
+    }
+
+    // To a screen reader the program's window is a frame named by its title.
+    void theWindowIsAFrameNamedByItsTitle() {
+        AppFrame frame;
+        frame.show();
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&frame);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Vorimo: Group Savings"));
+        QAccessibleInterface* application = window->parent();
+        QVERIFY(application);
+        QVERIFY(application->indexOfChild(window) >= 0);
+        // The page area, the overlays and the toasts are its children while no overlay is open.
+        QCOMPARE(window->childCount(), 3);
     }
 
     void theHarnessSignsInAndFindsByName() {

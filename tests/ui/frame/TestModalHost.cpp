@@ -9,6 +9,7 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -28,7 +29,9 @@ QWidget* content(const QString& title, int buttons = 2, int extraHeight = 0) {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(22, 0, 22, 22);
     column->setSpacing(12);
-    column->addWidget(new TextLabel(title, TextStyle::TitleLarge));
+    auto* heading = new TextLabel(title, TextStyle::TitleLarge);
+    heading->setHeading(true);
+    column->addWidget(heading);
     auto* save = new Button(Button::Kind::Filled, QStringLiteral("Save"));
     QObject::connect(save, &Button::clicked, save,
                      [save] { Overlay::of(save)->close(QStringLiteral("saved")); });
@@ -38,6 +41,19 @@ QWidget* content(const QString& title, int buttons = 2, int extraHeight = 0) {
     if (extraHeight > 0)
         column->addSpacing(extraHeight);
     return box;
+}
+
+// The names of every node a screen reader reaches from `node` through its children.
+QStringList reachableNames(QAccessibleInterface* node, int depth = 0) {
+    QStringList names;
+    if (!node || depth > 40)
+        return names;
+    const QString name = node->text(QAccessible::Name);
+    if (!name.isEmpty())
+        names << name;
+    for (int i = 0; i < node->childCount(); ++i)
+        names << reachableNames(node->child(i), depth + 1);
+    return names;
 }
 
 // A page with two buttons, an F5 shortcut and a count of the keys that reach it.
@@ -212,8 +228,11 @@ private slots:
         QCoro::Task<std::optional<QString>> task =
             showSheet<QString>(page->first, content(QStringLiteral("Sheet"), 3));
         Overlay* overlay = h->topOverlay();
-        // Focus is inside, on the panel: no control is focused unasked.
-        QCOMPARE(QApplication::focusWidget(), overlay->panel());
+        // Focus is inside, on the title: no control is focused unasked.
+        auto* title = qobject_cast<TextLabel*>(QApplication::focusWidget());
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("Sheet"));
+        QVERIFY(overlay->isAncestorOf(title));
         QStringList order;
         for (int i = 0; i < 7; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -423,6 +442,75 @@ private slots:
         h->modals().dismissAll();
         await(std::move(dialog));
         await(std::move(sheet));
+    }
+
+    // A sheet or a dialog is a modal dialog named by its title; while it is open the page below
+    // is out of a screen reader's reach, and a "Close" action dismisses it besides Escape.
+    void anOverlayIsAModalDialogAndThePageBelowIsOutOfReach_data() {
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("sheet") << false;
+        QTest::newRow("dialog") << true;
+    }
+    void anOverlayIsAModalDialogAndThePageBelowIsOutOfReach() {
+        QFETCH(bool, dialog);
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&h->frame());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QVERIFY(reachableNames(window).contains(QStringLiteral("Open")));
+        QWidget* box = content(QStringLiteral("Record savings"));
+        QCoro::Task<std::optional<QString>> task =
+            dialog ? showDialog<QString>(page->first, box) : showSheet<QString>(page->first, box);
+        QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(h->topOverlay()->panel());
+        QCOMPARE(panel->role(), QAccessible::Dialog);
+        QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Record savings"));
+        QVERIFY(panel->state().modal);
+        const QStringList reachable = reachableNames(window);
+        QVERIFY2(reachable.contains(QStringLiteral("Save")), qPrintable(reachable.join(u',')));
+        QVERIFY2(!reachable.contains(QStringLiteral("Open")), qPrintable(reachable.join(u',')));
+        QVERIFY(!reachable.contains(QStringLiteral("Other")));
+        // Focus is on the title, never on an unnamed container.
+        QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        QCOMPARE(focused->role(), QAccessible::Heading);
+        QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("Record savings"));
+
+        QAccessibleActionInterface* actions = panel->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QStringLiteral("Close")));
+        actions->doAction(QStringLiteral("Close"));
+        QCOMPARE(h->overlays().size(), 0);
+        QCOMPARE(*await(std::move(task)).value, std::optional<QString>());
+        QVERIFY(reachableNames(window).contains(QStringLiteral("Open")));
+    }
+
+    // Of two overlays only the top one is in reach; one the user may not dismiss has no Close.
+    void onlyTheTopOverlayIsInReach() {
+        QCoro::Task<std::optional<QString>> sheet =
+            showSheet<QString>(page->first, content(QStringLiteral("Sheet"), 3));
+        OverlayOptions fixed;
+        fixed.dismissible = false;
+        QCoro::Task<std::optional<QString>> dialog =
+            showDialog<QString>(page->first, content(QStringLiteral("Sure?"), 1), fixed);
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&h->frame());
+        const QStringList reachable = reachableNames(window);
+        QVERIFY2(reachable.contains(QStringLiteral("Sure?")), qPrintable(reachable.join(u',')));
+        QVERIFY(!reachable.contains(QStringLiteral("Option 1")));
+        QAccessibleInterface* top = QAccessible::queryAccessibleInterface(h->topOverlay()->panel());
+        QVERIFY(!top->actionInterface()->actionNames().contains(QStringLiteral("Close")));
+        h->modals().dismissAll();
+        await(std::move(dialog));
+        await(std::move(sheet));
+    }
+
+    // Content without a title: focus lands on its first control, not on the bare panel.
+    void withoutATitleFocusLandsOnTheFirstControl() {
+        auto* box = new QWidget;
+        auto* column = new QVBoxLayout(box);
+        auto* field = new TextField(QStringLiteral("Note"));
+        column->addWidget(field);
+        column->addWidget(new Button(Button::Kind::Filled, QStringLiteral("Save")));
+        QCoro::Task<std::optional<QString>> task = showSheet<QString>(page->first, box);
+        QCOMPARE(QApplication::focusWidget(), field->editor());
+        h->pressEscape();
+        await(std::move(task));
     }
 };
 

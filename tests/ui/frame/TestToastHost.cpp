@@ -1,6 +1,7 @@
 #include "support/AwaitTask.h"
 #include "support/FireTimer.h"
 #include "support/WaitLimit.h"
+#include "support/ui/AccessibleEventLog.h"
 #include "support/ui/ScreenHarness.h"
 
 #include "ui/frame/Overlay.h"
@@ -12,6 +13,8 @@
 #include "ui/kit/TextLabel.h"
 
 #include <QTimer>
+#include <QAccessible>
+#include <QApplication>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -56,6 +59,37 @@ private slots:
         QCOMPARE(shown->message, message);
         QCOMPARE(shown->error, error);
         QCOMPARE(h->toasts().current()->label()->textFormat(), Qt::PlainText);
+    }
+
+    // Screen readers hear a toast as it shows, without focus moving: a notification (an alert
+    // for an error) named by the message, and a name change and an alert event on it.
+    void aToastIsAnnounced_data() {
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<int>("role");
+        QTest::newRow("confirmation") << false << int(QAccessible::Notification);
+        QTest::newRow("error") << true << int(QAccessible::AlertMessage);
+    }
+    void aToastIsAnnounced() {
+        QFETCH(bool, error);
+        QFETCH(int, role);
+        AccessibleEventLog log;
+        const QString message = QStringLiteral("Contribution recorded");
+        showToast(opener, message, error);
+        Toast* toast = h->toasts().current();
+        QVERIFY(toast);
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(toast);
+        QCOMPARE(int(node->role()), role);
+        QCOMPARE(node->text(QAccessible::Name), message);
+        const auto told = [&](QAccessible::Event type) {
+            for (const AccessibleEventRecord& e : log.ofType(type)) {
+                if (e.object == toast && int(e.role) == role && e.name == message)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(told(QAccessible::NameChanged));
+        QVERIFY(told(QAccessible::Alert));
+        QCOMPARE(QApplication::focusWidget(), opener);
     }
 
     void twoQuickToastsLeaveTheSecond() {

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QAccessible>
 #include <QtTest>
 
 using namespace vorimo;
@@ -141,6 +142,10 @@ private slots:
         QVERIFY(button->scale() > 0.0 && button->scale() < 1.0);
         w.h().step(150);
         QCOMPARE(button->scale(), 0.0);
+        // Shrunk, it is gone for screen readers too: hidden, so it is neither shown nor visible.
+        QVERIFY(button->isHidden());
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(node->state().invisible);
         const int overlays = int(w.h().overlays().size());
         QTest::mouseClick(button, Qt::LeftButton);
         ScreenHarness::settle();
@@ -149,6 +154,8 @@ private slots:
         w.h().step(1);
         w.h().step(250);
         QCOMPARE(button->scale(), 1.0);
+        QVERIFY(button->isVisible());
+        QVERIFY(!node->state().invisible);
     }
 
     // Withdrawn and shrunk, the button leaves its place: a real click there reaches the widget

@@ -53,11 +53,11 @@ private slots:
         DashboardBody* dashboard = w.dashboard();
         QVERIFY(dashboard);
         QVERIFY(!w.home()->memberHome());
-        QVERIFY(w.h().find(QStringLiteral("Record\nsavings")));
+        QVERIFY(w.h().find(QStringLiteral("Record savings")));
         QVERIFY(setRoles({QStringLiteral("member")}));
         QVERIFY(w.memberHome());
         QVERIFY(!w.home()->dashboard());
-        QVERIFY(w.h().find(QStringLiteral("Apply for\na loan")));
+        QVERIFY(w.h().find(QStringLiteral("Apply for a loan")));
     }
 
     // An officer's home asks for the dashboard alone: the member home is never built on the way,

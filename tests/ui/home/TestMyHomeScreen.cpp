@@ -246,7 +246,7 @@ private slots:
         HomeWorld w;
         QVERIFY(signInMember(w, s));
         QVERIFY(w.memberHome());
-        QVERIFY(w.h().tap(QStringLiteral("Pay with\nM-Pesa")));
+        QVERIFY(w.h().tap(QStringLiteral("Pay with M-Pesa")));
         auto* sheet = w.sheet<MpesaSheet>();
         QVERIFY(sheet);
         QCOMPARE(sheet->purpose(), repayment ? PaymentPurpose::repayment() : PaymentPurpose::contribution());
@@ -409,7 +409,7 @@ private slots:
         QCOMPARE(borrow->valueLabel()->text(), chip);
         QVERIFY(!borrow->isInteractive());
         QCOMPARE(body->noLoanCard()->textLabel()->text(), card);
-        QVERIFY(w.h().tap(QStringLiteral("Apply for\na loan")));
+        QVERIFY(w.h().tap(QStringLiteral("Apply for a loan")));
         auto* sheet = w.sheet<ApplyLoanSheet>();
         QVERIFY(sheet);
         if (supporting.isEmpty())
@@ -522,11 +522,11 @@ private slots:
         QVERIFY(!body->header()->demoPill());
         QCOMPARE(actionLabels(*body), (QStringList{"Pay with\nM-Pesa", "Apply for\na loan", "Welfare\nclaim",
                                                    "Minutes &\nreports"}));
-        QVERIFY(w.h().tap(QStringLiteral("Welfare\nclaim")));
+        QVERIFY(w.h().tap(QStringLiteral("Welfare claim")));
         QVERIFY(w.sheet<WelfareSheet>());
         w.h().pressEscape();
         QVERIFY(waitUntil([&w] { return w.h().overlays().isEmpty(); }));
-        QVERIFY(w.h().tap(QStringLiteral("Minutes &\nreports")));
+        QVERIFY(w.h().tap(QStringLiteral("Minutes & reports")));
         QVERIFY(w.isAt(QStringLiteral("/group?tab=documents")));
         w.router->go(QStringLiteral("/home"));
         QTest::mouseClick(w.memberHome()->header()->chips()[0], Qt::LeftButton);

@@ -181,13 +181,13 @@ private slots:
                  !expected.cashFlow.isEmpty());
 
         // "Record savings" opens the contribution sheet without a member.
-        QVERIFY(w.h().tap(QStringLiteral("Record\nsavings")));
+        QVERIFY(w.h().tap(QStringLiteral("Record savings")));
         auto* sheet = w.sheet<ContributionSheet>();
         QVERIFY(sheet);
         QVERIFY(!sheet->memberId());
         w.h().pressEscape();
         QVERIFY(waitUntil([&w] { return w.h().overlays().isEmpty(); }));
-        QVERIFY(w.h().tap(QStringLiteral("Loan\nrepayment")));
+        QVERIFY(w.h().tap(QStringLiteral("Loan repayment")));
         QVERIFY(w.isAt(QStringLiteral("/money?tab=loans")));
     }
 
@@ -198,7 +198,7 @@ private slots:
         DashboardBody* body = w.dashboard();
         QVERIFY(body);
         QCOMPARE(actionLabels(*body), QStringList{"Merry-go-\nround"});
-        QVERIFY(w.h().tap(QStringLiteral("Merry-go-\nround")));
+        QVERIFY(w.h().tap(QStringLiteral("Merry-go-round")));
         QVERIFY(w.isAt(QStringLiteral("/money?tab=chama")));
     }
 
@@ -533,7 +533,7 @@ private slots:
         QVERIFY(signInOfficer(w, dashboardJson(Json::object()), lookups));
         w.server().on("POST", "/v1/mpesa/request", FakeReply::success(Json::object({{"message", "Asked."}})));
         QVERIFY(w.dashboard());
-        QVERIFY(w.h().tap(QStringLiteral("M-Pesa\nrequest")));
+        QVERIFY(w.h().tap(QStringLiteral("M-Pesa request")));
         auto* picker = w.sheet<MemberPickerSheet>();
         QVERIFY(picker);
         QCOMPARE(picker->frame()->title(), QStringLiteral("Request payment from"));
@@ -582,7 +582,7 @@ private slots:
         HomeWorld w;
         QVERIFY(signInOfficer(w, dashboardJson(Json::object()), Json::object({{"members", list}})));
         QVERIFY(w.dashboard());
-        QVERIFY(w.h().tap(QStringLiteral("M-Pesa\nrequest")));
+        QVERIFY(w.h().tap(QStringLiteral("M-Pesa request")));
         auto* picker = w.sheet<MemberPickerSheet>();
         QVERIFY(picker);
         QCOMPARE(picker->rows().size(), members);
@@ -595,7 +595,7 @@ private slots:
         QVERIFY(w.h().overlays().isEmpty());
         QVERIFY(!w.home()->dashboard()->isPicking());
         // The action works again.
-        QVERIFY(w.h().tap(QStringLiteral("M-Pesa\nrequest")));
+        QVERIFY(w.h().tap(QStringLiteral("M-Pesa request")));
         QVERIFY(w.sheet<MemberPickerSheet>());
     }
 
@@ -607,8 +607,8 @@ private slots:
         QVERIFY(w.signInServer(serverMe(true, kOfficerRights, QStringLiteral("Umoja"))));
         QVERIFY(w.dashboard());
         QVERIFY(waitUntil([&w] { return w.server().pendingCount() == 1; }));
-        QVERIFY(w.h().tap(QStringLiteral("M-Pesa\nrequest")));
-        QVERIFY(w.h().tap(QStringLiteral("M-Pesa\nrequest")));
+        QVERIFY(w.h().tap(QStringLiteral("M-Pesa request")));
+        QVERIFY(w.h().tap(QStringLiteral("M-Pesa request")));
         QVERIFY(w.home()->dashboard()->isPicking());
         w.router->go(QStringLiteral("/members"));
         QVERIFY(w.isAt(QStringLiteral("/members")));
@@ -634,7 +634,7 @@ private slots:
         ErrorReporter::setToken(QStringLiteral("tok-h"));
         QVERIFY(w.dashboard());
         const qsizetype before = w.h().toastLog().size();
-        QVERIFY(w.h().tap(QStringLiteral("M-Pesa\nrequest")));
+        QVERIFY(w.h().tap(QStringLiteral("M-Pesa request")));
         QVERIFY(waitUntil([&w, before] { return w.h().toastLog().size() > before; }));
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("Lookups are resting"));
         QVERIFY(w.h().lastToast()->error);
@@ -643,7 +643,7 @@ private slots:
         QVERIFY(QString::fromStdString(report.dump()).contains(QStringLiteral("Lookups are resting")));
         QVERIFY(w.h().overlays().isEmpty());
         QVERIFY(!w.home()->dashboard()->isPicking());
-        QVERIFY(w.h().tap(QStringLiteral("Record\nsavings")));
+        QVERIFY(w.h().tap(QStringLiteral("Record savings")));
         QVERIFY(w.sheet<ContributionSheet>());
     }
 

@@ -389,7 +389,10 @@ private slots:
         QVERIFY(eye && eye->isVisible());
         QTest::mouseClick(eye, Qt::LeftButton);
         QCOMPARE(field.editor()->echoMode(), QLineEdit::Normal);
-        QCOMPARE(eye->accessibleName(), QStringLiteral("Hide password"));
+        // The eye says what a press does in its tooltip; to a screen reader it stays the toggle
+        // "Show password", checked while the text shows.
+        QCOMPARE(eye->toolTip(), QStringLiteral("Hide password"));
+        QVERIFY(eye->isChecked());
         QTest::mouseClick(eye, Qt::LeftButton);
         QCOMPARE(field.editor()->echoMode(), QLineEdit::Password);
 

@@ -1,14 +1,21 @@
+#include "support/ui/AccessibleEventLog.h"
 #include "support/ui/ViewTestSupport.h"
 
+#include "ui/blocks/PillTab.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/CheckBox.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/ListRow.h"
+#include "ui/kit/SelectField.h"
 #include "ui/kit/Switch.h"
 #include "ui/kit/TapSurface.h"
 #include "ui/kit/TextField.h"
+#include "ui/kit/TextLabel.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -145,31 +152,247 @@ private slots:
         QCOMPARE(face(&row)->text(QAccessible::Description), QStringLiteral("M005"));
     }
 
+    // The editor, which takes focus, is the field's one piece of editable text: it carries the
+    // label, the text and the message; the box around it is an unnamed grouping.
     void aTextFieldIsEditableTextNamedByItsLabel() {
         TextField field(QStringLiteral("Member number"));
         field.setText(QStringLiteral("M005"));
         field.setHelperText(QStringLiteral("As on the card"));
-        QAccessibleInterface* iface = face(&field);
+        QCOMPARE(field.focusProxy(), field.editor());
+        QAccessibleInterface* iface = face(field.editor());
         QCOMPARE(iface->role(), QAccessible::EditableText);
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Member number"));
         QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("M005"));
         QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("As on the card"));
         QVERIFY(iface->state().editable);
+        QVERIFY(!iface->state().invalid);
         field.setErrorText(QStringLiteral("Enter your member number"));
         QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("Enter your member number"));
         QVERIFY(iface->state().invalid);
-        // The editor inside carries the same name.
-        QCOMPARE(face(field.editor())->text(QAccessible::Name), QStringLiteral("Member number"));
+        QVERIFY(iface->textInterface());
+        QCOMPARE(iface->textInterface()->text(0, 4), QStringLiteral("M005"));
+        field.setErrorText(QString());
+        QVERIFY(!iface->state().invalid);
+
+        QAccessibleInterface* box = face(&field);
+        QCOMPARE(box->role(), QAccessible::Grouping);
+        QCOMPARE(box->text(QAccessible::Name), QString());
+        // One editable node per field.
+        int editable = 0;
+        for (int i = 0; i < box->childCount(); ++i)
+            editable += box->child(i)->role() == QAccessible::EditableText ? 1 : 0;
+        QCOMPARE(editable + (box->role() == QAccessible::EditableText ? 1 : 0), 1);
+    }
+
+    // A new message is told on the editor: its description and its invalid state change there.
+    void aFieldsMessageIsToldOnItsEditor() {
+        TextField field(QStringLiteral("Amount"));
+        test::AccessibleEventLog log;
+        field.setErrorText(QStringLiteral("Enter an amount above zero"));
+        QVERIFY(
+            log.has(QAccessible::DescriptionChanged, QAccessible::EditableText, QStringLiteral("Amount")));
+        bool invalidTold = false;
+        for (const test::AccessibleEventRecord& e : log.ofType(QAccessible::StateChanged))
+            invalidTold = invalidTold || (e.object == field.editor() && e.changed.invalid);
+        QVERIFY(invalidTold);
     }
 
     void aPasswordIsNeverReadOut() {
         TextField field(QStringLiteral("Password"));
         field.setPassword(true);
         field.setText(QStringLiteral("Secret123"));
-        field.setTextVisible(true);
-        QAccessibleInterface* iface = face(&field);
-        QCOMPARE(iface->text(QAccessible::Value), QString());
+        QAccessibleInterface* iface = face(field.editor());
         QVERIFY(iface->state().passwordEdit);
+        QCOMPARE(iface->text(QAccessible::Value), QString());
+        QAccessibleTextInterface* text = iface->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 9);
+        QVERIFY(!text->text(0, 9).contains(QStringLiteral("Secret")));
+        QVERIFY(!text->text(0, 9).contains(QLatin1Char('S')));
+        field.setTextVisible(true);
+        QCOMPARE(iface->text(QAccessible::Value), QString());
+        QCOMPARE(face(&field)->text(QAccessible::Value), QString());
+    }
+
+    // Typed, deleted or replaced, a hidden password goes out only as masking characters.
+    void aHiddenPasswordNeverLeavesInAnEvent() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* field = new TextField(QStringLiteral("Password"));
+        field->setPassword(true);
+        layout->addWidget(field);
+        window.show();
+        test::AccessibleEventLog log;
+        field->editor()->setFocus();
+        QTest::keyClicks(field->editor(), QStringLiteral("Secret123"));
+        QTest::keyClick(field->editor(), Qt::Key_Backspace);
+        QTest::keyClick(field->editor(), Qt::Key_Home);
+        QTest::keyClick(field->editor(), Qt::Key_Delete);
+        field->setText(QStringLiteral("Other456"));
+        QCOMPARE(field->text(), QStringLiteral("Other456"));
+        const QList<test::AccessibleEventRecord> inserted = log.ofType(QAccessible::TextInserted);
+        QVERIFY(inserted.size() >= 9);
+        QVERIFY(!log.ofType(QAccessible::TextRemoved).isEmpty());
+        // No character of either in a text event, and neither in a node's name.
+        for (const test::AccessibleEventRecord& e : log.events()) {
+            for (const QChar c : QStringLiteral("Secret123Other456"))
+                QVERIFY2(!e.text.contains(c), qPrintable(e.text));
+            QVERIFY2(!e.name.contains(QStringLiteral("Secret")) && !e.name.contains(QStringLiteral("Other")),
+                     qPrintable(e.name));
+        }
+        // Shown, the text is what the screen shows.
+        field->setTextVisible(true);
+        log.clear();
+        QTest::keyClicks(field->editor(), QStringLiteral("x"));
+        QVERIFY(log.everything().contains(QStringLiteral("x")));
+    }
+
+    // The eye is a Tab stop after the text and a toggle whose checked state says the text shows.
+    void theEyeIsAToggleInTheTabOrder() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* field = new TextField(QStringLiteral("Password"));
+        field->setPassword(true);
+        auto* after = new TextField(QStringLiteral("Next"));
+        layout->addWidget(field);
+        layout->addWidget(after);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->editor()->setFocus();
+        QTest::keyClick(field->editor(), Qt::Key_Tab);
+        QWidget* eye = field->eyeButton();
+        QCOMPARE(QApplication::focusWidget(), eye);
+        QAccessibleInterface* iface = face(eye);
+        QCOMPARE(iface->role(), QAccessible::CheckBox);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Show password"));
+        QVERIFY(iface->state().checkable);
+        QVERIFY(!iface->state().checked);
+        test::AccessibleEventLog log;
+        iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(field->isTextVisible());
+        QVERIFY(iface->state().checked);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Show password"));
+        QCOMPARE(eye->toolTip(), QStringLiteral("Hide password"));
+        QVERIFY(log.has(QAccessible::StateChanged, QAccessible::CheckBox, QStringLiteral("Show password")));
+        QTest::keyClick(eye, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after->editor());
+    }
+
+    // Toggling a chip, a switch or a check box tells screen readers; so does a button's busy state.
+    void stateChangesAreTold_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("chip") << "chip";
+        QTest::newRow("switch") << "switch";
+        QTest::newRow("check box") << "check box";
+    }
+    void stateChangesAreTold() {
+        QFETCH(QString, kind);
+        std::unique_ptr<TapSurface> control;
+        if (kind == QLatin1String("chip"))
+            control = std::make_unique<Chip>(QStringLiteral("Paid"));
+        else if (kind == QLatin1String("switch"))
+            control = std::make_unique<Switch>();
+        else
+            control = std::make_unique<CheckBox>();
+        control->setAccessibleName(QStringLiteral("Paid"));
+        test::AccessibleEventLog log;
+        QTest::mouseClick(control.get(), Qt::LeftButton);
+        const QList<test::AccessibleEventRecord> told = log.ofType(QAccessible::StateChanged);
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().changed.checked);
+        QCOMPARE(told.first().role, QAccessible::CheckBox);
+        QVERIFY(face(control.get())->state().checked);
+    }
+
+    void aBusyButtonTellsItIsBusy() {
+        Button button(Button::Kind::Filled, QStringLiteral("Save"));
+        test::AccessibleEventLog log;
+        button.setBusy(true);
+        const QList<test::AccessibleEventRecord> told = log.ofType(QAccessible::StateChanged);
+        QVERIFY(!told.isEmpty());
+        QVERIFY(told.first().changed.busy);
+        QVERIFY(face(&button)->state().busy);
+    }
+
+    // A chip that is no choice (a count shown beside others) is a label.
+    void aCountChipIsALabel() {
+        Chip count(QStringLiteral("Members 12"));
+        count.setInteractive(false);
+        QAccessibleInterface* iface = face(&count);
+        QCOMPARE(iface->role(), QAccessible::StaticText);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Members 12"));
+        QVERIFY(!iface->state().checkable);
+        QVERIFY(iface->actionInterface()->actionNames().isEmpty());
+    }
+
+    // Names are one line; a card that only holds texts leaves each text its own node.
+    void namesAreOneLineAndInertCardsAreNotNamedByTheirTexts() {
+        TapSurface action;
+        action.setAccessibleName(QStringLiteral("Record\nsavings"));
+        QCOMPARE(face(&action)->text(QAccessible::Name), QStringLiteral("Record savings"));
+
+        TapSurface card;
+        card.setInteractive(false);
+        auto* column = new QVBoxLayout(&card);
+        column->addWidget(new TextLabel(QStringLiteral("Savings"), TextStyle::BodySmall));
+        column->addWidget(new TextLabel(QStringLiteral("KES 12,000"), TextStyle::BodyLarge));
+        QCOMPARE(face(&card)->text(QAccessible::Name), QString());
+        QCOMPARE(face(&card)->role(), QAccessible::Grouping);
+    }
+
+    void aTitleIsAHeading() {
+        TextLabel title(QStringLiteral("Recent\ncontributions"), TextStyle::TitleMedium);
+        QCOMPARE(face(&title)->role(), QAccessible::StaticText);
+        title.setHeading(true);
+        QCOMPARE(face(&title)->role(), QAccessible::Heading);
+        QCOMPARE(face(&title)->text(QAccessible::Name), QStringLiteral("Recent contributions"));
+    }
+
+    // A tab is a page tab, selected while it is, and tells when that changes.
+    void aTabIsAPageTabThatTellsItsSelection() {
+        PillTab tab(QStringLiteral("Loans"));
+        QAccessibleInterface* iface = face(&tab);
+        QCOMPARE(iface->role(), QAccessible::PageTab);
+        QVERIFY(iface->state().selectable);
+        QVERIFY(!iface->state().selected);
+        test::AccessibleEventLog log;
+        tab.setSelected(true);
+        QVERIFY(iface->state().selected);
+        QVERIFY(log.has(QAccessible::Selection, QAccessible::PageTab, QStringLiteral("Loans")));
+    }
+
+    // A drop-down is named by its label, not its choice; a choice is made through its items'
+    // press, as the user would make it.
+    void aSelectFieldIsNamedByItsLabelAndChosenThroughItsItems() {
+        SelectField field(QStringLiteral("Member"));
+        field.setItems({{QStringLiteral("Esther Wanjiru"), 5}, {QStringLiteral("Peter Otieno"), 7}});
+        field.setValue(5);
+        QSignalSpy chosen(&field, &SelectField::chosen);
+        QAccessibleInterface* iface = face(field.comboBox());
+        QCOMPARE(iface->role(), QAccessible::ComboBox);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Member"));
+        QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("Esther Wanjiru"));
+        QCOMPARE(iface->childCount(), 2);
+        QAccessibleInterface* peter = iface->child(1);
+        QCOMPARE(peter->text(QAccessible::Name), QStringLiteral("Peter Otieno"));
+        QVERIFY(!peter->state().selected);
+        QCOMPARE(iface->indexOfChild(peter), 1);
+        QCOMPARE(peter->parent(), iface);
+        peter->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.first().first().toInt(), 7);
+        QCOMPARE(field.value().toInt(), 7);
+        QVERIFY(peter->state().selected);
+        QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("Peter Otieno"));
+        // The field's own step actions choose too.
+        iface->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+        QCOMPARE(field.value().toInt(), 5);
+        QCOMPARE(chosen.count(), 2);
+
+        field.setErrorText(QStringLiteral("Choose the member"));
+        QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("Choose the member"));
+        QVERIFY(iface->state().invalid);
     }
 };
 

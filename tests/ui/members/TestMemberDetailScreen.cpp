@@ -323,8 +323,8 @@ private slots:
         }
         QVERIFY(w.open(id));
         QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
-        QCOMPARE(w.harness->find(QStringLiteral("Record\nsavings")) != nullptr, record);
-        QCOMPARE(w.harness->find(QStringLiteral("M-Pesa\nrequest")) != nullptr, mpesa);
+        QCOMPARE(w.harness->find(QStringLiteral("Record savings")) != nullptr, record);
+        QCOMPARE(w.harness->find(QStringLiteral("M-Pesa request")) != nullptr, mpesa);
         QVERIFY2(w.harness->find(canBorrow), qPrintable(w.harness->names().join(", ")));
     }
 
@@ -333,7 +333,7 @@ private slots:
         QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
         QVERIFY(await(w.harness->container().future(lookupsProvider)).ok());
         QVERIFY(w.open(w.idOf(QStringLiteral("M002"))));
-        QVERIFY(w.harness->tap(QStringLiteral("Record\nsavings")));
+        QVERIFY(w.harness->tap(QStringLiteral("Record savings")));
         QVERIFY(waitUntil([&] { return w.harness->topOverlay() != nullptr; }));
         ScreenHarness::settle();
         QVERIFY2(w.harness->find(QStringLiteral("Record savings")),

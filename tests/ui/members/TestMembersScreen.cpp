@@ -13,6 +13,7 @@
 #include "ui/views/AppCard.h"
 #include "ui/views/EmptyState.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -211,7 +212,11 @@ private slots:
             QStringLiteral("Wanjiru Nyambura Kamau-Odhiambo Wekesa Barasa Achieng Otieno");
         MembersWorld w([&](GroupFixture& g) { g.member(QStringLiteral("M004"), longName); });
         QVERIFY(w.loaded());
+        // The card is named by the name and its figures; the name label by the name alone.
         QWidget* card = w.harness->find(longName);
+        QVERIFY(card);
+        while (card && !qobject_cast<AppCard*>(card))
+            card = card->parentWidget();
         QVERIFY(card);
         auto* name = card->findChild<ElidedLabel*>(QStringLiteral("memberName"));
         QVERIFY(name);
@@ -229,6 +234,24 @@ private slots:
         std::unique_ptr<QWidget> card(makeMemberCard(member, QStringLiteral("KES"), {}));
         QVERIFY(!card->findChild<TextLabel*>(QStringLiteral("memberNumber")));
         QCOMPARE(card->findChild<ElidedLabel*>(QStringLiteral("memberName"))->text(), member.fullName);
+    }
+
+    // A screen reader hears a member's row with each figure and what it is.
+    void aRowNamesItsFigures() {
+        Member member = memberWith(40000, 16500, 200, 2);
+        member.fullName = QStringLiteral("Esther Wanjiru");
+        member.memberNumber = QStringLiteral("M005");
+        std::unique_ptr<QWidget> card(makeMemberCard(member, QStringLiteral("KES"), [] {}));
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(card.get());
+        QCOMPARE(row->text(QAccessible::Name),
+                 QStringLiteral("Esther Wanjiru, M005: Savings KES 40,000, loan balance KES 16,500, 2 turns, "
+                                "fines KES 200"));
+        QCOMPARE(row->role(), QAccessible::Button);
+        Member saver = memberWith(5000, 0, 0, 1);
+        saver.fullName = QStringLiteral("Peter Otieno");
+        saver.memberNumber.reset();
+        QCOMPARE(memberCardName(saver, QStringLiteral("KES")),
+                 QStringLiteral("Peter Otieno: Savings KES 5,000, 1 turn"));
     }
 
     void chips_data() {

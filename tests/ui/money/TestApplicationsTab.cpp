@@ -14,6 +14,7 @@
 #include "ui/money/OfficerMoney.h"
 #include "ui/sheets/DecisionSheet.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -110,6 +111,24 @@ private slots:
             ApplicationCard card(w.container(), application(statuses[i]));
             QVERIFY2(offered(card) == offers[i], qPrintable(statuses[i]));
         }
+    }
+
+    // Each card's buttons name their applicant: a list of cards reads "Approve Jane Wanjiku Doe",
+    // never a row of bare "Approve"s.
+    void theButtonsNameTheApplicant() {
+        RoutedWorld w(onBasicGroup());
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        const auto nameOf = [](QWidget* button) {
+            return QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+        };
+        ApplicationCard submitted(w.container(), application(QStringLiteral("Submitted")));
+        QVERIFY(submitted.approveButton() && submitted.rejectButton());
+        QCOMPARE(nameOf(submitted.approveButton()), QStringLiteral("Approve Jane Wanjiku Doe"));
+        QCOMPARE(nameOf(submitted.rejectButton()), QStringLiteral("Reject Jane Wanjiku Doe"));
+        QCOMPARE(submitted.approveButton()->text(), QStringLiteral("Approve"));
+        ApplicationCard approved(w.container(), application(QStringLiteral("Approved")));
+        QVERIFY(approved.disburseButton());
+        QCOMPARE(nameOf(approved.disburseButton()), QStringLiteral("Disburse loan to Jane Wanjiku Doe"));
     }
 
     void theLimitLine() {

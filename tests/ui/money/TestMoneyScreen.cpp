@@ -8,7 +8,12 @@
 #include "ui/blocks/PillTab.h"
 #include "ui/blocks/PillTabs.h"
 #include "ui/blocks/TabController.h"
+#include "ui/home/DashboardBody.h"
+#include "ui/home/HomeScreen.h"
+#include "ui/home/OfficerDashboard.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/ListRow.h"
+#include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
 #include "ui/money/ClampedText.h"
 #include "ui/money/MoneyScreen.h"
@@ -17,9 +22,13 @@
 #include "ui/money/OfficerMoney.h"
 #include "ui/sheets/ApplyLoanSheet.h"
 #include "ui/sheets/ContributionSheet.h"
+#include "ui/shell/AppShell.h"
+#include "ui/shell/NavDestination.h"
 
 #include "support/ui/ViewTestSupport.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QtTest>
 
 using namespace vorimo;
@@ -110,6 +119,49 @@ private slots:
             PillTabs* bar = officer ? qobject_cast<OfficerMoney*>(face)->tabBar()
                                     : qobject_cast<MyMoney*>(face)->tabBar();
             QVERIFY(bar->tabs()[index]->isSelected());
+        }
+    }
+
+    // Where am I: the navigation's current destination and the tab shown are selected page tabs,
+    // and a line of the dashboard that opens a tab moves focus onto that tab, not the first one.
+    void theTabOpenedFromTheDashboardIsSelectedAndFocused() {
+        RoutedWorld w(onBusyGroup());
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/home"));
+        auto* home = w.branch<HomeScreen>(0);
+        QVERIFY(home);
+        DashboardBody* body = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                body = home->dashboard() ? home->dashboard()->body() : nullptr;
+                return body != nullptr;
+            },
+            3000));
+        ListRow* applications = nullptr;
+        for (ListRow* row : body->attentionRows()) {
+            if (row->titleLabel()->text().contains(QStringLiteral("loan application")))
+                applications = row;
+        }
+        QVERIFY(applications);
+        QTest::mouseClick(applications, Qt::LeftButton);
+        ScreenHarness::settle(10);
+        QCOMPARE(w.router->location(), QStringLiteral("/money?tab=applications"));
+        auto* officer = qobject_cast<OfficerMoney*>(moneyOf(w)->face());
+        QVERIFY(officer);
+        PillTab* opened = officer->tabBar()->tabs()[3];
+        QCOMPARE(QApplication::focusWidget(), opened);
+        QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(opened);
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QCOMPARE(tab->text(QAccessible::Name), QStringLiteral("Applications"));
+        QVERIFY(tab->state().selected);
+        QVERIFY(!QAccessible::queryAccessibleInterface(officer->tabBar()->tabs()[0])->state().selected);
+
+        auto* shell = w.router->currentPage()->findChild<AppShell*>();
+        QVERIFY(shell);
+        for (NavDestination* destination : shell->destinations()) {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(destination);
+            QCOMPARE(node->role(), QAccessible::PageTab);
+            QCOMPARE(node->state().selected, destination->tab().label == QLatin1String("Money"));
         }
     }
 

@@ -182,7 +182,15 @@ private slots:
 
         QVERIFY(w.h().tap(QStringLiteral("All")));
         VORIMO_TRY_VERIFY(w.h().find(QStringLiteral("1 loan · KES 1,000 outstanding")));
-        QVERIFY(w.h().tap(QStringLiteral("Jane Wanjiku Doe, KES 1,000")));
+        // The card is named by the borrower, its balance, then its status.
+        QWidget* card = nullptr;
+        for (QWidget* c : w.h().frame().findChildren<QWidget*>()) {
+            if (c->isVisible() &&
+                c->accessibleName().startsWith(QStringLiteral("Jane Wanjiku Doe, balance KES 1,000")))
+                card = c;
+        }
+        QVERIFY(card);
+        QTest::mouseClick(card, Qt::LeftButton);
         ScreenHarness::settle(10);
         auto* detail = w.top<LoanDetailScreen>();
         QVERIFY(detail);

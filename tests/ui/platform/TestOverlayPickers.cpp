@@ -1,12 +1,17 @@
 #include "support/WaitLimit.h"
+#include "support/ui/AccessibleEventLog.h"
 #include "support/ui/ScreenHarness.h"
+#include "support/ui/ScreenReaderListening.h"
 
 #include "session/reporting/DetachedTask.h"
+#include "ui/frame/OverlayPanel.h"
 #include "ui/kit/Button.h"
 #include "ui/platform/DatePickerDialog.h"
 #include "ui/platform/OverlayPickers.h"
 #include "ui/platform/TimePickerDialog.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -62,6 +67,61 @@ private slots:
         VORIMO_TRY_VERIFY(day->has_value());
         QCOMPARE(**day, std::optional<QDate>(QDate(2026, 3, 4)));
         VORIMO_TRY_VERIFY(h.overlays().isEmpty());
+    }
+
+    // A screen reader meets the day grid as the month it shows, each day named in full, the
+    // chosen one selected and focused; a day pressed through the interface becomes the date.
+    void theDaysNameTheirMonthAndAPressedDayBecomesTheDate() {
+        ScreenHarness h;
+        auto* page = new QWidget;
+        new QVBoxLayout(page);
+        h.setPage(page);
+        h.show();
+        OverlayPickers pickers;
+        auto day = std::make_shared<std::optional<std::optional<QDate>>>();
+        startDetached(keep(pickers.pickDate(page, march2026()), day));
+        QTRY_VERIFY(h.topOverlay());
+        auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
+        QVERIFY(dialog);
+        QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(h.topOverlay()->panel());
+        QCOMPARE(panel->role(), QAccessible::Dialog);
+        QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Select date"));
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        QVERIFY(grid);
+        QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("March 2026"));
+        QCOMPARE(grid->childCount(), 31);
+        QAccessibleInterface* fifth = grid->child(4);
+        QCOMPARE(fifth->text(QAccessible::Name), QStringLiteral("Thursday, 5 March 2026"));
+        QVERIFY(fifth->state().selected);
+        QVERIFY(fifth->state().focused);
+        QCOMPARE(grid->focusChild(), fifth);
+        QCOMPARE(fifth->parent(), grid);
+        // The days after the last one offered cannot be pressed.
+        QAccessibleInterface* twentieth = grid->child(19);
+        QVERIFY(twentieth->state().disabled);
+        QVERIFY(twentieth->actionInterface()->actionNames().isEmpty());
+        // The second becomes the date, as a click on it would make it.
+        AccessibleEventLog log;
+        QAccessibleInterface* second = grid->child(1);
+        QCOMPARE(second->text(QAccessible::Name), QStringLiteral("Monday, 2 March 2026"));
+        second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(dialog->calendar()->selectedDate(), QDate(2026, 3, 2));
+        QVERIFY(second->state().selected);
+        QVERIFY(!fifth->state().selected);
+        QVERIFY(h.find(QStringLiteral("Mon, 2 Mar 2026")));
+        // The grid's own news of its current cell (sent while a screen reader listens) is told
+        // of the day it is about.
+        setScreenReaderListening(true);
+        log.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        setScreenReaderListening(false);
+        QCOMPARE(dialog->calendar()->selectedDate(), QDate(2026, 3, 3));
+        QVERIFY2(log.has(QAccessible::Focus, QAccessible::ListItem, QStringLiteral("Tuesday, 3 March 2026")),
+                 qPrintable(log.everything().join(u',')));
+        QVERIFY(h.find(QStringLiteral("OK")));
+        QVERIFY(h.tap(QStringLiteral("OK")));
+        QTRY_VERIFY(day->has_value());
+        QCOMPARE(**day, std::optional<QDate>(QDate(2026, 3, 3)));
     }
 
     void noDayAfterTheLastIsOffered() {

@@ -1,5 +1,7 @@
 #include "SheetWorld.h"
 
+#include "ui/frame/Overlay.h"
+#include "ui/frame/OverlayPanel.h"
 #include "ui/kit/SelectField.h"
 #include "ui/kit/TextField.h"
 #include "ui/sheets/AmountField.h"
@@ -12,6 +14,8 @@
 
 #include "support/WaitLimit.h"
 #include "support/ui/Gate.h"
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoroSignal>
 #include <QLineEdit>
@@ -305,6 +309,32 @@ private slots:
         sheet->notesField()->setText(QStringLiteral("Paid in cash at the March meeting"));
         for (const QString& path : w.h().screenshots(QStringLiteral("sheet-contribution")))
             QVERIFY(!path.isEmpty());
+    }
+
+    // After a refused save focus is on the first field with a message, and a screen reader
+    // reads the message there: the field's description, its state invalid. The sheet is a modal
+    // dialog named by its title.
+    void aRefusedSaveLeavesTheMessageOnTheFocusedField() {
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
+        auto* sheet = w.open<ContributionSheet>(showRecordContributionSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(w.h().topOverlay()->panel());
+        QCOMPARE(dialog->role(), QAccessible::Dialog);
+        QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Record savings"));
+        QVERIFY(dialog->state().modal);
+        sheet->amountField()->setText(QStringLiteral("0"));
+        QVERIFY(w.h().tap(QStringLiteral("Save savings")));
+        QCOMPARE(QApplication::focusWidget(), sheet->memberField()->comboBox());
+        QAccessibleInterface* member = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        QCOMPARE(member->text(QAccessible::Name), QStringLiteral("Member"));
+        QCOMPARE(member->text(QAccessible::Description), QStringLiteral("Choose the member"));
+        QVERIFY(member->state().invalid);
+        QAccessibleInterface* amount =
+            QAccessible::queryAccessibleInterface(sheet->amountField()->field()->editor());
+        QCOMPARE(amount->role(), QAccessible::EditableText);
+        QCOMPARE(amount->text(QAccessible::Description), QStringLiteral("Enter an amount above zero"));
+        QVERIFY(amount->state().invalid);
     }
 };
 

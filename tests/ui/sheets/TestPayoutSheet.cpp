@@ -280,8 +280,7 @@ private slots:
         ConfirmDialog* dialog = dialogOn(w);
         QVERIFY(dialog);
         QVERIFY(w.h().find(QStringLiteral("Not their turn yet")));
-        QVERIFY(
-            w.h().find(kRotation + QStringLiteral("\n\nPay anyway? The chairperson should agree first.")));
+        QVERIFY(w.h().find(kRotation + QStringLiteral(" Pay anyway? The chairperson should agree first.")));
         QCOMPARE(payoutsOf(w, QStringLiteral("M001")), 1);
         const qsizetype toasts = w.h().toastLog().size();
         if (answer == QLatin1String("cancel")) {
@@ -335,7 +334,7 @@ private slots:
         QVERIFY(w.h().tap(QStringLiteral("Record payout")));
         QVERIFY(dialogOn(w));
         QVERIFY(w.h().find(
-            QStringLiteral("Jane has had more turns.\n\nPay anyway? The chairperson should agree first.")));
+            QStringLiteral("Jane has had more turns. Pay anyway? The chairperson should agree first.")));
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(pay ? QStringLiteral("Pay anyway") : QStringLiteral("Cancel")));
         QVERIFY(w.toasted(toasts));

@@ -21,6 +21,7 @@
 #include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
 
+#include <QAccessible>
 #include <QCoroTimer>
 #include <QGridLayout>
 #include <QScrollArea>
@@ -452,10 +453,40 @@ private slots:
             ref, openLoan(), [&taps] { ++taps; }, true);
         tile.show();
         QCOMPARE(tile.card()->focusPolicy(), Qt::StrongFocus);
-        QCOMPARE(tile.card()->accessibleName(), QStringLiteral("Brian Kiptoo, KES 19,100"));
+        // The figure says what it is, and the status is part of the name.
+        QCOMPARE(tile.card()->accessibleName(), QStringLiteral("Brian Kiptoo, balance KES 19,100, Active"));
         QTest::keyClick(tile.card(), Qt::Key_Enter);
         QTest::keyClick(tile.card(), Qt::Key_Space);
         QCOMPARE(taps, 2);
+    }
+
+    // What a screen reader hears of a loan card: whose, the figure and what it is, the status.
+    void aLoanCardNamesItsFigureAndStatus_data() {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("overdue") << true << "Overdue"
+                                 << "Brian Kiptoo, balance KES 19,100, Overdue";
+        QTest::newRow("fully paid") << false << "Fully paid"
+                                    << "Brian Kiptoo, amount KES 20,000, Fully paid";
+        QTest::newRow("no status") << true << ""
+                                   << "Brian Kiptoo, balance KES 19,100";
+    }
+    void aLoanCardNamesItsFigureAndStatus() {
+        QFETCH(bool, open);
+        QFETCH(QString, status);
+        QFETCH(QString, name);
+        auto container = containerWith();
+        QWidget host;
+        ViewRef ref(*container, &host);
+        Loan loan = openLoan();
+        loan.isOpen = open;
+        loan.statusName = status.isEmpty() ? std::optional<QString>() : std::optional<QString>(status);
+        LoanTile tile(
+            ref, loan, [] {}, true);
+        QAccessibleInterface* card = QAccessible::queryAccessibleInterface(tile.card());
+        QCOMPARE(card->text(QAccessible::Name), name);
+        QCOMPARE(card->text(QAccessible::Description), LoanTile::subtitleOf(loan, true));
     }
 
     void documentKind_data() {

@@ -1,0 +1,105 @@
+#include "ui/kit/AccessibleChoice.h"
+
+#include "ui/kit/SelectField.h"
+
+#include <QComboBox>
+#include <QWidget>
+#include <QWindow>
+
+namespace vorimo {
+
+AccessibleChoice::AccessibleChoice(SelectField* field, int index)
+    : m_field(field)
+    , m_index(index) {}
+
+bool AccessibleChoice::isValid() const {
+    return m_field && m_index < m_field->count();
+}
+
+QObject* AccessibleChoice::object() const {
+    // No object of its own: the combo's belongs to the combo's interface.
+    return nullptr;
+}
+
+QWindow* AccessibleChoice::window() const {
+    return m_field && m_field->window() ? m_field->window()->windowHandle() : nullptr;
+}
+
+QAccessibleInterface* AccessibleChoice::focusChild() const {
+    return nullptr;
+}
+
+QAccessibleInterface* AccessibleChoice::childAt(int, int) const {
+    return nullptr;
+}
+
+QAccessibleInterface* AccessibleChoice::parent() const {
+    return m_field ? QAccessible::queryAccessibleInterface(m_field->comboBox()) : nullptr;
+}
+
+QAccessibleInterface* AccessibleChoice::child(int) const {
+    return nullptr;
+}
+
+int AccessibleChoice::childCount() const {
+    return 0;
+}
+
+int AccessibleChoice::indexOfChild(const QAccessibleInterface*) const {
+    return -1;
+}
+
+QString AccessibleChoice::text(QAccessible::Text t) const {
+    if (t != QAccessible::Name || !isValid())
+        return {};
+    return m_field->itemText(m_index).simplified();
+}
+
+void AccessibleChoice::setText(QAccessible::Text, const QString&) {}
+
+QRect AccessibleChoice::rect() const {
+    if (!m_field)
+        return {};
+    const QComboBox* combo = m_field->comboBox();
+    return QRect(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+}
+
+QAccessible::Role AccessibleChoice::role() const {
+    return QAccessible::ListItem;
+}
+
+QAccessible::State AccessibleChoice::state() const {
+    QAccessible::State s;
+    if (!isValid()) {
+        s.invalid = true;
+        return s;
+    }
+    s.selectable = true;
+    s.selected = m_field->comboBox()->currentIndex() == m_index;
+    s.disabled = !m_field->isEnabled();
+    s.invisible = !m_field->isVisible();
+    return s;
+}
+
+void* AccessibleChoice::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::ActionInterface)
+        return static_cast<QAccessibleActionInterface*>(this);
+    return nullptr;
+}
+
+QStringList AccessibleChoice::actionNames() const {
+    if (!isValid() || !m_field->isEnabled())
+        return {};
+    return {pressAction()};
+}
+
+void AccessibleChoice::doAction(const QString& actionName) {
+    if (actionName == pressAction() && isValid())
+        m_field->choose(m_index);
+}
+
+QStringList AccessibleChoice::keyBindingsForAction(const QString&) const {
+    return {};
+}
+
+} // namespace vorimo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAccessibleInterface>
+#include <QPointer>
+
+namespace vorimo {
+
+class SelectField;
+
+// One choice of a SelectField, as a child of its combo box: a list item named by the choice's
+// text, selected while chosen; its press chooses it. It holds no object of its own and is valid
+// while its field holds the index.
+class AccessibleChoice final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    AccessibleChoice(SelectField* field, int index);
+
+    bool isValid() const override;
+    QObject* object() const override;
+    QWindow* window() const override;
+    QAccessibleInterface* focusChild() const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int index) const override;
+    int childCount() const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text t, const QString& text) override;
+    QRect rect() const override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+    QStringList keyBindingsForAction(const QString& actionName) const override;
+
+private:
+    QPointer<SelectField> m_field;
+    int m_index;
+};
+
+} // namespace vorimo

@@ -1,0 +1,123 @@
+#include "ui/kit/AccessibleSelectField.h"
+
+#include "ui/kit/AccessibleChoice.h"
+#include "ui/kit/SelectField.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+
+#include <algorithm>
+#include <utility>
+
+namespace vorimo {
+
+AccessibleSelectField::AccessibleSelectField(SelectField* field)
+    : QAccessibleWidget(field->comboBox(), QAccessible::ComboBox) {}
+
+AccessibleSelectField::~AccessibleSelectField() {
+    for (AccessibleChoice* choice : std::as_const(m_choices))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(choice));
+}
+
+QComboBox* AccessibleSelectField::combo() const {
+    return static_cast<QComboBox*>(widget());
+}
+
+SelectField* AccessibleSelectField::field() const {
+    return qobject_cast<SelectField*>(widget()->parentWidget());
+}
+
+bool AccessibleSelectField::canAct() const {
+    return field() && combo()->isEnabled() && combo()->count() > 0;
+}
+
+QString AccessibleSelectField::text(QAccessible::Text t) const {
+    const SelectField* f = field();
+    if (!f)
+        return QAccessibleWidget::text(t);
+    switch (t) {
+    case QAccessible::Name:
+        // Named by its label, not its choice (Qt names a combo box by its text on Linux).
+        return f->label().simplified();
+    case QAccessible::Value:
+        return f->currentText();
+    default:
+        return QAccessibleWidget::text(t);
+    }
+}
+
+QAccessible::State AccessibleSelectField::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.focusable = true;
+    s.expandable = true;
+    const bool open = combo()->view() && combo()->view()->isVisible();
+    s.expanded = open;
+    s.collapsed = !open;
+    if (const SelectField* f = field())
+        s.invalid = f->hasError();
+    return s;
+}
+
+int AccessibleSelectField::childCount() const {
+    return combo()->count();
+}
+
+QAccessibleInterface* AccessibleSelectField::child(int index) const {
+    if (index < 0 || index >= combo()->count() || !field())
+        return nullptr;
+    // Made once per index and kept: a screen reader holds on to the ids it was given.
+    while (m_choices.size() <= index) {
+        auto* choice = new AccessibleChoice(field(), static_cast<int>(m_choices.size()));
+        QAccessible::registerAccessibleInterface(choice);
+        m_choices.append(choice);
+    }
+    return m_choices.at(index);
+}
+
+int AccessibleSelectField::indexOfChild(const QAccessibleInterface* child) const {
+    for (qsizetype i = 0; i < m_choices.size(); ++i) {
+        if (m_choices.at(i) == child)
+            return i < combo()->count() ? static_cast<int>(i) : -1;
+    }
+    return -1;
+}
+
+QAccessibleInterface* AccessibleSelectField::childAt(int, int) const {
+    return nullptr;
+}
+
+QStringList AccessibleSelectField::actionNames() const {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (canAct())
+        names << showMenuAction() << increaseAction() << decreaseAction();
+    return names;
+}
+
+void AccessibleSelectField::doAction(const QString& actionName) {
+    if (!canAct()) {
+        QAccessibleWidget::doAction(actionName);
+        return;
+    }
+    SelectField* f = field();
+    const int current = combo()->currentIndex();
+    if (actionName == showMenuAction() || actionName == pressAction())
+        combo()->showPopup();
+    else if (actionName == increaseAction())
+        f->choose(current < 0 ? 0 : std::min(current + 1, combo()->count() - 1));
+    else if (actionName == decreaseAction())
+        f->choose(current < 0 ? 0 : std::max(current - 1, 0));
+    else
+        QAccessibleWidget::doAction(actionName);
+}
+
+QStringList AccessibleSelectField::keyBindingsForAction(const QString& actionName) const {
+    if (actionName == showMenuAction())
+        return {QStringLiteral("Alt+Down")};
+    if (actionName == increaseAction())
+        return {QStringLiteral("Down")};
+    if (actionName == decreaseAction())
+        return {QStringLiteral("Up")};
+    return QAccessibleWidget::keyBindingsForAction(actionName);
+}
+
+} // namespace vorimo

@@ -1,0 +1,74 @@
+#include "ui/kit/FocusLanding.h"
+
+#include "ui/kit/FieldFrame.h"
+#include "ui/kit/LineLabel.h"
+#include "ui/kit/TabSurface.h"
+#include "ui/kit/TextField.h"
+#include "ui/kit/TextLabel.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+namespace vorimo {
+namespace {
+
+bool landingShows(const QWidget* widget, const QWidget* root) {
+    return widget->isVisibleTo(root) && widget->isEnabled();
+}
+
+} // namespace
+
+QWidget* FocusLanding::targetIn(QWidget* root) {
+    if (!root)
+        return nullptr;
+    const QList<QWidget*> all = root->findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        const auto* tab = qobject_cast<TabSurface*>(w);
+        if (tab && tab->isSelected() && landingShows(w, root))
+            return w;
+    }
+    for (QWidget* w : all) {
+        const auto* label = qobject_cast<TextLabel*>(w);
+        if (label && label->isHeading() && !label->text().trimmed().isEmpty() && landingShows(w, root))
+            return w;
+        const auto* line = qobject_cast<LineLabel*>(w);
+        if (line && line->isHeading() && !line->text().trimmed().isEmpty() && landingShows(w, root))
+            return w;
+    }
+    // The first control in Tab order.
+    for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
+        if (root->isAncestorOf(w) && landingShows(w, root) && (w->focusPolicy() & Qt::TabFocus) &&
+            !w->focusProxy())
+            return w;
+    }
+    return nullptr;
+}
+
+bool FocusLanding::focusFirstInvalid(QWidget* root) {
+    if (!root)
+        return false;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!landingShows(w, root))
+            continue;
+        QWidget* editor = nullptr;
+        if (const auto* field = qobject_cast<TextField*>(w); field && field->hasError())
+            editor = field->editor();
+        else if (const auto* frame = qobject_cast<FieldFrame*>(w); frame && frame->hasError())
+            editor = frame->editor();
+        if (editor && editor->isEnabled()) {
+            editor->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FocusLanding::focusIn(QWidget* root, Qt::FocusReason reason) {
+    QWidget* target = targetIn(root);
+    if (!target)
+        return false;
+    target->setFocus(reason);
+    return true;
+}
+
+} // namespace vorimo

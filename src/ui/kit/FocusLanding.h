@@ -1,0 +1,25 @@
+#pragma once
+
+#include <Qt>
+
+class QWidget;
+
+namespace vorimo {
+
+// Where focus lands when a page or a sheet opens, so that a screen reader says where the user
+// is and never lands on an unnamed container: the selected tab of its tab bar, else its first
+// heading (a title label, reached this way only, never by Tab), else its first control.
+class FocusLanding final {
+public:
+    FocusLanding() = delete;
+
+    // The widget of `root` focus lands on; nullptr when it holds none of them.
+    static QWidget* targetIn(QWidget* root);
+    // Focuses that widget; false when there is none.
+    static bool focusIn(QWidget* root, Qt::FocusReason reason = Qt::OtherFocusReason);
+    // Focuses the first field of `root` that shows an error (a TextField or a field in a
+    // FieldFrame), where a screen reader reads its message; false when none does.
+    static bool focusFirstInvalid(QWidget* root);
+};
+
+} // namespace vorimo
