@@ -38,10 +38,6 @@ namespace {
 constexpr int kSectionGap = 22;
 constexpr int kRecentShown = 6;
 
-QColor rgb(QRgb value) {
-    return QColor::fromRgba(value);
-}
-
 // Counts on the dashboard are plain digits, as in the workbook: no thousands separators.
 QString plainCount(qint64 n) {
     return QString::number(n);
@@ -120,7 +116,7 @@ QWidget* DashboardBody::buildPage(const Me& me) {
     actions->setSpacing(8);
     const auto addAction = [this, actions](std::string_view icon, const QString& label, QRgb color,
                                            std::function<void()> onTap) {
-        addQuickAction(actions, icon, label, rgb(color), std::move(onTap));
+        addQuickAction(actions, icon, label, QColor::fromRgba(color), std::move(onTap));
     };
     if (records)
         addAction("savings", tr("Record\nsavings"), AppColors::green,
@@ -146,7 +142,7 @@ QWidget* DashboardBody::buildPage(const Me& me) {
         QVBoxLayout* listColumn = plainColumn(list, 2);
         for (const AttentionRow& item : rows) {
             auto* row = new ListRow(item.text);
-            row->setLeading(new IconBadge(item.icon, rgb(item.color), 38));
+            row->setLeading(new IconBadge(item.icon, QColor::fromRgba(item.color), 38));
             row->setChevron(true);
             row->setInteractive(true);
             const QString location = item.location;
@@ -166,17 +162,17 @@ QWidget* DashboardBody::buildPage(const Me& me) {
     const QString overdueNote = overdue < 1 ? tr("none overdue") : plainCount(overdue) + tr(" overdue");
     QList<QWidget*> tiles{
         new FigureTile(tr("Repaid"), money(ref, figures.totalRepaid()), Icon::named("payments"),
-                       rgb(AppColors::green)),
+                       QColor::fromRgba(AppColors::green)),
         new FigureTile(tr("Merry-go-round paid"), money(ref, figures.totalChama()), Icon::named("autorenew"),
-                       rgb(AppColors::orange)),
+                       QColor::fromRgba(AppColors::orange)),
         new FigureTile(tr("Fresh loans out"), money(ref, figures.freshPrincipalDisbursed()),
-                       Icon::named("account_balance"), rgb(AppColors::indigo)),
+                       Icon::named("account_balance"), QColor::fromRgba(AppColors::indigo)),
         new FigureTile(tr("Interest earned"), money(ref, figures.interestPlusMonthlyFee()),
-                       Icon::named("trending_up"), rgb(AppColors::teal)),
+                       Icon::named("trending_up"), QColor::fromRgba(AppColors::teal)),
         new FigureTile(tr("Active members"), plainCount(figures.activeMembers()), Icon::named("groups"),
-                       rgb(AppColors::blue), QString(), go(QStringLiteral("/members"))),
+                       QColor::fromRgba(AppColors::blue), QString(), go(QStringLiteral("/members"))),
         new FigureTile(tr("Open loans"), plainCount(figures.openLoans()), Icon::named("receipt_long"),
-                       rgb(overdue < 1 ? AppColors::green : AppColors::red), overdueNote),
+                       QColor::fromRgba(overdue < 1 ? AppColors::green : AppColors::red), overdueNote),
     };
     m_books = new FigureGrid(tiles);
     column->addWidget(m_books);
@@ -192,7 +188,7 @@ QWidget* DashboardBody::buildPage(const Me& me) {
         column->addSpacing(kSectionGap);
         column->addWidget(
             new SectionHeader(tr("Cash in the box"), tr("Running cash at the end of each month")));
-        auto* line = new TrendLineChart(running, rgb(AppColors::teal), 200);
+        auto* line = new TrendLineChart(running, QColor::fromRgba(AppColors::teal), 200);
         column->addWidget(entrance(new AppCard(line, QMargins(12, 18, 16, 12)), 2));
         column->addSpacing(12);
         auto* bars = new QWidget();
@@ -201,7 +197,8 @@ QWidget* DashboardBody::buildPage(const Me& me) {
         title->setFontOverride(TypeScale::font(TextStyle::TitleSmall, 700));
         barsColumn->addWidget(title);
         barsColumn->addSpacing(12);
-        barsColumn->addWidget(new BarSeriesChart(moneyIn, rgb(AppColors::gold), 220, &Fmt::compact));
+        barsColumn->addWidget(
+            new BarSeriesChart(moneyIn, QColor::fromRgba(AppColors::gold), 220, &Fmt::compact));
         column->addWidget(entrance(new AppCard(bars, QMargins(16, 16, 16, 12)), 3));
     }
 

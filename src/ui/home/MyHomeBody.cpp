@@ -34,10 +34,6 @@ namespace {
 
 constexpr int kPaidShown = 4;
 
-QColor rgb(QRgb value) {
-    return QColor::fromRgba(value);
-}
-
 QString groupLine(const Me& me, const Member& member) {
     const std::optional<QString>& name = me.chama.name;
     QString line = name && !name->trimmed().isEmpty() ? *name : QStringLiteral("Your chama");
@@ -100,7 +96,7 @@ QWidget* MyHomeBody::buildPage(const Me& me) {
     // Without the group's server there is no M-Pesa here: say so before the actions.
     if (!serverMember) {
         m_deviceNote = new HomeNote(
-            Icon::named("phonelink_lock"), rgb(AppColors::brand),
+            Icon::named("phonelink_lock"), QColor::fromRgba(AppColors::brand),
             tr("You are signed in to the chama on this device: apply for loans and claim welfare here. "
                "M-Pesa payments need the Vorimo server - or pay the treasurer."));
         column->addWidget(m_deviceNote);
@@ -111,7 +107,7 @@ QWidget* MyHomeBody::buildPage(const Me& me) {
     actions->setSpacing(8);
     const auto addAction = [this, actions](std::string_view icon, const QString& label, QRgb color,
                                            std::function<void()> onTap) {
-        addQuickAction(actions, icon, label, rgb(color), std::move(onTap));
+        addQuickAction(actions, icon, label, QColor::fromRgba(color), std::move(onTap));
     };
     if (serverMember) {
         const MpesaSheet::Start payment = MyHomeFacts::payment(summary);
@@ -134,7 +130,7 @@ QWidget* MyHomeBody::buildPage(const Me& me) {
             pay = [this, sheets, payment] { startDetached(showMpesaSheet(this, *sheets, payment)); };
         }
         column->addSpacing(16);
-        m_unpaid = new HomeNote(Icon::named("hourglass_top"), rgb(AppColors::orange),
+        m_unpaid = new HomeNote(Icon::named("hourglass_top"), QColor::fromRgba(AppColors::orange),
                                 MyHomeFacts::unpaidSentence(summary), true, std::move(pay));
         column->addWidget(entrance(m_unpaid, 0));
     }
@@ -156,7 +152,7 @@ QWidget* MyHomeBody::buildPage(const Me& me) {
         column->addSpacing(10);
     }
     if (open.isEmpty()) {
-        m_noLoan = new HomeNote(Icon::named("celebration"), rgb(AppColors::green),
+        m_noLoan = new HomeNote(Icon::named("celebration"), QColor::fromRgba(AppColors::green),
                                 MyHomeFacts::noLoanSentence(summary, inMoney));
         column->addWidget(m_noLoan);
     }

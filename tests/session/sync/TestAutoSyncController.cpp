@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(rig.state().lastError, std::optional<QString>(AutoSyncController::kSessionEnded));
         QCOMPARE(rig.container->read(coreConnectionProvider),
                  std::optional<CoreConnection>(rig.connection()));
-        QTRY_COMPARE(rig.server.requestsTo("/v1/logs").size(), 1);
+        VORIMO_TRY_COMPARE(rig.server.requestsTo("/v1/logs").size(), 1);
         const Json report = rig.server.requestsTo("/v1/logs").front().json;
         QVERIFY(QString::fromStdString(report.value("action", "")).contains("secure store failure"));
         QCOMPARE(rig.exports(), 1);
@@ -301,8 +301,8 @@ private slots:
         rig.exchange.requireToken("fresh-token");
         rig.link("fresh-token");
         rig.container->invalidate(coreConnectionProvider);
-        QTRY_COMPARE(rig.container->read(coreConnectionProvider).value_or(CoreConnection{}).token,
-                     QString("fresh-token"));
+        VORIMO_TRY_COMPARE(rig.container->read(coreConnectionProvider).value_or(CoreConnection{}).token,
+                           QString("fresh-token"));
         const auto resumed = test::await(rig.controller().run());
         QVERIFY(resumed.ok());
         QVERIFY(resumed.value->has_value());

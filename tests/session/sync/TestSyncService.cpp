@@ -3,6 +3,7 @@
 #include "session/sync/SyncService.h"
 #include "support/AwaitTask.h"
 #include "support/GroupFixture.h"
+#include "support/WaitLimit.h"
 #include "support/session/FakeApiServer.h"
 #include "support/session/FakeExchangeServer.h"
 
@@ -403,14 +404,14 @@ private slots:
         const SyncService background = rig.service(false, "reader-token");
         const SyncService mine = rig.service(true);
         QCoro::Task<SyncOutcome> held = background.sync();
-        QTRY_COMPARE(rig.server.pendingCount(), 1);
+        VORIMO_TRY_COMPARE(rig.server.pendingCount(), 1);
         QStringList lines;
         QCoro::Task<SyncOutcome> now = mine.sync([&](const QString& line) { lines.append(line); });
         QCOMPARE(rig.server.pendingCount(), 1);
 
         // Both exports of the background run, then both of the treasurer's own.
         for (int answered = 0; answered < 4; ++answered) {
-            QTRY_COMPARE(rig.server.pendingCount(), 1);
+            VORIMO_TRY_COMPARE(rig.server.pendingCount(), 1);
             QVERIFY(rig.server.answerPending(test::FakeReply::success(rig.exchange.document())));
         }
         const auto first = test::await(std::move(held));

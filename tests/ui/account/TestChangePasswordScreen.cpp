@@ -151,14 +151,14 @@ private slots:
         QVERIFY(s);
         w.session.server.defer("POST", "/v1/auth/logout");
         QTest::mouseClick(s->signOutButton(), Qt::LeftButton);
-        QTRY_COMPARE(w.session.server.pendingCount(), 1);
+        VORIMO_TRY_COMPARE(w.session.server.pendingCount(), 1);
         QVERIFY(s->isSigningOut());
         QTest::mouseClick(s->signOutButton(), Qt::LeftButton);
         s->startSignOut();
         SessionFixture::settle();
         QCOMPARE(w.session.server.requestsTo(QStringLiteral("/v1/auth/logout")).size(), 1);
         QVERIFY(w.session.server.answerPending(FakeReply::success()));
-        QTRY_COMPARE(w.router->stack(), QStringList{"/login"});
+        VORIMO_TRY_COMPARE(w.router->stack(), QStringList{"/login"});
         QCOMPARE(w.session.server.requestsTo(QStringLiteral("/v1/auth/logout")).size(), 1);
     }
 

@@ -185,18 +185,18 @@ private slots:
         type(s->emailField(), QStringLiteral("ann@server.chama"));
         type(s->passwordField(), kSecret);
         QTest::mouseClick(s->signInButton(), Qt::LeftButton);
-        QTRY_VERIFY(s->error().has_value());
+        VORIMO_TRY_VERIFY(s->error().has_value());
         const QWidget* port = s->scrollArea()->viewport();
         const auto inView = [port](const QWidget* w) {
             return port->rect().contains(QRect(w->mapTo(port, QPoint(0, 0)), w->size()));
         };
-        QTRY_VERIFY2(inView(s->memberButton()) && inView(s->treasurerButton()),
-                     qPrintable(QStringLiteral("button at %1 of %2, scrolled %3 of %4, window %5")
-                                    .arg(s->memberButton()->mapTo(port, QPoint(0, 0)).y())
-                                    .arg(port->height())
-                                    .arg(s->scrollArea()->verticalScrollBar()->value())
-                                    .arg(s->scrollArea()->verticalScrollBar()->maximum())
-                                    .arg(w.window.height())));
+        VORIMO_TRY_VERIFY2(inView(s->memberButton()) && inView(s->treasurerButton()),
+                           qPrintable(QStringLiteral("button at %1 of %2, scrolled %3 of %4, window %5")
+                                          .arg(s->memberButton()->mapTo(port, QPoint(0, 0)).y())
+                                          .arg(port->height())
+                                          .arg(s->scrollArea()->verticalScrollBar()->value())
+                                          .arg(s->scrollArea()->verticalScrollBar()->maximum())
+                                          .arg(w.window.height())));
         QVERIFY(inView(s->banner()));
         QVERIFY(s->banner()->isVisible());
     }
@@ -447,7 +447,7 @@ private slots:
         type(s->passwordField(), kSecret);
         AccessibleEventLog log;
         s->startSignIn();
-        QTRY_VERIFY(!s->isBusy());
+        VORIMO_TRY_VERIFY(!s->isBusy());
         QAccessibleInterface* banner = QAccessible::queryAccessibleInterface(s->banner());
         QCOMPARE(banner->role(), QAccessible::AlertMessage);
         QCOMPARE(banner->text(QAccessible::Name), QStringLiteral("Incorrect user name or password."));
@@ -462,7 +462,7 @@ private slots:
         RouterWorld w;
         QVERIFY(w.start());
         QApplication::setActiveWindow(&w.window);
-        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QVERIFY(QTest::qWaitForWindowActive(&w.window, vorimo::test::waitLimitMs()));
         LoginScreen* s = loginOf(w);
         type(s->passwordField(), kSecret);
         QTest::keyClick(s->passwordField()->editor(), Qt::Key_Tab);

@@ -5,6 +5,7 @@
 #include "ui/layout/ScrollColumn.h"
 #include "ui/layout/SideScrollArea.h"
 
+#include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
 #include "support/ui/WheelTurn.h"
 
@@ -58,7 +59,7 @@ struct Pages {
         QObject::connect(tabs, &TabController::currentChanged, stack, &QStackedWidget::setCurrentIndex);
         TabSwipe::attach(stack, tabs);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, vorimo::test::waitLimitMs()));
     }
 
     QWidget* page() const { return columns[tabs->currentIndex()]->viewport(); }

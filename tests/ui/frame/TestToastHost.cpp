@@ -12,9 +12,9 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/TextLabel.h"
 
-#include <QTimer>
 #include <QAccessible>
 #include <QApplication>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 

@@ -218,7 +218,7 @@ private slots:
             popupOf->showPopup();
             window = popupOf->view()->window();
             QVERIFY(window != &w.h().frame());
-            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QVERIFY(QTest::qWaitForWindowExposed(window, vorimo::test::waitLimitMs()));
             QVERIFY(settled(w, true));
         } else if (kind == QLatin1String("pushed page")) {
             const qint64 id =

@@ -9,10 +9,10 @@
 #include "ui/meetings/MeetingDetailScreen.h"
 #include "ui/views/StatusPill.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <QAccessible>
 #include <QtTest>
 
 using namespace vorimo;

@@ -1,3 +1,4 @@
+#include "support/WaitLimit.h"
 #include "support/ui/AccessibleEventLog.h"
 #include "support/ui/ViewTestSupport.h"
 
@@ -258,7 +259,7 @@ private slots:
         layout->addWidget(after);
         window.show();
         QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, vorimo::test::waitLimitMs()));
         field->editor()->setFocus();
         QTest::keyClick(field->editor(), Qt::Key_Tab);
         QWidget* eye = field->eyeButton();

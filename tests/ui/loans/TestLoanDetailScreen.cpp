@@ -367,7 +367,7 @@ private slots:
         w.go(QStringLiteral("/money"));
         w.push(QStringLiteral("/loan/7"));
         auto* screen = w.top<LoanDetailScreen>();
-        QTRY_VERIFY(bodyOf(screen));
+        VORIMO_TRY_VERIFY(bodyOf(screen));
         QTest::mouseClick(bodyOf(screen)->rollOverButton(), Qt::LeftButton);
         QVERIFY(w.toasted(0));
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("Lookups are down."));
@@ -375,15 +375,15 @@ private slots:
 
         server.on("GET", "/v1/settings/lookups", FakeReply::success(Json::object()));
         QTest::mouseClick(bodyOf(screen)->rollOverButton(), Qt::LeftButton);
-        QTRY_VERIFY(w.h().find(QStringLiteral("Roll over L7?")));
+        VORIMO_TRY_VERIFY(w.h().find(QStringLiteral("Roll over L7?")));
         const qsizetype again = server.requestsTo(QStringLiteral("/v1/settings/lookups")).size();
         QVERIFY(again > asked);
         QCOMPARE(w.h().toastLog().size(), 1);
         QVERIFY(w.h().tap(QStringLiteral("Cancel")));
-        QTRY_VERIFY(w.h().overlays().isEmpty());
+        VORIMO_TRY_VERIFY(w.h().overlays().isEmpty());
 
         QVERIFY(screen->body()->startRefresh());
-        QTRY_VERIFY(!screen->body()->isRefreshing());
+        VORIMO_TRY_VERIFY(!screen->body()->isRefreshing());
         QVERIFY(server.requestsTo(QStringLiteral("/v1/settings/lookups")).size() > again);
     }
 
@@ -436,7 +436,7 @@ private slots:
         w.go(QStringLiteral("/money?tab=loans"));
         w.push(QStringLiteral("/loan/") + QString::number(id));
         auto* screen = w.top<LoanDetailScreen>();
-        QTRY_VERIFY(bodyOf(screen));
+        VORIMO_TRY_VERIFY(bodyOf(screen));
         ElidedLabel* note = bodyOf(screen)->header()->hero()->noteLabel();
         QVERIFY(!note->text().isEmpty());
         const QImage look = note->grab().toImage();
@@ -465,16 +465,16 @@ private slots:
         w.go(QStringLiteral("/money"));
         w.push(QStringLiteral("/loan/7"));
         auto* screen = w.top<LoanDetailScreen>();
-        QTRY_VERIFY(bodyOf(screen));
+        VORIMO_TRY_VERIFY(bodyOf(screen));
         LoanDetailBody* body = bodyOf(screen);
         QCOMPARE(body->header()->titleLabel()->text(), QStringLiteral("Ann Server"));
 
         server.on("GET", "/v1/auth/me", FakeReply::success(meJson(QStringLiteral("ann@server.chama"))));
         AuthController& auth = w.h().container().notifier(authControllerProvider);
         QVERIFY(await(auth.refreshProfile()).ok());
-        QTRY_VERIFY(server.requestsTo(QStringLiteral("/v1/me/loans/7")).size() >= 1);
-        QTRY_VERIFY(bodyOf(screen) &&
-                    bodyOf(screen)->header()->titleLabel()->text() == QStringLiteral("My loan"));
+        VORIMO_TRY_VERIFY(server.requestsTo(QStringLiteral("/v1/me/loans/7")).size() >= 1);
+        VORIMO_TRY_VERIFY(bodyOf(screen) &&
+                          bodyOf(screen)->header()->titleLabel()->text() == QStringLiteral("My loan"));
     }
 
     // A member on the group's server pays by M-Pesa: the sheet opens with the loan's amount.

@@ -1,3 +1,4 @@
+#include "support/WaitLimit.h"
 #include "support/ui/GroupWorld.h"
 
 #include "session/reporting/DetachedTask.h"
@@ -162,7 +163,7 @@ private slots:
         QTest::mouseClick(control, Qt::LeftButton);
         QMenu* menu = r.reg()->statusMenu();
         QVERIFY(menu);
-        QTRY_VERIFY(menu->isVisible());
+        VORIMO_TRY_VERIFY(menu->isVisible());
         const QList<QAction*> actions = menu->actions();
         QCOMPARE(actions.size(), 4);
         const QList<AttendanceRegister::Status>& statuses = AttendanceRegister::statuses();
@@ -186,7 +187,7 @@ private slots:
         }
         auto* late = qobject_cast<QWidgetAction*>(actions[1])->defaultWidget();
         QTest::mouseClick(late, Qt::LeftButton);
-        QTRY_VERIFY(!r.reg()->statusMenu() || !r.reg()->statusMenu()->isVisible());
+        VORIMO_TRY_VERIFY(!r.reg()->statusMenu() || !r.reg()->statusMenu()->isVisible());
         QCOMPARE(r.statuses().at(1), QStringLiteral("Late"));
         QVERIFY(r.reg()->hasUnsavedChanges());
     }

@@ -278,16 +278,16 @@ private slots:
         QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
         QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
         QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
-        QTRY_VERIFY(w.harness->container().read(lookupsProvider).hasValue());
+        VORIMO_TRY_VERIFY(w.harness->container().read(lookupsProvider).hasValue());
         QWidget* action = nullptr;
         for (const QString& name : w.harness->names())
-            if (name.startsWith(QStringLiteral("Can borrow\n")))
+            if (name.startsWith(QStringLiteral("Can borrow ")))
                 action = w.harness->find(name);
         QVERIFY2(action, qPrintable(w.harness->names().join(QStringLiteral(" | "))));
         if (!button.isEmpty())
             QCOMPARE(action->accessibleName(), button);
         QTest::mouseClick(action, Qt::LeftButton);
-        QTRY_VERIFY(w.harness->lastToast().has_value());
+        VORIMO_TRY_VERIFY(w.harness->lastToast().has_value());
         QCOMPARE(w.harness->lastToast()->message, toast);
         QVERIFY(!w.harness->lastToast()->error);
     }
@@ -300,11 +300,11 @@ private slots:
         // The device's group sets no savings multiplier; the server's profile names no limit.
         QTest::addColumn<QString>("canBorrow");
         QTest::newRow("local treasurer: no payment requests on the device")
-            << true << QStringList() << true << false << "Can borrow\nNo limit";
+            << true << QStringList() << true << false << "Can borrow No limit";
         QTest::newRow("server officer with the permission")
-            << false << QStringList{"canRecordContributions"} << true << true << "Can borrow\nNo limit";
+            << false << QStringList{"canRecordContributions"} << true << true << "Can borrow No limit";
         QTest::newRow("server officer without it")
-            << false << QStringList() << false << false << "Can borrow\nNo limit";
+            << false << QStringList() << false << false << "Can borrow No limit";
     }
     void actionsFollowTheSessionAndThePermission() {
         QFETCH(bool, local);
@@ -481,8 +481,8 @@ private slots:
         QVERIFY(w.open(10));
         QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
         QVERIFY(!w.harness->find(QStringLiteral("Roles")));
-        QVERIFY(!w.harness->find(QStringLiteral("Record\nsavings")));
-        QVERIFY(!w.harness->find(QStringLiteral("M-Pesa\nrequest")));
+        QVERIFY(!w.harness->find(QStringLiteral("Record savings")));
+        QVERIFY(!w.harness->find(QStringLiteral("M-Pesa request")));
 
         w.harness->server().on(
             "GET", "/v1/auth/me",
@@ -490,19 +490,19 @@ private slots:
                                          QStringLiteral("canRecordContributions")})));
         AuthController& auth = w.harness->container().notifier(authControllerProvider);
         QVERIFY(await(auth.refreshProfile()).ok());
-        QVERIFY(QTest::qWaitFor([&] { return w.harness->find(QStringLiteral("Roles")) != nullptr; }, 3000));
-        QVERIFY(QTest::qWaitFor([&] { return w.harness->find(QStringLiteral("Record\nsavings")) != nullptr; },
-                                3000));
-        QVERIFY(w.harness->find(QStringLiteral("M-Pesa\nrequest")));
-        QVERIFY(QTest::qWaitFor([&] { return w.harness->find(QStringLiteral("Call")) != nullptr; }, 3000));
+        QVERIFY(vorimo::test::waitUntil([&] { return w.harness->find(QStringLiteral("Roles")) != nullptr; }));
+        QVERIFY(vorimo::test::waitUntil(
+            [&] { return w.harness->find(QStringLiteral("Record savings")) != nullptr; }));
+        QVERIFY(w.harness->find(QStringLiteral("M-Pesa request")));
+        QVERIFY(vorimo::test::waitUntil([&] { return w.harness->find(QStringLiteral("Call")) != nullptr; }));
 
         w.harness->server().on("GET", "/v1/auth/me",
                                FakeReply::success(serverMe({QStringLiteral("canViewMembers")})));
         QVERIFY(await(auth.refreshProfile()).ok());
-        QVERIFY(QTest::qWaitFor([&] { return !w.harness->find(QStringLiteral("Roles")); }, 3000));
-        QVERIFY(QTest::qWaitFor([&] { return !w.harness->find(QStringLiteral("Record\nsavings")); }, 3000));
-        QVERIFY(!w.harness->find(QStringLiteral("M-Pesa\nrequest")));
-        QVERIFY(QTest::qWaitFor([&] { return w.harness->find(QStringLiteral("Call")) != nullptr; }, 3000));
+        QVERIFY(vorimo::test::waitUntil([&] { return !w.harness->find(QStringLiteral("Roles")); }));
+        QVERIFY(vorimo::test::waitUntil([&] { return !w.harness->find(QStringLiteral("Record savings")); }));
+        QVERIFY(!w.harness->find(QStringLiteral("M-Pesa request")));
+        QVERIFY(vorimo::test::waitUntil([&] { return w.harness->find(QStringLiteral("Call")) != nullptr; }));
     }
 
     void theStripPinsWhenTheHeaderHasGone() {

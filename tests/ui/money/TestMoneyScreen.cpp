@@ -131,12 +131,10 @@ private slots:
         auto* home = w.branch<HomeScreen>(0);
         QVERIFY(home);
         DashboardBody* body = nullptr;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                body = home->dashboard() ? home->dashboard()->body() : nullptr;
-                return body != nullptr;
-            },
-            3000));
+        QVERIFY(vorimo::test::waitUntil([&] {
+            body = home->dashboard() ? home->dashboard()->body() : nullptr;
+            return body != nullptr;
+        }));
         ListRow* applications = nullptr;
         for (ListRow* row : body->attentionRows()) {
             if (row->titleLabel()->text().contains(QStringLiteral("loan application")))
@@ -377,7 +375,7 @@ private slots:
         w.go(QStringLiteral("/money?tab=loans"));
         auto* member = qobject_cast<MyMoney*>(moneyOf(w)->face());
         QVERIFY(member);
-        QTRY_COMPARE(member->pages()[1]->showing(), AsyncViewBase::Showing::Data);
+        VORIMO_TRY_COMPARE(member->pages()[1]->showing(), AsyncViewBase::Showing::Data);
         const QString label = QStringLiteral("Apply for a loan");
         QVERIFY2(w.h().find(label), qPrintable(w.h().names().join(" | ")));
 
@@ -386,12 +384,12 @@ private slots:
         server.on("GET", "/v1/auth/me", FakeReply::success(notMember));
         AuthController& auth = w.h().container().notifier(authControllerProvider);
         QVERIFY(await(auth.refreshProfile()).ok());
-        QTRY_VERIFY(!w.h().find(label));
+        VORIMO_TRY_VERIFY(!w.h().find(label));
         QCOMPARE(qobject_cast<MyMoney*>(moneyOf(w)->face()), member);
 
         server.on("GET", "/v1/auth/me", FakeReply::success(meJson(QStringLiteral("ann@x.chama"))));
         QVERIFY(await(auth.refreshProfile()).ok());
-        QTRY_VERIFY(w.h().find(label));
+        VORIMO_TRY_VERIFY(w.h().find(label));
     }
 
     // A failed summary keeps the tab bar; the error shows inside the page.

@@ -80,7 +80,7 @@ private slots:
         OverlayPickers pickers;
         auto day = std::make_shared<std::optional<std::optional<QDate>>>();
         startDetached(keep(pickers.pickDate(page, march2026()), day));
-        QTRY_VERIFY(h.topOverlay());
+        VORIMO_TRY_VERIFY(h.topOverlay());
         auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
         QVERIFY(dialog);
         QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(h.topOverlay()->panel());
@@ -120,7 +120,7 @@ private slots:
                  qPrintable(log.everything().join(u',')));
         QVERIFY(h.find(QStringLiteral("OK")));
         QVERIFY(h.tap(QStringLiteral("OK")));
-        QTRY_VERIFY(day->has_value());
+        VORIMO_TRY_VERIFY(day->has_value());
         QCOMPARE(**day, std::optional<QDate>(QDate(2026, 3, 3)));
     }
 

@@ -280,7 +280,7 @@ private slots:
         w.open();
         secure->setFailing(FailingSecureStore::Remove);
         QVERIFY(w.harness->tap(QStringLiteral("Sign out")));
-        QTRY_VERIFY(w.has(QStringLiteral("Sign out?")));
+        VORIMO_TRY_VERIFY(w.has(QStringLiteral("Sign out?")));
         QVERIFY(w.harness->tap(QStringLiteral("Sign out")));
         QVERIFY(w.toasted(0));
         QVERIFY(w.harness->lastToast()->error);
@@ -289,11 +289,11 @@ private slots:
         QVERIFY(w.harness->container().read(meProvider).has_value());
 
         secure->setFailing(0);
-        QTRY_VERIFY(w.harness->overlays().isEmpty());
+        VORIMO_TRY_VERIFY(w.harness->overlays().isEmpty());
         QVERIFY(w.harness->tap(QStringLiteral("Sign out")));
-        QTRY_VERIFY(w.has(QStringLiteral("Sign out?")));
+        VORIMO_TRY_VERIFY(w.has(QStringLiteral("Sign out?")));
         QVERIFY(w.harness->tap(QStringLiteral("Sign out")));
-        QTRY_VERIFY(!w.harness->container().read(meProvider).has_value());
+        VORIMO_TRY_VERIFY(!w.harness->container().read(meProvider).has_value());
     }
 
     void refreshingTheAccess() {

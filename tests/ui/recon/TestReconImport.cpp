@@ -237,16 +237,16 @@ private slots:
             return bytes;
         });
         click(world.screen->exchangeCard()->importButton());
-        QTRY_VERIFY(readOn->load() != nullptr);
+        VORIMO_TRY_VERIFY(readOn->load() != nullptr);
         QVERIFY(readOn->load() != QThread::currentThread());
         bool ticked = false;
         QTimer::singleShot(0, world.screen, [&ticked] { ticked = true; });
-        QTRY_VERIFY(ticked);
+        VORIMO_TRY_VERIFY(ticked);
         QVERIFY(world.screen->isBusy());
         QVERIFY(!world.h().topOverlay());
 
         release->release();
-        QTRY_VERIFY(world.h().topOverlay());
+        VORIMO_TRY_VERIFY(world.h().topOverlay());
         QCOMPARE(world.screen->report()->onlyOnServer(), 1);
         QVERIFY(world.h().tap("Import"));
         QVERIFY(world.idle());
@@ -262,12 +262,12 @@ private slots:
         world.pick("group.json",
                    fileWith(world, {contribution("C-FILE-1", "M001"), contribution("C-FILE-2", "M003")}));
         click(world.screen->exchangeCard()->importButton());
-        QTRY_VERIFY(world.h().topOverlay());
+        VORIMO_TRY_VERIFY(world.h().topOverlay());
         const int version = world.dataVersion();
         const qsizetype toasts = world.h().toastLog().size();
         delete world.screen;
         QVERIFY(world.h().tap("Import"));
-        QTRY_COMPARE(world.dataVersion(), version + 1);
+        VORIMO_TRY_COMPARE(world.dataVersion(), version + 1);
         QVERIFY(!world.group.find("contributions", "code", "C-FILE-1").isEmpty());
         QVERIFY(!world.group.find("contributions", "code", "C-FILE-2").isEmpty());
         ScreenHarness::settle();

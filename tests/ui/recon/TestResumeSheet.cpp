@@ -192,13 +192,13 @@ private slots:
         ErrorReporter::setToken(QStringLiteral("tok-report"));
 
         startDetached(showResumeSheet(page, h.container()));
-        QTRY_VERIFY(h.topOverlay());
+        VORIMO_TRY_VERIFY(h.topOverlay());
         ScreenHarness::settle();
         auto* sheet = qobject_cast<ResumeSheet*>(h.topOverlay()->content());
         QVERIFY(sheet);
         QTest::keyClicks(sheet->passwordField()->editor(), "pw");
         QTest::mouseClick(sheet->resumeButton()->button(), Qt::LeftButton);
-        QTRY_COMPARE(h.server().requestsTo("/v1/logs").size(), 1);
+        VORIMO_TRY_COMPARE(h.server().requestsTo("/v1/logs").size(), 1);
         const QString reported =
             QString::fromStdString(h.server().requestsTo("/v1/logs").first().json.dump());
         QVERIFY2(reported.contains(QStringLiteral("core connection written twice")), qPrintable(reported));

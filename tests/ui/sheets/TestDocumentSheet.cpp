@@ -418,7 +418,7 @@ private slots:
         QCOMPARE(sheet->meetingField()->itemText(0), QStringLiteral("None"));
         QCOMPARE(sheet->meetingField()->currentText(), QStringLiteral("None"));
         gate->open();
-        QVERIFY(QTest::qWaitFor([sheet] { return sheet->meetingField()->count() == 2; }, 2000));
+        QVERIFY(vorimo::test::waitUntil([sheet] { return sheet->meetingField()->count() == 2; }));
         QCOMPARE(sheet->meetingField()->itemText(0), QStringLiteral("None"));
         QVERIFY(sheet->meetingField()->itemText(1).startsWith(QStringLiteral("March meeting")));
         QCOMPARE(sheet->meetingField()->currentText(), QStringLiteral("None"));

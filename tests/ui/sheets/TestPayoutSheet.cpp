@@ -387,8 +387,8 @@ private slots:
         QVERIFY(w.h().lastToast()->error);
         QCOMPARE(open->memberField()->count(), 1);
         QCOMPARE(open->memberField()->currentText(), QStringLiteral("Jane  ·  M7"));
-        QVERIFY(
-            QTest::qWaitFor([&] { return !server.requestsTo(QStringLiteral("/v1/logs")).isEmpty(); }, 2000));
+        QVERIFY(vorimo::test::waitUntil(
+            [&] { return !server.requestsTo(QStringLiteral("/v1/logs")).isEmpty(); }));
         QVERIFY(QString::fromStdString(server.requestsTo(QStringLiteral("/v1/logs")).first().json.dump())
                     .contains(QStringLiteral("The group's server is resting.")));
 

@@ -303,7 +303,7 @@ private slots:
                                    QStringLiteral("It cannot be undone."), QStringLiteral("Delete"),
                                    static_cast<ConfirmKind>(kind)),
                            result));
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         auto* dialog = qobject_cast<ConfirmDialog*>(w.h().topOverlay()->content());
         QVERIFY(dialog);
         Button* byDefault =
@@ -313,13 +313,13 @@ private slots:
         QCOMPARE(dialog->defaultButton(), byDefault);
         QVERIFY(byDefault->isDefault());
         QVERIFY(!other->isDefault());
-        QTRY_COMPARE(QApplication::focusWidget(), byDefault);
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), byDefault);
         if (tabFirst) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), other);
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTRY_VERIFY(result->has_value());
+        VORIMO_TRY_VERIFY(result->has_value());
         QCOMPARE(**result, answer);
         QVERIFY(w.closed());
     }
@@ -405,7 +405,7 @@ private slots:
                          QStringLiteral("This issues the loan to Jane Wanjiku Doe at the initial rate."),
                          QStringLiteral("Disburse")),
                  result));
-        QTRY_VERIFY(w.h().topOverlay());
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
         w.h().screenshots(QStringLiteral("dialog-confirm-proceed"));
         w.h().pressEscape();
         auto note = std::make_shared<std::optional<std::optional<QString>>>();

@@ -171,13 +171,11 @@ private slots:
         const QString message =
             QStringLiteral("Roles saved. Login M012@server created - temporary password xY12-q");
         LoginCreatedDialog* dialog = nullptr;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                Overlay* top = w.h().topOverlay();
-                dialog = top ? qobject_cast<LoginCreatedDialog*>(top->content()) : nullptr;
-                return dialog != nullptr;
-            },
-            3000));
+        QVERIFY(vorimo::test::waitUntil([&] {
+            Overlay* top = w.h().topOverlay();
+            dialog = top ? qobject_cast<LoginCreatedDialog*>(top->content()) : nullptr;
+            return dialog != nullptr;
+        }));
         QCOMPARE(w.h().overlays().size(), 1);
         QCOMPARE(w.h().topOverlay()->kind(), OverlayKind::Dialog);
         QCOMPARE(dialog->messageLabel()->text(), message);

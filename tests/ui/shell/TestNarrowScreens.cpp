@@ -1,3 +1,4 @@
+#include "support/WaitLimit.h"
 #include "support/ui/ClippedTexts.h"
 #include "support/ui/RoutedWorld.h"
 
@@ -18,15 +19,13 @@ namespace {
 
 // Waits until every asynchronous page on screen shows what it loaded (or failed to).
 bool loadsLanded(QWidget* root) {
-    return QTest::qWaitFor(
-        [root] {
-            for (const AsyncViewBase* view : root->findChildren<AsyncViewBase*>())
-                if (view->isVisibleTo(root) && (view->showing() == AsyncViewBase::Showing::Placeholder ||
-                                                view->showing() == AsyncViewBase::Showing::Nothing))
-                    return false;
-            return true;
-        },
-        5000);
+    return vorimo::test::waitUntil([root] {
+        for (const AsyncViewBase* view : root->findChildren<AsyncViewBase*>())
+            if (view->isVisibleTo(root) && (view->showing() == AsyncViewBase::Showing::Placeholder ||
+                                            view->showing() == AsyncViewBase::Showing::Nothing))
+                return false;
+        return true;
+    });
 }
 
 // Every tab of `tabs` in turn: nothing on the frame is cut mid-letter; a screenshot of each.
@@ -92,8 +91,8 @@ private slots:
                    w.id(QStringLiteral("members"), QStringLiteral("memberNumber"), QStringLiteral("M001"))));
         auto* screen = w.top<MemberDetailScreen>();
         QVERIFY(screen);
-        QVERIFY(QTest::qWaitFor([screen] { return screen->shown() == MemberDetailScreen::Shown::Profile; },
-                                5000));
+        QVERIFY(vorimo::test::waitUntil(
+            [screen] { return screen->shown() == MemberDetailScreen::Shown::Profile; }));
         everyTabWhole(w, screen->tabs(), QStringLiteral("member-record"));
     }
 };

@@ -103,9 +103,9 @@ private slots:
         QCOMPARE(ErrorReporter::token(), std::nullopt);
         // The restore ends before its world goes: a reply landing later would resume it in a
         // controller that is gone.
-        QTRY_COMPARE(w.session.server.pendingCount(), 1);
+        VORIMO_TRY_COMPARE(w.session.server.pendingCount(), 1);
         QVERIFY(w.session.server.answerPending(FakeReply::empty(401)));
-        QTRY_VERIFY(!w.session.state().isRestoring());
+        VORIMO_TRY_VERIFY(!w.session.state().isRestoring());
         ErrorReporter::resetForTests();
 
         RouterWorld v;
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(AppTheme::active().isDark());
 
         frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(QTest::qWaitForWindowExposed(&frame, vorimo::test::waitLimitMs()));
         Motion::setEnabled(true);
         {
             SteppedAnimationDriver clock;
@@ -172,7 +172,7 @@ private slots:
             step(300);
             QVERIFY(cover);
             step(50);
-            QTRY_VERIFY(!cover);
+            VORIMO_TRY_VERIFY(!cover);
         }
         Motion::setEnabled(false);
 

@@ -410,18 +410,18 @@ private slots:
         QVERIFY(c.signedIn);
         c.screen->showTab(tab);
         QVERIFY(c.loaded());
-        QTRY_COMPARE(c.count(path), 1);
+        VORIMO_TRY_COMPARE(c.count(path), 1);
         c.server().defer("GET", path);
         auto* body = c.screen->tabView()->findChild<AsyncViewBase*>();
         QVERIFY(body->startRefresh());
-        QTRY_COMPARE(c.server().pendingCount(), 1);
+        VORIMO_TRY_COMPARE(c.server().pendingCount(), 1);
         QVERIFY(!body->isRefreshing());
         QVERIFY(!body->isSpinnerShown());
         QCOMPARE(body->showing(), AsyncViewBase::Showing::Data);
         QVERIFY(c.server().answerPending(
             FakeReply::success(tab == 0 ? Json::parse(kFullStats) : Json::parse(kGroupList))));
-        QTRY_VERIFY(tab == 0 ? !c.harness->container().read(consoleStatsProvider).isLoading()
-                             : !c.harness->container().read(consoleGroupsProvider).isLoading());
+        VORIMO_TRY_VERIFY(tab == 0 ? !c.harness->container().read(consoleStatsProvider).isLoading()
+                                   : !c.harness->container().read(consoleGroupsProvider).isLoading());
         QCOMPARE(body->showing(), AsyncViewBase::Showing::Data);
     }
 
