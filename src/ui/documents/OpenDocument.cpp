@@ -1,7 +1,7 @@
 #include "ui/documents/OpenDocument.h"
 
 #include "ui/documents/DocumentViewerScreen.h"
-#include "ui/shell/RouterProvider.h"
+#include "ui/routing/RouterProvider.h"
 
 namespace vorimo {
 

@@ -1,7 +1,7 @@
 #include "ui/meetings/OpenMeeting.h"
 
 #include "ui/meetings/MeetingDetailScreen.h"
-#include "ui/shell/RouterProvider.h"
+#include "ui/routing/RouterProvider.h"
 
 namespace vorimo {
 

@@ -1,12 +1,12 @@
 #include "ui/shell/AppRoutes.h"
 
 #include "ui/account/AccountRoutes.h"
+#include "ui/console/ConsoleRoutes.h"
 #include "ui/group/GroupScreen.h"
 #include "ui/home/HomeRoutes.h"
 #include "ui/loans/LoanRoutes.h"
 #include "ui/members/MemberRoutes.h"
 #include "ui/money/MoneyRoutes.h"
-#include "ui/platform/console/ConsoleRoutes.h"
 #include "ui/profile/ProfileRoutes.h"
 #include "ui/recon/ReconRoutes.h"
 #include "ui/routing/Router.h"

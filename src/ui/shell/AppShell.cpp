@@ -1,11 +1,11 @@
 #include "ui/shell/AppShell.h"
 
 #include "session/auth/SessionProviders.h"
+#include "ui/blocks/NavDestination.h"
 #include "ui/kit/Shadow.h"
 #include "ui/platform/HapticsProvider.h"
 #include "ui/routing/NavigationShell.h"
 #include "ui/routing/Router.h"
-#include "ui/shell/NavDestination.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ThemeSignals.h"
 #include "ui/views/AppLogo.h"

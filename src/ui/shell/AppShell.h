@@ -26,7 +26,7 @@ class AppShell final : public QWidget {
 public:
     AppShell(ProviderContainer& container, Router& router, NavigationShell* shell, QWidget* parent = nullptr);
 
-    const QList<ShellTab>& tabs() const { return m_tabs; }
+    const QList<NavTab>& tabs() const { return m_tabs; }
     int selectedPosition() const;
     bool isRail() const { return m_rail; }
     // The bottom bar: the tour's spotlight box ("nav-bar"). The rail carries no key.
@@ -53,7 +53,7 @@ private:
     ProviderContainer& m_container;
     Router& m_router;
     QPointer<NavigationShell> m_shell;
-    QList<ShellTab> m_tabs;
+    QList<NavTab> m_tabs;
     bool m_officer = false;
     bool m_rail = false;
 

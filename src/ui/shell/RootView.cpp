@@ -12,7 +12,7 @@
 #include "ui/platform/AppLifecycleProvider.h"
 #include "ui/platform/SystemThemeProvider.h"
 #include "ui/routing/Router.h"
-#include "ui/shell/RouterProvider.h"
+#include "ui/routing/RouterProvider.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/Motion.h"
 

@@ -1,4 +1,4 @@
-#include "ui/shell/RouterProvider.h"
+#include "ui/routing/RouterProvider.h"
 
 #include "ui/shell/AppRoutes.h"
 

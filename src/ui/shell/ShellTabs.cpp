@@ -5,8 +5,8 @@
 namespace vorimo {
 namespace {
 
-ShellTab tab(int branch, const char* icon, const QString& label) {
-    ShellTab t;
+NavTab tab(int branch, const char* icon, const QString& label) {
+    NavTab t;
     t.branch = branch;
     t.icon = Icon::outlined(icon);
     t.label = label;
@@ -38,31 +38,31 @@ QString tourBody(int branch, bool officer) {
 
 } // namespace
 
-QList<ShellTab> shellTabs(bool officer, const Permissions& permissions) {
-    QList<ShellTab> tabs;
+QList<NavTab> shellTabs(bool officer, const Permissions& permissions) {
+    QList<NavTab> tabs;
     tabs << tab(0, "space_dashboard", officer ? QStringLiteral("Home") : QStringLiteral("My chama"));
     if (officer && permissions.canViewMembers())
         tabs << tab(1, "people_alt", QStringLiteral("Members"));
     tabs << tab(2, "account_balance_wallet", officer ? QStringLiteral("Money") : QStringLiteral("My money"));
     tabs << tab(3, "diversity_3", QStringLiteral("Group"));
-    ShellTab profile = tab(4, "person", QStringLiteral("Profile"));
+    NavTab profile = tab(4, "person", QStringLiteral("Profile"));
     profile.icon = Icon::named("person_outline", IconStyle::Round);
     tabs << profile;
     return tabs;
 }
 
-int selectedTabPosition(const QList<ShellTab>& tabs, int branch) {
+int selectedTabPosition(const QList<NavTab>& tabs, int branch) {
     const auto it =
-        std::find_if(tabs.begin(), tabs.end(), [branch](const ShellTab& t) { return t.branch == branch; });
+        std::find_if(tabs.begin(), tabs.end(), [branch](const NavTab& t) { return t.branch == branch; });
     const int position = it == tabs.end() ? 0 : static_cast<int>(it - tabs.begin());
     return std::clamp(position, 0, std::max(0, static_cast<int>(tabs.size()) - 1));
 }
 
-QList<TourStep> shellTour(const QList<ShellTab>& tabs, bool officer, QWidget* key) {
+QList<TourStep> shellTour(const QList<NavTab>& tabs, bool officer, QWidget* key) {
     QList<TourStep> steps;
     const int count = static_cast<int>(tabs.size());
     for (int i = 0; i < count; ++i) {
-        const ShellTab& t = tabs[i];
+        const NavTab& t = tabs[i];
         TourStep step;
         step.title = t.label;
         step.body = tourBody(t.branch, officer);

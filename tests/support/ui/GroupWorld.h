@@ -23,7 +23,7 @@
 #include "ui/platform/FileSharerProvider.h"
 #include "ui/platform/HapticsProvider.h"
 #include "ui/routing/Router.h"
-#include "ui/shell/RouterProvider.h"
+#include "ui/routing/RouterProvider.h"
 
 #include <QStringList>
 #include <QTest>

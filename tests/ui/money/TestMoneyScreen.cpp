@@ -5,6 +5,7 @@
 #include "session/auth/AuthController.h"
 #include "session/providers/DataProviders.h"
 #include "ui/blocks/AsyncView.h"
+#include "ui/blocks/NavDestination.h"
 #include "ui/blocks/PillTab.h"
 #include "ui/blocks/PillTabs.h"
 #include "ui/blocks/TabController.h"
@@ -23,7 +24,6 @@
 #include "ui/sheets/ApplyLoanSheet.h"
 #include "ui/sheets/ContributionSheet.h"
 #include "ui/shell/AppShell.h"
-#include "ui/shell/NavDestination.h"
 
 #include "support/ui/ViewTestSupport.h"
 

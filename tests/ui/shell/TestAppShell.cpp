@@ -1,7 +1,7 @@
 #include "support/ui/RouterWorld.h"
+#include "ui/blocks/NavDestination.h"
 #include "ui/routing/NavigationShell.h"
 #include "ui/shell/AppShell.h"
-#include "ui/shell/NavDestination.h"
 
 #include <QtTest>
 

@@ -7,8 +7,8 @@
 #include "support/ui/RouterWorld.h"
 #include "support/ui/SteppedAnimationDriver.h"
 #include "ui/account/LoginScreen.h"
+#include "ui/routing/RouterProvider.h"
 #include "ui/shell/RootView.h"
-#include "ui/shell/RouterProvider.h"
 #include "ui/shell/StartUp.h"
 
 #include <QLabel>

@@ -36,16 +36,16 @@ Viewer viewerOf(Role role) {
     return v;
 }
 
-QStringList labels(const QList<ShellTab>& tabs) {
+QStringList labels(const QList<NavTab>& tabs) {
     QStringList out;
-    for (const ShellTab& t : tabs)
+    for (const NavTab& t : tabs)
         out << t.label;
     return out;
 }
 
-QList<int> branches(const QList<ShellTab>& tabs) {
+QList<int> branches(const QList<NavTab>& tabs) {
     QList<int> out;
-    for (const ShellTab& t : tabs)
+    for (const NavTab& t : tabs)
         out << t.branch;
     return out;
 }
@@ -82,7 +82,7 @@ private slots:
         QFETCH(QList<int>, branches);
         QFETCH(int, moneyPosition);
         const Viewer v = viewerOf(role);
-        const QList<ShellTab> tabs = shellTabs(v.officer, v.permissions);
+        const QList<NavTab> tabs = shellTabs(v.officer, v.permissions);
         QCOMPARE(::labels(tabs), labels);
         QCOMPARE(::branches(tabs), branches);
         QCOMPARE(selectedTabPosition(tabs, 2), moneyPosition);
@@ -91,14 +91,14 @@ private slots:
             QCOMPARE(selectedTabPosition(tabs, 1), 0);
         QCOMPARE(selectedTabPosition(tabs, 4), static_cast<int>(tabs.size()) - 1);
         QCOMPARE(selectedTabPosition(tabs, 17), 0);
-        for (const ShellTab& t : tabs) {
+        for (const NavTab& t : tabs) {
             QVERIFY(!t.icon.isNull());
             QVERIFY(!t.selectedIcon.isNull());
         }
     }
 
     void profileIconsAndStyles() {
-        const QList<ShellTab> tabs = shellTabs(false, {});
+        const QList<NavTab> tabs = shellTabs(false, {});
         QCOMPARE(tabs.last().icon, Icon::named("person_outline", IconStyle::Round));
         QCOMPARE(tabs.last().selectedIcon, Icon::named("person", IconStyle::Round));
         QCOMPARE(tabs.first().icon, Icon::outlined("space_dashboard"));
@@ -134,7 +134,7 @@ private slots:
         QFETCH(Role, role);
         QFETCH(QStringList, bodies);
         const Viewer v = viewerOf(role);
-        const QList<ShellTab> tabs = shellTabs(v.officer, v.permissions);
+        const QList<NavTab> tabs = shellTabs(v.officer, v.permissions);
         QWidget bar;
         const QList<TourStep> steps = shellTour(tabs, v.officer, &bar);
         QCOMPARE(steps.size(), tabs.size());

@@ -1,15 +1,15 @@
-#include "ui/platform/console/PlatformScreen.h"
+#include "ui/console/PlatformScreen.h"
 
 #include "session/auth/AuthController.h"
 #include "session/auth/SessionProviders.h"
 #include "session/reporting/DetachedTask.h"
+#include "ui/blocks/NavDestination.h"
+#include "ui/console/ConsoleGroupsTab.h"
+#include "ui/console/ConsoleOverviewTab.h"
+#include "ui/console/ConsoleSettingsTab.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/Shadow.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/platform/console/ConsoleGroupsTab.h"
-#include "ui/platform/console/ConsoleOverviewTab.h"
-#include "ui/platform/console/ConsoleSettingsTab.h"
-#include "ui/shell/NavDestination.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/views/AppWordmark.h"
 
@@ -33,9 +33,9 @@ protected:
     }
 };
 
-ShellTab tabOf(int index) {
+NavTab tabOf(int index) {
     static const char* const icons[] = {"speed", "groups", "tune"};
-    ShellTab tab;
+    NavTab tab;
     tab.branch = index;
     tab.icon = Icon::outlined(icons[index]);
     tab.selectedIcon = Icon::named(icons[index]);

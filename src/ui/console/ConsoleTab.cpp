@@ -1,4 +1,4 @@
-#include "ui/platform/console/ConsoleTab.h"
+#include "ui/console/ConsoleTab.h"
 
 #include "ui/kit/Spinner.h"
 #include "ui/layout/ScrollColumn.h"

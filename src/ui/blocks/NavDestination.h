@@ -1,9 +1,19 @@
 #pragma once
 
 #include "ui/kit/TabSurface.h"
-#include "ui/shell/ShellTabs.h"
+#include "ui/theme/Icon.h"
+
+#include <QString>
 
 namespace vorimo {
+
+// One destination of the navigation bar or rail.
+struct NavTab {
+    int branch = 0; // 0-4, the router's branch
+    Icon icon;
+    QString label;
+    Icon selectedIcon;
+};
 
 // One destination of the bottom bar or the side rail: the icon in its indicator pill (the
 // selected icon while selected) over the label, always shown.
@@ -11,9 +21,9 @@ class NavDestination final : public TabSurface {
     Q_OBJECT
 
 public:
-    explicit NavDestination(const ShellTab& tab, QWidget* parent = nullptr);
+    explicit NavDestination(const NavTab& tab, QWidget* parent = nullptr);
 
-    const ShellTab& tab() const { return m_tab; }
+    const NavTab& tab() const { return m_tab; }
 
     QSize sizeHint() const override { return {80, 64}; }
 
@@ -21,7 +31,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ShellTab m_tab;
+    NavTab m_tab;
 };
 
 } // namespace vorimo

@@ -1,4 +1,4 @@
-#include "ui/platform/console/ConsoleFigureTile.h"
+#include "ui/console/ConsoleFigureTile.h"
 
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/TextLabel.h"

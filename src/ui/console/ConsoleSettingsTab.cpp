@@ -1,4 +1,4 @@
-#include "ui/platform/console/ConsoleSettingsTab.h"
+#include "ui/console/ConsoleSettingsTab.h"
 
 #include "data/errors/ApiException.h"
 #include "data/util/JsonRead.h"
@@ -6,12 +6,12 @@
 #include "session/server/AccountApi.h"
 #include "session/server/AccountProviders.h"
 #include "ui/blocks/AsyncView.h"
+#include "ui/console/ConsoleProviders.h"
+#include "ui/console/ConsoleTab.h"
 #include "ui/frame/ShowToast.h"
 #include "ui/kit/Switch.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/ScrollColumn.h"
-#include "ui/platform/console/ConsoleProviders.h"
-#include "ui/platform/console/ConsoleTab.h"
 #include "ui/views/AppCard.h"
 
 #include <QHBoxLayout>

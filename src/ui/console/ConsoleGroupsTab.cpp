@@ -1,11 +1,11 @@
-#include "ui/platform/console/ConsoleGroupsTab.h"
+#include "ui/console/ConsoleGroupsTab.h"
 
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/Entrance.h"
+#include "ui/console/ConsoleGroupCard.h"
+#include "ui/console/ConsoleProviders.h"
+#include "ui/console/ConsoleTab.h"
 #include "ui/layout/ScrollColumn.h"
-#include "ui/platform/console/ConsoleGroupCard.h"
-#include "ui/platform/console/ConsoleProviders.h"
-#include "ui/platform/console/ConsoleTab.h"
 #include "ui/views/EmptyState.h"
 
 #include <QVBoxLayout>

@@ -8,7 +8,8 @@
 namespace vorimo {
 
 // The application's router with every screen that exists registered, built once at the first
-// read and kept for the life of the container. The root view starts it.
+// read and kept for the life of the container. The root view starts it. Screens reach the router
+// through this declaration; the shell, which knows every screen, defines it.
 extern const Provider<std::shared_ptr<Router>> routerProvider;
 
 } // namespace vorimo

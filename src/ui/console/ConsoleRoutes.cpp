@@ -1,6 +1,6 @@
-#include "ui/platform/console/ConsoleRoutes.h"
+#include "ui/console/ConsoleRoutes.h"
 
-#include "ui/platform/console/PlatformScreen.h"
+#include "ui/console/PlatformScreen.h"
 #include "ui/routing/Router.h"
 
 namespace vorimo {

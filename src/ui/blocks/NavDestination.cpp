@@ -1,4 +1,4 @@
-#include "ui/shell/NavDestination.h"
+#include "ui/blocks/NavDestination.h"
 
 #include "ui/theme/AppTheme.h"
 
@@ -7,7 +7,7 @@
 
 namespace vorimo {
 
-NavDestination::NavDestination(const ShellTab& tab, QWidget* parent)
+NavDestination::NavDestination(const NavTab& tab, QWidget* parent)
     : TabSurface(parent)
     , m_tab(tab) {
     setAccessibleName(tab.label);

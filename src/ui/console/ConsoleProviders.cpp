@@ -1,4 +1,4 @@
-#include "ui/platform/console/ConsoleProviders.h"
+#include "ui/console/ConsoleProviders.h"
 
 #include "session/server/AccountApi.h"
 #include "session/server/AccountProviders.h"
