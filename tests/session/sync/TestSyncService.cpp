@@ -433,6 +433,45 @@ private slots:
                  QByteArray("Bearer core-token"));
     }
 
+    // A run that differs from the asking one in a single part of its connection is waited out, not
+    // joined: the asking sync makes both exports of its own once the running one has ended.
+    void syncDifferingInOnePartOfItsConnectionRunsByItself_data() {
+        QTest::addColumn<bool>("heldCanImport");
+        QTest::addColumn<QString>("heldToken");
+        QTest::addColumn<int>("mineSent");
+        QTest::newRow("import right only") << false << kToken << 1;
+        QTest::newRow("token only") << true << QString("older-token") << 0;
+    }
+    void syncDifferingInOnePartOfItsConnectionRunsByItself() {
+        QFETCH(bool, heldCanImport);
+        QFETCH(QString, heldToken);
+        QFETCH(int, mineSent);
+        Rig rig;
+        rig.fx.member("APP-M-1", "Ann Njeri");
+        rig.server.defer("GET", "/v1/exchange/export");
+        const SyncService held = rig.service(heldCanImport, heldToken);
+        const SyncService mine = rig.service(true);
+        QCoro::Task<SyncOutcome> running = held.sync();
+        QTRY_COMPARE(rig.server.pendingCount(), 1);
+        QCoro::Task<SyncOutcome> asked = mine.sync();
+        QCOMPARE(rig.server.pendingCount(), 1);
+
+        for (int answered = 0; answered < 4; ++answered) {
+            QTRY_COMPARE(rig.server.pendingCount(), 1);
+            QVERIFY(rig.server.answerPending(test::FakeReply::success(rig.exchange.document())));
+        }
+        QVERIFY(test::await(std::move(running)).ok());
+        const auto result = test::await(std::move(asked));
+        QVERIFY(result.ok());
+        QCOMPARE(result.value->sent, mineSent);
+        QCOMPARE(result.value->notSent, std::nullopt);
+        QCOMPARE(rig.exchange.imports().size(), 1);
+        QCOMPARE(rig.exchange.records("members").size(), 1);
+        const QList<test::RecordedRequest> exports = rig.server.requestsTo("/v1/exchange/export");
+        QCOMPARE(exports.size(), 4);
+        QCOMPARE(exports.at(3).header("Authorization"), QByteArray("Bearer core-token"));
+    }
+
     void reconComparesWithoutChanging() {
         Rig rig;
         rig.fx.member("M001", "Jane Doe");
