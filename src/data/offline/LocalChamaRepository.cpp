@@ -53,8 +53,11 @@ QString LocalChamaRepository::stamp() const {
 
 Me LocalChamaRepository::describeMe(const LocalSnapshot& s) const {
     const Row& row = s.user;
-    const std::optional<QString> memberNumber =
-        LocalValue::textOrNull(row.value(QStringLiteral("memberNumber")));
+    // An empty member number links the login to no member (see LocalSnapshot::myId), so it makes
+    // no membership either.
+    std::optional<QString> memberNumber = LocalValue::textOrNull(row.value(QStringLiteral("memberNumber")));
+    if (memberNumber && memberNumber->isEmpty())
+        memberNumber.reset();
     const QString storedName = LocalValue::text(row.value(QStringLiteral("userName")));
 
     Me me;

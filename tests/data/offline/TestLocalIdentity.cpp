@@ -137,6 +137,21 @@ private slots:
         QCOMPARE(me.value->tenant, std::optional<QString>(QStringLiteral("fixture.chama")));
     }
 
+    // A login whose member number is stored as empty text belongs to no member: it is not told it
+    // is one, and shows no member number.
+    void anEmptyMemberNumberIsNoMembership() {
+        GroupFixture f;
+        f.basicGroup();
+        f.store().update(QStringLiteral("users"), QStringLiteral("userName"), QStringLiteral("admin"),
+                         {{QStringLiteral("memberNumber"), QStringLiteral("")}});
+        f.member(QStringLiteral(""), QStringLiteral("Nameless Member"));
+        const auto me = await(repoFor(f, QStringLiteral("admin")).me());
+        QVERIFY(me.ok());
+        QCOMPARE(me.value->roles, QStringList{QStringLiteral("Administrator")});
+        QCOMPARE(me.value->isMember, false);
+        QCOMPARE(me.value->memberNumber, std::nullopt);
+    }
+
     void grantsByRole_data() {
         QTest::addColumn<QStringList>("roles");
         QTest::addColumn<QStringList>("granted");

@@ -115,6 +115,18 @@ const QHash<QString, RepoOp>& datedWrites() {
          [](auto& r) {
              return errorOf(r.repay(1, {100, QDate(), std::nullopt}));
          }},
+        {"repay, year 10000",
+         [](auto& r) {
+             return errorOf(r.repay(1, {100, beyond, std::nullopt}));
+         }},
+        {"new payout, year 10000",
+         [](auto& r) { return errorOf(r.savePayout(std::nullopt, payout(beyond))); }},
+        {"new meeting, year 10000",
+         [](auto& r) {
+             return errorOf(r.saveMeeting(std::nullopt, meeting(QDateTime(beyond, QTime(9, 0)))));
+         }},
+        {"upload, year 10000", [](auto& r) { return errorOf(r.uploadDocument(upload(beyond))); }},
+        {"document edit, year 10000", [](auto& r) { return errorOf(r.updateDocument(1, edit(beyond))); }},
         {"new payout, no date", [](auto& r) { return errorOf(r.savePayout(std::nullopt, payout(QDate()))); }},
         {"payout edit, no date", [](auto& r) { return errorOf(r.savePayout(1, payout(QDate()))); }},
         {"payout edit, year 10000", [](auto& r) { return errorOf(r.savePayout(1, payout(beyond))); }},
@@ -211,15 +223,19 @@ private slots:
         const QString payout = QStringLiteral("Enter the date of the payout.");
         const QString meeting = QStringLiteral("Enter the date of the meeting.");
         const QString document = QStringLiteral("Enter the date of the document.");
-        for (const char* op : {"record, no date", "record, year 10000", "repay, no date"})
+        for (const char* op :
+             {"record, no date", "record, year 10000", "repay, no date", "repay, year 10000"})
             QTest::newRow(op) << "admin" << op << 422 << paid;
         for (const char* op : {"record, month 0", "record, month 13"})
             QTest::newRow(op) << "admin" << op << 422 << month;
-        for (const char* op : {"new payout, no date", "payout edit, no date", "payout edit, year 10000"})
+        for (const char* op : {"new payout, no date", "new payout, year 10000", "payout edit, no date",
+                               "payout edit, year 10000"})
             QTest::newRow(op) << "admin" << op << 422 << payout;
-        for (const char* op : {"new meeting, no date", "meeting edit, no date", "meeting edit, year 10000"})
+        for (const char* op : {"new meeting, no date", "new meeting, year 10000", "meeting edit, no date",
+                               "meeting edit, year 10000"})
             QTest::newRow(op) << "admin" << op << 422 << meeting;
-        for (const char* op : {"upload, no date", "document edit, no date"})
+        for (const char* op :
+             {"upload, no date", "upload, year 10000", "document edit, no date", "document edit, year 10000"})
             QTest::newRow(op) << "admin" << op << 422 << document;
     }
     void invalidDatesAndMonthsAreRefused() {
