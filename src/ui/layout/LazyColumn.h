@@ -30,7 +30,7 @@ class LazyColumn final : public QWidget {
 public:
     using RowFactory = std::function<QWidget*(int index)>;
 
-    static constexpr int kKeptRows = 600;
+    static constexpr int kKeptRows = 120;
 
     LazyColumn(int count, RowFactory build, int estimatedHeight, int spacing = 0, QWidget* parent = nullptr);
 
