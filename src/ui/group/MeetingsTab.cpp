@@ -9,12 +9,21 @@
 #include "ui/group/MeetingCard.h"
 #include "ui/group/MeetingPreviewSheet.h"
 #include "ui/group/TabListView.h"
+#include "ui/layout/LazyColumn.h"
 #include "ui/meetings/OpenMeeting.h"
 #include "ui/views/EmptyState.h"
 
 #include <QVBoxLayout>
 
 namespace vorimo {
+namespace {
+
+// A meeting card's height before the first one is measured.
+constexpr int kMeetingCardHeight = 96;
+// The first cards enter one after the other; cards met while scrolling just appear.
+constexpr int kMeetingEntrances = 8;
+
+} // namespace
 
 MeetingsTab::MeetingsTab(ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
@@ -34,11 +43,12 @@ QWidget* MeetingsTab::build(const QList<Meeting>& meetings) {
         return list;
     }
     const std::shared_ptr<const Clock> clock = m_container.read(clockProvider);
-    int index = 0;
-    for (const Meeting& meeting : meetings) {
+    const auto cardOf = [this, meetings, clock](int i) -> QWidget* {
+        const Meeting meeting = meetings[i];
         auto* card = new MeetingCard(meeting, *clock, [this, meeting] { open(meeting); });
-        list->add(entrance(card, index++));
-    }
+        return i < kMeetingEntrances ? entrance(card, i) : card;
+    };
+    list->add(new LazyColumn(static_cast<int>(meetings.size()), cardOf, kMeetingCardHeight, 10));
     list->finish();
     return list;
 }

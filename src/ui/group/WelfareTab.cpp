@@ -5,11 +5,20 @@
 #include "ui/blocks/Entrance.h"
 #include "ui/group/ClaimCard.h"
 #include "ui/group/TabListView.h"
+#include "ui/layout/LazyColumn.h"
 #include "ui/views/EmptyState.h"
 
 #include <QVBoxLayout>
 
 namespace vorimo {
+namespace {
+
+// A claim card's height before the first one is measured.
+constexpr int kClaimCardHeight = 180;
+// The first cards enter one after the other; cards met while scrolling just appear.
+constexpr int kClaimEntrances = 8;
+
+} // namespace
 
 WelfareTab::WelfareTab(ProviderContainer& container, bool officerView, QWidget* parent)
     : QWidget(parent)
@@ -46,22 +55,28 @@ QWidget* WelfareTab::build(const QList<WelfareClaim>& claims) {
         list->finish();
         return list;
     }
+    // A reload hands each claim to the card it has; the card waits here, off screen, until its
+    // row is built in the new list. Cards of claims gone from the list stay with the old list,
+    // which goes.
     QHash<qint64, QPointer<ClaimCard>> kept;
-    int index = 0;
     for (const WelfareClaim& claim : claims) {
         ClaimCard* card = m_cards.value(claim.id).data();
-        if (card && !kept.contains(claim.id)) {
-            card->setClaim(claim);
-            list->add(card);
-        } else {
-            card = new ClaimCard(m_container, claim, m_officerView);
-            list->add(entrance(card, index));
-        }
+        if (!card || kept.contains(claim.id))
+            continue;
+        card->setClaim(claim);
+        card->setParent(this);
         kept.insert(claim.id, card);
-        ++index;
     }
-    // Cards of claims gone from the list stay with the old list, which goes.
     m_cards = kept;
+    const auto cardFor = [this, claims](int i) -> QWidget* {
+        const WelfareClaim& claim = claims[i];
+        if (ClaimCard* card = m_cards.value(claim.id).data())
+            return card;
+        auto* card = new ClaimCard(m_container, claim, m_officerView);
+        m_cards.insert(claim.id, card);
+        return i < kClaimEntrances ? entrance(card, i) : card;
+    };
+    list->add(new LazyColumn(static_cast<int>(claims.size()), cardFor, kClaimCardHeight, 10));
     list->finish();
     return list;
 }

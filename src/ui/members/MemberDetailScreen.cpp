@@ -17,6 +17,7 @@
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
+#include "ui/layout/LazyColumn.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/platform/LinkOpenerProvider.h"
 #include "ui/profile/ProfileRules.h"
@@ -126,7 +127,11 @@ QWidget* emptyPage(const Icon& icon, const QString& title) {
     return page;
 }
 
-// One card holding every item's tile, in the profile's order.
+// A record row's height before the first one is measured.
+constexpr int kMemberRecordTileHeight = 64;
+
+// One card holding every item's tile, in the profile's order; a member's years of records are
+// built as they come into view.
 template <class T, class Build>
 QWidget* listPage(const QList<T>& items, Build build, const QString& emptyText, const Icon& icon) {
     if (items.isEmpty())
@@ -134,13 +139,10 @@ QWidget* listPage(const QList<T>& items, Build build, const QString& emptyText, 
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(16, 8, 16, 24);
-    auto* column = new QWidget;
-    auto* rows = new QVBoxLayout(column);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    for (const T& item : items)
-        rows->addWidget(build(item));
-    layout->addWidget(new AppCard(column, QMargins(12, 4, 12, 4)));
+    auto* rows = new LazyColumn(
+        static_cast<int>(items.size()), [items, build](int i) -> QWidget* { return build(items[i]); },
+        kMemberRecordTileHeight);
+    layout->addWidget(new AppCard(rows, QMargins(12, 4, 12, 4)));
     return page;
 }
 
@@ -388,11 +390,13 @@ void MemberDetailScreen::followRights() {
 
 QWidget* MemberDetailScreen::tabPage(int index, const MemberProfile& profile) {
     const ViewRef& ref = *m_ref;
+    // The list pages build their rows later: they hold the reference by pointer.
+    const ViewRef* refp = m_ref;
     switch (index) {
     case 0:
         return listPage(
             profile.contributions,
-            [&ref](const Contribution& c) { return new ContributionTile(ref, c, false, true); },
+            [refp](const Contribution& c) { return new ContributionTile(*refp, c, false, true); },
             QStringLiteral("No savings yet"), Icon::named("savings"));
     case 1: {
         if (profile.loans.isEmpty())
@@ -413,15 +417,15 @@ QWidget* MemberDetailScreen::tabPage(int index, const MemberProfile& profile) {
     }
     case 2:
         return listPage(
-            profile.repayments, [&ref](const Repayment& r) { return new RepaymentTile(ref, r); },
+            profile.repayments, [refp](const Repayment& r) { return new RepaymentTile(*refp, r); },
             QStringLiteral("No repayments"), Icon::named("south_west"));
     case 3:
         return listPage(
-            profile.fines, [&ref](const Fine& f) { return new FineTile(ref, f); },
+            profile.fines, [refp](const Fine& f) { return new FineTile(*refp, f); },
             QStringLiteral("No fines - well done"), Icon::named("gavel"));
     default:
         return listPage(
-            profile.payouts, [&ref](const Payout& p) { return new PayoutTile(ref, p); },
+            profile.payouts, [refp](const Payout& p) { return new PayoutTile(*refp, p); },
             QStringLiteral("No merry-go-round turn yet"), Icon::named("autorenew"));
     }
 }

@@ -8,6 +8,7 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
+#include "ui/layout/LazyColumn.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/members/MemberCard.h"
 #include "ui/routing/Router.h"
@@ -26,6 +27,10 @@ namespace vorimo {
 namespace {
 
 constexpr int kClearSize = 40;
+// A member card's height before the first one is measured.
+constexpr int kMemberCardHeight = 120;
+// The first cards enter one after the other; cards met while scrolling just appear.
+constexpr int kMemberEntrances = 8;
 
 } // namespace
 
@@ -134,14 +139,16 @@ QWidget* MembersScreen::buildList(const QList<Member>& members) {
     summary->setContentsMargins(0, 0, 0, 4);
     column->addWidget(summary);
     const QString currency = m_container.read(currencyProvider);
-    for (int i = 0; i < members.size(); ++i) {
+    // A card per member, built as it comes into view.
+    Router* router = &m_router;
+    const auto cardOf = [members, currency, router](int i) -> QWidget* {
         const qint64 id = members[i].id;
-        Router* router = &m_router;
         AppCard* card = makeMemberCard(members[i], currency, [router, id] {
             router->push(QStringLiteral("/member/") + QString::number(id));
         });
-        column->addWidget(entrance(card, i + 1));
-    }
+        return i < kMemberEntrances ? entrance(card, i + 1) : card;
+    };
+    column->addWidget(new LazyColumn(static_cast<int>(members.size()), cardOf, kMemberCardHeight, 10));
     column->addStretch(1);
     return scroll;
 }

@@ -3,6 +3,7 @@
 #include "session/providers/DataProviders.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/Entrance.h"
+#include "ui/layout/LazyColumn.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/money/ApplicationCard.h"
 #include "ui/theme/Icon.h"
@@ -11,6 +12,14 @@
 #include <QVBoxLayout>
 
 namespace vorimo {
+namespace {
+
+// An application card's height before the first one is measured.
+constexpr int kApplicationCardHeight = 260;
+// The first cards enter one after the other; cards met while scrolling just appear.
+constexpr int kApplicationEntrances = 8;
+
+} // namespace
 
 ApplicationsTab::ApplicationsTab(ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
@@ -44,23 +53,29 @@ QWidget* ApplicationsTab::build(const QList<LoanApplication>& applications) {
         list->addStretch();
         return list;
     }
+    // A reload hands each application to the card it has; the card waits here, off screen, until
+    // its row is built in the new list.
     QHash<qint64, QPointer<ApplicationCard>> kept;
-    for (int i = 0; i < applications.size(); ++i) {
-        const LoanApplication& a = applications[i];
-        if (i > 0)
-            list->addSpacing(12);
-        ApplicationCard* card = m_cards.value(a.id);
-        if (card) {
-            card->setApplication(a);
-            list->addWidget(card);
-        } else {
-            card = new ApplicationCard(m_container, a);
-            list->addWidget(entrance(card, i));
-        }
-        kept.insert(a.id, card);
+    for (const LoanApplication& a : applications) {
         m_order << a.id;
+        ApplicationCard* card = m_cards.value(a.id);
+        if (!card || kept.contains(a.id))
+            continue;
+        card->setApplication(a);
+        card->setParent(this);
+        kept.insert(a.id, card);
     }
     m_cards = kept;
+    const auto cardOf = [this, applications](int i) -> QWidget* {
+        const LoanApplication& a = applications[i];
+        if (ApplicationCard* card = m_cards.value(a.id))
+            return card;
+        auto* card = new ApplicationCard(m_container, a);
+        m_cards.insert(a.id, card);
+        return i < kApplicationEntrances ? entrance(card, i) : card;
+    };
+    list->addWidget(
+        new LazyColumn(static_cast<int>(applications.size()), cardOf, kApplicationCardHeight, 12));
     list->addStretch();
     return list;
 }

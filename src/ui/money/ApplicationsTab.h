@@ -23,7 +23,7 @@ public:
     explicit ApplicationsTab(ProviderContainer& container, QWidget* parent = nullptr);
 
     AsyncView<QList<LoanApplication>>* body() const { return m_body; }
-    // The cards on screen, in order.
+    // The cards built so far (those in view and near it), in order.
     QList<ApplicationCard*> cards() const;
     ApplicationCard* cardFor(qint64 applicationId) const;
 

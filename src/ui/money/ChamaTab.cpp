@@ -7,6 +7,7 @@
 #include "ui/blocks/FigureTile.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/layout/LazyColumn.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/money/PayoutActions.h"
 #include "ui/sheets/PayoutSheet.h"
@@ -27,6 +28,9 @@
 
 namespace vorimo {
 namespace {
+
+// A payout tile's height before the first one is measured.
+constexpr int kPayoutTileHeight = 64;
 
 QWidget* column(const std::function<void(QVBoxLayout*)>& fill) {
     auto* widget = new QWidget();
@@ -175,12 +179,15 @@ QWidget* ChamaTab::build(const ChamaPage& page) {
         };
     };
     if (!page.scheduled.isEmpty()) {
-        list->addWidget(new AppCard(column([&](QVBoxLayout* c) {
-                                        for (int i = 0; i < page.scheduled.size(); ++i)
-                                            c->addWidget(new PayoutTile(*m_ref, page.scheduled[i], i + 1,
-                                                                        tapFor(page.scheduled[i])));
-                                    }),
-                                    QMargins(4, 6, 4, 6)));
+        const QList<Payout> scheduled = page.scheduled;
+        const ViewRef* ref = m_ref;
+        auto* rows = new LazyColumn(
+            static_cast<int>(scheduled.size()),
+            [ref, scheduled, tapFor](int i) {
+                return new PayoutTile(*ref, scheduled[i], i + 1, tapFor(scheduled[i]));
+            },
+            kPayoutTileHeight);
+        list->addWidget(new AppCard(rows, QMargins(4, 6, 4, 6)));
     } else {
         auto* text = new TextLabel(noneScheduledText(m_manage), TextStyle::BodyMedium);
         text->setColorOf(TextLabel::onSurfaceVariant());
@@ -191,12 +198,16 @@ QWidget* ChamaTab::build(const ChamaPage& page) {
     list->addSpacing(18);
     list->addWidget(new SectionHeader(QStringLiteral("Payouts")));
     if (!page.payouts.isEmpty()) {
-        list->addWidget(new AppCard(column([&](QVBoxLayout* c) {
-                                        for (const Payout& payout : page.payouts)
-                                            c->addWidget(
-                                                new PayoutTile(*m_ref, payout, std::nullopt, tapFor(payout)));
-                                    }),
-                                    QMargins(4, 6, 4, 6)));
+        // Every payout of the group's years: the tiles are built as they come into view.
+        const QList<Payout> payouts = page.payouts;
+        const ViewRef* ref = m_ref;
+        auto* rows = new LazyColumn(
+            static_cast<int>(payouts.size()),
+            [ref, payouts, tapFor](int i) {
+                return new PayoutTile(*ref, payouts[i], std::nullopt, tapFor(payouts[i]));
+            },
+            kPayoutTileHeight);
+        list->addWidget(new AppCard(rows, QMargins(4, 6, 4, 6)));
     } else {
         list->addWidget(new EmptyState(Icon::named("autorenew"), QStringLiteral("No payouts yet")));
     }

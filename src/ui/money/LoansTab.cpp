@@ -6,6 +6,7 @@
 #include "ui/kit/Chip.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/CenteredColumn.h"
+#include "ui/layout/LazyColumn.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/routing/Router.h"
 #include "ui/state/MoneyRef.h"
@@ -20,6 +21,14 @@
 #include <QVBoxLayout>
 
 namespace vorimo {
+namespace {
+
+// A loan tile's height before the first one is measured.
+constexpr int kLoanTileHeight = 96;
+// The first rows enter one after the other; rows met while scrolling just appear.
+constexpr int kLoanEntrances = 8;
+
+} // namespace
 
 const QList<std::pair<QString, QString>>& LoansTab::filters() {
     static const QList<std::pair<QString, QString>> list{
@@ -113,16 +122,20 @@ QWidget* LoansTab::build(const QList<Loan>& loans) {
     count->setFontOverride(TypeScale::font(TextStyle::LabelMedium, 600));
     count->setColorOf(TextLabel::onSurfaceVariant());
     list->addWidget(count);
-    for (int i = 0; i < loans.size(); ++i) {
-        list->addSpacing(10);
+    list->addSpacing(10);
+    // The group's loans over the years: the tiles are built as they come into view.
+    const ViewRef* ref = m_ref;
+    QPointer<Router> router = m_router;
+    const auto tileOf = [ref, router, loans](int i) -> QWidget* {
         const qint64 id = loans[i].id;
-        QPointer<Router> router = m_router;
         auto open = [router, id] {
             if (router)
                 router->push(QStringLiteral("/loan/") + QString::number(id));
         };
-        list->addWidget(entrance(new LoanTile(*m_ref, loans[i], open, true), i + 1));
-    }
+        auto* tile = new LoanTile(*ref, loans[i], open, true);
+        return i < kLoanEntrances ? entrance(tile, i + 1) : tile;
+    };
+    list->addWidget(new LazyColumn(static_cast<int>(loans.size()), tileOf, kLoanTileHeight, 10));
     list->addStretch();
     return list;
 }

@@ -5,6 +5,7 @@
 #include "ui/blocks/Entrance.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/layout/LazyColumn.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/money/SavingsGrouping.h"
 #include "ui/state/MoneyRef.h"
@@ -20,6 +21,12 @@
 #include <QVBoxLayout>
 
 namespace vorimo {
+namespace {
+
+// A contribution tile's height before the first one is measured.
+constexpr int kSavingsTileHeight = 64;
+
+} // namespace
 
 SavingsTab::SavingsTab(ProviderContainer& container, QWidget* parent)
     : QWidget(parent) {
@@ -85,12 +92,13 @@ void SavingsTab::fillGroups() {
     for (int j = 0; j < grouped.size(); ++j) {
         const SavingsGroup& group = grouped[j];
         layout->addWidget(new SectionHeader(group.month, SavingsGrouping::subtitleOf(group, inCurrency)));
-        auto* rows = new QWidget();
-        auto* column = new QVBoxLayout(rows);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        for (const Contribution& c : group.entries)
-            column->addWidget(new ContributionTile(*m_ref, c, true, false));
+        // A month holds a row per member and year: its tiles are built as they come into view.
+        const QList<Contribution> entries = group.entries;
+        const ViewRef* ref = m_ref;
+        auto* rows = new LazyColumn(
+            static_cast<int>(entries.size()),
+            [ref, entries](int i) { return new ContributionTile(*ref, entries[i], true, false); },
+            kSavingsTileHeight);
         layout->addWidget(entrance(new AppCard(rows, QMargins(4, 6, 4, 6)), j));
         layout->addSpacing(8);
     }

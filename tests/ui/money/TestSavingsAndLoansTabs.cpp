@@ -2,18 +2,23 @@
 #include "support/ui/RoutedWorld.h"
 
 #include "data/util/Fmt.h"
+#include "session/providers/DataProviders.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/TabController.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/layout/LazyColumn.h"
 #include "ui/loans/LoanDetailScreen.h"
 #include "ui/money/LoansTab.h"
 #include "ui/money/MoneyScreen.h"
 #include "ui/money/OfficerMoney.h"
 #include "ui/money/SavingsGrouping.h"
 #include "ui/money/SavingsTab.h"
+#include "ui/tiles/ContributionTile.h"
 #include "ui/views/SectionHeader.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace vorimo;
@@ -55,6 +60,48 @@ QStringList headersOf(SavingsTab* tab) {
             out << header->titleLabel()->text() + QStringLiteral(": ") +
                        (header->subtitleLabel() ? header->subtitleLabel()->text() : QString());
     return out;
+}
+
+// Enough savings in May to fill many screens; every row tells itself apart by its amount.
+constexpr int kManySavings = 240;
+
+RoutedWorldOptions onManySavings() {
+    return onBasicGroup([](GroupFixture& g) {
+        const QStringList members{QStringLiteral("M001"), QStringLiteral("M002"), QStringLiteral("M003")};
+        for (int i = 0; i < kManySavings; ++i)
+            g.contribution(members[i % 3], 5, 1000 + i, QDate(2025, 5, 1 + i % 28));
+    });
+}
+
+// The May card's rows as the data has them: title, then subtitle.
+QStringList savingsRowsOf(RoutedWorld& w) {
+    const AsyncValue<QList<Contribution>> value = w.container().read(contributionsProvider);
+    QStringList rows;
+    if (!value.hasValue())
+        return rows;
+    for (const SavingsGroup& group : SavingsGrouping::group(*value.valueOrNull()))
+        if (group.month == QLatin1String("May"))
+            for (const Contribution& c : group.entries)
+                rows << ContributionTile::titleOf(c, true) + QStringLiteral(" / ") +
+                            ContributionTile::subtitleOf(c, true, false);
+    return rows;
+}
+
+QString rowText(QWidget* row) {
+    auto* tile = qobject_cast<ContributionTile*>(row);
+    return tile ? tile->title() + QStringLiteral(" / ") + tile->subtitle() : QString();
+}
+
+// The lazy column shown now; a replaced one may wait for deletion beside it.
+LazyColumn* shownColumn(SavingsTab* tab) {
+    for (LazyColumn* column : tab->findChildren<LazyColumn*>())
+        if (column->isVisible())
+            return column;
+    return nullptr;
+}
+
+QScrollBar* savingsBar(SavingsTab* tab) {
+    return tab->body()->pullArea() ? tab->body()->pullArea()->verticalScrollBar() : nullptr;
 }
 
 } // namespace
@@ -135,6 +182,99 @@ private slots:
         QVERIFY(w.h().find(QStringLiteral("Nothing here")));
         QVERIFY(w.h().find(QStringLiteral("Every member is up to date.")));
         QCOMPARE(tab->totalLabel()->text(), QStringLiteral("KES 2,500 saved"));
+    }
+
+    // Only the rows near the view are built; scrolled to the end the rows are the data's, in its
+    // order, one under the other.
+    void theSavingsRowsAreBuiltAsTheyComeIntoView() {
+        RoutedWorld w(onManySavings());
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money"));
+        auto* tab = qobject_cast<SavingsTab*>(officerOf(w)->page(0));
+        QVERIFY(tab);
+        VORIMO_TRY_COMPARE(tab->body()->showing(), AsyncViewBase::Showing::Data);
+        const QStringList expected = savingsRowsOf(w);
+        QCOMPARE(expected.size(), kManySavings);
+        auto* column = tab->findChild<LazyColumn*>();
+        QVERIFY(column);
+        QCOMPARE(column->count(), kManySavings);
+        VORIMO_TRY_VERIFY(column->builtCount() > 0);
+        QVERIFY2(tab->findChildren<ContributionTile*>().size() < kManySavings / 2,
+                 qPrintable(QString::number(tab->findChildren<ContributionTile*>().size())));
+
+        QScrollBar* bar = savingsBar(tab);
+        QVERIFY(bar);
+        QMap<int, QString> seen;
+        for (;;) {
+            int lastY = -1;
+            for (int i = 0; i < column->count(); ++i) {
+                QWidget* row = column->rowAt(i);
+                if (!row || !row->isVisible())
+                    continue;
+                QVERIFY2(row->y() > lastY, qPrintable(QString::number(i)));
+                lastY = row->y() + row->height() - 1;
+                seen.insert(i, rowText(row));
+            }
+            if (bar->value() >= bar->maximum())
+                break;
+            bar->setValue(bar->value() + bar->pageStep());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(seen.size(), kManySavings);
+        QCOMPARE(QStringList(seen.values()), expected);
+    }
+
+    // A row far down is not there at first, and is found by its name once scrolled to.
+    void aSavingsRowIsFoundByItsNameOnceScrolledTo() {
+        RoutedWorld w(onManySavings());
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money"));
+        auto* tab = qobject_cast<SavingsTab*>(officerOf(w)->page(0));
+        QVERIFY(tab);
+        VORIMO_TRY_COMPARE(tab->body()->showing(), AsyncViewBase::Showing::Data);
+        const QString last = savingsRowsOf(w).last().section(QStringLiteral(" / "), 0, 0);
+        const AsyncValue<QList<Contribution>> value = w.container().read(contributionsProvider);
+        double amount = 0;
+        for (const SavingsGroup& group : SavingsGrouping::group(*value.valueOrNull()))
+            if (group.month == QLatin1String("May"))
+                amount = group.entries.last().amount;
+        const QString name = last + QStringLiteral(", ") + kes(amount);
+        QVERIFY(!w.h().find(name));
+        QScrollBar* bar = savingsBar(tab);
+        QVERIFY(bar);
+        bar->setValue(bar->maximum());
+        VORIMO_TRY_VERIFY(w.h().find(name));
+    }
+
+    // A reload builds the list anew; the rows in view stay in view.
+    void theSavingsTabKeepsItsPlaceOnReload() {
+        RoutedWorld w(onManySavings());
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money"));
+        auto* tab = qobject_cast<SavingsTab*>(officerOf(w)->page(0));
+        QVERIFY(tab);
+        VORIMO_TRY_COMPARE(tab->body()->showing(), AsyncViewBase::Showing::Data);
+        QPointer<LazyColumn> column = shownColumn(tab);
+        QVERIFY(column);
+        QScrollBar* bar = savingsBar(tab);
+        QVERIFY(bar);
+        bar->setValue(bar->maximum() / 2);
+        QCoreApplication::processEvents();
+        const int first = column->firstVisibleRow();
+        QVERIFY(first > 10);
+        const QString firstText = rowText(column->rowAt(first));
+        const int place = bar->value();
+
+        // A January saving lands after May: May's rows do not move.
+        w.group->contribution(QStringLiteral("M001"), 1, 777, QDate(2025, 1, 5));
+        w.container().invalidate(contributionsProvider);
+        VORIMO_TRY_VERIFY(headersOf(tab).size() == 2);
+        LazyColumn* again = shownColumn(tab);
+        QVERIFY(again && again != column);
+        bar = savingsBar(tab);
+        VORIMO_TRY_COMPARE(bar->value(), place);
+        VORIMO_TRY_COMPARE(again->firstVisibleRow(), first);
+        QCOMPARE(rowText(again->rowAt(first)), firstText);
     }
 
     void theLoansCountLine_data() {

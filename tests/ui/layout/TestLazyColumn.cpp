@@ -1,0 +1,117 @@
+#include "support/WaitLimit.h"
+#include "support/ui/ViewTestSupport.h"
+
+#include "ui/layout/LazyColumn.h"
+#include "ui/layout/ScrollColumn.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace vorimo;
+
+namespace {
+
+// Whether the widget shows inside the scroll area's view.
+bool inLazyView(QScrollArea& area, QWidget* widget) {
+    const QRect box(widget->mapTo(area.viewport(), QPoint(0, 0)), widget->size());
+    return area.viewport()->rect().contains(box);
+}
+
+} // namespace
+
+class TestLazyColumn final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { test::prepareViews(); }
+
+    // The height is known before the rows are; Tab walks into rows not yet built and scrolls
+    // them into view, Shift+Tab back; past the ends it leaves the column.
+    void tabMovesThroughRowsNotYetBuilt() {
+        ScrollColumn scroll(QMargins(0, 0, 0, 0), ScrollColumn::kFullWidth);
+        scroll.resize(300, 200);
+        auto* before = new QPushButton(QStringLiteral("Before"));
+        scroll.addWidget(before);
+        auto* column = new LazyColumn(
+            100,
+            [](int i) {
+                auto* button = new QPushButton(QStringLiteral("Row %1").arg(i));
+                button->setFixedHeight(40);
+                return button;
+            },
+            30, 4);
+        scroll.addWidget(column);
+        auto* after = new QPushButton(QStringLiteral("After"));
+        scroll.addWidget(after);
+        scroll.addStretch();
+        scroll.show();
+        scroll.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&scroll));
+        VORIMO_TRY_VERIFY(column->builtCount() > 0);
+        QVERIFY(column->builtCount() < 20);
+        VORIMO_TRY_COMPARE(column->height(), 100 * 40 + 99 * 4);
+
+        column->rowAt(0)->setFocus();
+        QVERIFY(column->rowAt(0)->hasFocus());
+        for (int i = 1; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), column->rowAt(i));
+            QVERIFY2(inLazyView(scroll, column->rowAt(i)), qPrintable(QString::number(i)));
+        }
+        for (int i = 38; i >= 30; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), column->rowAt(i));
+            QVERIFY(inLazyView(scroll, column->rowAt(i)));
+        }
+
+        column->scrollToRow(99);
+        QVERIFY(inLazyView(scroll, column->rowAt(99)));
+        column->rowAt(99)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+
+        column->scrollToRow(0);
+        column->rowAt(0)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), before);
+    }
+
+    // Rows far from the view are let go beyond the kept number; built again they are the same.
+    void farRowsAreLetGoAndBuiltAgain() {
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        area.resize(300, 200);
+        int builds = 0;
+        auto* column = new LazyColumn(
+            3 * LazyColumn::kKeptRows,
+            [&builds](int i) {
+                ++builds;
+                // Labels: a row holding the focus is never let go.
+                auto* row = new QLabel(QStringLiteral("Row %1").arg(i));
+                row->setFixedHeight(20);
+                return row;
+            },
+            20);
+        area.setWidget(column);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QScrollBar* bar = area.verticalScrollBar();
+        VORIMO_TRY_VERIFY(bar->maximum() > 0);
+        while (bar->value() < bar->maximum()) {
+            bar->setValue(bar->value() + bar->pageStep());
+            QVERIFY(column->builtCount() <= LazyColumn::kKeptRows + 60);
+        }
+        QVERIFY(!column->rowAt(0));
+        bar->setValue(0);
+        QVERIFY(column->rowAt(0));
+        QCOMPARE(qobject_cast<QLabel*>(column->rowAt(0))->text(), QStringLiteral("Row 0"));
+        QVERIFY(builds > 3 * LazyColumn::kKeptRows);
+    }
+};
+
+QTEST_MAIN(TestLazyColumn)
+#include "TestLazyColumn.moc"
