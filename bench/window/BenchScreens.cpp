@@ -175,9 +175,10 @@ QString floorName(FloorKind kind) {
 
 class ScreenBench final {
 public:
-    ScreenBench(const GroupShape& shape, int runs)
+    ScreenBench(const GroupShape& shape, int runs, QStringList only)
         : m_shape(shape)
-        , m_runs(runs) {
+        , m_runs(runs)
+        , m_only(std::move(only)) {
         test::RoutedWorldOptions options;
         options.size = QSize(1280, 800);
         const GroupShape generated = shape;
@@ -233,23 +234,33 @@ public:
             measurePushed(kFloorPath, report.floors[FloorKind::Push]);
             measureSheet(QString(), report.floors[FloorKind::Sheet]);
             for (const auto& [name, location] : branches)
-                measureBranch(location, figureOf(report, name, FloorKind::Go));
+                if (wanted(name))
+                    measureBranch(location, figureOf(report, name, FloorKind::Go));
             for (const auto& [name, location] : pushed)
-                measurePushed(location, figureOf(report, name, FloorKind::Push));
-            for (qsizetype i = 0; i < memberTabs.size(); ++i)
-                measureMemberTab(member, memberTabs.at(i), int(i) + 1,
-                                 figureOf(report,
-                                          QStringLiteral("member record: ") + memberTabs.at(i).toLower(),
-                                          FloorKind::Go));
-            measureSheet(QStringLiteral("Record savings"),
-                         figureOf(report, QStringLiteral("record-savings sheet"), FloorKind::Sheet));
-            measureScroll(report);
+                if (wanted(name))
+                    measurePushed(location, figureOf(report, name, FloorKind::Push));
+            for (qsizetype i = 0; i < memberTabs.size(); ++i) {
+                const QString name = QStringLiteral("member record: ") + memberTabs.at(i).toLower();
+                if (wanted(name))
+                    measureMemberTab(member, memberTabs.at(i), int(i) + 1,
+                                     figureOf(report, name, FloorKind::Go));
+            }
+            if (wanted(QStringLiteral("record-savings sheet")))
+                measureSheet(QStringLiteral("Record savings"),
+                             figureOf(report, QStringLiteral("record-savings sheet"), FloorKind::Sheet));
+            if (wanted(QStringLiteral("scrolling")))
+                measureScroll(report);
             out() << QStringLiteral("  run %1 of %2 done").arg(run + 1).arg(m_runs) << Qt::endl;
         }
         return report;
     }
 
 private:
+    bool wanted(const QString& name) const {
+        return m_only.isEmpty() || std::any_of(m_only.begin(), m_only.end(),
+                                               [&name](const QString& part) { return name.contains(part); });
+    }
+
     test::RoutedWorld& world() { return *m_world; }
     Router& router() { return *m_world->router; }
     test::ScreenHarness& harness() { return m_world->h(); }
@@ -318,6 +329,7 @@ private:
         m_watch->arm(shown.paint);
         const qint64 start = benchClock().nsecsElapsed();
         action();
+
         const qint64 end = waitShown(shown, what);
         return msSince(start, end);
     }
@@ -530,6 +542,7 @@ private:
 
     GroupShape m_shape;
     int m_runs;
+    QStringList m_only; // names (parts of them) of the screens to time; empty: all
     std::unique_ptr<test::RoutedWorld> m_world;
     std::unique_ptr<PaintWatch> m_watch;
 };
@@ -707,12 +720,19 @@ int main(int argc, char** argv) {
             "Comma-separated sizes: typical, quarter, large, fourfold (typical, large and fourfold "
             "by default)."),
         QStringLiteral("names"), QStringLiteral("typical,large,fourfold"));
+    const QCommandLineOption screensOption(
+        QStringLiteral("screens"),
+        QStringLiteral(
+            "Comma-separated parts of screen names to time, \"scrolling\" among them (all by default)."),
+        QStringLiteral("names"));
     parser.addOption(runsOption);
     parser.addOption(sizesOption);
+    parser.addOption(screensOption);
     parser.process(app);
 
     const int runs = std::max(1, parser.value(runsOption).toInt());
     const QStringList wanted = parser.value(sizesOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList only = parser.value(screensOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
     out()
         << QStringLiteral("Screens on platform %1, 1280x800, motion off").arg(QGuiApplication::platformName())
         << Qt::endl;
@@ -724,7 +744,7 @@ int main(int argc, char** argv) {
                 continue;
             QElapsedTimer made;
             made.start();
-            ScreenBench bench(shape, runs);
+            ScreenBench bench(shape, runs, only);
             out() << QStringLiteral("== %1: group generated and signed in in %2 s")
                          .arg(shape.name)
                          .arg(double(made.elapsed()) / 1000.0, 0, 'f', 1)
