@@ -585,13 +585,14 @@ void printSize(const SizeReport& r, int runs) {
                      .arg(floor.second.median(), 16, 'f', 1)
               << Qt::endl;
     }
-    out() << QStringLiteral(
-                 "  scrolling the savings tab top to bottom in %1 step(s): longest frame %2, median "
-                 "frame %3")
-                 .arg(r.scrollSteps)
-                 .arg(cell(r.scrollLongest))
-                 .arg(r.scrollMedian.median(), 0, 'f', 1)
-          << Qt::endl;
+    if (r.scrollSteps > 0)
+        out() << QStringLiteral(
+                     "  scrolling the savings tab top to bottom in %1 step(s): longest frame %2, median "
+                     "frame %3")
+                     .arg(r.scrollSteps)
+                     .arg(cell(r.scrollLongest))
+                     .arg(r.scrollMedian.median(), 0, 'f', 1)
+              << Qt::endl;
 }
 
 const SizeReport* reportOf(const QList<SizeReport>& reports, const QString& name) {
@@ -642,10 +643,11 @@ void printGoals(const QList<SizeReport>& reports) {
                   QStringLiteral("%1 second visit +%2 ms").arg(s.name, -30).arg(second, 0, 'f', 1));
         }
         const double longest = large->scrollLongest.median();
-        judge(longest <= kScrollFrameGoalMs, longest / kScrollFrameGoalMs,
-              QStringLiteral("%1 longest scroll frame %2 ms")
-                  .arg(QStringLiteral("money: savings"), -30)
-                  .arg(longest, 0, 'f', 1));
+        if (large->scrollSteps > 0)
+            judge(longest <= kScrollFrameGoalMs, longest / kScrollFrameGoalMs,
+                  QStringLiteral("%1 longest scroll frame %2 ms")
+                      .arg(QStringLiteral("money: savings"), -30)
+                      .arg(longest, 0, 'f', 1));
     } else {
         out() << QStringLiteral("  (no large run: its goals are not judged)") << Qt::endl;
     }
