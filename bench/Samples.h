@@ -21,6 +21,7 @@ public:
         const qsizetype n = sorted.size();
         return n % 2 ? sorted.at(n / 2) : (sorted.at(n / 2 - 1) + sorted.at(n / 2)) / 2.0;
     }
+    double worst() const { return m_ms.isEmpty() ? 0.0 : *std::max_element(m_ms.begin(), m_ms.end()); }
 
 private:
     QList<double> m_ms;

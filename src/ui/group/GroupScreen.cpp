@@ -50,15 +50,14 @@ GroupScreen::GroupScreen(ProviderContainer& container, const std::optional<QStri
         {QStringLiteral("Meetings"), QStringLiteral("Welfare"), QStringLiteral("Documents")}, m_tabs, this);
     layout->addWidget(m_tabBar);
     m_stack = new QStackedWidget(this);
-    m_stack->addWidget(new MeetingsTab(container));
-    m_stack->addWidget(new QWidget());
-    m_stack->addWidget(new DocumentsTab(container));
+    for (int i = 0; i < 3; ++i)
+        m_stack->addWidget(new QWidget());
     layout->addWidget(m_stack, 1);
-    m_stack->setCurrentIndex(m_tabs->currentIndex());
-    connect(m_tabs, &TabController::currentChanged, m_stack, &QStackedWidget::setCurrentIndex);
     TabSwipe::attach(m_stack, m_tabs);
 
     m_ref->watch(isOfficerProvider, [this](bool officer) { setWelfareView(officer); });
+    showTab(m_tabs->currentIndex());
+    connect(m_tabs, &TabController::currentChanged, this, &GroupScreen::showTab);
 
     m_button = new TabButton(container, m_tabs, this);
     m_button->raise();
@@ -75,16 +74,44 @@ void GroupScreen::setRouteTab(const std::optional<QString>& tab) {
     m_tabs->setCurrentIndex(tabOf(tab));
 }
 
+// Each tab loads and builds only once it is looked at: a visit to one tab does not pay for the
+// lists of the other two.
+void GroupScreen::showTab(int tab) {
+    if (!m_built[tab]) {
+        m_built[tab] = true;
+        placeTab(tab, buildTab(tab));
+    }
+    m_stack->setCurrentIndex(tab);
+}
+
+QWidget* GroupScreen::buildTab(int tab) {
+    switch (tab) {
+    case Meetings:
+        return new MeetingsTab(m_container);
+    case Welfare: {
+        auto* view = new WelfareTab(m_container, m_officerView.value_or(false));
+        m_welfare = view;
+        return view;
+    }
+    default:
+        return new DocumentsTab(m_container);
+    }
+}
+
+void GroupScreen::placeTab(int tab, QWidget* view) {
+    QWidget* old = m_stack->widget(tab);
+    m_stack->insertWidget(tab, view);
+    m_stack->removeWidget(old);
+    old->deleteLater();
+}
+
 void GroupScreen::setWelfareView(bool officer) {
     if (m_officerView == officer)
         return;
     m_officerView = officer;
-    QWidget* old = m_stack->widget(Welfare);
-    auto* view = new WelfareTab(m_container, officer);
-    m_stack->insertWidget(Welfare, view);
-    m_stack->removeWidget(old);
-    old->deleteLater();
-    m_welfare = view;
+    if (!m_built[Welfare])
+        return;
+    placeTab(Welfare, buildTab(Welfare));
     m_stack->setCurrentIndex(m_tabs->currentIndex());
 }
 

@@ -21,7 +21,7 @@ class ViewRef;
 // The screen of the "/group" branch: the group's meetings, welfare claims and documents in three
 // tabs under a pill tab bar, with the button that adds a record of the selected tab's kind. The
 // welfare tab shows every claim to officers and the user's own claims to everybody else,
-// following isOfficerProvider.
+// following isOfficerProvider. A tab's view is built when the tab is first selected.
 class GroupScreen final : public QWidget, public RouteTabTarget {
     Q_OBJECT
 
@@ -39,12 +39,16 @@ public:
 
     TabController* tabs() const { return m_tabs; }
     TabButton* tabButton() const { return m_button; }
+    // The tab's view; an empty placeholder until the tab is first selected.
     QWidget* tabView(int tab) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showTab(int tab);
+    QWidget* buildTab(int tab);
+    void placeTab(int tab, QWidget* view);
     void setWelfareView(bool officer);
     void placeButton();
 
@@ -55,6 +59,7 @@ private:
     TabController* m_tabs = nullptr;
     QStackedWidget* m_stack = nullptr;
     QPointer<QWidget> m_welfare;
+    bool m_built[3] = {false, false, false};
     std::optional<bool> m_officerView;
     TabButton* m_button = nullptr;
 };

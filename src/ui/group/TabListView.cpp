@@ -7,7 +7,7 @@
 namespace vorimo {
 
 TabListView::TabListView(QWidget* parent)
-    : QScrollArea(parent) {
+    : BuiltScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QScrollArea>
+#include "ui/layout/BuiltScrollArea.h"
 
 class QVBoxLayout;
 
@@ -8,7 +8,7 @@ namespace vorimo {
 
 // The scrolling list of a group tab: a centred column no wider than kMaxWidth, with the page's
 // margins, items 10 apart, and room at its foot so the floating button never covers the last one.
-class TabListView final : public QScrollArea {
+class TabListView final : public BuiltScrollArea {
     Q_OBJECT
 
 public:

@@ -14,7 +14,7 @@
 namespace vorimo {
 
 HomePage::HomePage(ProviderContainer& container, QWidget* parent)
-    : QScrollArea(parent)
+    : BuiltScrollArea(parent)
     , m_container(&container)
     , m_ref(new ViewRef(container, this)) {
     setFrameShape(QFrame::NoFrame);

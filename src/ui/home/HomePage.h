@@ -2,10 +2,10 @@
 
 #include "data/models/Me.h"
 #include "session/state/ProviderContainer.h"
+#include "ui/layout/BuiltScrollArea.h"
 
 #include <QColor>
 #include <QList>
-#include <QScrollArea>
 
 #include <functional>
 #include <optional>
@@ -22,7 +22,7 @@ class ViewRef;
 // The scrolling page of either home screen: built from the signed-in user and the demo flag,
 // and built again, in the same scroll place and without replaying entrances, whenever either
 // changes. Without a user (the moment after a sign-out) it shows an empty page.
-class HomePage : public QScrollArea {
+class HomePage : public BuiltScrollArea {
     Q_OBJECT
 
 public:

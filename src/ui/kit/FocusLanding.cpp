@@ -7,6 +7,7 @@
 #include "ui/kit/TextLabel.h"
 
 #include <QLineEdit>
+#include <QSet>
 #include <QWidget>
 
 namespace vorimo {
@@ -35,10 +36,17 @@ QWidget* FocusLanding::targetIn(QWidget* root) {
         if (line && line->isHeading() && !line->text().trimmed().isEmpty() && landingShows(w, root))
             return w;
     }
-    // The first control in Tab order.
-    for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
-        if (root->isAncestorOf(w) && landingShows(w, root) && (w->focusPolicy() & Qt::TabFocus) &&
-            !w->focusProxy())
+    // The first control in Tab order. The focus chain runs through the whole window (a sheet's
+    // through every row of the page below it), so it is walked only while one of root's controls
+    // is still ahead.
+    QSet<const QWidget*> controls;
+    for (QWidget* w : all) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && landingShows(w, root))
+            controls.insert(w);
+    }
+    for (QWidget* w = root->nextInFocusChain(); !controls.isEmpty() && w && w != root;
+         w = w->nextInFocusChain()) {
+        if (controls.contains(w))
             return w;
     }
     return nullptr;

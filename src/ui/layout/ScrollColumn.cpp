@@ -7,7 +7,7 @@
 namespace vorimo {
 
 ScrollColumn::ScrollColumn(QMargins padding, int maxWidth, QWidget* parent)
-    : QScrollArea(parent)
+    : BuiltScrollArea(parent)
     , m_padding(padding)
     , m_maxWidth(maxWidth) {
     setFrameShape(QFrame::NoFrame);

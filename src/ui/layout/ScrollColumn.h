@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/layout/BuiltScrollArea.h"
+
 #include <QMargins>
-#include <QScrollArea>
 
 #include <functional>
 
@@ -13,7 +14,7 @@ namespace vorimo {
 // background, a header's colour): the content within `padding`, never wider than `maxWidth`
 // and centred beyond it. The outermost scroll area of a page or tab, so a pull on it refreshes
 // the data.
-class ScrollColumn final : public QScrollArea {
+class ScrollColumn final : public BuiltScrollArea {
     Q_OBJECT
 
 public:

@@ -307,6 +307,9 @@ private slots:
                       FakeReply::bytes("a,b\n", "text/csv")
                           .withHeader("Content-Disposition", "attachment; filename=\"list.csv\""));
         w.server().on("PUT", QStringLiteral("/v1/documents/5"), FakeReply::success(Json::object()));
+        // The sheet's meeting picker loads the meetings.
+        w.server().on("GET", QStringLiteral("/v1/meetings"),
+                      FakeReply::success(Json::object({{"meetings", Json::array()}})));
         QVERIFY(w.signInServer({QStringLiteral("canManageDocuments")}));
         w.start(QStringLiteral("/group?tab=documents"));
         GroupDocument document;

@@ -169,6 +169,43 @@ private slots:
         QVERIFY(GroupWorld::waitFor([&] { return w.h().names().filter(approveName).isEmpty(); }));
     }
 
+    // Opening one tab loads only that tab's list; another tab asks for its list when it is first
+    // selected, and shows it.
+    void aTabLoadsWhenFirstSelected() {
+        GroupWorld w;
+        QVERIFY(w.signInServer({QStringLiteral("canApproveWelfare"), QStringLiteral("canManageDocuments")}));
+        w.server().on(
+            "GET", QStringLiteral("/v1/welfare"),
+            FakeReply::success(Json::object(
+                {{"claims", Json::array({claimJson(4, QStringLiteral("Esther Wanjiru"), true)})}})));
+        w.server().on("GET", QStringLiteral("/v1/documents"),
+                      documentsReply({{QStringLiteral("Rules"), {}}}));
+        w.start(QStringLiteral("/group?tab=meetings"));
+        GroupScreen* screen = groupScreen(w);
+        QVERIFY(screen);
+        QVERIFY(GroupWorld::waitFor([&] {
+            return !w.server().requestsTo(QStringLiteral("/v1/meetings")).isEmpty() ||
+                   !w.server().requestsTo(QStringLiteral("/v1/me/meetings")).isEmpty();
+        }));
+        ScreenHarness::settle();
+        QVERIFY(!qobject_cast<WelfareTab*>(screen->tabView(GroupScreen::Welfare)));
+        QVERIFY(!qobject_cast<DocumentsTab*>(screen->tabView(GroupScreen::Documents)));
+        QVERIFY(w.server().requestsTo(QStringLiteral("/v1/welfare")).isEmpty());
+        QVERIFY(w.server().requestsTo(QStringLiteral("/v1/documents")).isEmpty());
+
+        QVERIFY(w.h().tap(QStringLiteral("Welfare")));
+        auto* welfare = qobject_cast<WelfareTab*>(screen->tabView(GroupScreen::Welfare));
+        QVERIFY(welfare && welfare->isOfficerView());
+        QVERIFY(GroupWorld::waitFor([&] { return welfare->cardOf(4) != nullptr; }));
+        QVERIFY(w.server().requestsTo(QStringLiteral("/v1/documents")).isEmpty());
+
+        QVERIFY(w.h().tap(QStringLiteral("Documents")));
+        auto* documents = qobject_cast<DocumentsTab*>(screen->tabView(GroupScreen::Documents));
+        QVERIFY(documents);
+        QVERIFY(GroupWorld::waitFor(
+            [&] { return tileTitles(documents) == QStringList{QStringLiteral("Rules")}; }));
+    }
+
     // A reload while a decision is saved keeps the claim's card, busy, until the save ends.
     void aDecisionInFlightKeepsItsCard() {
         GroupWorld w;
