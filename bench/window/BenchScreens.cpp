@@ -526,8 +526,10 @@ private:
         Shown painted;
         painted.root = [viewport] { return viewport; };
         painted.paint = [viewport](QWidget* w) { return inside(w, viewport); };
-        for (int value = step; value - step < range; value += step) {
-            const int target = std::min(value, range);
+        // A list that builds its rows as they come into view learns their heights on the way, so
+        // the end is read again at every step.
+        while (bar->value() < bar->maximum()) {
+            const int target = std::min(bar->value() + step, bar->maximum());
             const double ms =
                 timed([bar, target] { bar->setValue(target); }, painted, QStringLiteral("a scroll step"));
             frames.add(ms);
