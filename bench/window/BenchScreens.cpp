@@ -48,8 +48,9 @@ constexpr double kScrollFrameGoalMs = 32.0;
 constexpr double kGrowthGoal = 1.3;
 // Below a frame above its floor a fourfold figure is noise, whatever its ratio to the large one.
 constexpr double kGrowthNoiseMs = 16.0;
-// The scroll visits at most this many places from top to bottom, a page apart or more.
-constexpr int kMaxScrollSteps = 1500;
+// The scroll visits at most this many places from top to bottom, a page apart or more: enough
+// for the large group's savings tab to go a page (a Page Down) a step, as a reader does.
+constexpr int kMaxScrollSteps = 4000;
 const QString kBenchOfficer = QStringLiteral("bench.officer");
 const QString kFloorText = QStringLiteral("Floor");
 const QString kFloorPath = QStringLiteral("/bench-floor");
