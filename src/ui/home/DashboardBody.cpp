@@ -17,6 +17,7 @@
 #include "ui/kit/ListRow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/CenteredColumn.h"
+#include "ui/layout/LazyColumn.h"
 #include "ui/routing/Router.h"
 #include "ui/sheets/ContributionSheet.h"
 #include "ui/state/MoneyRef.h"
@@ -37,6 +38,7 @@ namespace {
 
 constexpr int kSectionGap = 22;
 constexpr int kRecentShown = 6;
+constexpr int kDashboardWheelSize = 250;
 
 // Counts on the dashboard are plain digits, as in the workbook: no thousands separators.
 QString plainCount(qint64 n) {
@@ -224,7 +226,19 @@ QWidget* DashboardBody::buildPage(const Me& me) {
                                         go(QStringLiteral("/money?tab=chama"))));
     auto* wheel = new QWidget();
     QVBoxLayout* wheelColumn = plainColumn(wheel);
-    wheelColumn->addWidget(new RotationWheel(m_dashboard.rotation, 250), 0, Qt::AlignHCenter);
+    // The wheel holds a few widgets per member, hundreds in a large group, and usually lies below
+    // the fold: like the long lists, it is built once its place comes near the view. Its height
+    // is fixed, so the page does not move when it arrives.
+    wheelColumn->addWidget(new LazyColumn(
+        1,
+        [rotation = m_dashboard.rotation](int) -> QWidget* {
+            auto* holder = new QWidget();
+            auto* centred = new QHBoxLayout(holder);
+            centred->setContentsMargins(0, 0, 0, 0);
+            centred->addWidget(new RotationWheel(rotation, kDashboardWheelSize), 0, Qt::AlignHCenter);
+            return holder;
+        },
+        kDashboardWheelSize));
     wheelColumn->addSpacing(12);
     const QStringList& owed = m_dashboard.rotation.owed;
     auto* line = new TextLabel(owed.isEmpty() ? tr("Everyone has had the same number of turns.")

@@ -23,9 +23,11 @@
 #include "ui/sheets/SheetFrame.h"
 #include "ui/tiles/ContributionTile.h"
 #include "ui/tiles/LoanTile.h"
+#include "ui/tiles/RotationWheel.h"
 #include "ui/views/AppCard.h"
 #include "ui/views/SectionHeader.h"
 
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace vorimo;
@@ -520,6 +522,45 @@ private slots:
         QVERIFY(w.h().find(line));
         QVERIFY(w.h().tap(QStringLiteral("Open")));
         QVERIFY(w.isAt(QStringLiteral("/money?tab=chama")));
+    }
+
+    // The wheel, a few widgets per member, is built only when its place comes near the view: not
+    // on a short window's first screen, then whole, with a block per member, once scrolled to.
+    void theWheelArrivesWhenScrolledTo() {
+        Json members = Json::array();
+        for (int i = 1; i <= 3; ++i)
+            members.push_back(Json::object({{"memberId", i},
+                                            {"memberName", "Member " + std::to_string(i)},
+                                            {"turns", 1},
+                                            {"isOwed", false}}));
+        Json dueSoon = Json::array();
+        for (int i = 1; i <= 6; ++i)
+            dueSoon.push_back(loanJson(40 + i, "Member " + std::to_string(i)));
+        HomeWorldOptions options;
+        options.size = QSize(420, 300);
+        HomeWorld w(options);
+        QVERIFY(signInOfficer(
+            w, dashboardJson(Json::object(),
+                             Json::object({{"dueSoon", dueSoon},
+                                           {"rotation", Json::object({{"cycle", 2},
+                                                                      {"members", members},
+                                                                      {"owed", Json::array()}})}}))));
+        DashboardBody* body = w.dashboard();
+        QVERIFY(body);
+        QVERIFY(!body->findChild<RotationWheel*>());
+        QVERIFY(w.h().find(QStringLiteral("Everyone has had the same number of turns.")));
+
+        QScrollBar* bar = body->verticalScrollBar();
+        const int end = bar->maximum();
+        QVERIFY(end > 0);
+        bar->setValue(end);
+        QVERIFY(waitUntil([body] {
+            auto* wheel = body->findChild<RotationWheel*>();
+            return wheel && wheel->isVisible();
+        }));
+        QCOMPARE(body->findChild<RotationWheel*>()->blocks().size(), 3);
+        // Its height was known before it was built: the page's end stays where it was.
+        QCOMPARE(bar->maximum(), end);
     }
 
     // The picker lists the members in order with their phones, reachable by keyboard; a choice
