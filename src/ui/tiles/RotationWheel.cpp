@@ -165,6 +165,9 @@ void RotationWheel::showEvent(QShowEvent* event) {
     if (m_entered)
         return;
     m_entered = true;
+    // Without motion the entrance would end where it starts, only marking every block for repaint.
+    if (!Motion::enabled())
+        return;
     for (qsizetype i = 0; i < m_blocks.size(); ++i) {
         const int delay = static_cast<int>(i) * kStaggerMs;
         for (QWidget* part : {static_cast<QWidget*>(m_blocks[i]), m_blocks[i]->badge()}) {
