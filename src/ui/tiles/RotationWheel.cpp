@@ -57,23 +57,41 @@ RotationWheel::RotationWheel(const Rotation& rotation, qreal size, QWidget* pare
     middle->adjustSize();
     middle->move((width() - middle->width()) / 2, (height() - middle->height()) / 2);
 
-    const int diameter = qRound(blockDiameter(size));
-    const QList<QPointF> centres = blockCentres(static_cast<int>(rotation.members.size()), size);
     QStringList tips;
-    for (qsizetype i = 0; i < rotation.members.size(); ++i) {
-        const RotationMember& member = rotation.members[i];
+    for (const RotationMember& member : rotation.members)
+        tips.append(tooltip(member));
+    setAccessibleDescription(tips.join(QLatin1Char('\n')));
+
+    connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, &RotationWheel::followTheme);
+}
+
+const QList<WheelBlock*>& RotationWheel::blocks() {
+    ensureBlocks();
+    return m_blocks;
+}
+
+void RotationWheel::ensureBlocks() {
+    if (m_built)
+        return;
+    m_built = true;
+    const int diameter = qRound(blockDiameter(m_size));
+    const QList<QPointF> centres = blockCentres(static_cast<int>(m_rotation.members.size()), m_size);
+    for (qsizetype i = 0; i < m_rotation.members.size(); ++i) {
+        const RotationMember& member = m_rotation.members[i];
         auto* avatar = new InitialsAvatar(member.memberName, diameter - 2 * WheelBlock::kRing);
         auto* block = new WheelBlock(member, diameter, avatar, this);
         block->centreOn(centres[i]);
         block->setAccessibleName(tooltip(member));
-        tips.append(tooltip(member));
         m_blocks.append(block);
     }
-    setAccessibleDescription(tips.join(QLatin1Char('\n')));
-    for (WheelBlock* block : m_blocks)
+    for (WheelBlock* block : m_blocks) {
         block->badge()->raise();
-
-    connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, &RotationWheel::followTheme);
+        // Made while the wheel shows: children added to a visible widget start hidden.
+        if (isVisible()) {
+            block->show();
+            block->badge()->show();
+        }
+    }
 }
 
 qreal RotationWheel::blockDiameter(qreal size) {
@@ -126,7 +144,7 @@ bool RotationWheel::event(QEvent* event) {
             event->ignore();
             return true;
         }
-        const QRect area = m_blocks[index]->geometry().marginsRemoved(
+        const QRect area = blocks()[index]->geometry().marginsRemoved(
             QMargins(WheelBlock::kShadowReach, WheelBlock::kShadowReach, WheelBlock::kShadowReach,
                      WheelBlock::kShadowReach));
         QToolTip::showText(help->globalPos(), PlainToolTip::of(tooltip(m_rotation.members[index])), this,
@@ -143,9 +161,13 @@ void RotationWheel::paintEvent(QPaintEvent*) {
 
 void RotationWheel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    ensureBlocks();
     if (m_entered)
         return;
     m_entered = true;
+    // Without motion the entrance would end where it starts, only marking every block for repaint.
+    if (!Motion::enabled())
+        return;
     for (qsizetype i = 0; i < m_blocks.size(); ++i) {
         const int delay = static_cast<int>(i) * kStaggerMs;
         for (QWidget* part : {static_cast<QWidget*>(m_blocks[i]), m_blocks[i]->badge()}) {

@@ -29,7 +29,9 @@ public:
     static QString tooltip(const RotationMember& member);
 
     const Rotation& rotation() const { return m_rotation; }
-    QList<WheelBlock*> blocks() const { return m_blocks; }
+    // Made on the first show (or ask): a wheel of hundreds of members would otherwise carry its
+    // blocks through every reparent and restyle of the page while it is put together.
+    const QList<WheelBlock*>& blocks();
     // The member whose block lies under `pos`, or -1.
     int blockAt(const QPointF& pos) const;
     const WheelPainter& painter() const { return m_painter; }
@@ -43,11 +45,13 @@ protected:
 
 private:
     void followTheme();
+    void ensureBlocks();
 
     Rotation m_rotation;
     qreal m_size;
     WheelPainter m_painter;
     QList<WheelBlock*> m_blocks;
+    bool m_built = false;
     bool m_entered = false;
 };
 

@@ -7,7 +7,11 @@
 #include "ui/theme/TypeScale.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
+
+#include <map>
+#include <tuple>
 
 namespace vorimo {
 namespace {
@@ -16,28 +20,50 @@ QFont badgeFont() {
     return TypeScale::font(10, 800);
 }
 
-// The filled circle behind the avatar; its edge shows as a ring.
-class Ring final : public QWidget {
+// The filled circle behind the avatar, its edge showing as a ring. Only the template below
+// paints one: live blocks draw its picture.
+class WheelRingDisc final : public QWidget {
 public:
-    Ring(bool owed, QWidget* parent)
+    WheelRingDisc(const QColor& fill, QWidget* parent)
         : QWidget(parent)
-        , m_owed(owed) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, qOverload<>(&QWidget::update));
-    }
+        , m_fill(fill) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(m_owed ? AppColors::gold : AppTheme::active().scheme.surface));
+        painter.setBrush(m_fill);
         painter.drawEllipse(QRectF(rect()));
     }
 
 private:
-    bool m_owed;
+    QColor m_fill;
 };
+
+// The ring with its soft shadow, as a block `diameter` across shows it. Every block of one size
+// and colour looks the same, so the picture is drawn once through a drop-shadow effect and then
+// reused: a wheel of hundreds of members with a live effect each paid a blur per block per paint.
+QImage wheelRingPicture(int diameter, const QColor& fill, qreal dpr) {
+    using Key = std::tuple<int, QRgb, qreal>;
+    static std::map<Key, QImage> pictures;
+    const Key key{diameter, fill.rgba(), dpr};
+    if (const auto it = pictures.find(key); it != pictures.end())
+        return it->second;
+    const int reach = WheelBlock::kShadowReach;
+    QWidget holder;
+    holder.setAttribute(Qt::WA_DontShowOnScreen);
+    holder.setFixedSize(diameter + 2 * reach, diameter + 2 * reach);
+    auto* disc = new WheelRingDisc(fill, &holder);
+    disc->setGeometry(reach, reach, diameter, diameter);
+    Shadow::apply(disc, QColor(0, 0, 0, qRound(0.12 * 255)), QPointF(0, 4), 10);
+    QImage picture(holder.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    holder.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    pictures.emplace(key, picture);
+    return picture;
+}
 
 // The count of turns on navy.
 class TurnsBadge final : public QWidget {
@@ -78,17 +104,22 @@ WheelBlock::WheelBlock(const RotationMember& member, int diameter, QWidget* avat
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(diameter + 2 * kShadowReach, diameter + 2 * kShadowReach);
 
-    m_ring = new Ring(member.isOwed, this);
-    m_ring->setGeometry(ringRect());
-    Shadow::apply(m_ring, QColor(0, 0, 0, qRound(0.12 * 255)), QPointF(0, 4), 10);
+    connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, qOverload<>(&QWidget::update));
 
     if (m_avatar) {
-        m_avatar->setParent(m_ring);
+        m_avatar->setParent(this);
         m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_avatar->setGeometry(kRing, kRing, diameter - 2 * kRing, diameter - 2 * kRing);
+        m_avatar->setGeometry(ringRect().adjusted(kRing, kRing, -kRing, -kRing));
     }
 
     m_badge = new TurnsBadge(QString::number(member.turns), wheel);
+}
+
+void WheelBlock::paintEvent(QPaintEvent*) {
+    const QColor fill =
+        QColor::fromRgba(m_member.isOwed ? AppColors::gold : AppTheme::active().scheme.surface);
+    QPainter painter(this);
+    painter.drawImage(0, 0, wheelRingPicture(m_diameter, fill, devicePixelRatioF()));
 }
 
 QRect WheelBlock::ringRect() const {

@@ -26,17 +26,18 @@ public:
     const RotationMember& member() const { return m_member; }
     // The ring in the block's coordinates.
     QRect ringRect() const;
-    QWidget* ring() const { return m_ring; }
     QWidget* avatar() const { return m_avatar; }
     QWidget* badge() const { return m_badge; }
 
     // Places the block so its ring is centred on `centre` of the wheel, and its badge beside.
     void centreOn(const QPointF& centre);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     RotationMember m_member;
     int m_diameter;
-    QWidget* m_ring = nullptr;
     QWidget* m_avatar = nullptr;
     QWidget* m_badge = nullptr;
 };
