@@ -44,6 +44,10 @@ QWidget* entrance(QWidget* view, int index) {
     return view;
 }
 
+QWidget* rowEntrance(QWidget* view, int row, int firstPlace) {
+    return row < kEnteringRows ? entrance(view, row + firstPlace) : view;
+}
+
 void settleEntrances(QWidget* root) {
     if (root)
         root->setProperty(kSettled, true);

@@ -9,6 +9,12 @@ namespace vorimo {
 // It plays once, when the view is first shown, and returns the view.
 QWidget* entrance(QWidget* view, int index);
 
+// The entrance of row `row` of a list whose rows are built as they scroll into view: the first
+// kEnteringRows rows play entrance(view, row + firstPlace); rows met later while scrolling just
+// appear. Returns the view.
+constexpr int kEnteringRows = 8;
+QWidget* rowEntrance(QWidget* view, int row, int firstPlace = 0);
+
 // From now on, views below `root` that are first shown skip their entrance: a page that
 // rebuilds the rows it already showed does not play them again.
 void settleEntrances(QWidget* root);

@@ -20,8 +20,6 @@ namespace {
 
 // A meeting card's height before the first one is measured.
 constexpr int kMeetingCardHeight = 96;
-// The first cards enter one after the other; cards met while scrolling just appear.
-constexpr int kMeetingEntrances = 8;
 
 } // namespace
 
@@ -46,7 +44,7 @@ QWidget* MeetingsTab::build(const QList<Meeting>& meetings) {
     const auto cardOf = [this, meetings, clock](int i) -> QWidget* {
         const Meeting meeting = meetings[i];
         auto* card = new MeetingCard(meeting, *clock, [this, meeting] { open(meeting); });
-        return i < kMeetingEntrances ? entrance(card, i) : card;
+        return rowEntrance(card, i);
     };
     list->add(new LazyColumn(static_cast<int>(meetings.size()), cardOf, kMeetingCardHeight, 10));
     list->finish();

@@ -15,8 +15,6 @@ namespace {
 
 // A claim card's height before the first one is measured.
 constexpr int kClaimCardHeight = 180;
-// The first cards enter one after the other; cards met while scrolling just appear.
-constexpr int kClaimEntrances = 8;
 
 } // namespace
 
@@ -74,7 +72,7 @@ QWidget* WelfareTab::build(const QList<WelfareClaim>& claims) {
             return card;
         auto* card = new ClaimCard(m_container, claim, m_officerView);
         m_cards.insert(claim.id, card);
-        return i < kClaimEntrances ? entrance(card, i) : card;
+        return rowEntrance(card, i);
     };
     list->add(new LazyColumn(static_cast<int>(claims.size()), cardFor, kClaimCardHeight, 10));
     list->finish();

@@ -29,8 +29,6 @@ namespace {
 constexpr int kClearSize = 40;
 // A member card's height before the first one is measured.
 constexpr int kMemberCardHeight = 120;
-// The first cards enter one after the other; cards met while scrolling just appear.
-constexpr int kMemberEntrances = 8;
 
 } // namespace
 
@@ -146,7 +144,7 @@ QWidget* MembersScreen::buildList(const QList<Member>& members) {
         AppCard* card = makeMemberCard(members[i], currency, [router, id] {
             router->push(QStringLiteral("/member/") + QString::number(id));
         });
-        return i < kMemberEntrances ? entrance(card, i + 1) : card;
+        return rowEntrance(card, i, 1);
     };
     column->addWidget(new LazyColumn(static_cast<int>(members.size()), cardOf, kMemberCardHeight, 10));
     column->addStretch(1);

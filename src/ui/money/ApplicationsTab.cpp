@@ -16,8 +16,6 @@ namespace {
 
 // An application card's height before the first one is measured.
 constexpr int kApplicationCardHeight = 260;
-// The first cards enter one after the other; cards met while scrolling just appear.
-constexpr int kApplicationEntrances = 8;
 
 } // namespace
 
@@ -72,7 +70,7 @@ QWidget* ApplicationsTab::build(const QList<LoanApplication>& applications) {
             return card;
         auto* card = new ApplicationCard(m_container, a);
         m_cards.insert(a.id, card);
-        return i < kApplicationEntrances ? entrance(card, i) : card;
+        return rowEntrance(card, i);
     };
     list->addWidget(
         new LazyColumn(static_cast<int>(applications.size()), cardOf, kApplicationCardHeight, 12));

@@ -25,8 +25,6 @@ namespace {
 
 // A loan tile's height before the first one is measured.
 constexpr int kLoanTileHeight = 96;
-// The first rows enter one after the other; rows met while scrolling just appear.
-constexpr int kLoanEntrances = 8;
 
 } // namespace
 
@@ -133,7 +131,7 @@ QWidget* LoansTab::build(const QList<Loan>& loans) {
                 router->push(QStringLiteral("/loan/") + QString::number(id));
         };
         auto* tile = new LoanTile(*ref, loans[i], open, true);
-        return i < kLoanEntrances ? entrance(tile, i + 1) : tile;
+        return rowEntrance(tile, i, 1);
     };
     list->addWidget(new LazyColumn(static_cast<int>(loans.size()), tileOf, kLoanTileHeight, 10));
     list->addStretch();
