@@ -14,6 +14,8 @@
 #include "ui/kit/TapSurface.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/tiles/AccessibleRotationWheel.h"
+#include "ui/tiles/RotationWheel.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -49,6 +51,11 @@ QAccessibleInterface* kitInterface(const QString& className, QObject* object) {
         if (auto* line = qobject_cast<LineLabel*>(object))
             return new QAccessibleWidget(line,
                                          line->isHeading() ? QAccessible::Heading : QAccessible::StaticText);
+    }
+    if (className == QLatin1String("vorimo::RotationWheel")) {
+        // The wheel paints its members: one item each, as for a calendar's days.
+        if (auto* wheel = qobject_cast<RotationWheel*>(object))
+            return new AccessibleRotationWheel(wheel);
     }
     if (className == QLatin1String("QLineEdit")) {
         auto* editor = qobject_cast<QLineEdit*>(object);

@@ -1,18 +1,20 @@
 #include "ui/tiles/RotationWheel.h"
 
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/theme/AppColors.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/Motion.h"
 #include "ui/theme/ThemeSignals.h"
-#include "ui/tiles/WheelBlock.h"
-#include "ui/views/InitialsAvatar.h"
+#include "ui/tiles/WheelEntrance.h"
 
 #include <QHelpEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +23,17 @@
 namespace vorimo {
 namespace {
 
-constexpr int kStaggerMs = 60;
-constexpr int kWheelEnterMs = 350;
+QColor wheelSurface() {
+    return QColor::fromRgba(AppTheme::active().scheme.surface);
+}
+
+// `rect` with room for a picture of it scaled about its centre up to the entrance's overshoot.
+QRect wheelOvershootArea(const QRect& rect) {
+    // Ease-out-back stays below 1.275 of the way, so the scale below 1.11.
+    const int dx = qCeil(rect.width() * 0.06) + 1;
+    const int dy = qCeil(rect.height() * 0.06) + 1;
+    return rect.adjusted(-dx, -dy, dx, dy);
+}
 
 } // namespace
 
@@ -30,7 +41,10 @@ RotationWheel::RotationWheel(const Rotation& rotation, qreal size, QWidget* pare
     : QWidget(parent)
     , m_rotation(rotation)
     , m_size(size)
-    , m_painter(WheelPainter::fromTheme(AppTheme::active())) {
+    , m_painter(WheelPainter::fromTheme(AppTheme::active()))
+    , m_surface(wheelSurface()) {
+    // Before the name: its event makes the wheel's accessible interface, which must be the kit's.
+    KitAccessibility::install();
     setFixedSize(qRound(size), qRound(size));
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(tr("Merry-go-round wheel"));
@@ -57,41 +71,17 @@ RotationWheel::RotationWheel(const Rotation& rotation, qreal size, QWidget* pare
     middle->adjustSize();
     middle->move((width() - middle->width()) / 2, (height() - middle->height()) / 2);
 
+    const int diameter = qRound(blockDiameter(m_size));
+    const QList<QPointF> centres = blockCentres(static_cast<int>(m_rotation.members.size()), m_size);
+    m_blocks.reserve(centres.size());
     QStringList tips;
-    for (const RotationMember& member : rotation.members)
-        tips.append(tooltip(member));
+    for (qsizetype i = 0; i < m_rotation.members.size(); ++i) {
+        m_blocks.append(WheelBlock(m_rotation.members[i], diameter, centres[i]));
+        tips.append(tooltip(m_rotation.members[i]));
+    }
     setAccessibleDescription(tips.join(QLatin1Char('\n')));
 
     connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, &RotationWheel::followTheme);
-}
-
-const QList<WheelBlock*>& RotationWheel::blocks() {
-    ensureBlocks();
-    return m_blocks;
-}
-
-void RotationWheel::ensureBlocks() {
-    if (m_built)
-        return;
-    m_built = true;
-    const int diameter = qRound(blockDiameter(m_size));
-    const QList<QPointF> centres = blockCentres(static_cast<int>(m_rotation.members.size()), m_size);
-    for (qsizetype i = 0; i < m_rotation.members.size(); ++i) {
-        const RotationMember& member = m_rotation.members[i];
-        auto* avatar = new InitialsAvatar(member.memberName, diameter - 2 * WheelBlock::kRing);
-        auto* block = new WheelBlock(member, diameter, avatar, this);
-        block->centreOn(centres[i]);
-        block->setAccessibleName(tooltip(member));
-        m_blocks.append(block);
-    }
-    for (WheelBlock* block : m_blocks) {
-        block->badge()->raise();
-        // Made while the wheel shows: children added to a visible widget start hidden.
-        if (isVisible()) {
-            block->show();
-            block->badge()->show();
-        }
-    }
 }
 
 qreal RotationWheel::blockDiameter(qreal size) {
@@ -131,6 +121,10 @@ int RotationWheel::blockAt(const QPointF& pos) const {
     return -1;
 }
 
+QVariantAnimation* RotationWheel::entrance() const {
+    return m_entrance.data();
+}
+
 QSize RotationWheel::sizeHint() const {
     return size();
 }
@@ -144,44 +138,137 @@ bool RotationWheel::event(QEvent* event) {
             event->ignore();
             return true;
         }
-        const QRect area = blocks()[index]->geometry().marginsRemoved(
-            QMargins(WheelBlock::kShadowReach, WheelBlock::kShadowReach, WheelBlock::kShadowReach,
-                     WheelBlock::kShadowReach));
         QToolTip::showText(help->globalPos(), PlainToolTip::of(tooltip(m_rotation.members[index])), this,
-                           area);
+                           m_blocks[index].ringRect());
         return true;
     }
     return QWidget::event(event);
 }
 
-void RotationWheel::paintEvent(QPaintEvent*) {
+void RotationWheel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_painter.picture(m_size, devicePixelRatioF()));
+    const qreal dpr = devicePixelRatioF();
+    painter.drawPixmap(0, 0, m_painter.picture(m_size, dpr));
+    if (m_blocks.isEmpty())
+        return;
+    const QColor surface = wheelSurface();
+    const int in = blocksIn();
+    const int begun = blocksBegun();
+    // The blocks that are in come from the kept pictures, clipped to the event's area; those
+    // entering are drawn above them at their own progress, each only where the area needs it.
+    m_layers.paintUpTo(m_blocks, in, size(), dpr, surface);
+    painter.drawPixmap(0, 0, m_layers.rings());
+    paintEntering(painter, event->rect(), in, begun, false);
+    painter.drawPixmap(0, 0, m_layers.badges());
+    paintEntering(painter, event->rect(), in, begun, true);
+}
+
+void RotationWheel::paintEntering(QPainter& painter, const QRect& area, int from, int to, bool badges) {
+    const qreal dpr = devicePixelRatioF();
+    const QColor surface = wheelSurface();
+    for (int i = from; i < to; ++i) {
+        const WheelBlock& block = m_blocks[i];
+        const QRect place = badges ? block.badgeRect() : block.ringArea();
+        if (!wheelOvershootArea(place).intersects(area))
+            continue;
+        const qreal progress = WheelEntrance::progress(i, m_elapsedMs);
+        Sprites& sprites = m_sprites[i];
+        if (sprites.dpr != dpr || sprites.surface != surface) {
+            sprites.ring = block.ringSprite(surface, dpr);
+            sprites.badge = block.badgeSprite(dpr);
+            sprites.dpr = dpr;
+            sprites.surface = surface;
+        }
+        // As a widget under Motion's fade and scale: faded whole, scaled about its centre.
+        const QPointF centre = QRectF(place).center();
+        const qreal scale = WheelEntrance::scale(progress);
+        painter.save();
+        painter.setOpacity(WheelEntrance::opacity(progress));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(centre);
+        painter.scale(scale, scale);
+        painter.translate(-centre);
+        painter.drawPixmap(place.topLeft(), badges ? sprites.badge : sprites.ring);
+        painter.restore();
+    }
+}
+
+int RotationWheel::blocksIn() const {
+    const int count = static_cast<int>(m_blocks.size());
+    if (m_elapsedMs < 0)
+        return count;
+    int in = 0;
+    while (in < count && WheelEntrance::progress(in, m_elapsedMs) >= 1)
+        ++in;
+    return in;
+}
+
+int RotationWheel::blocksBegun() const {
+    const int count = static_cast<int>(m_blocks.size());
+    if (m_elapsedMs < 0)
+        return count;
+    int begun = blocksIn();
+    while (begun < count && WheelEntrance::progress(begun, m_elapsedMs) > 0)
+        ++begun;
+    return begun;
+}
+
+QRect RotationWheel::enteringArea(int index) const {
+    const WheelBlock& block = m_blocks[index];
+    return wheelOvershootArea(block.ringArea()) | wheelOvershootArea(block.badgeRect());
 }
 
 void RotationWheel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    ensureBlocks();
     if (m_entered)
         return;
     m_entered = true;
-    // Without motion the entrance would end where it starts, only marking every block for repaint.
-    if (!Motion::enabled())
-        return;
-    for (qsizetype i = 0; i < m_blocks.size(); ++i) {
-        const int delay = static_cast<int>(i) * kStaggerMs;
-        for (QWidget* part : {static_cast<QWidget*>(m_blocks[i]), m_blocks[i]->badge()}) {
-            Motion::fade(part, 0, 1, kWheelEnterMs, delay);
-            Motion::scale(part, 0.6, 1, kWheelEnterMs, delay, Motion::easeOutBack());
-        }
+    // Without motion there is no entrance: the blocks are simply there.
+    if (Motion::enabled() && !m_blocks.isEmpty())
+        enter();
+}
+
+void RotationWheel::enter() {
+    m_elapsedMs = 0;
+    const int total = WheelEntrance::durationMs(static_cast<int>(m_blocks.size()));
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(0.0);
+    animation->setEndValue(static_cast<qreal>(total));
+    animation->setDuration(total);
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { entranceMoved(value.toReal()); });
+    connect(animation, &QAbstractAnimation::finished, this, [this] {
+        m_entrance = nullptr;
+        entranceMoved(-1);
+    });
+    m_entrance = animation;
+    Motion::run(animation);
+}
+
+void RotationWheel::entranceMoved(qreal elapsedMs) {
+    const int wasIn = blocksIn();
+    const int wasBegun = blocksBegun();
+    m_elapsedMs = elapsedMs;
+    const int begun = std::max(wasBegun, blocksBegun());
+    // Those that moved: entering now, or entering until now.
+    for (int i = wasIn; i < begun; ++i)
+        update(enteringArea(i));
+    const int in = blocksIn();
+    for (auto it = m_sprites.begin(); it != m_sprites.end();) {
+        if (it.key() < in)
+            it = m_sprites.erase(it);
+        else
+            ++it;
     }
 }
 
 void RotationWheel::followTheme() {
     const WheelPainter next = WheelPainter::fromTheme(AppTheme::active());
-    if (!next.shouldRepaint(m_painter))
+    const QColor surface = wheelSurface();
+    if (!next.shouldRepaint(m_painter) && surface == m_surface)
         return;
     m_painter = next;
+    m_surface = surface;
     update();
 }
 

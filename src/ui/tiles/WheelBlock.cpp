@@ -2,26 +2,40 @@
 
 #include "ui/kit/Shadow.h"
 #include "ui/theme/AppColors.h"
-#include "ui/theme/AppTheme.h"
-#include "ui/theme/ThemeSignals.h"
 #include "ui/theme/TypeScale.h"
+#include "ui/views/InitialsAvatar.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
 namespace vorimo {
 namespace {
 
-QFont badgeFont() {
-    return TypeScale::font(10, 800);
+const QFont& wheelBadgeFont() {
+    static const QFont font = TypeScale::font(10, 800);
+    return font;
+}
+
+// The badge's size for `text`: a few counts of turns recur over hundreds of members.
+QSize wheelBadgeSize(const QString& text) {
+    static QHash<QString, QSize> sizes;
+    if (const auto it = sizes.constFind(text); it != sizes.constEnd())
+        return *it;
+    const QFontMetricsF metrics(wheelBadgeFont());
+    const QSize size(qCeil(metrics.horizontalAdvance(text)) + 10, qCeil(metrics.height()) + 2);
+    sizes.insert(text, size);
+    return size;
 }
 
 // The filled circle behind the avatar, its edge showing as a ring. Only the template below
-// paints one: live blocks draw its picture.
+// paints one: the wheel draws its picture.
 class WheelRingDisc final : public QWidget {
 public:
     WheelRingDisc(const QColor& fill, QWidget* parent)
@@ -41,9 +55,9 @@ private:
     QColor m_fill;
 };
 
-// The ring with its soft shadow, as a block `diameter` across shows it. Every block of one size
-// and colour looks the same, so the picture is drawn once through a drop-shadow effect and then
-// reused: a wheel of hundreds of members with a live effect each paid a blur per block per paint.
+// The ring with its soft shadow, `diameter` across with the shadow's reach around it. Every ring
+// of one size and colour looks the same, so the picture is drawn once through a drop-shadow
+// effect and then reused: a blur per ring per paint would cost a wheel of hundreds of members.
 QImage wheelRingPicture(int diameter, const QColor& fill, qreal dpr) {
     using Key = std::tuple<int, QRgb, qreal>;
     static std::map<Key, QImage> pictures;
@@ -65,75 +79,69 @@ QImage wheelRingPicture(int diameter, const QColor& fill, qreal dpr) {
     return picture;
 }
 
-// The count of turns on navy.
-class TurnsBadge final : public QWidget {
-public:
-    TurnsBadge(const QString& text, QWidget* parent)
-        : QWidget(parent)
-        , m_text(text) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        const QFontMetricsF metrics(badgeFont());
-        setFixedSize(qCeil(metrics.horizontalAdvance(m_text)) + 10, qCeil(metrics.height()) + 2);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(AppColors::navy));
-        const qreal r = std::min<qreal>(8, height() / 2.0);
-        painter.drawRoundedRect(QRectF(rect()), r, r);
-        painter.setPen(Qt::white);
-        painter.setFont(badgeFont());
-        painter.drawText(QRectF(rect()), Qt::AlignCenter, m_text);
-    }
-
-private:
-    QString m_text;
-};
+QPixmap wheelSpriteOf(const QSize& size, qreal dpr) {
+    QPixmap sprite(size * dpr);
+    sprite.setDevicePixelRatio(dpr);
+    sprite.fill(Qt::transparent);
+    return sprite;
+}
 
 } // namespace
 
-WheelBlock::WheelBlock(const RotationMember& member, int diameter, QWidget* avatar, QWidget* wheel)
-    : QWidget(wheel)
-    , m_member(member)
-    , m_diameter(diameter)
-    , m_avatar(avatar) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-    setFixedSize(diameter + 2 * kShadowReach, diameter + 2 * kShadowReach);
-
-    connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, qOverload<>(&QWidget::update));
-
-    if (m_avatar) {
-        m_avatar->setParent(this);
-        m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_avatar->setGeometry(ringRect().adjusted(kRing, kRing, -kRing, -kRing));
-    }
-
-    m_badge = new TurnsBadge(QString::number(member.turns), wheel);
+WheelBlock::WheelBlock(const RotationMember& member, int diameter, const QPointF& centre)
+    : m_member(member)
+    , m_ring((centre - QPointF(diameter / 2.0, diameter / 2.0)).toPoint(), QSize(diameter, diameter)) {
+    const QSize badge = wheelBadgeSize(QString::number(member.turns));
+    // Its bottom-right corner 4 beyond the avatar's, to the right and below.
+    const QPoint end = avatarRect().bottomRight() + QPoint(kBadgeOverhang, kBadgeOverhang);
+    m_badge = QRect(end - QPoint(badge.width() - 1, badge.height() - 1), badge);
 }
 
-void WheelBlock::paintEvent(QPaintEvent*) {
-    const QColor fill =
-        QColor::fromRgba(m_member.isOwed ? AppColors::gold : AppTheme::active().scheme.surface);
-    QPainter painter(this);
-    painter.drawImage(0, 0, wheelRingPicture(m_diameter, fill, devicePixelRatioF()));
+QRect WheelBlock::avatarRect() const {
+    return m_ring.adjusted(kRing, kRing, -kRing, -kRing);
 }
 
-QRect WheelBlock::ringRect() const {
-    return QRect(kShadowReach, kShadowReach, m_diameter, m_diameter);
+QRect WheelBlock::ringArea() const {
+    return m_ring.adjusted(-kShadowReach, -kShadowReach, kShadowReach, kShadowReach);
 }
 
-void WheelBlock::centreOn(const QPointF& centre) {
-    const QPoint topLeft =
-        (centre - QPointF(m_diameter / 2.0, m_diameter / 2.0)).toPoint() - QPoint(kShadowReach, kShadowReach);
-    move(topLeft);
-    // Over the avatar's bottom-right corner, overhanging it by 4 to the right and below.
-    const QPoint avatarEnd = pos() + ringRect().topLeft() + QPoint(m_diameter - kRing, m_diameter - kRing);
-    const QPoint badgeEnd = avatarEnd + QPoint(kBadgeOverhang, kBadgeOverhang);
-    m_badge->move(badgeEnd - QPoint(m_badge->width(), m_badge->height()));
+QColor WheelBlock::ringFill(const QColor& surface) const {
+    return m_member.isOwed ? QColor::fromRgba(AppColors::gold) : surface;
+}
+
+void WheelBlock::paintRing(QPainter& painter, const QColor& surface, qreal dpr) const {
+    painter.drawImage(ringArea().topLeft(), wheelRingPicture(m_ring.width(), ringFill(surface), dpr));
+    InitialsAvatar::paint(painter, QRectF(avatarRect()), m_member.memberName);
+}
+
+void WheelBlock::paintBadge(QPainter& painter) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(AppColors::navy));
+    const QRectF box(m_badge);
+    const qreal r = std::min<qreal>(8, box.height() / 2.0);
+    painter.drawRoundedRect(box, r, r);
+    painter.setPen(Qt::white);
+    painter.setFont(wheelBadgeFont());
+    painter.drawText(box, Qt::AlignCenter, QString::number(m_member.turns));
+    painter.restore();
+}
+
+QPixmap WheelBlock::ringSprite(const QColor& surface, qreal dpr) const {
+    QPixmap sprite = wheelSpriteOf(ringArea().size(), dpr);
+    QPainter painter(&sprite);
+    painter.translate(-ringArea().topLeft());
+    paintRing(painter, surface, dpr);
+    return sprite;
+}
+
+QPixmap WheelBlock::badgeSprite(qreal dpr) const {
+    QPixmap sprite = wheelSpriteOf(m_badge.size(), dpr);
+    QPainter painter(&sprite);
+    painter.translate(-m_badge.topLeft());
+    paintBadge(painter);
+    return sprite;
 }
 
 } // namespace vorimo

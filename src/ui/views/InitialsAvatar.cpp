@@ -39,18 +39,23 @@ QSize InitialsAvatar::sizeHint() const {
 
 void InitialsAvatar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    paint(painter, QRectF(0, 0, m_size, m_size), m_name);
+}
+
+void InitialsAvatar::paint(QPainter& painter, const QRectF& box, const QString& name) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, 0, m_size, m_size);
-    const QColor colour = base();
+    const QColor colour = QColor::fromRgba(AppColors::forLabel(name));
     QLinearGradient fill(box.topLeft(), box.bottomRight());
     fill.setColorAt(0, blend(colour, Qt::white, 0.15));
     fill.setColorAt(1, colour);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawEllipse(box);
-    painter.setFont(TypeScale::font(0.36 * m_size, 700));
+    painter.setFont(TypeScale::font(0.36 * box.width(), 700));
     painter.setPen(inkOver(colour));
-    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, initials());
+    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, Fmt::initials(name));
+    painter.restore();
 }
 
 } // namespace vorimo

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 namespace vorimo {
 
 // A round avatar of diameter `size`: the name's initials on a gradient of the name's own colour.
@@ -15,6 +17,9 @@ public:
 
     QString name() const { return m_name; }
     QString initials() const;
+    // Paints the avatar of `name` filling the circle of `box`: what the widget shows, for a view
+    // that draws many avatars itself.
+    static void paint(QPainter& painter, const QRectF& box, const QString& name);
     // The name's colour, and the ink of the initials over it: dark over a light colour
     // (relative luminance above 0.55), else white.
     QColor base() const;

@@ -27,6 +27,7 @@
 #include "ui/views/AppCard.h"
 #include "ui/views/SectionHeader.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -558,7 +559,16 @@ private slots:
             auto* wheel = body->findChild<RotationWheel*>();
             return wheel && wheel->isVisible();
         }));
-        QCOMPARE(body->findChild<RotationWheel*>()->blocks().size(), 3);
+        // Three members on the wheel, as a screen reader finds them.
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(body->findChild<RotationWheel*>());
+        QVERIFY(face);
+        QStringList onWheel;
+        for (int i = 0; i < face->childCount(); ++i) {
+            const QString name = face->child(i)->text(QAccessible::Name);
+            if (name.contains(QStringLiteral(" turn")))
+                onWheel.append(name);
+        }
+        QCOMPARE(onWheel, (QStringList{"Member 1: 1 turn", "Member 2: 1 turn", "Member 3: 1 turn"}));
         // Its height was known before it was built: the page's end stays where it was.
         QCOMPARE(bar->maximum(), end);
     }

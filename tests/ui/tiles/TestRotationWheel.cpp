@@ -1,17 +1,20 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/theme/AppColors.h"
-#include "ui/theme/MotionEffect.h"
 #include "ui/tiles/RotationWheel.h"
 #include "ui/tiles/WheelBlock.h"
+#include "ui/tiles/WheelEntrance.h"
 #include "ui/tiles/WheelPainter.h"
+#include "ui/views/InitialsAvatar.h"
 
+#include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
 
+#include <QAccessible>
 #include <QGridLayout>
 #include <QHelpEvent>
-#include <QPauseAnimation>
 #include <QTextDocument>
 #include <QToolTip>
+#include <QVariantAnimation>
 #include <QtTest>
 
 #include <cmath>
@@ -55,6 +58,27 @@ QString shownToolTip(RotationWheel& wheel, const QPointF& at) {
 
 bool near(const QPointF& a, const QPointF& b) {
     return std::abs(a.x() - b.x()) < 1e-9 && std::abs(a.y() - b.y()) < 1e-9;
+}
+
+QAccessibleInterface* accessibleOf(RotationWheel& wheel) {
+    return QAccessible::queryAccessibleInterface(&wheel);
+}
+
+// The names of the wheel's accessible items that stand for members.
+QStringList memberNames(RotationWheel& wheel) {
+    QStringList names;
+    QAccessibleInterface* face = accessibleOf(wheel);
+    for (int i = 0; face && i < face->childCount(); ++i) {
+        const QString name = face->child(i)->text(QAccessible::Name);
+        if (name.contains(QStringLiteral(" turn")))
+            names.append(name);
+    }
+    return names;
+}
+
+bool insideCircle(const QPoint& at, const QRect& box, qreal inset) {
+    const QPointF centre = QRectF(box).center();
+    return std::hypot(at.x() + 0.5 - centre.x(), at.y() + 0.5 - centre.y()) <= box.width() / 2.0 - inset;
 }
 
 } // namespace
@@ -118,8 +142,8 @@ private slots:
         rotation.members = {member};
         RotationWheel wheel(rotation, 250);
         wheel.show();
-        QCOMPARE(wheel.blocks().size(), 1);
-        QCOMPARE(wheel.blocks()[0]->accessibleName(), text);
+        QCOMPARE(memberNames(wheel), QStringList{text});
+        QCOMPARE(accessibleOf(wheel)->child(0)->text(QAccessible::Name), text);
         QCOMPARE(wheel.accessibleDescription(), text);
         // Hovering the block shows the text as written, tags and all.
         const QString shown = shownToolTip(wheel, QPointF(125, 27.75));
@@ -160,23 +184,77 @@ private slots:
         QCOMPARE(pixel(wheel, ringTop1).rgb(), QColor::fromRgba(AppTheme::dark().scheme.surface).rgb());
     }
 
-    void badgeOverhangsTheAvatar() {
+    // Inside each ring the member's own avatar, the same picture an InitialsAvatar paints; the
+    // navy badge over its bottom-right corner, overhanging it by 4 to the right and below.
+    void ringHoldsTheAvatarAndTheBadge() {
         RotationWheel wheel(rotationOf(3), 280);
-        const QList<WheelBlock*> blocks = wheel.blocks();
-        for (WheelBlock* block : blocks) {
-            const QRect avatar(block->avatar()->mapTo(&wheel, QPoint(0, 0)), block->avatar()->size());
-            QCOMPARE(avatar.size(), QSize(block->ringRect().width() - 6, block->ringRect().height() - 6));
-            QCOMPARE(avatar.topLeft(), block->pos() + block->ringRect().topLeft() + QPoint(3, 3));
-            const QRect badge = block->badge()->geometry();
-            QCOMPARE(block->badge()->parentWidget(), &wheel);
+        wheel.show();
+        const QImage shown = wheel.grab().toImage();
+        const QColor navy = QColor::fromRgba(AppColors::navy);
+        for (const WheelBlock& block : wheel.blocks()) {
+            const QRect ring = block.ringRect();
+            const QRect avatar = block.avatarRect();
+            QCOMPARE(avatar, ring.adjusted(3, 3, -3, -3));
+            const QRect badge = block.badgeRect();
             QCOMPARE(badge.right(), avatar.right() + 4);
             QCOMPARE(badge.bottom(), avatar.bottom() + 4);
-            QVERIFY(block->testAttribute(Qt::WA_TransparentForMouseEvents));
-            // Every badge lies above every ring.
-            const QObjectList order = wheel.children();
-            for (WheelBlock* other : blocks)
-                QVERIFY(order.indexOf(block->badge()) > order.indexOf(other));
+
+            InitialsAvatar alone(block.member().memberName, avatar.width());
+            const QImage own = alone.grab().toImage();
+            QCOMPARE(own.size(), avatar.size());
+            int compared = 0;
+            for (int y = 0; y < avatar.height(); ++y) {
+                for (int x = 0; x < avatar.width(); ++x) {
+                    const QPoint at = avatar.topLeft() + QPoint(x, y);
+                    // Its edge is smoothed over what lies below; the badge covers a corner.
+                    if (!insideCircle(QPoint(x, y), QRect(QPoint(), avatar.size()), 1.5) ||
+                        badge.adjusted(-1, -1, 1, 1).contains(at))
+                        continue;
+                    QCOMPARE(shown.pixelColor(at).rgb(), own.pixelColor(x, y).rgb());
+                    ++compared;
+                }
+            }
+            QVERIFY(compared > avatar.width() * avatar.height() / 2);
+            // Navy beside the count, also beyond the avatar's right edge and below its bottom.
+            QCOMPARE(shown.pixelColor(badge.left() + 2, badge.center().y()).rgb(), navy.rgb());
+            QCOMPARE(shown.pixelColor(avatar.right() + 2, badge.center().y()).rgb(), navy.rgb());
+            QCOMPARE(shown.pixelColor(badge.left() + 3, avatar.bottom() + 2).rgb(), navy.rgb());
         }
+    }
+
+    // Where neighbours overlap, a badge stays above the rings of the members drawn after it.
+    void everyBadgeLiesAboveEveryRing() {
+        RotationWheel wheel(rotationOf(40), 280);
+        wheel.show();
+        const QImage shown = wheel.grab().toImage();
+        const QList<WheelBlock>& blocks = wheel.blocks();
+        int covered = 0;
+        for (qsizetype i = 0; i < blocks.size(); ++i) {
+            const QRect badge = blocks[i].badgeRect();
+            const QPoint spot(badge.left() + 2, badge.center().y());
+            bool underLaterRing = false;
+            bool underOtherBadge = false;
+            for (qsizetype j = 0; j < blocks.size(); ++j) {
+                if (j > i && insideCircle(spot, blocks[j].ringRect(), 0))
+                    underLaterRing = true;
+                if (j != i && blocks[j].badgeRect().adjusted(-1, -1, 1, 1).contains(spot))
+                    underOtherBadge = true;
+            }
+            if (!underLaterRing || underOtherBadge)
+                continue;
+            ++covered;
+            QCOMPARE(shown.pixelColor(spot).rgb(), QColor::fromRgba(AppColors::navy).rgb());
+        }
+        QVERIFY2(covered >= 5, qPrintable(QString::number(covered)));
+    }
+
+    // One widget however large the group: the middle's texts are its only children.
+    void blocksAreNoWidgets() {
+        RotationWheel none(rotationOf(0), 280);
+        RotationWheel many(rotationOf(300), 280);
+        many.show();
+        QCOMPARE(many.blocks().size(), 300);
+        QCOMPARE(many.findChildren<QWidget*>().size(), none.findChildren<QWidget*>().size());
     }
 
     void takesNoTabStop() {
@@ -184,29 +262,134 @@ private slots:
         QCOMPARE(wheel.focusPolicy(), Qt::NoFocus);
         QVERIFY(!wheel.accessibleName().isEmpty());
         QCOMPARE(wheel.accessibleDescription().split('\n').size(), 5);
-        for (WheelBlock* block : wheel.blocks())
-            QCOMPARE(block->focusPolicy(), Qt::NoFocus);
+        for (const QWidget* child : wheel.findChildren<QWidget*>())
+            QCOMPARE(child->focusPolicy(), Qt::NoFocus);
+        QAccessibleInterface* face = accessibleOf(wheel);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(!face->child(i)->state().focusable);
     }
 
-    void blocksEnterOneAfterAnother() {
-        Motion::setEnabled(true);
-        RotationWheel wheel(rotationOf(4), 250);
+    // A screen reader finds one item per member, named as its tooltip, over the member's ring,
+    // and reaches it from a point on the screen.
+    void screenReadersFindEveryMember_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("none") << 0;
+        QTest::newRow("one") << 1;
+        QTest::newRow("five") << 5;
+        QTest::newRow("a large group") << 300;
+    }
+    void screenReadersFindEveryMember() {
+        QFETCH(int, count);
+        RotationWheel wheel(rotationOf(count), 280);
         wheel.show();
-        const QList<WheelBlock*> blocks = wheel.blocks();
-        for (qsizetype i = 1; i < blocks.size(); ++i) {
-            QCOMPARE(blocks[i]->badge()->findChildren<QPauseAnimation*>().size(), 2);
-            const QList<QPauseAnimation*> pauses = blocks[i]->findChildren<QPauseAnimation*>();
-            QCOMPARE(pauses.size(), 2); // the fade and the growth
-            for (QPauseAnimation* pause : pauses)
-                QCOMPARE(pause->duration(), static_cast<int>(i) * 60);
+        QAccessibleInterface* face = accessibleOf(wheel);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Merry-go-round wheel"));
+        QCOMPARE(face->text(QAccessible::Description), wheel.accessibleDescription());
+        QVERIFY(face->childCount() >= count);
+        QCOMPARE(memberNames(wheel).size(), count);
+        for (int i = 0; i < count; ++i) {
+            QAccessibleInterface* item = face->child(i);
+            QVERIFY(item && item->isValid());
+            QCOMPARE(item->text(QAccessible::Name), RotationWheel::tooltip(wheel.rotation().members[i]));
+            const QRect ring = wheel.blocks()[i].ringRect();
+            QCOMPARE(item->rect(), QRect(wheel.mapToGlobal(ring.topLeft()), ring.size()));
+            QCOMPARE(item->parent(), face);
+            QCOMPARE(face->indexOfChild(item), i);
+            QCOMPARE(face->child(i), item);
+            QVERIFY(!item->state().invisible);
+            // The topmost block under a point: where rings overlap, the one drawn last.
+            const QPoint centre = wheel.blocks()[i].ringRect().center();
+            QCOMPARE(face->childAt(wheel.mapToGlobal(centre).x(), wheel.mapToGlobal(centre).y()),
+                     face->child(wheel.blockAt(QPointF(centre))));
         }
-        // Until its turn a block stays faded out and small.
-        MotionEffect* last = MotionEffect::on(blocks.last());
-        QCOMPARE(last->opacity(), 0.0);
-        QCOMPARE(last->scale(), 0.6);
+        // The middle holds no member.
+        const QPoint middle = wheel.mapToGlobal(wheel.rect().center());
+        QAccessibleInterface* atMiddle = face->childAt(middle.x(), middle.y());
+        QVERIFY(!atMiddle || face->indexOfChild(atMiddle) >= count);
+        // The middle's texts follow the members.
+        QVERIFY(face->childCount() > count);
+        wheel.hide();
+        if (count > 0)
+            QVERIFY(face->child(0)->state().invisible);
+    }
+
+    void entranceTiming_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<qreal>("elapsedMs");
+        QTest::addColumn<qreal>("progress");
+        QTest::newRow("first, at the start") << 0 << 0.0 << 0.0;
+        QTest::newRow("first, halfway") << 0 << 175.0 << 0.5;
+        QTest::newRow("first, in") << 0 << 350.0 << 1.0;
+        QTest::newRow("second, waiting its 60 ms") << 1 << 60.0 << 0.0;
+        QTest::newRow("second, halfway") << 1 << 235.0 << 0.5;
+        QTest::newRow("fourth, long in") << 3 << 2000.0 << 1.0;
+    }
+    void entranceTiming() {
+        QFETCH(int, index);
+        QFETCH(qreal, elapsedMs);
+        QFETCH(qreal, progress);
+        QCOMPARE(WheelEntrance::progress(index, elapsedMs), progress);
+        QCOMPARE(WheelEntrance::durationMs(4), 3 * 60 + 350);
+        QCOMPARE(WheelEntrance::durationMs(0), 0);
+        // Faded out and at 0.6 until its turn; whole once in, after overshooting.
+        QCOMPARE(WheelEntrance::opacity(0), 0.0);
+        QCOMPARE(WheelEntrance::scale(0), 0.6);
+        QCOMPARE(WheelEntrance::opacity(1), 1.0);
+        QCOMPARE(WheelEntrance::scale(1), 1.0);
+        qreal highest = 0;
+        for (int step = 0; step <= 100; ++step)
+            highest = std::max(highest, WheelEntrance::scale(step / 100.0));
+        QVERIFY(highest > 1.0 && highest < 1.11);
+    }
+
+    // Blocks enter one after another: partway through, the first is whole and the last not yet
+    // begun; without motion there is no entrance at all.
+    void blocksEnterOneAfterAnother() {
+        const Rotation rotation = rotationOf(12);
+        RotationWheel still(rotation, 250);
+        still.show();
+        QVERIFY(!still.entrance());
+        const QImage whole = still.grab().toImage();
+        RotationWheel empty(rotationOf(0), 250);
+        empty.show();
+        const QImage bare = empty.grab().toImage();
+
+        Motion::setEnabled(true);
+        RotationWheel wheel(rotation, 250);
+        wheel.show();
+        QVariantAnimation* entrance = wheel.entrance();
+        QVERIFY(entrance);
+        QCOMPARE(entrance->duration(), WheelEntrance::durationMs(12));
+        entrance->pause();
+        // Block 0 is in at 350 ms; block 11 begins at 660.
+        entrance->setCurrentTime(400);
+        const QImage partway = wheel.grab().toImage();
+        const QPoint first = wheel.blocks().first().ringRect().center();
+        for (const QPoint& at : {first, first + QPoint(-6, -6), first + QPoint(6, 0)})
+            QCOMPARE(partway.pixelColor(at).rgb(), whole.pixelColor(at).rgb());
+        const QRect last = wheel.blocks().last().ringRect();
+        for (const QPoint& at : {last.center(), last.center() + QPoint(0, -last.height() / 2 + 2)})
+            QCOMPARE(partway.pixelColor(at).rgb(), bare.pixelColor(at).rgb());
+        QVERIFY(partway.pixelColor(last.center()).rgb() != whole.pixelColor(last.center()).rgb());
+        // Switching motion off ends it where the wheel is whole.
         Motion::setEnabled(false);
-        QCOMPARE(last->opacity(), 1.0);
-        QCOMPARE(last->scale(), 1.0);
+        QVERIFY(!wheel.entrance());
+        QCOMPARE(wheel.grab().toImage(), whole);
+    }
+
+    // Left to run, the entrance ends with every block painted whole, as without motion.
+    void entranceEndsWithEveryBlockWhole() {
+        const Rotation rotation = rotationOf(4);
+        RotationWheel still(rotation, 250);
+        still.show();
+        const QImage whole = still.grab().toImage();
+        Motion::setEnabled(true);
+        RotationWheel wheel(rotation, 250);
+        wheel.show();
+        QVERIFY(wheel.entrance());
+        VORIMO_TRY_VERIFY(!wheel.entrance());
+        QCOMPARE(wheel.grab().toImage(), whole);
     }
 
     void decorationRepaintsOnlyForANewColour() {
@@ -236,6 +419,8 @@ private slots:
             QTest::newRow(qPrintable("wheels-" + look + "-narrow-0-1")) << dark << false << QList<int>{0, 1};
             QTest::newRow(qPrintable("wheels-" + look + "-narrow-5-12"))
                 << dark << false << QList<int>{5, 12};
+            // A large group's wheel, where neighbours overlap.
+            QTest::newRow(qPrintable("wheels-" + look + "-crowded")) << dark << true << QList<int>{40, 300};
         }
     }
     void screenshots() {

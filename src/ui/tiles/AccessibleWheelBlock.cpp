@@ -1,0 +1,80 @@
+#include "ui/tiles/AccessibleWheelBlock.h"
+
+#include "ui/tiles/RotationWheel.h"
+
+#include <QWindow>
+
+namespace vorimo {
+
+AccessibleWheelBlock::AccessibleWheelBlock(RotationWheel* wheel, int index)
+    : m_wheel(wheel)
+    , m_index(index) {}
+
+bool AccessibleWheelBlock::isValid() const {
+    return m_wheel && m_index >= 0 && m_index < m_wheel->blocks().size();
+}
+
+QObject* AccessibleWheelBlock::object() const {
+    // No object of its own: the wheel's belongs to the wheel's interface.
+    return nullptr;
+}
+
+QWindow* AccessibleWheelBlock::window() const {
+    return m_wheel && m_wheel->window() ? m_wheel->window()->windowHandle() : nullptr;
+}
+
+QAccessibleInterface* AccessibleWheelBlock::focusChild() const {
+    return nullptr;
+}
+
+QAccessibleInterface* AccessibleWheelBlock::childAt(int, int) const {
+    return nullptr;
+}
+
+QAccessibleInterface* AccessibleWheelBlock::parent() const {
+    return m_wheel ? QAccessible::queryAccessibleInterface(m_wheel.data()) : nullptr;
+}
+
+QAccessibleInterface* AccessibleWheelBlock::child(int) const {
+    return nullptr;
+}
+
+int AccessibleWheelBlock::childCount() const {
+    return 0;
+}
+
+int AccessibleWheelBlock::indexOfChild(const QAccessibleInterface*) const {
+    return -1;
+}
+
+QString AccessibleWheelBlock::text(QAccessible::Text t) const {
+    if (t != QAccessible::Name || !isValid())
+        return {};
+    return RotationWheel::tooltip(m_wheel->blocks()[m_index].member());
+}
+
+void AccessibleWheelBlock::setText(QAccessible::Text, const QString&) {}
+
+QRect AccessibleWheelBlock::rect() const {
+    if (!isValid())
+        return {};
+    const QRect ring = m_wheel->blocks()[m_index].ringRect();
+    return QRect(m_wheel->mapToGlobal(ring.topLeft()), ring.size());
+}
+
+QAccessible::Role AccessibleWheelBlock::role() const {
+    // A plain part of the wheel, as the wheel is: it offers nothing to press.
+    return QAccessible::Client;
+}
+
+QAccessible::State AccessibleWheelBlock::state() const {
+    QAccessible::State s;
+    if (!isValid()) {
+        s.invalid = true;
+        return s;
+    }
+    s.invisible = !m_wheel->isVisible();
+    return s;
+}
+
+} // namespace vorimo
