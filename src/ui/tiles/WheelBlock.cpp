@@ -79,6 +79,50 @@ QImage wheelRingPicture(int diameter, const QColor& fill, qreal dpr) {
     return picture;
 }
 
+// The avatar's disc for one colour: the name's colours are a handful, the members hundreds, and
+// a gradient disc costs far more to fill than its picture to copy.
+QImage wheelAvatarDisc(const QColor& base, int size, qreal dpr) {
+    using Key = std::tuple<QRgb, int, qreal>;
+    static std::map<Key, QImage> discs;
+    const Key key{base.rgba(), size, dpr};
+    if (const auto it = discs.find(key); it != discs.end())
+        return it->second;
+    QImage disc(QSize(size, size) * dpr, QImage::Format_ARGB32_Premultiplied);
+    disc.setDevicePixelRatio(dpr);
+    disc.fill(Qt::transparent);
+    QPainter painter(&disc);
+    InitialsAvatar::paintDisc(painter, QRectF(0, 0, size, size), base);
+    painter.end();
+    discs.emplace(key, disc);
+    return disc;
+}
+
+// The count of turns on navy, as a picture: a few counts recur over hundreds of members.
+QImage wheelBadgePicture(const QString& text, qreal dpr) {
+    using Key = std::tuple<QString, qreal>;
+    static std::map<Key, QImage> badges;
+    const Key key{text, dpr};
+    if (const auto it = badges.find(key); it != badges.end())
+        return it->second;
+    const QSize size = wheelBadgeSize(text);
+    QImage badge(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    badge.setDevicePixelRatio(dpr);
+    badge.fill(Qt::transparent);
+    QPainter painter(&badge);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(AppColors::navy));
+    const QRectF box(QPointF(0, 0), QSizeF(size));
+    const qreal r = std::min<qreal>(8, box.height() / 2.0);
+    painter.drawRoundedRect(box, r, r);
+    painter.setPen(Qt::white);
+    painter.setFont(wheelBadgeFont());
+    painter.drawText(box, Qt::AlignCenter, text);
+    painter.end();
+    badges.emplace(key, badge);
+    return badge;
+}
+
 QPixmap wheelSpriteOf(const QSize& size, qreal dpr) {
     QPixmap sprite(size * dpr);
     sprite.setDevicePixelRatio(dpr);
@@ -111,21 +155,15 @@ QColor WheelBlock::ringFill(const QColor& surface) const {
 
 void WheelBlock::paintRing(QPainter& painter, const QColor& surface, qreal dpr) const {
     painter.drawImage(ringArea().topLeft(), wheelRingPicture(m_ring.width(), ringFill(surface), dpr));
-    InitialsAvatar::paint(painter, QRectF(avatarRect()), m_member.memberName);
+    const QRect avatar = avatarRect();
+    painter.drawImage(
+        avatar.topLeft(),
+        wheelAvatarDisc(QColor::fromRgba(AppColors::forLabel(m_member.memberName)), avatar.width(), dpr));
+    InitialsAvatar::paintInitials(painter, QRectF(avatar), m_member.memberName);
 }
 
-void WheelBlock::paintBadge(QPainter& painter) const {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(AppColors::navy));
-    const QRectF box(m_badge);
-    const qreal r = std::min<qreal>(8, box.height() / 2.0);
-    painter.drawRoundedRect(box, r, r);
-    painter.setPen(Qt::white);
-    painter.setFont(wheelBadgeFont());
-    painter.drawText(box, Qt::AlignCenter, QString::number(m_member.turns));
-    painter.restore();
+void WheelBlock::paintBadge(QPainter& painter, qreal dpr) const {
+    painter.drawImage(m_badge.topLeft(), wheelBadgePicture(QString::number(m_member.turns), dpr));
 }
 
 QPixmap WheelBlock::ringSprite(const QColor& surface, qreal dpr) const {
@@ -140,7 +178,7 @@ QPixmap WheelBlock::badgeSprite(qreal dpr) const {
     QPixmap sprite = wheelSpriteOf(m_badge.size(), dpr);
     QPainter painter(&sprite);
     painter.translate(-m_badge.topLeft());
-    paintBadge(painter);
+    paintBadge(painter, dpr);
     return sprite;
 }
 

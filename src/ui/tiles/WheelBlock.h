@@ -37,9 +37,10 @@ public:
 
     // The ring's fill: gold when owed, else `surface`.
     QColor ringFill(const QColor& surface) const;
-    // The ring with its shadow and the avatar in it; the badge.
+    // The ring with its shadow and the avatar in it; the badge. Each draws kept pictures (of the
+    // ring for its colour, the avatar's disc for its colour, the badge for its count).
     void paintRing(QPainter& painter, const QColor& surface, qreal dpr) const;
-    void paintBadge(QPainter& painter) const;
+    void paintBadge(QPainter& painter, qreal dpr) const;
     // The same, alone on pictures of `ringArea()` and `badgeRect()`, for drawing faded and scaled.
     QPixmap ringSprite(const QColor& surface, qreal dpr) const;
     QPixmap badgeSprite(qreal dpr) const;

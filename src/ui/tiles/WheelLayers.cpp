@@ -26,7 +26,7 @@ void WheelLayers::paintUpTo(const QList<WheelBlock>& blocks, int count, const QS
     QPainter badges(&m_badges);
     for (int i = m_painted; i < count; ++i) {
         blocks[i].paintRing(rings, surface, dpr);
-        blocks[i].paintBadge(badges);
+        blocks[i].paintBadge(badges, dpr);
     }
     m_painted = count;
 }

@@ -43,17 +43,27 @@ void InitialsAvatar::paintEvent(QPaintEvent*) {
 }
 
 void InitialsAvatar::paint(QPainter& painter, const QRectF& box, const QString& name) {
+    paintDisc(painter, box, QColor::fromRgba(AppColors::forLabel(name)));
+    paintInitials(painter, box, name);
+}
+
+void InitialsAvatar::paintDisc(QPainter& painter, const QRectF& box, const QColor& base) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = QColor::fromRgba(AppColors::forLabel(name));
     QLinearGradient fill(box.topLeft(), box.bottomRight());
-    fill.setColorAt(0, blend(colour, Qt::white, 0.15));
-    fill.setColorAt(1, colour);
+    fill.setColorAt(0, blend(base, Qt::white, 0.15));
+    fill.setColorAt(1, base);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawEllipse(box);
+    painter.restore();
+}
+
+void InitialsAvatar::paintInitials(QPainter& painter, const QRectF& box, const QString& name) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(TypeScale::font(0.36 * box.width(), 700));
-    painter.setPen(inkOver(colour));
+    painter.setPen(inkOver(QColor::fromRgba(AppColors::forLabel(name))));
     painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, Fmt::initials(name));
     painter.restore();
 }
