@@ -226,9 +226,9 @@ QWidget* DashboardBody::buildPage(const Me& me) {
                                         go(QStringLiteral("/money?tab=chama"))));
     auto* wheel = new QWidget();
     QVBoxLayout* wheelColumn = plainColumn(wheel);
-    // The wheel holds a few widgets per member, hundreds in a large group, and usually lies below
-    // the fold: like the long lists, it is built once its place comes near the view. Its height
-    // is fixed, so the page does not move when it arrives.
+    // The wheel's first paint draws every member's block into its kept pictures, hundreds in a
+    // large group, and it usually lies below the fold: like the long lists, it is built once its
+    // place comes near the view. Its height is fixed, so the page does not move when it arrives.
     wheelColumn->addWidget(new LazyColumn(
         1,
         [rotation = m_dashboard.rotation](int) -> QWidget* {
