@@ -11,6 +11,7 @@
 #include "ui/sheets/AmountField.h"
 #include "ui/sheets/AmountText.h"
 #include "ui/sheets/DateField.h"
+#include "ui/sheets/MemberItems.h"
 #include "ui/sheets/NoteText.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/sheets/SaveButton.h"
@@ -81,20 +82,15 @@ ContributionSheet::ContributionSheet(ProviderContainer& container, std::optional
 
 void ContributionSheet::showLookups(const AsyncValue<Lookups>& value) {
     const Lookups* lookups = lookupsOf(value);
-    QList<QPair<QString, QVariant>> members;
+    QList<QPair<QString, QVariant>> members = MemberItems::of(lookups);
     QList<QPair<QString, QVariant>> months;
-    if (lookups) {
-        for (const MemberOption& option : lookups->members) {
-            QString text = option.name;
-            if (option.memberNumber)
-                text += QStringLiteral("  ·  ") + *option.memberNumber;
-            members.append({text, QVariant(option.id)});
-        }
+    if (lookups)
         for (const NamedItem& item : lookups->months)
             months.append({item.name, QVariant(static_cast<int>(item.id))});
-    }
-    m_member->setItems(members);
-    m_month->setItems(months);
+    fillWhenShown([this, members = std::move(members), months = std::move(months)] {
+        m_member->setItems(members);
+        m_month->setItems(months);
+    });
 }
 
 bool ContributionSheet::check() {
