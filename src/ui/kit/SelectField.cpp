@@ -11,10 +11,12 @@ namespace vorimo {
 SelectField::SelectField(const QString& label, QWidget* parent)
     : FieldFrame(label, new QComboBox, parent) {
     m_combo = static_cast<QComboBox*>(editor());
-    // The box is painted by the frame; the combo shows only its text. The app's style sheet
-    // styles it by this name: a sheet of its own would be parsed for every field and restyle the
-    // combo, its list and every item in it, each time the field is placed under a new parent.
-    m_combo->setObjectName(QStringLiteral("vorimoSelectEditor"));
+    // The box is painted by the frame; the combo shows only its text.
+    m_combo->setStyleSheet(
+        QStringLiteral("QComboBox, QComboBox:focus { background: transparent; border: none;"
+                       " padding: 0; }"
+                       "QComboBox::drop-down { border: none; width: 28px; }"
+                       "QComboBox::down-arrow { image: none; width: 0; height: 0; }"));
     m_combo->setFont(TypeScale::font(TextStyle::BodyLarge));
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_combo->setMinimumContentsLength(6);

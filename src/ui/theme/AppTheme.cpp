@@ -202,12 +202,6 @@ QString AppTheme::styleSheet(const Theme& t) {
                             " { background: transparent; border: none; border-radius: 0; padding: 0;"
                             " selection-background-color: %1; selection-color: %2; }\n")
                  .arg(primary, onPrimary);
-    // The kit's drop-down sits inside a painted field too: only its text, no arrow of its own.
-    sheet +=
-        QStringLiteral("QComboBox#vorimoSelectEditor, QComboBox#vorimoSelectEditor:focus"
-                       " { background: transparent; border: none; padding: 0; }\n"
-                       "QComboBox#vorimoSelectEditor::drop-down { border: none; width: 28px; }\n"
-                       "QComboBox#vorimoSelectEditor::down-arrow { image: none; width: 0; height: 0; }\n");
     sheet += QStringLiteral("QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3;"
                             " selection-background-color: %4; selection-color: %2; outline: 0; }\n")
                  .arg(css(t.dialog.background), onSurface, outlineVariant, css(t.chip.selectedFill));
