@@ -8,6 +8,7 @@
 #include "session/auth/SessionProviders.h"
 #include "session/providers/DataVersion.h"
 #include "session/sync/SyncService.h"
+#include "ui/recon/DeviceSummaryMemo.h"
 
 namespace vorimo {
 
@@ -35,16 +36,28 @@ const FutureProvider<DeviceSummary> deviceSummaryProvider(
         const std::shared_ptr<ChamaStore> store = ref.watch(localStoreProvider);
         if (!store)
             throw ApiException(QStringLiteral("Sign in to a chama on this device first."));
-        // A whole group's tables are counted on a connection of their own off the window's thread:
-        // after an import of a large file this reload would otherwise hold the window still.
-        std::shared_ptr<ChamaStore> own = store->openConnection();
+        const std::shared_ptr<DeviceSummaryMemo> memo = ref.watch(deviceSummaryMemoProvider);
+        // Asked before the count: a write that lands during it moves the count for the next visit.
+        const std::optional<quint64> changes = store->changeCount();
+        std::optional<DeviceSummary> kept;
+        if (changes && memo)
+            kept = memo->at(*changes);
         DeviceSummary summary;
-        if (own) {
-            QCoro::Task<DeviceSummary> counting =
-                offThread([own = std::move(own)] { return summarise(*own); });
-            summary = co_await std::move(counting);
+        if (kept) {
+            summary = std::move(*kept);
         } else {
-            summary = summarise(*store);
+            // A whole group's tables are counted on a connection of their own off the window's
+            // thread: after an import of a large file this reload would otherwise hold the window still.
+            std::shared_ptr<ChamaStore> own = store->openConnection();
+            if (own) {
+                QCoro::Task<DeviceSummary> counting =
+                    offThread([own = std::move(own)] { return summarise(*own); });
+                summary = co_await std::move(counting);
+            } else {
+                summary = summarise(*store);
+            }
+            if (changes && memo)
+                memo->keep(*changes, summary);
         }
         co_return summary;
     },

@@ -11,6 +11,7 @@
 #include "ui/sheets/AmountField.h"
 #include "ui/sheets/AmountText.h"
 #include "ui/sheets/DateField.h"
+#include "ui/sheets/MemberItems.h"
 #include "ui/sheets/NoteText.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/sheets/SaveButton.h"
@@ -32,13 +33,16 @@ ContributionSheet::ContributionSheet(ProviderContainer& container, std::optional
     setFrame(new SheetFrame(tr("Record savings"),
                             tr("A monthly contribution. It fills the member's pending row for that month."),
                             Icon::named("savings")));
-    m_member = new SelectField(tr("Member"));
+    // Each field is made inside its place: one placed later is restyled, with all it holds,
+    // under the app's style sheet.
+    QWidget* column = frame()->column();
+    m_member = new SelectField(tr("Member"), column);
     m_member->setLeadingIcon(Icon::named("person"));
     m_member->setValue(m_memberId ? QVariant(*m_memberId) : QVariant());
     frame()->addChild(m_member);
     frame()->addGap(14);
 
-    m_amount = new AmountField(tr("Amount"), ref().read(currencyProvider));
+    m_amount = new AmountField(tr("Amount"), ref().read(currencyProvider), column);
     // Pre-filled only from pick lists already loaded now; later ones leave the amount alone.
     if (const Lookups* lookups = lookupsOf(ref().read(lookupsProvider));
         lookups && lookups->rules && lookups->rules->monthlyContribution > 0)
@@ -46,20 +50,20 @@ ContributionSheet::ContributionSheet(ProviderContainer& container, std::optional
     frame()->addChild(m_amount);
     frame()->addGap(14);
 
-    auto* row = new QWidget;
+    auto* row = new QWidget(column);
     auto* halves = new QHBoxLayout(row);
     halves->setContentsMargins(0, 0, 0, 0);
     halves->setSpacing(12);
-    m_month = new SelectField(tr("For the month"));
+    m_month = new SelectField(tr("For the month"), row);
     m_month->setValue(m_monthValue);
     halves->addWidget(m_month, 1, Qt::AlignTop);
-    m_date = new DateField(tr("Paid on"), false, ref().read(pickersProvider), clock);
+    m_date = new DateField(tr("Paid on"), false, ref().read(pickersProvider), clock, row);
     m_date->setValue(m_dateValue);
     halves->addWidget(m_date, 1, Qt::AlignTop);
     frame()->addChild(row);
     frame()->addGap(14);
 
-    m_notes = new TextField(tr("Notes (optional)"));
+    m_notes = new TextField(tr("Notes (optional)"), column);
     m_notes->setLeadingIcon(Icon::named("notes"));
     frame()->addChild(m_notes);
     setSaveButton(new SaveButton(tr("Save savings")));
@@ -81,20 +85,15 @@ ContributionSheet::ContributionSheet(ProviderContainer& container, std::optional
 
 void ContributionSheet::showLookups(const AsyncValue<Lookups>& value) {
     const Lookups* lookups = lookupsOf(value);
-    QList<QPair<QString, QVariant>> members;
+    QList<QPair<QString, QVariant>> members = MemberItems::of(lookups);
     QList<QPair<QString, QVariant>> months;
-    if (lookups) {
-        for (const MemberOption& option : lookups->members) {
-            QString text = option.name;
-            if (option.memberNumber)
-                text += QStringLiteral("  ·  ") + *option.memberNumber;
-            members.append({text, QVariant(option.id)});
-        }
+    if (lookups)
         for (const NamedItem& item : lookups->months)
             months.append({item.name, QVariant(static_cast<int>(item.id))});
-    }
-    m_member->setItems(members);
-    m_month->setItems(months);
+    fillWhenShown([this, members = std::move(members), months = std::move(months)] {
+        m_member->setItems(members);
+        m_month->setItems(months);
+    });
 }
 
 bool ContributionSheet::check() {

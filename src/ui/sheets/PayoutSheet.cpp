@@ -113,7 +113,7 @@ PayoutSheet::PayoutSheet(ProviderContainer& container, std::optional<Payout> pay
 }
 
 void PayoutSheet::showLookups(const AsyncValue<Lookups>& value) {
-    m_member->setItems(MemberItems::of(lookupsOf(value)));
+    fillWhenShown([this, items = MemberItems::of(lookupsOf(value))] { m_member->setItems(items); });
 }
 
 std::optional<double> PayoutSheet::feeOf(const QString& text) {

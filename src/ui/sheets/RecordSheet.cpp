@@ -13,7 +13,10 @@
 #include "ui/state/ViewRef.h"
 
 #include <QPointer>
+#include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace vorimo {
 namespace {
@@ -102,6 +105,23 @@ const Lookups* RecordSheet::lookupsOf(const AsyncValue<Lookups>& value) {
     if (const Lookups* delivered = value.valueOrNull())
         m_lookups = *delivered;
     return m_lookups ? &*m_lookups : nullptr;
+}
+
+void RecordSheet::fillWhenShown(std::function<void()> fill) {
+    if (m_shown) {
+        fill();
+        return;
+    }
+    m_fill = std::move(fill);
+}
+
+void RecordSheet::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (std::function<void()> fill = std::exchange(m_fill, nullptr))
+        fill();
 }
 
 void RecordSheet::tellPickFailure(const std::exception_ptr& error) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 
 #include <optional>
 
@@ -56,6 +57,14 @@ protected:
     const Lookups* lookupsOf(const AsyncValue<Lookups>& value);
     // Tells a pick list's failure once: an error toast and the error reporter.
     void tellPickFailure(const std::exception_ptr& error);
+    // Runs `fill` (filling drop-downs) now when the sheet has shown, else when it first shows; a
+    // later call before then replaces the earlier one. On its way into its overlay the sheet is
+    // placed under new parents, and under the app's style sheet each placing restyles every
+    // drop-down inside with all its items laid out anew: a list of every member paid that
+    // each time.
+    void fillWhenShown(std::function<void()> fill);
+
+    void showEvent(QShowEvent* event) override;
 
     // Shows every field's message; true when all pass.
     virtual bool check() = 0;
@@ -70,6 +79,8 @@ private:
     SaveButton* m_save = nullptr;
     std::optional<Lookups> m_lookups;
     QList<std::exception_ptr> m_told;
+    bool m_shown = false;
+    std::function<void()> m_fill;
 };
 
 } // namespace vorimo

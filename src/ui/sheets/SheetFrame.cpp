@@ -82,7 +82,8 @@ SheetFrame::SheetFrame(const QString& title, const std::optional<QString>& subti
     page->installEventFilter(this);
     viewport()->setAutoFillBackground(false);
     page->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    // No style sheet of its own: the app's already draws scroll areas bare, and one here would
+    // restyle every field of the sheet each time the sheet is placed under a new parent.
     connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, &SheetFrame::applyTheme);
     applyTheme();
 }

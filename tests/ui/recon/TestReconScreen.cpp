@@ -65,7 +65,7 @@ private slots:
         VORIMO_TRY_VERIFY(!screen->deviceCard()->chips().isEmpty());
         QTest::mouseClick(screen->topBar()->backButton(), Qt::LeftButton);
         VORIMO_TRY_COMPARE(w.router->location(), QString("/home"));
-        // The summary is computed afresh on the next visit.
+        // The summary goes with the screen (its count is kept only for an unchanged store).
         VORIMO_TRY_VERIFY(!w.container().exists(deviceSummaryProvider));
     }
 

@@ -252,6 +252,74 @@ private slots:
         QCOMPARE(sheet->amountField()->text(), amount);
     }
 
+    // The drop-downs are filled once the sheet has shown: whether the pick lists were there
+    // before it opened or came after, every member is offered, in the group's order (by id, not
+    // by name or number), with the given member chosen, and every month.
+    void everyMemberIsOfferedInOrder_data() {
+        QTest::addColumn<bool>("listsFirst"); // the pick lists are loaded before the sheet opens
+        QTest::addColumn<bool>("chosen");     // the sheet opens with a member chosen
+        QTest::newRow("lists first") << true << false;
+        QTest::newRow("lists first, a member chosen") << true << true;
+        QTest::newRow("lists after the sheet showed") << false << false;
+        QTest::newRow("lists after the sheet showed, a member chosen") << false << true;
+    }
+    void everyMemberIsOfferedInOrder() {
+        QFETCH(bool, listsFirst);
+        QFETCH(bool, chosen);
+        auto gate = std::make_shared<test::Gate>();
+        auto gateOpen = std::make_shared<bool>(false);
+        SheetWorldOptions options = SheetWorldOptions::with([](GroupFixture& g) {
+            g.member(QStringLiteral("M010"), QStringLiteral("Zawadi Achieng"));
+            g.member(QStringLiteral("M004"), QStringLiteral("Brian Kamau"));
+        });
+        options.overrides.push_back(
+            lookupsProvider.overrideWith([gate, gateOpen](Ref ref) -> QCoro::Task<Lookups> {
+                if (!*gateOpen) {
+                    auto opened = qCoro(gate.get(), &test::Gate::opened);
+                    co_await opened;
+                }
+                std::shared_ptr<ChamaRepository> repository = ref.read(repositoryProvider);
+                QCoro::Task<Lookups> loading = repository->lookups();
+                Lookups lookups = co_await std::move(loading);
+                co_return lookups;
+            }));
+        SheetWorld w(std::move(options));
+        if (listsFirst) {
+            *gateOpen = true;
+            QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
+        } else {
+            QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        }
+        const std::optional<qint64> member =
+            chosen ? std::optional<qint64>(w.memberId(QStringLiteral("M010"))) : std::nullopt;
+        auto* sheet = w.open<ContributionSheet>(showRecordContributionSheet(w.page, w.container(), member));
+        QVERIFY(sheet);
+        if (!listsFirst) {
+            QCOMPARE(sheet->memberField()->count(), 0);
+            *gateOpen = true;
+            gate->open();
+        }
+        const QStringList expected{"Jane Wanjiku Doe  ·  M001", "Peter Otieno  ·  M002",
+                                   "Amina Yusuf  ·  M003", "Zawadi Achieng  ·  M010", "Brian Kamau  ·  M004"};
+        SelectField* field = sheet->memberField();
+        VORIMO_TRY_COMPARE(field->count(), int(expected.size()));
+        QStringList offered;
+        QList<qint64> ids;
+        for (int i = 0; i < field->count(); ++i) {
+            offered << field->itemText(i);
+            ids << field->itemValue(i).toLongLong();
+        }
+        QCOMPARE(offered, expected);
+        QList<qint64> expectedIds;
+        for (const char* number : {"M001", "M002", "M003", "M010", "M004"})
+            expectedIds << w.memberId(QString::fromLatin1(number));
+        QCOMPARE(ids, expectedIds);
+        QCOMPARE(field->currentText(), chosen ? QStringLiteral("Zawadi Achieng  ·  M010") : QString());
+        QCOMPARE(sheet->monthField()->count(), 12);
+        QCOMPARE(sheet->monthField()->itemText(0), QStringLiteral("January"));
+        QCOMPARE(sheet->monthField()->currentText(), QStringLiteral("March"));
+    }
+
     void keyboardAloneRecordsAContribution() {
         SheetWorld w;
         QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
