@@ -26,6 +26,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextStream>
 #include <QTimer>
@@ -489,15 +490,23 @@ private:
         const int branch = matchRoute(savings).branch();
         timed([this, savings] { router().go(savings); }, branchShown(branch), savings);
         std::vector<QCoro::Task<std::optional<std::any>>> floorSheets;
-        const auto open = [this, &button, &floorSheets] {
-            if (button.isEmpty()) {
+        // The button is looked up before the clock starts, and the timed tap is the click alone:
+        // the harness's tap also walks the window for the name and settles two turns, whose
+        // repaints the floor's sheet never pays.
+        QPointer<QWidget> opener;
+        const auto open = [this, &opener, &floorSheets] {
+            if (!opener) {
                 floorSheets.push_back(showSheet(router().view(), new QLabel(kFloorText)));
                 return;
             }
-            if (!harness().tap(button))
-                throw std::runtime_error(("no button " + button).toStdString());
+            QTest::mouseClick(opener, Qt::LeftButton, Qt::NoModifier, opener->rect().center());
         };
         for (int visit = 0; visit < 2; ++visit) {
+            if (!button.isEmpty()) {
+                opener = harness().find(button);
+                if (!opener)
+                    throw std::runtime_error(("no button " + button).toStdString());
+            }
             const double ms =
                 timed(open, sheetShown(button.isEmpty()), button.isEmpty() ? kFloorText : button);
             (visit == 0 ? figure.first : figure.second).add(ms);
