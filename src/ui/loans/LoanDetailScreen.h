@@ -40,6 +40,9 @@ public:
 signals:
     void rollingChanged(bool rolling);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QCoro::Task<void> rollOver(Loan loan);
     void setRolling(bool rolling);
@@ -53,6 +56,7 @@ private:
     bool m_asking = false;
     bool m_rolling = false;
     bool m_opening = false;
+    bool m_placed = false; // shown at least once
 };
 
 } // namespace vorimo

@@ -75,6 +75,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showValue(const AsyncValue<MemberProfile>& value);
@@ -86,6 +87,10 @@ private:
     void fillQuickActions(const Member& member);
     void followRights();
     QWidget* tabPage(int index, const MemberProfile& profile);
+    // The page of tab `index`, built and put in place the first time it is asked for.
+    QWidget* ensureTabPage(int index);
+    // The strip's copy under the bar, made the first time the strip goes by.
+    PillTabs* pinnedStrip();
     void call(const QString& phone);
     void goBack();
     void placeOverlays();
@@ -103,12 +108,15 @@ private:
     QPointer<QScrollArea> m_scroll;
     QPointer<PillTabs> m_strip;       // in the scrolled content
     QPointer<PillTabs> m_pinnedStrip; // under the bar, while the strip has gone by
+    QPointer<QVBoxLayout> m_column;   // the scrolled content's column, holding the pages
+    QList<QPointer<QWidget>> m_pages; // by tab; null until first selected
     QPointer<QWidget> m_bar;
     QPointer<ElidedLabel> m_title;
     QPointer<QWidget> m_barActions;
     QPointer<QWidget> m_header;
     QPointer<QWidget> m_quick;
     int m_savedTab = 0;
+    bool m_placed = false; // shown at least once
 };
 
 } // namespace vorimo
