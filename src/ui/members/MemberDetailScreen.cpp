@@ -251,6 +251,7 @@ void MemberDetailScreen::showValue(const AsyncValue<MemberProfile>& value) {
         return;
     if (value.hasError()) {
         m_profile.reset();
+        keepPlace();
         auto* retry = new ErrorState(describeError(value.error()),
                                      [this] { m_ref->invalidate(memberProfileProvider(m_memberId)); });
         setBody(plainPage(retry), Shown::Error);
@@ -258,32 +259,39 @@ void MemberDetailScreen::showValue(const AsyncValue<MemberProfile>& value) {
     }
     const MemberProfile* profile = value.valueOrNull();
     if (!profile) {
-        if (m_shown != Shown::Loading || !m_body)
+        if (m_shown != Shown::Loading || !m_body) {
+            keepPlace();
             setBody(plainPage(new ListSkeleton(8)), Shown::Loading);
+        }
         return;
     }
     // A reload keeps what is shown; the same profile again changes nothing.
     if (m_shown == Shown::Profile && (value.isLoading() || (m_profile && *m_profile == *profile)))
         return;
     m_profile = *profile;
+    keepPlace();
     setBody(profilePage(*profile), Shown::Profile);
 }
 
+void MemberDetailScreen::keepPlace() {
+    if (!m_tabs || !m_scroll)
+        return;
+    m_savedTab = m_tabs->currentIndex();
+    m_savedScroll = m_scroll->verticalScrollBar()->value();
+}
+
 void MemberDetailScreen::setBody(QWidget* body, Shown shown) {
-    int scrolled = 0;
-    if (m_tabs)
-        m_savedTab = m_tabs->currentIndex();
-    if (m_scroll)
-        scrolled = m_scroll->verticalScrollBar()->value();
     if (m_body)
         delete m_body.data();
     m_body = body;
     m_shown = shown;
     m_layout->addWidget(body);
     body->show();
-    if (m_scroll) {
+    // Laid out at once only to scroll back to where a rebuilt record was; the first layout
+    // comes with the first paint anyway.
+    if (m_scroll && m_savedScroll > 0) {
         m_scroll->widget()->adjustSize();
-        m_scroll->verticalScrollBar()->setValue(scrolled);
+        m_scroll->verticalScrollBar()->setValue(m_savedScroll);
     }
 }
 

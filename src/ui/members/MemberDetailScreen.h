@@ -79,6 +79,8 @@ protected:
 
 private:
     void showValue(const AsyncValue<MemberProfile>& value);
+    // Notes the tab and scroll position of the record shown, for the one built next.
+    void keepPlace();
     void setBody(QWidget* body, Shown shown);
     QWidget* plainPage(QWidget* content);
     QWidget* profilePage(const MemberProfile& profile);
@@ -116,6 +118,7 @@ private:
     QPointer<QWidget> m_header;
     QPointer<QWidget> m_quick;
     int m_savedTab = 0;
+    int m_savedScroll = 0;
     bool m_placed = false; // shown at least once
 };
 

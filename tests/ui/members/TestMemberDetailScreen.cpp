@@ -527,6 +527,34 @@ private slots:
         QCOMPARE(w.screen->tabs()->currentIndex(), 3);
     }
 
+    // A changed profile rebuilds the record where the officer was: the same tab, built again
+    // with the new rows, and the same scroll position.
+    void aChangedProfileKeepsTheTabAndTheScroll() {
+        DetailWorld w(
+            [](GroupFixture& g) {
+                for (int i = 1; i <= 10; ++i)
+                    g.fine(QStringLiteral("M001"), 250);
+            },
+            QSize(420, 700));
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        w.screen->tabs()->setCurrentIndex(3);
+        ScreenHarness::settle();
+        w.screen->scrollArea()->verticalScrollBar()->setValue(120);
+        ScreenHarness::settle();
+        const int scrolled = w.screen->scrollArea()->verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        QPointer<QScrollArea> before = w.screen->scrollArea();
+        w.group.fine(QStringLiteral("M001"), 400);
+        refreshChama(w.harness->container());
+        VORIMO_TRY_VERIFY(!before);
+        VORIMO_TRY_VERIFY(w.harness->find(QStringLiteral("KES 400")) != nullptr);
+        QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
+        QCOMPARE(w.screen->tabs()->currentIndex(), 3);
+        QVERIFY(w.harness->find(QStringLiteral("KES 250")));
+        QCOMPARE(w.screen->scrollArea()->verticalScrollBar()->value(), scrolled);
+    }
+
     // One collapsing header: the gradient 300 high under a see-through bar at the top, the navy
     // bar 56 high with the name once scrolled; the name is on screen once, never twice.
     void theHeaderCollapsesIntoTheBar() {
