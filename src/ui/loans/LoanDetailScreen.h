@@ -18,7 +18,8 @@ template <class T> class AsyncView;
 // "/loan/<id>": one loan with its figures, this month's minimum, its details and repayments.
 // Officers see any loan, everyone else their own. On an open loan an officer with
 // "canManageLoans" records a repayment or rolls the loan over; a member signed in on the group's
-// server pays through M-Pesa. The title is the loan's code once one is loaded, else "Loan".
+// server pays through M-Pesa. The title is the loan's code once one is loaded, else "Loan". The
+// body is built from the screen's first show, once it is in its window.
 class LoanDetailScreen final : public QWidget {
     Q_OBJECT
 

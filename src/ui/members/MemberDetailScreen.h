@@ -33,7 +33,10 @@ class ViewRef;
 // it. The actions follow the user's rights as they change.
 //
 // While the first load runs and after a failure the page shows an empty bar over the placeholder
-// or the error; a reload keeps the last profile on screen.
+// or the error; a reload keeps the last profile on screen, and a changed profile is rebuilt on
+// the same tab and scroll position. Nothing is built before the record first shows; a tab's page
+// is built when the tab is first selected (at once, also through tabs()) and the pinned strip when
+// the strip first goes by.
 class MemberDetailScreen final : public QWidget {
     Q_OBJECT
 
