@@ -17,6 +17,7 @@
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
 
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -52,9 +53,9 @@ LoanDetailScreen::LoanDetailScreen(ProviderContainer& container, Router* router,
             m_router->pop();
     });
     layout->addWidget(m_topBar);
-    m_body = new AsyncView<LoanDetail>(container, loanDetailProvider(id), [this](const LoanDetail& detail) {
-        return new LoanDetailBody(m_container, this, detail);
-    });
+    // The body follows the loan from the screen's first show (showEvent).
+    m_body = new AsyncView<LoanDetail>(
+        [this](const LoanDetail& detail) { return new LoanDetailBody(m_container, this, detail); });
     // A pull reloads the pick lists too: the roll-over's question waits for their rules.
     ProviderContainer* shared = &container;
     m_body->setOnRefresh([shared, id] { return reloadWithLookups(shared, id); });
@@ -63,6 +64,17 @@ LoanDetailScreen::LoanDetailScreen(ProviderContainer& container, Router* router,
         const LoanDetail* detail = value.valueOrNull();
         m_topBar->setTitle(detail ? detail->loan.code : QStringLiteral("Loan"));
     });
+}
+
+void LoanDetailScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // Built once the screen is in its window: a body built before is styled again there, widget
+    // by widget.
+    m_ref->watch(loanDetailProvider(m_id),
+                 [this](const AsyncValue<LoanDetail>& value) { m_body->setValue(value); });
 }
 
 void LoanDetailScreen::setRolling(bool rolling) {

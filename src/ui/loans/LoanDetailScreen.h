@@ -18,7 +18,8 @@ template <class T> class AsyncView;
 // "/loan/<id>": one loan with its figures, this month's minimum, its details and repayments.
 // Officers see any loan, everyone else their own. On an open loan an officer with
 // "canManageLoans" records a repayment or rolls the loan over; a member signed in on the group's
-// server pays through M-Pesa. The title is the loan's code once one is loaded, else "Loan".
+// server pays through M-Pesa. The title is the loan's code once one is loaded, else "Loan". The
+// body is built from the screen's first show, once it is in its window.
 class LoanDetailScreen final : public QWidget {
     Q_OBJECT
 
@@ -40,6 +41,9 @@ public:
 signals:
     void rollingChanged(bool rolling);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QCoro::Task<void> rollOver(Loan loan);
     void setRolling(bool rolling);
@@ -53,6 +57,7 @@ private:
     bool m_asking = false;
     bool m_rolling = false;
     bool m_opening = false;
+    bool m_placed = false; // shown at least once
 };
 
 } // namespace vorimo

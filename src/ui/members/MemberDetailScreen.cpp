@@ -9,6 +9,7 @@
 #include "ui/blocks/Entrance.h"
 #include "ui/blocks/GradientHeader.h"
 #include "ui/blocks/HeroChip.h"
+#include "ui/blocks/PillTab.h"
 #include "ui/blocks/PillTabs.h"
 #include "ui/blocks/QuickAction.h"
 #include "ui/blocks/TabController.h"
@@ -45,6 +46,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace vorimo {
@@ -125,6 +127,22 @@ QWidget* emptyPage(const Icon& icon, const QString& title) {
     layout->setContentsMargins(16, 24, 16, 24);
     layout->addWidget(new EmptyState(icon, title));
     return page;
+}
+
+// Puts the tab stops of `block`, built after the page around it, right behind `anchor` in the
+// focus chain: a widget built late joins the chain at the window's end, and would be reached
+// last by Tab whatever its place on screen.
+void memberRecordTabStopsAfter(QWidget* anchor, QWidget* block) {
+    QList<QWidget*> stops;
+    for (QWidget* w = block->nextInFocusChain(); w != block && block->isAncestorOf(w);
+         w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            stops << w;
+    QWidget* previous = anchor;
+    for (QWidget* stop : stops) {
+        QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
 }
 
 // A record row's height before the first one is measured.
@@ -218,9 +236,22 @@ bool MemberDetailScreen::isStripPinned() const {
     return m_pinnedStrip && !m_pinnedStrip->parentWidget()->isHidden();
 }
 
+void MemberDetailScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    showValue(m_container.read(memberProfileProvider(m_memberId)));
+}
+
 void MemberDetailScreen::showValue(const AsyncValue<MemberProfile>& value) {
+    // Nothing is built before the record first shows: a page built before it is in its window
+    // is styled again, widget by widget, once it gets there.
+    if (!m_placed)
+        return;
     if (value.hasError()) {
         m_profile.reset();
+        keepPlace();
         auto* retry = new ErrorState(describeError(value.error()),
                                      [this] { m_ref->invalidate(memberProfileProvider(m_memberId)); });
         setBody(plainPage(retry), Shown::Error);
@@ -228,38 +259,47 @@ void MemberDetailScreen::showValue(const AsyncValue<MemberProfile>& value) {
     }
     const MemberProfile* profile = value.valueOrNull();
     if (!profile) {
-        if (m_shown != Shown::Loading || !m_body)
+        if (m_shown != Shown::Loading || !m_body) {
+            keepPlace();
             setBody(plainPage(new ListSkeleton(8)), Shown::Loading);
+        }
         return;
     }
     // A reload keeps what is shown; the same profile again changes nothing.
     if (m_shown == Shown::Profile && (value.isLoading() || (m_profile && *m_profile == *profile)))
         return;
     m_profile = *profile;
+    keepPlace();
     setBody(profilePage(*profile), Shown::Profile);
 }
 
+void MemberDetailScreen::keepPlace() {
+    if (!m_tabs || !m_scroll)
+        return;
+    m_savedTab = m_tabs->currentIndex();
+    m_savedScroll = m_scroll->verticalScrollBar()->value();
+}
+
 void MemberDetailScreen::setBody(QWidget* body, Shown shown) {
-    int scrolled = 0;
-    if (m_tabs)
-        m_savedTab = m_tabs->currentIndex();
-    if (m_scroll)
-        scrolled = m_scroll->verticalScrollBar()->value();
     if (m_body)
         delete m_body.data();
     m_body = body;
     m_shown = shown;
     m_layout->addWidget(body);
     body->show();
-    if (m_scroll) {
+    // Laid out at once only to scroll back to where a rebuilt record was; the first layout
+    // comes with the first paint anyway.
+    if (m_scroll && m_savedScroll > 0) {
         m_scroll->widget()->adjustSize();
-        m_scroll->verticalScrollBar()->setValue(scrolled);
+        m_scroll->verticalScrollBar()->setValue(m_savedScroll);
     }
 }
 
 QWidget* MemberDetailScreen::plainPage(QWidget* content) {
     m_tabs = nullptr;
     m_scroll = nullptr;
+    m_column = nullptr;
+    m_pages.clear();
     m_bar = nullptr;
     m_header = nullptr;
     m_quick = nullptr;
@@ -496,42 +536,66 @@ QWidget* MemberDetailScreen::profilePage(const MemberProfile& profile) {
     fillQuickActions(member);
     column->addWidget(m_quick);
 
-    // The tabs: one selection for the strip, its pinned copy and the pages.
+    // The tabs: one selection for the strip, its pinned copy and the pages. Only the selected
+    // page is built now; the others when first selected.
     auto* tabs = new TabController(static_cast<int>(kTabLabels.size()), page, std::clamp(m_savedTab, 0, 4));
     m_tabs = tabs;
     auto* stripTabs = new PillTabs(kTabLabels, tabs);
     m_strip = stripTabs;
     column->addWidget(stripOn(stripTabs));
-    QList<QWidget*> pages;
-    for (int i = 0; i < kTabLabels.size(); ++i) {
-        QWidget* tabContent = tabPage(i, profile);
-        tabContent->setObjectName(QStringLiteral("tabPage%1").arg(i));
-        tabContent->setVisible(i == tabs->currentIndex());
-        column->addWidget(tabContent);
-        pages << tabContent;
-    }
+    m_pages = QList<QPointer<QWidget>>(kTabLabels.size());
+    m_column = column;
+    ensureTabPage(tabs->currentIndex());
     column->addStretch(1);
-    connect(tabs, &TabController::currentChanged, content, [pages, content](int index) {
-        for (int i = 0; i < pages.size(); ++i)
-            pages[i]->setVisible(i == index);
+    connect(tabs, &TabController::currentChanged, content, [this, content](int index) {
+        ensureTabPage(index);
+        for (int i = 0; i < m_pages.size(); ++i)
+            if (m_pages[i])
+                m_pages[i]->setVisible(i == index);
         content->adjustSize();
     });
     settleEntrances(content);
     m_scroll = scroll;
 
-    auto* pinnedTabs = new PillTabs(kTabLabels, tabs);
-    pinnedTabs->setAccessibleName(QStringLiteral("Pinned tabs"));
-    m_pinnedStrip = pinnedTabs;
-    QWidget* pinned = stripOn(pinnedTabs);
-    pinned->setParent(scroll->viewport());
-    pinned->hide();
-    pinnedTabs->setObjectName(QStringLiteral("pinnedTabs"));
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeOverlays(); });
     scroll->viewport()->installEventFilter(this);
     // The strip moves as the page is laid out, before any scroll.
     stripTabs->parentWidget()->installEventFilter(this);
     m_bar->raise();
     return page;
+}
+
+QWidget* MemberDetailScreen::ensureTabPage(int index) {
+    if (index < 0 || index >= m_pages.size() || !m_profile || !m_column || !m_strip)
+        return nullptr;
+    if (m_pages[index])
+        return m_pages[index];
+    QWidget* page = tabPage(index, *m_profile);
+    page->setObjectName(QStringLiteral("tabPage%1").arg(index));
+    // After the strip and the pages built before it that come earlier, so the pages keep their order.
+    int at = m_column->indexOf(m_strip->parentWidget()) + 1;
+    for (int i = 0; i < index; ++i)
+        if (m_pages[i])
+            ++at;
+    const bool late = m_column->parentWidget() && m_column->parentWidget()->isVisible();
+    m_pages[index] = page;
+    m_column->insertWidget(at, page);
+    if (late && !m_strip->tabs().isEmpty())
+        memberRecordTabStopsAfter(m_strip->tabs().last(), page);
+    return page;
+}
+
+PillTabs* MemberDetailScreen::pinnedStrip() {
+    if (m_pinnedStrip || !m_scroll || !m_tabs)
+        return m_pinnedStrip;
+    auto* pinnedTabs = new PillTabs(kTabLabels, m_tabs);
+    pinnedTabs->setAccessibleName(QStringLiteral("Pinned tabs"));
+    pinnedTabs->setObjectName(QStringLiteral("pinnedTabs"));
+    m_pinnedStrip = pinnedTabs;
+    QWidget* pinned = stripOn(pinnedTabs);
+    pinned->setParent(m_scroll->viewport());
+    pinned->hide();
+    return pinnedTabs;
 }
 
 int MemberDetailScreen::headerExtent() const {
@@ -547,7 +611,7 @@ qreal MemberDetailScreen::barOpacity() const {
 }
 
 void MemberDetailScreen::placeOverlays() {
-    if (!m_scroll || !m_strip || !m_pinnedStrip || !m_bar)
+    if (!m_scroll || !m_strip || !m_bar)
         return;
     QWidget* viewport = m_scroll->viewport();
     m_bar->setGeometry(QRect(viewport->mapTo(m_bar->parentWidget(), QPoint(0, 0)),
@@ -562,10 +626,14 @@ void MemberDetailScreen::placeOverlays() {
     m_title->setColorOf(TextLabel::fixed(withOpacity(Qt::white, opacity)));
     m_bar->raise();
 
-    QWidget* holder = m_pinnedStrip->parentWidget();
     QWidget* inContent = m_strip->parentWidget();
     const int top = inContent->mapTo(viewport, QPoint(0, 0)).y();
-    const bool pin = top < kCollapsedHeight;
+    // Before the first layout the strip has no place yet: unscrolled, it lies below the header.
+    const bool pin = m_scroll->verticalScrollBar()->value() > 0 && top < kCollapsedHeight;
+    // The pinned copy is made the first time the strip goes by.
+    if (!pin && !m_pinnedStrip)
+        return;
+    QWidget* holder = pinnedStrip()->parentWidget();
     holder->setGeometry(0, kCollapsedHeight, viewport->width(), inContent->height());
     holder->setVisible(pin);
     // Only one strip is there for the keyboard and for readers at a time.

@@ -33,7 +33,10 @@ class ViewRef;
 // it. The actions follow the user's rights as they change.
 //
 // While the first load runs and after a failure the page shows an empty bar over the placeholder
-// or the error; a reload keeps the last profile on screen.
+// or the error; a reload keeps the last profile on screen, and a changed profile is rebuilt on
+// the same tab and scroll position. Nothing is built before the record first shows; a tab's page
+// is built when the tab is first selected (at once, also through tabs()) and the pinned strip when
+// the strip first goes by.
 class MemberDetailScreen final : public QWidget {
     Q_OBJECT
 
@@ -75,9 +78,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showValue(const AsyncValue<MemberProfile>& value);
+    // Notes the tab and scroll position of the record shown, for the one built next.
+    void keepPlace();
     void setBody(QWidget* body, Shown shown);
     QWidget* plainPage(QWidget* content);
     QWidget* profilePage(const MemberProfile& profile);
@@ -86,6 +92,10 @@ private:
     void fillQuickActions(const Member& member);
     void followRights();
     QWidget* tabPage(int index, const MemberProfile& profile);
+    // The page of tab `index`, built and put in place the first time it is asked for.
+    QWidget* ensureTabPage(int index);
+    // The strip's copy under the bar, made the first time the strip goes by.
+    PillTabs* pinnedStrip();
     void call(const QString& phone);
     void goBack();
     void placeOverlays();
@@ -103,12 +113,16 @@ private:
     QPointer<QScrollArea> m_scroll;
     QPointer<PillTabs> m_strip;       // in the scrolled content
     QPointer<PillTabs> m_pinnedStrip; // under the bar, while the strip has gone by
+    QPointer<QVBoxLayout> m_column;   // the scrolled content's column, holding the pages
+    QList<QPointer<QWidget>> m_pages; // by tab; null until first selected
     QPointer<QWidget> m_bar;
     QPointer<ElidedLabel> m_title;
     QPointer<QWidget> m_barActions;
     QPointer<QWidget> m_header;
     QPointer<QWidget> m_quick;
     int m_savedTab = 0;
+    int m_savedScroll = 0;
+    bool m_placed = false; // shown at least once
 };
 
 } // namespace vorimo

@@ -5,6 +5,7 @@
 #include "data/models/PaymentPurpose.h"
 #include "data/util/Fmt.h"
 #include "session/auth/AuthController.h"
+#include "session/providers/DataProviders.h"
 #include "session/providers/RepositoryProvider.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/HeroFigure.h"
@@ -163,6 +164,33 @@ private slots:
         ScreenHarness::settle();
         QVERIFY(!w.top<LoanDetailScreen>());
         QCOMPARE(w.router->location(), QStringLiteral("/money?tab=loans"));
+    }
+
+    // The body is built from the screen's first show: pushed again after a pop, over the loan
+    // still loaded, the loan is built anew, and later changes of the loan still reach it.
+    void aLoanPushedAgainIsBuiltAnewAndFollowsTheLoan() {
+        RoutedWorld w(onBasicGroup(
+            [](GroupFixture& g) { g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 350); }));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        const qint64 id = w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"));
+        w.go(QStringLiteral("/money?tab=loans"));
+        const QString location = QStringLiteral("/loan/") + QString::number(id);
+        w.push(location);
+        VORIMO_TRY_VERIFY(bodyOf(w.top<LoanDetailScreen>()));
+        QVERIFY(w.h().tap(QStringLiteral("Back")));
+        QVERIFY(!w.top<LoanDetailScreen>());
+        w.push(location);
+        auto* screen = w.top<LoanDetailScreen>();
+        QVERIFY(screen);
+        VORIMO_TRY_VERIFY(bodyOf(screen));
+        QCOMPARE(screen->topBar()->title(), QStringLiteral("L1"));
+        QCOMPARE(bodyOf(screen)->header()->hero()->valueLabel()->text(), kes(5350));
+        QVERIFY(w.h().find(QStringLiteral("No repayments yet")));
+        w.group->repayment(QStringLiteral("L1"), 500);
+        refreshChama(w.h().container());
+        VORIMO_TRY_COMPARE(
+            bodyOf(screen) ? bodyOf(screen)->header()->hero()->valueLabel()->text() : QString(), kes(4850));
+        QVERIFY(w.h().find(QStringLiteral("1 payment")));
     }
 
     void anUnknownLoanShowsTheErrorView() {

@@ -6,6 +6,8 @@
 #include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
 #include "support/ui/ScreenHarness.h"
+#include "ui/blocks/PillTab.h"
+#include "ui/blocks/PillTabs.h"
 #include "ui/blocks/TabController.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/SelectField.h"
@@ -83,6 +85,13 @@ struct DetailWorld {
     QString subLine() const {
         auto* label = screen->findChild<TextLabel*>(QStringLiteral("memberSubLine"));
         return label ? label->text() : QStringLiteral("(none)");
+    }
+    // The visible pill of the strip named `label` (a figure chip may share its name).
+    PillTab* pill(const QString& label) const {
+        for (PillTab* tab : screen->findChildren<PillTab*>())
+            if (tab->isVisible() && tab->label() == label)
+                return tab;
+        return nullptr;
     }
     QString emptyTitleOnTab(int index) {
         screen->tabs()->setCurrentIndex(index);
@@ -400,6 +409,96 @@ private slots:
         QCOMPARE(w.router->stack().last(), QStringLiteral("/loan/") + QString::number(closed));
     }
 
+    // The tabs other than the open one are built when first selected, and then show their rows
+    // as if built with the page.
+    void aTabBuiltWhenSelectedShowsItsRows_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("loans") << "Loans" << 1 << "L001";
+        QTest::newRow("repayments") << "Repayments" << 2 << "RP-77";
+        QTest::newRow("fines") << "Fines" << 3 << "KES 250";
+        QTest::newRow("turns") << "Turns" << 4 << "KES 9,000";
+    }
+    void aTabBuiltWhenSelectedShowsItsRows() {
+        QFETCH(QString, tab);
+        QFETCH(int, index);
+        QFETCH(QString, row);
+        DetailWorld w([](GroupFixture& g) {
+            g.loan(QStringLiteral("L001"), QStringLiteral("M001"), 5000, 500);
+            g.repayment(QStringLiteral("L001"), 700, QDate(2025, 6, 1), {{QStringLiteral("code"), "RP-77"}});
+            g.fine(QStringLiteral("M001"), 250);
+            g.payout(QStringLiteral("M001"), 9000);
+        });
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        const QString pageName = QStringLiteral("tabPage%1").arg(index);
+        QVERIFY(!w.screen->findChild<QWidget*>(pageName));
+        QVERIFY(!w.harness->find(row));
+        PillTab* pill = w.pill(tab);
+        QVERIFY(pill);
+        QTest::mouseClick(pill, Qt::LeftButton);
+        QCOMPARE(w.screen->tabs()->currentIndex(), index);
+        auto* page = w.screen->findChild<QWidget*>(pageName);
+        QVERIFY(page && page->isVisible());
+        VORIMO_TRY_VERIFY(w.harness->find(row) != nullptr);
+        QVERIFY(page->isAncestorOf(w.harness->find(row)));
+        // The savings, built with the page, give way to it.
+        QVERIFY(!w.screen->findChild<QWidget*>(QStringLiteral("tabPage0"))->isVisible());
+    }
+
+    // A page built after the record was shown sits where it would have been for the keyboard:
+    // right after the tab strip, before the strip's pinned copy, forwards and backwards.
+    void aTabBuiltWhenSelectedKeepsTheTabOrder() {
+        DetailWorld w(
+            [](GroupFixture& g) {
+                for (int month = 1; month <= 12; ++month)
+                    g.contribution(QStringLiteral("M001"), month, 1000, QDate(2025, month, 3));
+                for (int i = 1; i <= 8; ++i)
+                    g.loan(QStringLiteral("L00%1").arg(i), QStringLiteral("M001"), 1000.0 * i, 100);
+            },
+            QSize(420, 700));
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        ScreenHarness::settle();
+        // Pinned first, so that the pinned copy exists before the loans are built.
+        QScrollBar* bar = w.screen->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        ScreenHarness::settle();
+        QVERIFY(w.screen->isStripPinned());
+        auto* pinned = w.screen->findChild<PillTabs*>(QStringLiteral("pinnedTabs"));
+        QVERIFY(pinned);
+        QTest::mouseClick(pinned->tabs().at(1), Qt::LeftButton);
+        ScreenHarness::settle();
+        QCOMPARE(w.screen->tabs()->currentIndex(), 1);
+        QVERIFY(w.screen->isStripPinned());
+        auto* page = w.screen->findChild<QWidget*>(QStringLiteral("tabPage1"));
+        QVERIFY(page && page->isVisible());
+        QList<QWidget*> stops;
+        for (QWidget* child : page->findChildren<QWidget*>())
+            if (child->isVisible() && (child->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+                stops << child;
+        std::sort(stops.begin(), stops.end(), [page](QWidget* a, QWidget* b) {
+            return a->mapTo(page, QPoint(0, 0)).y() < b->mapTo(page, QPoint(0, 0)).y();
+        });
+        QCOMPARE(stops.size(), 8);
+        PillTab* lastTab = nullptr;
+        for (PillTabs* strip : w.screen->findChildren<PillTabs*>())
+            if (strip != pinned)
+                lastTab = strip->tabs().last();
+        QVERIFY(lastTab && lastTab->isVisible());
+        lastTab->setFocus(Qt::TabFocusReason);
+        QVERIFY(lastTab->hasFocus());
+        QTest::keyClick(lastTab, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), stops[0]);
+        QTest::keyClick(stops[0], Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), stops[1]);
+        QTest::keyClick(stops[1], Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), stops[0]);
+        QTest::keyClick(stops[0], Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), lastTab);
+    }
+
     void aFailedLoadShowsTheErrorAndRetries() {
         DetailWorld w;
         QVERIFY(w.signInServer({}));
@@ -426,6 +525,34 @@ private slots:
             return !w.harness->container().read(memberProfileProvider(w.screen->memberId())).isLoading();
         }));
         QCOMPARE(w.screen->tabs()->currentIndex(), 3);
+    }
+
+    // A changed profile rebuilds the record where the officer was: the same tab, built again
+    // with the new rows, and the same scroll position.
+    void aChangedProfileKeepsTheTabAndTheScroll() {
+        DetailWorld w(
+            [](GroupFixture& g) {
+                for (int i = 1; i <= 10; ++i)
+                    g.fine(QStringLiteral("M001"), 250);
+            },
+            QSize(420, 700));
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        w.screen->tabs()->setCurrentIndex(3);
+        ScreenHarness::settle();
+        w.screen->scrollArea()->verticalScrollBar()->setValue(120);
+        ScreenHarness::settle();
+        const int scrolled = w.screen->scrollArea()->verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        QPointer<QScrollArea> before = w.screen->scrollArea();
+        w.group.fine(QStringLiteral("M001"), 400);
+        refreshChama(w.harness->container());
+        VORIMO_TRY_VERIFY(!before);
+        VORIMO_TRY_VERIFY(w.harness->find(QStringLiteral("KES 400")) != nullptr);
+        QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
+        QCOMPARE(w.screen->tabs()->currentIndex(), 3);
+        QVERIFY(w.harness->find(QStringLiteral("KES 250")));
+        QCOMPARE(w.screen->scrollArea()->verticalScrollBar()->value(), scrolled);
     }
 
     // One collapsing header: the gradient 300 high under a see-through bar at the top, the navy
