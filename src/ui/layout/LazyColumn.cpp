@@ -1,6 +1,7 @@
 #include "ui/layout/LazyColumn.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -25,6 +26,9 @@ LazyColumn::LazyColumn(int count, RowFactory build, int estimatedHeight, int spa
     , m_measuredAt(std::max(0, count), -1)
     , m_rows(std::max(0, count)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_ahead.setSingleShot(true);
+    m_ahead.setInterval(0);
+    connect(&m_ahead, &QTimer::timeout, this, [this] { refresh(Building::Ahead); });
 }
 
 QWidget* LazyColumn::rowAt(int index) const {
@@ -133,6 +137,23 @@ LazyColumn::Reach LazyColumn::reach() const {
     return r;
 }
 
+QList<int> LazyColumn::byNearness(const Reach& within) const {
+    QList<int> order;
+    for (int i = within.first; i <= within.last; ++i)
+        order << i;
+    if (!m_viewport)
+        return order;
+    const QRect view = viewRect();
+    const auto distance = [this, &view](int i) {
+        const int top = m_tops[i];
+        const int bottom = top + heightOf(i) - 1;
+        return std::max({0, view.top() - bottom, top - view.bottom()});
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&distance](int a, int b) { return distance(a) < distance(b); });
+    return order;
+}
+
 int LazyColumn::firstVisibleRow() const {
     const QRect view = viewRect();
     if (count() == 0 || view.isEmpty())
@@ -196,7 +217,7 @@ void LazyColumn::queueRefresh() {
         Qt::QueuedConnection);
 }
 
-void LazyColumn::refresh() {
+void LazyColumn::refresh(Building building) {
     if (m_refreshing) {
         m_again = true;
         return;
@@ -205,16 +226,26 @@ void LazyColumn::refresh() {
     if (!isVisible() || !testAttribute(Qt::WA_Resized) || width() <= 0 || count() == 0)
         return;
     m_refreshing = true;
+    QElapsedTimer spent;
+    spent.start();
     const int totalBefore = totalHeight();
     bool built = false;
+    bool waiting = false;
     // Built rows correct the heights, which moves what is within reach: a few rounds settle it.
     for (int round = 0; round < 4; ++round) {
         m_again = false;
+        waiting = false;
         computeTops();
-        const Reach r = reach();
+        const QRect view = viewRect();
         bool changed = false;
-        for (int i = r.first; i <= r.last; ++i) {
+        for (int i : byNearness(reach())) {
             if (!rowAt(i)) {
+                const bool inView =
+                    !m_viewport || (m_tops[i] <= view.bottom() && m_tops[i] + heightOf(i) > view.top());
+                if (!inView && (building == Building::InView || spent.elapsed() >= kAheadBudgetMs)) {
+                    waiting = true;
+                    continue;
+                }
                 build(i);
                 built = true;
                 changed = true;
@@ -238,6 +269,11 @@ void LazyColumn::refresh() {
         resize(width(), total);
     }
     m_refreshing = false;
+    // The rest of the reach in a later turn, after this one has painted.
+    if (waiting)
+        m_ahead.start();
+    else
+        m_ahead.stop();
     if (m_again)
         queueRefresh();
     if (built)
