@@ -27,7 +27,6 @@ LazyColumn::LazyColumn(int count, RowFactory build, int estimatedHeight, int spa
     , m_rows(std::max(0, count)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_ahead.setSingleShot(true);
-    m_ahead.setInterval(0);
     connect(&m_ahead, &QTimer::timeout, this, [this] { refresh(Building::Ahead); });
 }
 
@@ -269,11 +268,18 @@ void LazyColumn::refresh(Building building) {
         resize(width(), total);
     }
     m_refreshing = false;
-    // The rest of the reach in a later turn, after this one has painted.
-    if (waiting)
-        m_ahead.start();
-    else
+    // The rest of the reach in later turns, once the view has painted what this turn brought into
+    // it (a paint waits for the window's update timer, which a timer of no delay would beat).
+    if (!waiting) {
         m_ahead.stop();
+        m_aheadAfterPaint = false;
+    } else if (building == Building::Ahead) {
+        m_ahead.start(0);
+    } else if (!m_aheadPosted) {
+        m_aheadAfterPaint = true;
+        // Should nothing paint, the margin is built all the same.
+        m_ahead.start(kAheadUnpaintedMs);
+    }
     if (m_again)
         queueRefresh();
     if (built)
@@ -441,7 +447,17 @@ bool LazyColumn::leaveColumn(bool next) {
     }
 }
 
+QEvent::Type LazyColumn::aheadEventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 bool LazyColumn::event(QEvent* event) {
+    if (event->type() == aheadEventType()) {
+        m_aheadPosted = false;
+        m_ahead.start(0);
+        return true;
+    }
     if (event->type() == QEvent::LayoutRequest) {
         // A row changed what it needs: measure again what is within reach.
         computeTops();
@@ -455,6 +471,14 @@ bool LazyColumn::event(QEvent* event) {
 
 bool LazyColumn::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::Paint:
+        // After the paint, not before: a low-priority event comes after the rest of this turn.
+        if (watched == m_viewport && m_aheadAfterPaint && !m_aheadPosted) {
+            m_aheadAfterPaint = false;
+            m_aheadPosted = true;
+            QCoreApplication::postEvent(this, new QEvent(aheadEventType()), Qt::LowEventPriority);
+        }
+        break;
     case QEvent::Move:
     case QEvent::Resize:
         // Something between the column and the view moved it within the view.

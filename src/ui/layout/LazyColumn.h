@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -17,8 +18,8 @@ namespace vorimo {
 // A column of `count` rows, `spacing` apart, that builds a row only once it comes within a
 // screen of the view of the scroll area holding the column (at any depth, inside cards too).
 // The rows reaching into the view are built at once, in the turn that brings them there; the
-// rest of that screen's margin is built in idle turns afterwards, nearest first, a few
-// milliseconds a turn, so a scroll step's frame holds only what it shows. Its height is known
+// rest of that screen's margin is built in idle turns after the view has painted, nearest first,
+// a few milliseconds a turn, so a scroll step's frame holds only what it shows. Its height is known
 // from the start: a row not yet built counts as `estimatedHeight` until the
 // first row is measured, then as that row; a built row counts as measured at the column's width.
 // So the scroll bar is right before anything scrolls, and a list of rows of one height keeps its
@@ -37,6 +38,8 @@ public:
     static constexpr int kKeptRows = 120;
     // How long an idle turn may build rows ahead of the view.
     static constexpr int kAheadBudgetMs = 4;
+    // How long the margin waits for the view's paint before it is built regardless.
+    static constexpr int kAheadUnpaintedMs = 50;
 
     LazyColumn(int count, RowFactory build, int estimatedHeight, int spacing = 0, QWidget* parent = nullptr);
 
@@ -45,7 +48,7 @@ public:
     QWidget* rowAt(int index) const;
     int builtCount() const;
     // Whether rows within reach of the view wait for an idle turn to be built.
-    bool isBuildingAhead() const { return m_ahead.isActive(); }
+    bool isBuildingAhead() const { return m_aheadPosted || m_ahead.isActive(); }
     // Builds the row at `index` if needed and returns it, without scrolling.
     QWidget* ensureBuilt(int index);
     // Scrolls the scroll area around the column until the row at `index` is in view.
@@ -118,7 +121,10 @@ private:
     bool m_refreshing = false;
     bool m_again = false;
     bool m_queued = false;
+    static QEvent::Type aheadEventType();
     QTimer m_ahead; // an idle turn to build the rest of the reach
+    bool m_aheadPosted = false;
+    bool m_aheadAfterPaint = false;
 };
 
 } // namespace vorimo
