@@ -1,6 +1,7 @@
 #include "ui/layout/LazyColumn.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -25,6 +26,8 @@ LazyColumn::LazyColumn(int count, RowFactory build, int estimatedHeight, int spa
     , m_measuredAt(std::max(0, count), -1)
     , m_rows(std::max(0, count)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_ahead.setSingleShot(true);
+    connect(&m_ahead, &QTimer::timeout, this, [this] { refresh(Building::Ahead); });
 }
 
 QWidget* LazyColumn::rowAt(int index) const {
@@ -133,6 +136,23 @@ LazyColumn::Reach LazyColumn::reach() const {
     return r;
 }
 
+QList<int> LazyColumn::byNearness(const Reach& within) const {
+    QList<int> order;
+    for (int i = within.first; i <= within.last; ++i)
+        order << i;
+    if (!m_viewport)
+        return order;
+    const QRect view = viewRect();
+    const auto distance = [this, &view](int i) {
+        const int top = m_tops[i];
+        const int bottom = top + heightOf(i) - 1;
+        return std::max({0, view.top() - bottom, top - view.bottom()});
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&distance](int a, int b) { return distance(a) < distance(b); });
+    return order;
+}
+
 int LazyColumn::firstVisibleRow() const {
     const QRect view = viewRect();
     if (count() == 0 || view.isEmpty())
@@ -196,7 +216,7 @@ void LazyColumn::queueRefresh() {
         Qt::QueuedConnection);
 }
 
-void LazyColumn::refresh() {
+void LazyColumn::refresh(Building building) {
     if (m_refreshing) {
         m_again = true;
         return;
@@ -205,16 +225,26 @@ void LazyColumn::refresh() {
     if (!isVisible() || !testAttribute(Qt::WA_Resized) || width() <= 0 || count() == 0)
         return;
     m_refreshing = true;
+    QElapsedTimer spent;
+    spent.start();
     const int totalBefore = totalHeight();
     bool built = false;
+    bool waiting = false;
     // Built rows correct the heights, which moves what is within reach: a few rounds settle it.
     for (int round = 0; round < 4; ++round) {
         m_again = false;
+        waiting = false;
         computeTops();
-        const Reach r = reach();
+        const QRect view = viewRect();
         bool changed = false;
-        for (int i = r.first; i <= r.last; ++i) {
+        for (int i : byNearness(reach())) {
             if (!rowAt(i)) {
+                const bool inView =
+                    !m_viewport || (m_tops[i] <= view.bottom() && m_tops[i] + heightOf(i) > view.top());
+                if (!inView && (building == Building::InView || spent.elapsed() >= kAheadBudgetMs)) {
+                    waiting = true;
+                    continue;
+                }
                 build(i);
                 built = true;
                 changed = true;
@@ -238,6 +268,18 @@ void LazyColumn::refresh() {
         resize(width(), total);
     }
     m_refreshing = false;
+    // The rest of the reach in later turns, once the view has painted what this turn brought into
+    // it (a paint waits for the window's update timer, which a timer of no delay would beat).
+    if (!waiting) {
+        m_ahead.stop();
+        m_aheadAfterPaint = false;
+    } else if (building == Building::Ahead) {
+        m_ahead.start(0);
+    } else if (!m_aheadPosted) {
+        m_aheadAfterPaint = true;
+        // Should nothing paint, the margin is built all the same.
+        m_ahead.start(kAheadUnpaintedMs);
+    }
     if (m_again)
         queueRefresh();
     if (built)
@@ -405,7 +447,17 @@ bool LazyColumn::leaveColumn(bool next) {
     }
 }
 
+QEvent::Type LazyColumn::aheadEventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 bool LazyColumn::event(QEvent* event) {
+    if (event->type() == aheadEventType()) {
+        m_aheadPosted = false;
+        m_ahead.start(0);
+        return true;
+    }
     if (event->type() == QEvent::LayoutRequest) {
         // A row changed what it needs: measure again what is within reach.
         computeTops();
@@ -419,6 +471,14 @@ bool LazyColumn::event(QEvent* event) {
 
 bool LazyColumn::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::Paint:
+        // After the paint, not before: a low-priority event comes after the rest of this turn.
+        if (watched == m_viewport && m_aheadAfterPaint && !m_aheadPosted) {
+            m_aheadAfterPaint = false;
+            m_aheadPosted = true;
+            QCoreApplication::postEvent(this, new QEvent(aheadEventType()), Qt::LowEventPriority);
+        }
+        break;
     case QEvent::Move:
     case QEvent::Resize:
         // Something between the column and the view moved it within the view.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QEvent>
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QVector>
 #include <QWidget>
 
@@ -15,7 +17,10 @@ namespace vorimo {
 
 // A column of `count` rows, `spacing` apart, that builds a row only once it comes within a
 // screen of the view of the scroll area holding the column (at any depth, inside cards too).
-// Its height is known from the start: a row not yet built counts as `estimatedHeight` until the
+// The rows reaching into the view are built at once, in the turn that brings them there; the
+// rest of that screen's margin is built in idle turns after the view has painted, nearest first,
+// a few milliseconds a turn, so a scroll step's frame holds only what it shows. Its height is known
+// from the start: a row not yet built counts as `estimatedHeight` until the
 // first row is measured, then as that row; a built row counts as measured at the column's width.
 // So the scroll bar is right before anything scrolls, and a list of rows of one height keeps its
 // place exactly.
@@ -31,6 +36,10 @@ public:
     using RowFactory = std::function<QWidget*(int index)>;
 
     static constexpr int kKeptRows = 120;
+    // How long an idle turn may build rows ahead of the view.
+    static constexpr int kAheadBudgetMs = 4;
+    // How long the margin waits for the view's paint before it is built regardless.
+    static constexpr int kAheadUnpaintedMs = 50;
 
     LazyColumn(int count, RowFactory build, int estimatedHeight, int spacing = 0, QWidget* parent = nullptr);
 
@@ -38,6 +47,8 @@ public:
     // The row at `index` if it is built, else null.
     QWidget* rowAt(int index) const;
     int builtCount() const;
+    // Whether rows within reach of the view wait for an idle turn to be built.
+    bool isBuildingAhead() const { return m_aheadPosted || m_ahead.isActive(); }
     // Builds the row at `index` if needed and returns it, without scrolling.
     QWidget* ensureBuilt(int index);
     // Scrolls the scroll area around the column until the row at `index` is in view.
@@ -69,13 +80,17 @@ private:
         int first = 0;
         int last = -1;
     };
+    // What a refresh builds: the rows in view only, or also the margin, within the budget.
+    enum class Building { InView, Ahead };
 
     void watchScrollArea();
-    void refresh();
+    void refresh(Building building = Building::InView);
     void queueRefresh();
     void layoutRows();
     // The rows within a screen of the view, as the heights stand now.
     Reach reach() const;
+    // The rows of `within` in the order they are built: those in the view, then by distance.
+    QList<int> byNearness(const Reach& within) const;
     QRect viewRect() const;
     int rowAtY(int y) const;
     int heightOf(int index) const;
@@ -106,6 +121,10 @@ private:
     bool m_refreshing = false;
     bool m_again = false;
     bool m_queued = false;
+    static QEvent::Type aheadEventType();
+    QTimer m_ahead; // an idle turn to build the rest of the reach
+    bool m_aheadPosted = false;
+    bool m_aheadAfterPaint = false;
 };
 
 } // namespace vorimo

@@ -1,8 +1,10 @@
 #include "ui/money/SavingsGrouping.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 namespace vorimo {
 
@@ -28,21 +30,46 @@ int SavingsGrouping::monthRank(const std::optional<QString>& month) {
 }
 
 QList<SavingsGroup> SavingsGrouping::group(const QList<Contribution>& shown) {
-    QList<Contribution> sorted = shown;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Contribution& a, const Contribution& b) {
-        return monthRank(a.month) > monthRank(b.month);
-    });
-    QList<SavingsGroup> groups;
-    for (const Contribution& c : sorted) {
-        const QString key = c.month.value_or(QStringLiteral("Other"));
-        auto it = std::find_if(groups.begin(), groups.end(),
-                               [&key](const SavingsGroup& g) { return g.month == key; });
-        if (it == groups.end()) {
-            groups.append(SavingsGroup{key, {}});
-            it = groups.end() - 1;
+    // One pass into buckets, no sort: the twelve months by rank, the other texts in the order
+    // they first appear, which is the order a stable sort by rank would give.
+    constexpr int kMonths = 12;
+    std::array<QList<qsizetype>, kMonths> byMonth;
+    QList<QString> otherKeys;
+    QList<QList<qsizetype>> byOther;
+    QHash<QString, qsizetype> otherIndex;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const Contribution& c = shown[i];
+        const int rank = monthRank(c.month);
+        if (rank >= 0) {
+            byMonth[static_cast<size_t>(rank)].append(i);
+            continue;
         }
-        it->entries.append(c);
+        const QString key = c.month.value_or(QStringLiteral("Other"));
+        auto it = otherIndex.constFind(key);
+        if (it == otherIndex.cend()) {
+            it = otherIndex.insert(key, otherKeys.size());
+            otherKeys.append(key);
+            byOther.append(QList<qsizetype>());
+        }
+        byOther[*it].append(i);
     }
+    QList<SavingsGroup> groups;
+    const auto add = [&groups, &shown](const QString& key, const QList<qsizetype>& members) {
+        if (members.isEmpty())
+            return;
+        SavingsGroup group{key, {}};
+        group.entries.reserve(members.size());
+        for (qsizetype i : members)
+            group.entries.append(shown[i]);
+        groups.append(std::move(group));
+    };
+    for (int rank = kMonths - 1; rank >= 0; --rank) {
+        const QList<qsizetype>& members = byMonth[static_cast<size_t>(rank)];
+        if (!members.isEmpty())
+            add(*shown[members.first()].month, members);
+    }
+    for (qsizetype k = 0; k < otherKeys.size(); ++k)
+        add(otherKeys[k], byOther[k]);
     return groups;
 }
 

@@ -24,7 +24,7 @@ namespace vorimo {
 namespace {
 
 // A contribution tile's height before the first one is measured.
-constexpr int kSavingsTileHeight = 64;
+constexpr int kSavingsTileHeight = 62;
 
 } // namespace
 

@@ -80,6 +80,49 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), before);
     }
 
+    // A jump builds the rows it brings into view in its own turn and leaves the margin to idle
+    // turns after it; built that way the rows are still each its own, in order, one under the other.
+    void theMarginIsBuiltInIdleTurnsAfterTheView() {
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        area.resize(300, 200);
+        constexpr int kRowHeight = 20;
+        auto* column = new LazyColumn(
+            400,
+            [](int i) {
+                auto* row = new QLabel(QStringLiteral("Row %1").arg(i));
+                row->setFixedHeight(kRowHeight);
+                return row;
+            },
+            kRowHeight);
+        area.setWidget(column);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QScrollBar* bar = area.verticalScrollBar();
+        VORIMO_TRY_VERIFY(bar->maximum() > 0 && !column->isBuildingAhead());
+
+        bar->setValue(bar->value() + 5 * bar->pageStep());
+        const int viewHeight = area.viewport()->height();
+        const int first = bar->value() / kRowHeight;
+        const int last = (bar->value() + viewHeight - 1) / kRowHeight;
+        for (int i = first; i <= last; ++i) {
+            QVERIFY2(column->rowAt(i) && column->rowAt(i)->isVisible(), qPrintable(QString::number(i)));
+            QCOMPARE(column->rowAt(i)->y(), i * kRowHeight);
+        }
+        QVERIFY(column->isBuildingAhead());
+        QVERIFY(!column->rowAt(last + 2));
+        QVERIFY(!column->rowAt(first - 2));
+
+        VORIMO_TRY_VERIFY(!column->isBuildingAhead());
+        const int marginRows = viewHeight / kRowHeight;
+        for (int i = first - marginRows; i <= last + marginRows; ++i) {
+            QWidget* row = column->rowAt(i);
+            QVERIFY2(row && row->isVisible(), qPrintable(QString::number(i)));
+            QCOMPARE(qobject_cast<QLabel*>(row)->text(), QStringLiteral("Row %1").arg(i));
+            QCOMPARE(row->geometry(), QRect(0, i * kRowHeight, column->width(), kRowHeight));
+        }
+    }
+
     // Rows far from the view are let go beyond the kept number; built again they are the same.
     void farRowsAreLetGoAndBuiltAgain() {
         QScrollArea area;
