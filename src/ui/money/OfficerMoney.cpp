@@ -7,7 +7,7 @@
 #include "ui/blocks/TabSwipe.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Chip.h"
-#include "ui/kit/Shadow.h"
+#include "ui/kit/PaintedShadow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
 #include "ui/layout/CenteredColumn.h"
@@ -136,14 +136,17 @@ void OfficerMoney::updateFab() {
     }
     if (!m_fab) {
         m_fab = new Button(Button::Kind::Filled, QString(), this);
-        const auto style = [this] {
+        // Painted, not a drop-shadow effect: the savings list scrolls under the button, and an
+        // effect rendered the button again in every frame of the scroll.
+        auto* shadow = new PaintedShadow(m_fab, 3, AppTheme::active().fab.radius);
+        const auto style = [this, shadow] {
             const Theme& theme = AppTheme::active();
             m_fab->setColors(theme.fab.background, theme.fab.foreground);
             m_fab->setRadius(theme.fab.radius);
+            shadow->setRadius(theme.fab.radius);
         };
         style();
         connect(&ThemeSignals::instance(), &ThemeSignals::changed, m_fab, style);
-        Shadow::elevation(m_fab, 3);
         connect(m_fab, &Button::clicked, this, &OfficerMoney::pressFab);
     }
     if (kind == Fab::RecordSavings) {
