@@ -1,6 +1,9 @@
 #include "ui/tour/TourLauncher.h"
 
 #include "session/auth/SessionProviders.h"
+#include "ui/frame/AppFrame.h"
+#include "ui/frame/ModalHost.h"
+#include "ui/frame/Overlay.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,6 +41,21 @@ void TourLauncher::showEvent(QShowEvent* event) {
 void TourLauncher::launch() {
     if (!isVisible() || !m_container.read(meProvider))
         return;
+    // A sheet or dialog opened before the tour's time keeps the keys: the tour waits until the
+    // last overlay closes instead of opening over it and taking the focus away.
+    AppFrame* frame = AppFrame::of(this);
+    ModalHost* modals = frame ? frame->modalHost() : nullptr;
+    if (modals && modals->count() > 0) {
+        if (!m_waitingForOverlays)
+            m_waitingForOverlays = connect(modals, &ModalHost::closed, this, [this, modals] {
+                if (modals->count() > 0)
+                    return;
+                disconnect(m_waitingForOverlays);
+                m_waitingForOverlays = {};
+                launch();
+            });
+        return;
+    }
     AppTour::show(this, m_container, m_tour(), false);
 }
 

@@ -11,7 +11,8 @@ namespace vorimo {
 
 // Shows its child unchanged; when first shown it hands its tour builder to AppTour for later
 // replays and, 900 ms later, if it is still shown and a user is signed in, shows that tour
-// unless this user has done it.
+// unless this user has done it. A sheet or dialog open at that moment is left alone: the tour
+// comes once the last overlay has closed.
 class TourLauncher final : public QWidget {
     Q_OBJECT
 
@@ -37,6 +38,7 @@ private:
     AppTour::Builder m_tour;
     QWidget* m_child;
     QTimer* m_timer = nullptr;
+    QMetaObject::Connection m_waitingForOverlays;
     bool m_started = false;
 };
 

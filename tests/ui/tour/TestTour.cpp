@@ -5,6 +5,7 @@
 #include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
 #include "support/ui/ScreenHarness.h"
+#include "ui/frame/ShowOverlay.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Paragraph.h"
 #include "ui/platform/CountingHaptics.h"
@@ -172,6 +173,21 @@ private slots:
         const QString key = QStringLiteral("tour_done:treasurer@") + w.group.tenant().toLower();
         QCOMPARE(AppTour::key(w.harness->container()), key);
         QCOMPARE(w.stored(key), std::optional<bool>(true));
+    }
+
+    // A sheet opened before the tour's time keeps the keys: the tour comes once it has closed.
+    void aSheetOpenWhenTheDelayEndsIsLeftAloneUntilItCloses() {
+        TourWorld w;
+        QVERIFY(w.signIn());
+        QVERIFY(w.showWithTheDelayHeld());
+        QCoro::Task<std::optional<std::any>> sheet = showSheet(w.page, new QLabel(QStringLiteral("Sheet")));
+        QCOMPARE(w.harness->modals().count(), 1);
+        QVERIFY(w.endDelay());
+        ScreenHarness::settle();
+        QVERIFY(!AppTour::overlay());
+        w.harness->modals().dismissAll();
+        QVERIFY(w.tourShown());
+        QCOMPARE(AppTour::overlay()->counterText(), QStringLiteral("1/3"));
     }
 
     void aDoneUserSeesNoTourAndTheKeyIgnoresCase() {
