@@ -33,38 +33,13 @@ bool AccessibleCalendarDay::isValid() const {
     return date().isValid();
 }
 
-QObject* AccessibleCalendarDay::object() const {
-    // No object of its own: the grid's belongs to the grid's interface.
-    return nullptr;
-}
-
 QWindow* AccessibleCalendarDay::window() const {
     return m_calendar && m_calendar->window() ? m_calendar->window()->windowHandle() : nullptr;
-}
-
-QAccessibleInterface* AccessibleCalendarDay::focusChild() const {
-    return nullptr;
-}
-
-QAccessibleInterface* AccessibleCalendarDay::childAt(int, int) const {
-    return nullptr;
 }
 
 QAccessibleInterface* AccessibleCalendarDay::parent() const {
     QTableView* grid = dayGridOf(m_calendar);
     return grid ? QAccessible::queryAccessibleInterface(grid) : nullptr;
-}
-
-QAccessibleInterface* AccessibleCalendarDay::child(int) const {
-    return nullptr;
-}
-
-int AccessibleCalendarDay::childCount() const {
-    return 0;
-}
-
-int AccessibleCalendarDay::indexOfChild(const QAccessibleInterface*) const {
-    return -1;
 }
 
 QString AccessibleCalendarDay::text(QAccessible::Text t) const {
@@ -73,8 +48,6 @@ QString AccessibleCalendarDay::text(QAccessible::Text t) const {
     // The calendar's own locale: the words its grid and header show.
     return m_calendar->locale().toString(date(), QStringLiteral("dddd, d MMMM yyyy"));
 }
-
-void AccessibleCalendarDay::setText(QAccessible::Text, const QString&) {}
 
 QRect AccessibleCalendarDay::rect() const {
     QTableView* grid = dayGridOf(m_calendar);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/AccessibleLeaf.h"
+
 #include <QAccessibleInterface>
 #include <QDate>
 #include <QPointer>
@@ -11,7 +13,7 @@ namespace vorimo {
 // One day of the month a calendar shows, as an item of its day grid: named in full, selected
 // while it is the calendar's date, disabled outside the calendar's range; its press makes it the
 // date. It holds the day of the month; the month is the one shown when asked.
-class AccessibleCalendarDay final : public QAccessibleInterface, public QAccessibleActionInterface {
+class AccessibleCalendarDay final : public AccessibleLeaf, public QAccessibleActionInterface {
 public:
     AccessibleCalendarDay(QCalendarWidget* calendar, int day);
 
@@ -19,16 +21,9 @@ public:
     QDate date() const;
 
     bool isValid() const override;
-    QObject* object() const override;
     QWindow* window() const override;
-    QAccessibleInterface* focusChild() const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int index) const override;
-    int childCount() const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text t, const QString& text) override;
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;

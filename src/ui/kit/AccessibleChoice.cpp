@@ -16,37 +16,12 @@ bool AccessibleChoice::isValid() const {
     return m_field && m_index < m_field->count();
 }
 
-QObject* AccessibleChoice::object() const {
-    // No object of its own: the combo's belongs to the combo's interface.
-    return nullptr;
-}
-
 QWindow* AccessibleChoice::window() const {
     return m_field && m_field->window() ? m_field->window()->windowHandle() : nullptr;
 }
 
-QAccessibleInterface* AccessibleChoice::focusChild() const {
-    return nullptr;
-}
-
-QAccessibleInterface* AccessibleChoice::childAt(int, int) const {
-    return nullptr;
-}
-
 QAccessibleInterface* AccessibleChoice::parent() const {
     return m_field ? QAccessible::queryAccessibleInterface(m_field->comboBox()) : nullptr;
-}
-
-QAccessibleInterface* AccessibleChoice::child(int) const {
-    return nullptr;
-}
-
-int AccessibleChoice::childCount() const {
-    return 0;
-}
-
-int AccessibleChoice::indexOfChild(const QAccessibleInterface*) const {
-    return -1;
 }
 
 QString AccessibleChoice::text(QAccessible::Text t) const {
@@ -54,8 +29,6 @@ QString AccessibleChoice::text(QAccessible::Text t) const {
         return {};
     return m_field->itemText(m_index).simplified();
 }
-
-void AccessibleChoice::setText(QAccessible::Text, const QString&) {}
 
 QRect AccessibleChoice::rect() const {
     if (!m_field)

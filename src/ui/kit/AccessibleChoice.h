@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/AccessibleLeaf.h"
+
 #include <QAccessibleInterface>
 #include <QPointer>
 
@@ -10,21 +12,14 @@ class SelectField;
 // One choice of a SelectField, as a child of its combo box: a list item named by the choice's
 // text, selected while chosen; its press chooses it. It holds no object of its own and is valid
 // while its field holds the index.
-class AccessibleChoice final : public QAccessibleInterface, public QAccessibleActionInterface {
+class AccessibleChoice final : public AccessibleLeaf, public QAccessibleActionInterface {
 public:
     AccessibleChoice(SelectField* field, int index);
 
     bool isValid() const override;
-    QObject* object() const override;
     QWindow* window() const override;
-    QAccessibleInterface* focusChild() const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int index) const override;
-    int childCount() const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text t, const QString& text) override;
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;

@@ -14,37 +14,12 @@ bool AccessibleWheelBlock::isValid() const {
     return m_wheel && m_index >= 0 && m_index < m_wheel->blocks().size();
 }
 
-QObject* AccessibleWheelBlock::object() const {
-    // No object of its own: the wheel's belongs to the wheel's interface.
-    return nullptr;
-}
-
 QWindow* AccessibleWheelBlock::window() const {
     return m_wheel && m_wheel->window() ? m_wheel->window()->windowHandle() : nullptr;
 }
 
-QAccessibleInterface* AccessibleWheelBlock::focusChild() const {
-    return nullptr;
-}
-
-QAccessibleInterface* AccessibleWheelBlock::childAt(int, int) const {
-    return nullptr;
-}
-
 QAccessibleInterface* AccessibleWheelBlock::parent() const {
     return m_wheel ? QAccessible::queryAccessibleInterface(m_wheel.data()) : nullptr;
-}
-
-QAccessibleInterface* AccessibleWheelBlock::child(int) const {
-    return nullptr;
-}
-
-int AccessibleWheelBlock::childCount() const {
-    return 0;
-}
-
-int AccessibleWheelBlock::indexOfChild(const QAccessibleInterface*) const {
-    return -1;
 }
 
 QString AccessibleWheelBlock::text(QAccessible::Text t) const {
@@ -52,8 +27,6 @@ QString AccessibleWheelBlock::text(QAccessible::Text t) const {
         return {};
     return RotationWheel::tooltip(m_wheel->blocks()[m_index].member());
 }
-
-void AccessibleWheelBlock::setText(QAccessible::Text, const QString&) {}
 
 QRect AccessibleWheelBlock::rect() const {
     if (!isValid())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/AccessibleLeaf.h"
+
 #include <QAccessibleInterface>
 #include <QPointer>
 
@@ -9,23 +11,16 @@ class RotationWheel;
 
 // One member's block on a rotation wheel, which paints it: named as the block's tooltip, its
 // rectangle the member's ring on the screen. It holds the member's place on the wheel.
-class AccessibleWheelBlock final : public QAccessibleInterface {
+class AccessibleWheelBlock final : public AccessibleLeaf {
 public:
     AccessibleWheelBlock(RotationWheel* wheel, int index);
 
     int index() const { return m_index; }
 
     bool isValid() const override;
-    QObject* object() const override;
     QWindow* window() const override;
-    QAccessibleInterface* focusChild() const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int index) const override;
-    int childCount() const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text t, const QString& text) override;
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
