@@ -3,6 +3,7 @@
 #include "ui/theme/AppColors.h"
 #include "ui/views/OrnamentPainter.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -11,6 +12,23 @@ namespace vorimo {
 namespace {
 
 constexpr qreal kRadius = 30;
+
+struct GradientHeaderPicture {
+    QSize size;
+    qreal dpr = 1;
+    QLinearGradient gradient;
+    QImage picture;
+};
+
+// The last few header pictures, newest first. A header is built anew with each page and its
+// paint, the gradient with the ornament's wide circles and arc, costs far more than a copy; the
+// gradient (which follows the theme) is part of the key.
+QList<GradientHeaderPicture>& gradientHeaderPictures() {
+    static QList<GradientHeaderPicture> pictures;
+    return pictures;
+}
+
+constexpr qsizetype kGradientHeaderPicturesKept = 8;
 
 } // namespace
 
@@ -41,13 +59,38 @@ QPainterPath GradientHeader::outline() const {
     return path;
 }
 
-void GradientHeader::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+QImage GradientHeader::picture() const {
+    const QLinearGradient gradient = m_gradient(QRectF(rect()));
+    const qreal dpr = devicePixelRatioF();
+    QList<GradientHeaderPicture>& pictures = gradientHeaderPictures();
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        if (pictures[i].size == size() && pictures[i].dpr == dpr && pictures[i].gradient == gradient) {
+            if (i > 0)
+                pictures.move(i, 0);
+            return pictures.first().picture;
+        }
+    }
+    QImage picture(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = outline();
-    painter.fillPath(shape, m_gradient(QRectF(rect())));
+    painter.fillPath(shape, gradient);
     painter.setClipPath(shape);
     OrnamentPainter::paint(painter, QSizeF(size()));
+    painter.end();
+    pictures.prepend({size(), dpr, gradient, picture});
+    if (pictures.size() > kGradientHeaderPicturesKept)
+        pictures.removeLast();
+    return picture;
+}
+
+void GradientHeader::paintEvent(QPaintEvent*) {
+    if (rect().isEmpty())
+        return;
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), picture());
 }
 
 } // namespace vorimo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QLinearGradient>
 #include <QWidget>
 
@@ -21,6 +22,9 @@ public:
 
     QWidget* child() const { return m_child; }
     QPainterPath outline() const;
+    // What the header paints behind its content, shared by every header of one size, gradient
+    // and pixel ratio.
+    QImage picture() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -10,11 +10,14 @@
 #include "ui/theme/ThemeSignals.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace vorimo {
 namespace {
@@ -28,32 +31,80 @@ constexpr int kSlideMs = 250;
 // the bar scrolls.
 constexpr int kLeastPadding = 6;
 
-// The filled pill behind the selected tab.
-class Indicator final : public QWidget {
+// The pill as the indicator paints it, shadowed by a drop-shadow effect.
+class PillTabsPillFace final : public QWidget {
 public:
-    explicit Indicator(QWidget* parent)
-        : QWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        applyTheme();
-        connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, [this] { applyTheme(); });
-    }
+    PillTabsPillFace(const QColor& fill, QWidget* parent)
+        : QWidget(parent)
+        , m_fill(fill) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(AppTheme::active().scheme.primary));
+        painter.setBrush(m_fill);
         painter.drawRoundedRect(QRectF(rect()), 12, 12);
     }
 
 private:
-    void applyTheme() {
-        Shadow::apply(this, withOpacity(QColor::fromRgba(AppTheme::active().scheme.primary), 0.3),
-                      QPointF(0, 3), 8);
-        update();
+    QColor m_fill;
+};
+
+// The filled pill of `pill` size with its soft shadow, kIndicatorReach wider on each side. A
+// live drop-shadow effect blurs on every paint of the bar, and the bar is built anew with each
+// page, so the picture is drawn once through the effect per size, colour and pixel ratio. The
+// slide passes through many sizes: the pictures are few enough to forget all at once.
+QImage pillTabsIndicatorPicture(const QSize& pill, const QColor& fill, qreal dpr) {
+    using Key = std::tuple<int, int, QRgb, qreal>;
+    static std::map<Key, QImage> pictures;
+    const Key key{pill.width(), pill.height(), fill.rgba(), dpr};
+    if (const auto it = pictures.find(key); it != pictures.end())
+        return it->second;
+    if (pictures.size() >= 64)
+        pictures.clear();
+    const int reach = PillTabs::kIndicatorReach;
+    QWidget holder;
+    holder.setAttribute(Qt::WA_DontShowOnScreen);
+    holder.setFixedSize(pill + QSize(2 * reach, 2 * reach));
+    auto* face = new PillTabsPillFace(fill, &holder);
+    face->setGeometry(QRect(QPoint(reach, reach), pill));
+    Shadow::apply(face, withOpacity(fill, 0.3), QPointF(0, 3), 8);
+    QImage picture(holder.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    holder.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    pictures.emplace(key, picture);
+    return picture;
+}
+
+// The filled pill behind the selected tab with its shadow around it: its geometry is the pill's
+// box grown by kIndicatorReach on each side.
+class PillTabsIndicator final : public QWidget {
+public:
+    explicit PillTabsIndicator(QWidget* parent)
+        : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const int reach = PillTabs::kIndicatorReach;
+        const QSize pill = size() - QSize(2 * reach, 2 * reach);
+        if (pill.isEmpty())
+            return;
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0),
+                          pillTabsIndicatorPicture(pill, QColor::fromRgba(AppTheme::active().scheme.primary),
+                                                   devicePixelRatioF()));
     }
 };
+
+QRect pillTabsIndicatorBox(const QRect& pill) {
+    const int reach = PillTabs::kIndicatorReach;
+    return pill.adjusted(-reach, -reach, reach, reach);
+}
 
 } // namespace
 
@@ -72,8 +123,9 @@ PillTabs::PillTabs(const QStringList& labels, TabController* controller, QWidget
         m_scroll = new SideScrollArea(this);
         m_scroll->setFocusPolicy(Qt::NoFocus);
         m_scroll->viewport()->setAutoFillBackground(false);
-        m_scroll->setStyleSheet(
-            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        // Its strip is made transparent by the application's style sheet: a sheet of its own would
+        // restyle the bar's whole subtree each time the page is reparented.
+        m_scroll->setObjectName(QStringLiteral("vorimoPillTabsScroll"));
         row->setContentsMargins(kInset, kInset, kInset, kInset);
         m_scroll->setWidget(m_strip);
         outer->addWidget(m_scroll);
@@ -85,7 +137,7 @@ PillTabs::PillTabs(const QStringList& labels, TabController* controller, QWidget
         m_strip->setParent(this);
         outer->addWidget(m_strip);
     }
-    m_indicator = new Indicator(m_strip);
+    m_indicator = new PillTabsIndicator(m_strip);
     for (int i = 0; i < labels.size(); ++i) {
         auto* tab = new PillTab(labels[i], m_strip);
         // Shared equally up to three; from four on each keeps its natural width.
@@ -132,7 +184,7 @@ void PillTabs::sync(bool animate) {
     PillTab* tab = m_tabs.value(current, m_tabs.first());
     if (m_strip->layout())
         m_strip->layout()->activate();
-    const QRect target = tab->geometry();
+    const QRect target = pillTabsIndicatorBox(tab->geometry());
     if (animate && isVisible() && m_indicator->geometry().isValid() && !m_indicator->geometry().isEmpty()) {
         auto* slide = new QPropertyAnimation(m_indicator, "geometry", m_indicator);
         slide->setDuration(kSlideMs);
@@ -152,7 +204,9 @@ QRect PillTabs::trackRect() const {
 }
 
 QRect PillTabs::indicatorRect() const {
-    return QRect(m_indicator->mapTo(this, QPoint(0, 0)), m_indicator->size());
+    const int reach = kIndicatorReach;
+    return QRect(m_indicator->mapTo(this, QPoint(reach, reach)),
+                 m_indicator->size() - QSize(2 * reach, 2 * reach));
 }
 
 QSize PillTabs::sizeHint() const {

@@ -25,6 +25,8 @@ class PillTabs final : public QWidget {
 
 public:
     static constexpr int kHeight = 52;
+    // How far the selected pill's shadow reaches past it on each side.
+    static constexpr int kIndicatorReach = 12;
 
     explicit PillTabs(const QStringList& labels, TabController* controller = nullptr,
                       QWidget* parent = nullptr);

@@ -230,6 +230,9 @@ QString AppTheme::styleSheet(const Theme& t) {
                             "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }\n")
                  .arg(css(withOpacity(rgba(s.onSurface), 0.22)), css(withOpacity(rgba(s.onSurface), 0.4)));
     sheet += QStringLiteral("QScrollArea { background: transparent; border: none; }\n");
+    // The pill tabs' side-scrolling strip shows the track behind it.
+    sheet +=
+        QStringLiteral("QScrollArea#vorimoPillTabsScroll > QWidget > QWidget { background: transparent; }\n");
     return sheet;
 }
 

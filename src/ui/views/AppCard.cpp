@@ -28,6 +28,18 @@ QString textsOf(const QWidget* root) {
     return texts.join(QLatin1Char(' '));
 }
 
+// The band a pen of `width` would stroke along the inside of the card's outline, filled as the
+// ring between the outline and a box `width` inside it: the raster engine hands a stroke's spans
+// to its thread pool, and the hand-over cost more than the cards' edges themselves.
+void paintAppCardEdge(QPainter& painter, const QRectF& box, qreal radius, const QColor& color, qreal width) {
+    QPainterPath ring;
+    ring.setFillRule(Qt::OddEvenFill);
+    ring.addRoundedRect(box, radius, radius);
+    const qreal inner = std::max<qreal>(0, radius - width);
+    ring.addRoundedRect(box.adjusted(width, width, -width, -width), inner, inner);
+    painter.fillPath(ring, color);
+}
+
 } // namespace
 
 AppCard::AppCard(QWidget* child, QMargins padding, std::function<void()> onTap, std::optional<QColor> color,
@@ -105,10 +117,7 @@ void AppCard::paintEvent(QPaintEvent*) {
     paintStates(painter);
     // The edge runs along the inside of the outline.
     const qreal w = card.edgeWidth;
-    painter.setPen(QPen(card.edge, w));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2), radius() - w / 2,
-                            radius() - w / 2);
+    paintAppCardEdge(painter, QRectF(rect()), radius(), card.edge, w);
 }
 
 } // namespace vorimo

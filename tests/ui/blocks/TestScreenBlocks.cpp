@@ -17,12 +17,14 @@
 #include "ui/theme/MotionEffect.h"
 #include "ui/views/AppCard.h"
 #include "ui/views/IconBadge.h"
+#include "ui/views/OrnamentPainter.h"
 
 #include "support/ui/AnimationStepper.h"
 #include "support/ui/ViewTestSupport.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -436,6 +438,107 @@ private slots:
         AppTheme::apply(*qApp, AppTheme::light());
         QCOMPARE(plain.badge()->color(), lightPrimary);
         QCOMPARE(tinted.badge()->color(), fixed);
+    }
+
+    // The indicator's soft shadow lies under the selected pill, in the theme's primary, and goes
+    // with the selection; the pill itself is filled plain over it.
+    void pillIndicatorShadowFollowsTheSelectionAndTheTheme() {
+        QWidget page;
+        page.setAutoFillBackground(true);
+        auto* controller = new TabController(3, &page);
+        auto* layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* tabs =
+            new PillTabs({QStringLiteral("Savings"), QStringLiteral("Loans"), QStringLiteral("Turns")});
+        layout->addWidget(tabs);
+        layout->addStretch(1);
+        page.resize(600, 120);
+        page.show();
+        QCoreApplication::processEvents();
+        const QList<PillTab*> all = tabs->tabs();
+        const auto shadowBelow = [&](PillTab* tab, const QImage& shot) {
+            const QRect box(tab->mapTo(&page, QPoint(0, 0)), tab->size());
+            return shot.pixelColor(box.center().x(), box.bottom() + 2);
+        };
+        const auto differ = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue());
+        };
+        for (const bool dark : {false, true}) {
+            AppTheme::apply(*qApp, dark ? AppTheme::dark() : AppTheme::light());
+            for (const int selected : {0, 2}) {
+                controller->setCurrentIndex(selected);
+                QCoreApplication::processEvents();
+                const QImage shot = page.grab().toImage();
+                const QRect pill = tabs->indicatorRect().translated(tabs->mapTo(&page, QPoint(0, 0)));
+                QCOMPARE(pill, QRect(all[selected]->mapTo(&page, QPoint(0, 0)), all[selected]->size()));
+                QCOMPARE(shot.pixelColor(pill.left() + 4, pill.center().y()).rgba(),
+                         AppTheme::active().scheme.primary);
+                const int other = 2 - selected;
+                QVERIFY2(differ(shadowBelow(all[selected], shot), shadowBelow(all[other], shot)) > 6,
+                         "no shadow under the selected pill");
+                QCOMPARE(shadowBelow(all[1], shot), shadowBelow(all[other], shot));
+            }
+        }
+    }
+
+    // The header paints its gradient with the ornaments over it, clipped to its outline, for
+    // whatever size and gradient it has: a picture shared between headers never shows another's.
+    void headerPaintsItsGradientAndOrnaments() {
+        const auto reference = [](const GradientHeader& header, const GradientHeader::Gradient& gradient) {
+            QImage image(header.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(header.outline(), gradient(QRectF(header.rect())));
+            painter.setClipPath(header.outline());
+            OrnamentPainter::paint(painter, QSizeF(header.size()));
+            return image;
+        };
+        const auto close = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+                   std::abs(a.blue() - b.blue()) <= 2;
+        };
+        const GradientHeader::Gradient brand = &AppColors::brandGradient;
+        const GradientHeader::Gradient sea = [](const QRectF& box) {
+            QLinearGradient gradient(box.topLeft(), box.bottomLeft());
+            gradient.setColorAt(0, QColor(0x05, 0x2F, 0x5F));
+            gradient.setColorAt(1, QColor(0x03, 0xB5, 0xAA));
+            return gradient;
+        };
+        for (const QSize size : {QSize(400, 160), QSize(300, 160)}) {
+            for (const GradientHeader::Gradient& gradient : {brand, sea}) {
+                QWidget page;
+                page.setAutoFillBackground(true);
+                QPalette palette = page.palette();
+                palette.setColor(QPalette::Window, Qt::white);
+                page.setPalette(palette);
+                auto* header = new GradientHeader(new QWidget, gradient, &page);
+                header->setGeometry(QRect(QPoint(0, 0), size));
+                page.resize(size);
+                page.show();
+                QCoreApplication::processEvents();
+                const QImage shot =
+                    page.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                const QImage expected = reference(*header, gradient);
+                const OrnamentPainter::Circle circle = OrnamentPainter::circles(QSizeF(size)).first();
+                const OrnamentPainter::Arc arc = OrnamentPainter::arc(QSizeF(size));
+                for (const QPoint point :
+                     {QPoint(5, 5), QPoint(size.width() / 2, size.height() / 2),
+                      QPoint(qRound(circle.centre.x()) - 10, qRound(circle.centre.y()) + 10),
+                      QPoint(qRound(arc.centre.x()), qRound(arc.centre.y() - arc.radius)),
+                      QPoint(2, size.height() - 2), QPoint(size.width() - 40, size.height() - 3)}) {
+                    QVERIFY2(close(shot.pixelColor(point), expected.pixelColor(point)),
+                             qPrintable(
+                                 QStringLiteral("%1x%2 at %3,%4: %5 for %6")
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(point.x())
+                                     .arg(point.y())
+                                     .arg(shot.pixelColor(point).name(), expected.pixelColor(point).name())));
+                }
+            }
+        }
     }
 
     // The ornaments are painted behind the content: a tap reaches the controls on the header.
