@@ -63,17 +63,11 @@ QImage pillTabsIndicatorPicture(const QSize& pill, const QColor& fill, qreal dpr
         return it->second;
     if (pictures.size() >= 64)
         pictures.clear();
-    const int reach = PillTabs::kIndicatorReach;
-    QWidget holder;
-    holder.setAttribute(Qt::WA_DontShowOnScreen);
-    holder.setFixedSize(pill + QSize(2 * reach, 2 * reach));
-    auto* face = new PillTabsPillFace(fill, &holder);
-    face->setGeometry(QRect(QPoint(reach, reach), pill));
-    Shadow::apply(face, withOpacity(fill, 0.3), QPointF(0, 3), 8);
-    QImage picture(holder.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(dpr);
-    picture.fill(Qt::transparent);
-    holder.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QImage picture = Shadow::picture(pill, PillTabs::kIndicatorReach, dpr, [&fill](QWidget* holder) {
+        auto* face = new PillTabsPillFace(fill, holder);
+        Shadow::apply(face, withOpacity(fill, 0.3), QPointF(0, 3), 8);
+        return face;
+    });
     pictures.emplace(key, picture);
     return picture;
 }

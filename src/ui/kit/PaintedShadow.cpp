@@ -41,16 +41,11 @@ private:
 // The blur comes from Qt's own drop-shadow effect, applied once to a caster off screen; the
 // caster's own shape is then cut out, so only the shadow around it is left.
 QImage paintedShadowPicture(QSize size, qreal radius, int level, qreal dpr, int reach) {
-    QWidget holder;
-    holder.setAttribute(Qt::WA_DontShowOnScreen);
-    holder.setFixedSize(size + QSize(2 * reach, 2 * reach));
-    auto* caster = new ShadowCaster(radius, &holder);
-    caster->setGeometry(QRect(QPoint(reach, reach), size));
-    Shadow::elevation(caster, level);
-    QImage picture((holder.size() * dpr), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(dpr);
-    picture.fill(Qt::transparent);
-    holder.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    QImage picture = Shadow::picture(size, reach, dpr, [radius, level](QWidget* holder) {
+        auto* caster = new ShadowCaster(radius, holder);
+        Shadow::elevation(caster, level);
+        return caster;
+    });
     QPainter cut(&picture);
     cut.setRenderHint(QPainter::Antialiasing);
     cut.setCompositionMode(QPainter::CompositionMode_DestinationOut);

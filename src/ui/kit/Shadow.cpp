@@ -35,6 +35,20 @@ void Shadow::elevation(QWidget* widget, int level) {
           blur);
 }
 
+QImage Shadow::picture(const QSize& size, int reach, qreal devicePixelRatio,
+                       const std::function<QWidget*(QWidget* holder)>& makeCaster) {
+    QWidget holder;
+    holder.setAttribute(Qt::WA_DontShowOnScreen);
+    holder.setFixedSize(size + QSize(2 * reach, 2 * reach));
+    QWidget* caster = makeCaster(&holder);
+    caster->setGeometry(QRect(QPoint(reach, reach), size));
+    QImage picture(holder.size() * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    picture.fill(Qt::transparent);
+    holder.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+}
+
 void Shadow::remove(QWidget* widget) {
     if (qobject_cast<QGraphicsDropShadowEffect*>(widget->graphicsEffect()))
         widget->setGraphicsEffect(nullptr);

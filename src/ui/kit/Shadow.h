@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
+#include <QSize>
+
+#include <functional>
 
 class QWidget;
 
@@ -18,6 +22,13 @@ public:
     // Material elevation levels 0 to 5 in the theme's shadow colour; level 0 removes the shadow.
     static void elevation(QWidget* widget, int level);
     static void remove(QWidget* widget);
+
+    // A picture of a shape and its shadow, drawn once off screen: `makeCaster` makes the shape's
+    // widget as a child of the holder it is given and puts its shadow on it; the shape is `size`
+    // and the picture `reach` larger on every side. Decorations repeated on a page draw this
+    // picture instead of each carrying a live effect, which blurs again on every paint.
+    static QImage picture(const QSize& size, int reach, qreal devicePixelRatio,
+                          const std::function<QWidget*(QWidget* holder)>& makeCaster);
 };
 
 } // namespace vorimo

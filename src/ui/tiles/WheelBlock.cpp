@@ -64,17 +64,12 @@ QImage wheelRingPicture(int diameter, const QColor& fill, qreal dpr) {
     const Key key{diameter, fill.rgba(), dpr};
     if (const auto it = pictures.find(key); it != pictures.end())
         return it->second;
-    const int reach = WheelBlock::kShadowReach;
-    QWidget holder;
-    holder.setAttribute(Qt::WA_DontShowOnScreen);
-    holder.setFixedSize(diameter + 2 * reach, diameter + 2 * reach);
-    auto* disc = new WheelRingDisc(fill, &holder);
-    disc->setGeometry(reach, reach, diameter, diameter);
-    Shadow::apply(disc, QColor(0, 0, 0, qRound(0.12 * 255)), QPointF(0, 4), 10);
-    QImage picture(holder.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(dpr);
-    picture.fill(Qt::transparent);
-    holder.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QImage picture =
+        Shadow::picture(QSize(diameter, diameter), WheelBlock::kShadowReach, dpr, [&fill](QWidget* holder) {
+            auto* disc = new WheelRingDisc(fill, holder);
+            Shadow::apply(disc, QColor(0, 0, 0, qRound(0.12 * 255)), QPointF(0, 4), 10);
+            return disc;
+        });
     pictures.emplace(key, picture);
     return picture;
 }
