@@ -20,8 +20,7 @@ AmountField::AmountField(const QString& label, const QString& currency, QWidget*
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     m_field = new TextField(label, this);
-    m_field->editor()->setValidator(new AmountFilter(m_field->editor()));
-    m_field->editor()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    const AmountFilter* filter = AmountFilter::install(m_field, AmountText::kDigits);
     layout->addWidget(m_field);
     m_support = new TextLabel(QString(), TextStyle::BodySmall, this);
     m_support->setColorOf(TextLabel::onSurfaceVariant());
@@ -36,6 +35,8 @@ AmountField::AmountField(const QString& label, const QString& currency, QWidget*
     connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, &AmountField::applyFont);
     connect(m_field, &TextField::submitted, this, &AmountField::submitted);
     connect(m_field, &TextField::textChanged, this, &AmountField::updateSupport);
+    // A refused key's message takes the supporting text's place as well.
+    connect(filter, &AmountFilter::refused, this, &AmountField::updateSupport);
 }
 
 void AmountField::applyFont() {

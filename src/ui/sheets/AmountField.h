@@ -8,9 +8,9 @@ class TextField;
 class TextLabel;
 
 // The money field of the record sheets: the currency before the amount, digits in a large bold
-// face, only 0-9, "." and "," let in, and an optional supporting text of up to two lines below.
-// validate() shows "Enter an amount above zero" unless the text is an amount above zero, and the
-// bound's sentence (in the field's currency) for an amount above the largest one taken.
+// face, only 0-9, "." and "," let in (any other key is refused with the digits message), and an
+// optional supporting text of up to two lines below. validate() shows AmountText::error's message
+// (in the field's currency) unless the text is an amount above zero and within the bound.
 class AmountField final : public QWidget {
     Q_OBJECT
 

@@ -3,28 +3,49 @@
 #include "data/util/Fmt.h"
 #include "data/util/Money.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <cmath>
 
 namespace vorimo {
 
 const QString AmountText::kError = QStringLiteral("Enter an amount above zero");
+const QString AmountText::kDigits = QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50.");
+
+namespace {
+
+// Commas only between groups of three digits of the whole part, at most two decimals; the
+// whole part or the decimals may be left out (".5", "5."), not both.
+const QRegularExpression& grammar() {
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?:[0-9]+|[0-9]{1,3}(?:,[0-9]{3})+)?(?:\\.[0-9]{0,2})?$"));
+    return pattern;
+}
+
+bool hasDigit(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+} // namespace
+
+bool AmountText::isWritten(const QString& text) {
+    const QString trimmed = text.trimmed();
+    return hasDigit(trimmed) && grammar().match(trimmed).hasMatch();
+}
+
+bool AmountText::isMiswritten(const QString& text) {
+    return hasDigit(text) && !isWritten(text);
+}
 
 std::optional<double> AmountText::parse(const QString& text) {
-    QString digits = text;
-    digits.remove(QLatin1Char(','));
-    // One decimal number and nothing else: digits with at most one point, at least one digit.
-    int points = 0;
-    int figures = 0;
-    for (const QChar c : digits) {
-        if (c == QLatin1Char('.'))
-            ++points;
-        else if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            ++figures;
-        else
-            return std::nullopt;
-    }
-    if (figures == 0 || points > 1)
+    // Blanks around the figure change nothing; any other slip makes it no amount, rather than
+    // another amount than the one meant.
+    if (!isWritten(text))
         return std::nullopt;
+    QString digits = text.trimmed();
+    digits.remove(QLatin1Char(','));
     bool ok = false;
     const double value = digits.toDouble(&ok);
     // A run of digits too long for a double overflows to infinity: that is no amount either.
@@ -34,6 +55,9 @@ std::optional<double> AmountText::parse(const QString& text) {
 }
 
 std::optional<QString> AmountText::error(const QString& text, const QString& currency) {
+    // Digits written another way get the way to write them; nothing like a number, the bare ask.
+    if (isMiswritten(text))
+        return kDigits;
     const std::optional<double> value = parse(text);
     if (!value || !(*value > 0))
         return kError;
@@ -67,15 +91,11 @@ QString AmountText::plainRounded(double number) {
     return plain(money::roundToCents(number));
 }
 
-QString AmountText::filtered(const QString& text, bool allowComma) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
-            (allowComma && c == QLatin1Char(',')))
-            out.append(c);
-    }
-    return out;
+bool AmountText::isTypable(const QString& text, bool allowComma) {
+    return std::all_of(text.begin(), text.end(), [allowComma](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+               (allowComma && c == QLatin1Char(','));
+    });
 }
 
 } // namespace vorimo

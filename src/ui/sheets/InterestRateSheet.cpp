@@ -43,8 +43,7 @@ InterestRateSheet::InterestRateSheet(ProviderContainer& container, std::optional
                             Icon::named("percent")));
     m_percent = new TextField(tr("Rate"));
     m_percent->setSuffixText(tr("% a month"));
-    m_percent->editor()->setValidator(new AmountFilter(m_percent->editor(), false));
-    m_percent->editor()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    AmountFilter::install(m_percent, tr("Enter a rate between 0 and 100"), false);
     // Large bold digits; the field sets its own face on every theme change, this one goes after.
     const auto bold = [this] { m_percent->editor()->setFont(TypeScale::font(20, 800)); };
     bold();

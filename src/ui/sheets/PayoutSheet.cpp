@@ -66,8 +66,7 @@ PayoutSheet::PayoutSheet(ProviderContainer& container, std::optional<Payout> pay
     halves->setSpacing(12);
     m_fee = new TextField(tr("Service fee"));
     m_fee->setPrefixText(currency + QLatin1Char(' '));
-    m_fee->editor()->setValidator(new AmountFilter(m_fee->editor()));
-    m_fee->editor()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    AmountFilter::install(m_fee, feeDigitsMessage());
     halves->addWidget(m_fee, 1, Qt::AlignTop);
     m_date = new DateField(m_scheduled ? tr("Planned for") : tr("Paid on"), m_scheduled,
                            ref().read(pickersProvider), clock);
@@ -116,12 +115,16 @@ void PayoutSheet::showLookups(const AsyncValue<Lookups>& value) {
     fillWhenShown([this, items = MemberItems::of(lookupsOf(value))] { m_member->setItems(items); });
 }
 
+QString PayoutSheet::feeDigitsMessage() {
+    // The fee shares its row with the date: the amount fields' sentence, short enough for half
+    // of a narrow sheet.
+    return tr("Enter digits, like 250.50");
+}
+
 std::optional<double> PayoutSheet::feeOf(const QString& text) {
-    QString digits = text;
-    digits.remove(QLatin1Char(','));
-    if (digits.trimmed().isEmpty())
+    if (text.trimmed().isEmpty())
         return 0.0;
-    return AmountText::number(digits);
+    return AmountText::number(text);
 }
 
 QString PayoutSheet::successText() const {
@@ -141,9 +144,11 @@ bool PayoutSheet::check() {
     // would be stored as another number.
     const std::optional<double> feeValue = feeOf(m_fee->text());
     const bool fee = feeValue && AmountText::fits(*feeValue);
+    const QString feeText = m_fee->text();
     m_fee->setErrorText(fee        ? QString()
                         : feeValue ? AmountText::tooLarge(ref().read(currencyProvider))
-                                   : tr("Enter a number"));
+                        : AmountText::isMiswritten(feeText) ? feeDigitsMessage()
+                                                            : tr("Enter a number"));
     return member && amount && fee;
 }
 

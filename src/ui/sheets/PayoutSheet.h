@@ -39,8 +39,10 @@ public:
     std::optional<qint64> memberId() const { return m_memberId; }
     QDateTime date() const { return m_dateValue; }
 
-    // The fee as sent: commas dropped, empty read as 0; none when it is no number.
+    // The fee as sent: read as every amount is, empty read as 0; none when it is no amount.
     static std::optional<double> feeOf(const QString& text);
+    // The fee's message for digits written otherwise than as an amount, or a key it cannot take.
+    static QString feeDigitsMessage();
 
 protected:
     bool check() override;

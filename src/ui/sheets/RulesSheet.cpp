@@ -106,8 +106,7 @@ RulesSheet::RulesSheet(ProviderContainer& container, Rules rules, QWidget* paren
         field->setObjectName(QString::fromLatin1(key.key));
         if (!key.note.isEmpty())
             field->setHelperText(key.note);
-        field->editor()->setValidator(new AmountFilter(field->editor()));
-        field->editor()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        AmountFilter::install(field, key.kind == Kind::Money ? AmountText::kDigits : tr("Enter a number"));
         const auto found = stored.find(key.key);
         const double value = found != stored.end() && found->is_number() ? found->get<double>() : 0.0;
         field->setText(textOf(key.kind, value));
@@ -132,11 +131,14 @@ bool RulesSheet::check() {
     for (qsizetype i = 0; i < m_fields.size(); ++i) {
         const QString text = m_fields[i]->text();
         const bool valid = valueOf(table[i].kind, text).has_value();
-        // A number refused as money is past the largest amount; anything else is no number.
-        const bool tooLarge = !valid && table[i].kind == Kind::Money && AmountText::number(text);
-        m_fields[i]->setErrorText(valid      ? QString()
-                                  : tooLarge ? AmountText::tooLarge(currency)
-                                             : tr("Enter a number"));
+        // A number refused as money is past the largest amount; money written with a slip gets
+        // the way to write it; anything else is no number.
+        const bool isMoney = table[i].kind == Kind::Money;
+        const bool tooLarge = !valid && isMoney && AmountText::number(text);
+        m_fields[i]->setErrorText(valid                                       ? QString()
+                                  : tooLarge                                  ? AmountText::tooLarge(currency)
+                                  : isMoney && AmountText::isMiswritten(text) ? AmountText::kDigits
+                                                                              : tr("Enter a number"));
         ok = ok && valid;
     }
     return ok;

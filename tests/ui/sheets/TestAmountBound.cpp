@@ -12,12 +12,14 @@
 #include "ui/sheets/RulesSheet.h"
 #include "ui/sheets/WelfareSheet.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
 
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 using namespace vorimo;
 using namespace vorimo::test;
@@ -27,11 +29,18 @@ namespace {
 // 24 nines: a double holds it as 999,999,999,999,999,983,222,784.
 const QString kTwentyFourNines(24, QLatin1Char('9'));
 const QString kBound = QStringLiteral("Enter an amount below UGX 1,000,000,000,000");
+const QString kSlip = QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50.");
+
+const char* const kAmountKinds[] = {"contribution", "repayment",     "loan application", "welfare claim",
+                                    "M-Pesa",       "payout amount", "payout fee",       "rules contribution",
+                                    "rules fine"};
 
 // Where an amount goes in one sheet: its text and the message under it (none once the field is
 // gone with its sheet).
 struct AmountEntry {
     std::function<void(const QString&)> type;
+    // The line the user types into.
+    QPointer<QLineEdit> editor;
     std::function<std::optional<QString>()> message;
 };
 
@@ -39,6 +48,10 @@ template <class F> AmountEntry entryOf(F* given) {
     const QPointer<F> field(given);
     AmountEntry entry;
     entry.type = [field](const QString& text) { field->setText(text); };
+    if constexpr (std::is_same_v<F, AmountField>)
+        entry.editor = given->field()->editor();
+    else
+        entry.editor = given->editor();
     entry.message = [field]() -> std::optional<QString> {
         if (!field)
             return std::nullopt;
@@ -122,8 +135,7 @@ private slots:
     // nothing is written; the largest one itself passes its field.
     void everyAmountFieldRefusesPastTheLargest_data() {
         QTest::addColumn<QString>("kind");
-        for (const char* kind : {"contribution", "repayment", "loan application", "welfare claim", "M-Pesa",
-                                 "payout amount", "payout fee", "rules contribution", "rules fine"})
+        for (const char* kind : kAmountKinds)
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
     void everyAmountFieldRefusesPastTheLargest() {
@@ -136,7 +148,7 @@ private slots:
         const QVariantMap before = w.group.contents();
 
         for (const QString& text :
-             {kTwentyFourNines, QStringLiteral("1,000,000,000,000"), QStringLiteral("999999999999.991")}) {
+             {kTwentyFourNines, QStringLiteral("1,000,000,000,000"), QStringLiteral("1000000000000.00")}) {
             entry.type(text);
             sheet->save();
             ScreenHarness::settle();
@@ -152,6 +164,61 @@ private slots:
         sheet->save();
         ScreenHarness::settle();
         QCOMPARE(entry.message().value_or(QString()), QString());
+    }
+
+    // Every amount field reads a text the same way: digits written with a slip are no amount and
+    // get the way to write one; a key the field cannot take is refused as it is typed, with the
+    // same message. Nothing is written, and no success is told.
+    void everyAmountFieldRefusesASlip_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : kAmountKinds)
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void everyAmountFieldRefusesASlip() {
+        QFETCH(QString, kind);
+        SheetWorld w(ugandanGroup());
+        QVERIFY(w.signInLoaded(QStringLiteral("admin")));
+        AmountEntry entry;
+        RecordSheet* sheet = openSheet(w, kind, entry);
+        QVERIFY(sheet);
+        QVERIFY(entry.editor);
+        // The fee, half a row beside the date, says it shorter.
+        const QString slip =
+            kind == QLatin1String("payout fee") ? QStringLiteral("Enter digits, like 250.50") : kSlip;
+        const QVariantMap before = w.group.contents();
+
+        for (const QString& text : {QStringLiteral("2,5"), QStringLiteral("12.345"), QStringLiteral("1,2345"),
+                                    QStringLiteral("2500,50"), QStringLiteral("1,2,5,0")}) {
+            entry.type(text);
+            QCOMPARE(entry.editor->text(), text);
+            sheet->save();
+            ScreenHarness::settle();
+            QCOMPARE(entry.message().value_or(QString()), slip);
+            QVERIFY(!sheet->isBusy());
+            QCOMPARE(w.h().overlays().size(), 1);
+        }
+
+        // Typed, "2,5OO" (the letter O for zero) keeps "2,5" and says so at the first O, before
+        // any save; the save then refuses "2,5".
+        entry.type(QString());
+        sheet->save();
+        ScreenHarness::settle();
+        QVERIFY(entry.message().value_or(slip) != slip);
+        entry.editor->setFocus();
+        QTest::keyClicks(entry.editor, QStringLiteral("2,5O"));
+        QCOMPARE(entry.editor->text(), QStringLiteral("2,5"));
+        QCOMPARE(entry.message().value_or(QString()), slip);
+        QTest::keyClicks(entry.editor, QStringLiteral("O"));
+        sheet->save();
+        ScreenHarness::settle();
+        QCOMPARE(entry.message().value_or(QString()), slip);
+        if (kind == QLatin1String("contribution") || kind == QLatin1String("payout fee"))
+            w.h().screenshots(QStringLiteral("amount-slip-") +
+                              QString(kind).replace(QLatin1Char(' '), QLatin1Char('-')));
+        QVERIFY(!sheet->isBusy());
+        QCOMPARE(w.h().overlays().size(), 1);
+        QVERIFY(w.h().toastLog().isEmpty());
+        QCOMPARE(w.group.contents(), before);
     }
 
     // The largest amount is stored as typed, to the cent.

@@ -1,10 +1,13 @@
+#include "ui/kit/TextField.h"
 #include "ui/sheets/AmountFilter.h"
 #include "ui/sheets/AmountText.h"
 #include "ui/sheets/DateRange.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace vorimo;
@@ -13,36 +16,56 @@ class TestAmountText final : public QObject {
     Q_OBJECT
 
 private slots:
+    // Commas stand only between groups of three digits of the whole part, and two decimals at
+    // most: any other text with digits is no amount, never read as another one.
     void checksTheAmount_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("error"); // "" passes
         QTest::addColumn<double>("amount");
-        QTest::newRow("empty") << QString() << false << 0.0;
-        QTest::newRow("lone comma") << QStringLiteral(",") << false << 0.0;
-        QTest::newRow("lone point") << QStringLiteral(".") << false << 0.0;
-        QTest::newRow("zero") << QStringLiteral("0") << false << 0.0;
-        QTest::newRow("zero with cents") << QStringLiteral("0.00") << false << 0.0;
-        QTest::newRow("two points") << QStringLiteral("1.2.3") << false << 0.0;
-        QTest::newRow("letters") << QStringLiteral("12a") << false << 0.0;
-        QTest::newRow("sign") << QStringLiteral("-5") << false << 0.0;
-        QTest::newRow("exponent") << QStringLiteral("1e5") << false << 0.0;
-        QTest::newRow("400 digits") << QString(400, QLatin1Char('9')) << false << 0.0;
-        QTest::newRow("grouped") << QStringLiteral("2,500") << true << 2500.0;
-        QTest::newRow("cents") << QStringLiteral("125.75") << true << 125.75;
-        QTest::newRow("commas anywhere") << QStringLiteral("1,2,5,0") << true << 1250.0;
-        QTest::newRow("leading point") << QStringLiteral(".5") << true << 0.5;
-        QTest::newRow("trailing point") << QStringLiteral("5.") << true << 5.0;
-        QTest::newRow("smallest cent") << QStringLiteral("0.01") << true << 0.01;
+        const QString zero = QStringLiteral("Enter an amount above zero");
+        const QString digits = QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50.");
+        QTest::newRow("empty") << QString() << zero << 0.0;
+        QTest::newRow("blanks") << QStringLiteral("  ") << zero << 0.0;
+        QTest::newRow("lone comma") << QStringLiteral(",") << zero << 0.0;
+        QTest::newRow("lone point") << QStringLiteral(".") << zero << 0.0;
+        QTest::newRow("zero") << QStringLiteral("0") << zero << 0.0;
+        QTest::newRow("zero with cents") << QStringLiteral("0.00") << zero << 0.0;
+        QTest::newRow("400 digits") << QString(400, QLatin1Char('9')) << zero << 0.0;
+        QTest::newRow("letter O for zero") << QStringLiteral("2,5OO") << digits << 0.0;
+        QTest::newRow("comma before one digit") << QStringLiteral("2,5") << digits << 0.0;
+        QTest::newRow("comma before four digits") << QStringLiteral("1,2345") << digits << 0.0;
+        QTest::newRow("comma before two digits") << QStringLiteral("12,50") << digits << 0.0;
+        QTest::newRow("commas anywhere") << QStringLiteral("1,2,5,0") << digits << 0.0;
+        QTest::newRow("leading comma") << QStringLiteral(",500") << digits << 0.0;
+        QTest::newRow("trailing comma") << QStringLiteral("2,500,") << digits << 0.0;
+        QTest::newRow("comma for the point") << QStringLiteral("2500,50") << digits << 0.0;
+        QTest::newRow("comma among the decimals") << QStringLiteral("0.1,5") << digits << 0.0;
+        QTest::newRow("three decimals") << QStringLiteral("12.345") << digits << 0.0;
+        QTest::newRow("exponent") << QStringLiteral("1e5") << digits << 0.0;
+        QTest::newRow("minus") << QStringLiteral("-5") << digits << 0.0;
+        QTest::newRow("plus") << QStringLiteral("+5") << digits << 0.0;
+        QTest::newRow("letters") << QStringLiteral("12a") << digits << 0.0;
+        QTest::newRow("blank inside") << QStringLiteral("2 500") << digits << 0.0;
+        QTest::newRow("two points") << QStringLiteral("1.2.3") << digits << 0.0;
+        QTest::newRow("currency") << QStringLiteral("KES 500") << digits << 0.0;
+        QTest::newRow("whole") << QStringLiteral("2500") << QString() << 2500.0;
+        QTest::newRow("grouped") << QStringLiteral("2,500") << QString() << 2500.0;
+        QTest::newRow("grouped twice, cents") << QStringLiteral("1,250,000.50") << QString() << 1250000.5;
+        QTest::newRow("grouped, one decimal") << QStringLiteral("1,250.5") << QString() << 1250.5;
+        QTest::newRow("blanks around") << QStringLiteral(" 2500 ") << QString() << 2500.0;
+        QTest::newRow("cents") << QStringLiteral("125.75") << QString() << 125.75;
+        QTest::newRow("leading point") << QStringLiteral(".5") << QString() << 0.5;
+        QTest::newRow("trailing point") << QStringLiteral("2500.") << QString() << 2500.0;
+        QTest::newRow("smallest cent") << QStringLiteral("0.01") << QString() << 0.01;
     }
     void checksTheAmount() {
         QFETCH(QString, text);
-        QFETCH(bool, valid);
+        QFETCH(QString, error);
         QFETCH(double, amount);
-        const std::optional<QString> error = AmountText::error(text, QStringLiteral("KES"));
-        QCOMPARE(error.has_value(), !valid);
-        if (error)
-            QCOMPARE(*error, QStringLiteral("Enter an amount above zero"));
+        QCOMPARE(AmountText::error(text, QStringLiteral("KES")).value_or(QString()), error);
         QCOMPARE(AmountText::amount(text), amount);
+        // A number is read only from a text written as an amount.
+        QCOMPARE(AmountText::number(text).has_value(), AmountText::isWritten(text) && text.size() < 400);
     }
 
     // Up to 999,999,999,999.99 an amount is held to the cent; past it the field says so in the
@@ -58,8 +81,8 @@ private slots:
         QTest::newRow("the largest, ungrouped") << "999999999999.99"
                                                 << "KES"
                                                 << "";
-        QTest::newRow("a tenth of a cent more") << "999999999999.991"
-                                                << "KES" << below.arg("KES");
+        QTest::newRow("a cent more") << "1000000000000.00"
+                                     << "KES" << below.arg("KES");
         QTest::newRow("a trillion") << "1,000,000,000,000"
                                     << "KES" << below.arg("KES");
         QTest::newRow("24 nines") << QString(24, QLatin1Char('9')) << "UGX" << below.arg("UGX");
@@ -99,33 +122,51 @@ private slots:
         QCOMPARE(AmountText::plain(std::numeric_limits<double>::quiet_NaN()), QString());
     }
 
-    void typedCharactersAreDroppedOneByOne() {
-        QLineEdit edit;
-        edit.setValidator(new AmountFilter(&edit));
-        edit.show();
-        QTest::keyClicks(&edit, QStringLiteral("2,5a00"));
-        QCOMPARE(edit.text(), QStringLiteral("2,500"));
-        QCOMPARE(AmountText::amount(edit.text()), 2500.0);
-        QTest::keyClicks(&edit, QStringLiteral(" -x"));
-        QCOMPARE(edit.text(), QStringLiteral("2,500"));
+    // A key the field cannot take is refused where it is typed: the field says how to write an
+    // amount (and screen readers are told), the rest of what was typed stays.
+    void aKeyTheFieldCannotTakeIsRefusedVisibly() {
+        TextField field(QStringLiteral("Amount"));
+        AmountFilter* filter = AmountFilter::install(&field, AmountText::kDigits);
+        QSignalSpy refused(filter, &AmountFilter::refused);
+        field.show();
+        QTest::keyClicks(field.editor(), QStringLiteral("2,500"));
+        QCOMPARE(refused.count(), 0);
+        QCOMPARE(field.errorText(), QString());
+        QTest::keyClicks(field.editor(), QStringLiteral("O"));
+        QCOMPARE(field.text(), QStringLiteral("2,500"));
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(field.errorText(), QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50."));
+        QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(field.editor());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(QAccessible::Description), field.errorText());
+        QTest::keyClicks(field.editor(), QStringLiteral(" -xe"));
+        QCOMPARE(field.text(), QStringLiteral("2,500"));
+        QCOMPARE(refused.count(), 5);
     }
 
-    void pastedCharactersAreDroppedToo_data() {
+    // A paste with anything but digits, points and commas is refused whole, so that "2,5OO" never
+    // becomes "2,5"; a clean one goes in as it is.
+    void aPasteIsTakenWholeOrRefused_data() {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("currency") << QStringLiteral("KES 1,500.00") << QStringLiteral("1,500.00");
-        QTest::newRow("only letters") << QStringLiteral("abc") << QString();
-        QTest::newRow("blanks and sign") << QStringLiteral(" -2 000 ") << QStringLiteral("2000");
+        QTest::newRow("letter O for zero") << QStringLiteral("2,5OO") << QStringLiteral("1");
+        QTest::newRow("currency") << QStringLiteral("KES 1,500.00") << QStringLiteral("1");
+        QTest::newRow("only letters") << QStringLiteral("abc") << QStringLiteral("1");
+        QTest::newRow("blanks and sign") << QStringLiteral(" -2 000 ") << QStringLiteral("1");
+        QTest::newRow("grouped") << QStringLiteral(",500.50") << QStringLiteral("1,500.50");
     }
-    void pastedCharactersAreDroppedToo() {
+    void aPasteIsTakenWholeOrRefused() {
         QFETCH(QString, pasted);
         QFETCH(QString, kept);
-        QLineEdit edit;
-        edit.setValidator(new AmountFilter(&edit));
-        edit.show();
+        TextField field(QStringLiteral("Amount"));
+        AmountFilter* filter = AmountFilter::install(&field, AmountText::kDigits);
+        QSignalSpy refused(filter, &AmountFilter::refused);
+        field.show();
+        QTest::keyClicks(field.editor(), QStringLiteral("1"));
         QApplication::clipboard()->setText(pasted);
-        edit.paste();
-        QCOMPARE(edit.text(), kept);
+        field.editor()->paste();
+        QCOMPARE(field.text(), kept);
+        QCOMPARE(refused.count(), kept == QLatin1String("1") ? 1 : 0);
     }
 
     void theCursorStaysAmongWhatIsLeft() {
@@ -138,11 +179,16 @@ private slots:
         QCOMPARE(edit.cursorPosition(), 3);
     }
 
-    void settingATextFiltersIt() {
-        QLineEdit edit;
-        edit.setValidator(new AmountFilter(&edit));
-        edit.setText(QStringLiteral("KES 1,500"));
-        QCOMPARE(edit.text(), QStringLiteral("1,500"));
+    // Without commas (a rate), a comma is refused like a letter.
+    void aFieldWithoutCommasRefusesThem() {
+        TextField field(QStringLiteral("Rate"));
+        AmountFilter* filter = AmountFilter::install(&field, QStringLiteral("Enter a rate"), false);
+        QSignalSpy refused(filter, &AmountFilter::refused);
+        field.show();
+        QTest::keyClicks(field.editor(), QStringLiteral("7,5"));
+        QCOMPARE(field.text(), QStringLiteral("75"));
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(field.errorText(), QStringLiteral("Enter a rate"));
     }
 
     void dateRanges_data() {

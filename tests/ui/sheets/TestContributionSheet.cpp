@@ -149,15 +149,19 @@ private slots:
 
     void badInputStopsTheSave_data() {
         QTest::addColumn<QString>("amount");
-        QTest::newRow("empty") << QString();
-        QTest::newRow("comma") << QStringLiteral(",");
-        QTest::newRow("point") << QStringLiteral(".");
-        QTest::newRow("zero") << QStringLiteral("0");
-        QTest::newRow("two points") << QStringLiteral("1.2.3");
-        QTest::newRow("400 digits") << QString(400, QLatin1Char('9'));
+        QTest::addColumn<QString>("message");
+        const QString zero = QStringLiteral("Enter an amount above zero");
+        const QString digits = QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50.");
+        QTest::newRow("empty") << QString() << zero;
+        QTest::newRow("comma") << QStringLiteral(",") << zero;
+        QTest::newRow("point") << QStringLiteral(".") << zero;
+        QTest::newRow("zero") << QStringLiteral("0") << zero;
+        QTest::newRow("two points") << QStringLiteral("1.2.3") << digits;
+        QTest::newRow("400 digits") << QString(400, QLatin1Char('9')) << zero;
     }
     void badInputStopsTheSave() {
         QFETCH(QString, amount);
+        QFETCH(QString, message);
         SheetWorld w;
         QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
         auto* sheet = w.open<ContributionSheet>(showRecordContributionSheet(w.page, w.container()));
@@ -167,7 +171,7 @@ private slots:
         QVERIFY(w.h().tap(QStringLiteral("Save savings")));
         ScreenHarness::settle();
         QCOMPARE(sheet->memberField()->errorText(), QStringLiteral("Choose the member"));
-        QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount above zero"));
+        QCOMPARE(sheet->amountField()->errorText(), message);
         QVERIFY(!sheet->isBusy());
         QVERIFY(w.h().toastLog().isEmpty() ||
                 w.h().lastToast()->message != QStringLiteral("Savings recorded."));

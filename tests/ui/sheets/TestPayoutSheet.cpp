@@ -194,18 +194,21 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("stored");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("300") << 300.0 << true << "300" << QString() << 300.0 << false;
-        QTest::newRow("250.50") << 250.5 << true << "250.50" << QString() << 250.5 << false;
-        QTest::newRow("before the pick lists") << 300.0 << false << "0" << QString() << 0.0 << false;
+        QTest::addColumn<QString>("refusal"); // "" saves
+        const QString digits = QStringLiteral("Enter digits, like 250.50");
+        QTest::newRow("300") << 300.0 << true << "300" << QString() << 300.0 << QString();
+        QTest::newRow("250.50") << 250.5 << true << "250.50" << QString() << 250.5 << QString();
+        QTest::newRow("before the pick lists") << 300.0 << false << "0" << QString() << 0.0 << QString();
         QTest::newRow("cleared") << 300.0 << true << "300"
-                                 << "" << 0.0 << false;
+                                 << "" << 0.0 << QString();
         QTest::newRow("commas") << 300.0 << true << "300"
-                                << "1,500" << 1500.0 << false;
+                                << "1,500" << 1500.0 << QString();
+        QTest::newRow("a misplaced comma") << 300.0 << true << "300"
+                                           << "2,5" << 0.0 << digits;
         QTest::newRow("two points") << 300.0 << true << "300"
-                                    << "1.2.3" << 0.0 << true;
+                                    << "1.2.3" << 0.0 << digits;
         QTest::newRow("lone point") << 300.0 << true << "300"
-                                    << "." << 0.0 << true;
+                                    << "." << 0.0 << QStringLiteral("Enter a number");
     }
     void fee() {
         QFETCH(double, rulesFee);
@@ -213,7 +216,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, typed);
         QFETCH(double, stored);
-        QFETCH(bool, refused);
+        QFETCH(QString, refusal);
         SheetWorldOptions options = SheetWorldOptions::with([rulesFee](GroupFixture& g) {
             g.rules({{"monthlyContribution", 1000}, {"serviceFee", rulesFee}});
         });
@@ -245,9 +248,9 @@ private slots:
         typeInto(sheet->amountField()->field()->editor(), QStringLiteral("2000"));
         const qsizetype toasts = w.h().toastLog().size();
         QTest::keyClick(sheet->feeField()->editor(), Qt::Key_Return);
-        if (refused) {
+        if (!refusal.isEmpty()) {
             ScreenHarness::settle(5);
-            QCOMPARE(sheet->feeField()->errorText(), QStringLiteral("Enter a number"));
+            QCOMPARE(sheet->feeField()->errorText(), refusal);
             QVERIFY(!sheet->isBusy());
             QCOMPARE(w.h().toastLog().size(), toasts);
             QVERIFY(w.group.rows(QStringLiteral("payouts")).isEmpty());

@@ -88,9 +88,9 @@ private slots:
         QTest::newRow("welfare 250.5") << "welfareClaimLimit" << 250.5 << "250.50"
                                        << ""
                                        << "250.5";
-        QTest::newRow("reminder days") << "reminderDaysBeforeDue" << 3.0 << "3"
-                                       << "1,0"
-                                       << "10";
+        QTest::newRow("reminder days 1,000") << "reminderDaysBeforeDue" << 3.0 << "3"
+                                             << "1,000"
+                                             << "1000";
     }
     void conversions() {
         QFETCH(QString, key);
@@ -174,18 +174,30 @@ private slots:
     void aFieldThatIsNoNumberBlocksTheSave_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString number = QStringLiteral("Enter a number");
         for (const QString& key : kKeys)
-            QTest::newRow(qPrintable(key + QStringLiteral(" empty"))) << key << QString();
+            QTest::newRow(qPrintable(key + QStringLiteral(" empty"))) << key << QString() << number;
         QTest::newRow("lone point") << "serviceFee"
-                                    << ".";
+                                    << "." << number;
         QTest::newRow("two points") << "contributionDueDay"
-                                    << "1.2.3";
+                                    << "1.2.3" << number;
         QTest::newRow("a comma only") << "absentFine"
-                                      << ",";
+                                      << "," << number;
+        // Commas only between groups of three: "1,0" is not 10, "2,5" not 25.
+        QTest::newRow("a misplaced comma, days") << "reminderDaysBeforeDue"
+                                                 << "1,0" << number;
+        QTest::newRow("a misplaced comma, money")
+            << "lateFee"
+            << "2,5" << QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50.");
+        QTest::newRow("three decimals, money")
+            << "monthlyContribution"
+            << "12.345" << QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50.");
     }
     void aFieldThatIsNoNumberBlocksTheSave() {
         QFETCH(QString, key);
         QFETCH(QString, text);
+        QFETCH(QString, message);
         SheetWorld w;
         QVERIFY(w.signInLoaded(QStringLiteral("admin")));
         auto* sheet = w.open<RulesSheet>(showRulesSheet(w.page, w.container(), rulesOf(w)));
@@ -195,8 +207,7 @@ private slots:
         QVERIFY(w.h().tap(QStringLiteral("Save rules")));
         ScreenHarness::settle(5);
         for (const QString& other : kKeys)
-            QCOMPARE(sheet->field(other)->errorText(),
-                     other == key ? QStringLiteral("Enter a number") : QString());
+            QCOMPARE(sheet->field(other)->errorText(), other == key ? message : QString());
         QVERIFY(!sheet->isBusy());
         QCOMPARE(w.h().overlays().size(), 1);
         QCOMPARE(w.group.contents(), before);
@@ -204,8 +215,10 @@ private slots:
         // field stops, so the sheet stays to be read).
         sheet->field(key)->setText(QString());
         typeInto(sheet->field(key)->editor(), QStringLiteral("4"));
-        QCOMPARE(sheet->field(key)->errorText(), QStringLiteral("Enter a number"));
-        const QString other = key == kKeys.first() ? kKeys.last() : kKeys.first();
+        QCOMPARE(sheet->field(key)->errorText(), message);
+        // The other is a count of days, whatever the text.
+        const QString other =
+            key == QLatin1String("contributionDueDay") ? kKeys.last() : QStringLiteral("contributionDueDay");
         sheet->field(other)->setText(text);
         QVERIFY(w.h().tap(QStringLiteral("Save rules")));
         QCOMPARE(sheet->field(key)->errorText(), QString());
@@ -219,6 +232,13 @@ private slots:
         QVERIFY(sheet);
         typeInto(sheet->field(QStringLiteral("monthlyContribution"))->editor(), QStringLiteral("-2,5a00.5e"));
         QCOMPARE(sheet->field(QStringLiteral("monthlyContribution"))->text(), QStringLiteral("2,500.5"));
+        // Each refused key said so, in the field's own kind of message.
+        QCOMPARE(sheet->field(QStringLiteral("monthlyContribution"))->errorText(),
+                 QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50."));
+        typeInto(sheet->field(QStringLiteral("contributionDueDay"))->editor(), QStringLiteral("1x"));
+        QCOMPARE(sheet->field(QStringLiteral("contributionDueDay"))->text(), QStringLiteral("1"));
+        QCOMPARE(sheet->field(QStringLiteral("contributionDueDay"))->errorText(),
+                 QStringLiteral("Enter a number"));
     }
 
     void aRefusalKeepsTheSheet() {
