@@ -93,15 +93,27 @@ void Button::setBusy(bool busy) {
         placeSpinner();
         m_spinner->show();
     }
-    if (m_busyFade)
+    if (m_busyFade) {
+        // A superseded fade must not land its end after this one's.
+        m_busyFade->disconnect(this);
         m_busyFade->stop();
+    }
+    const qreal end = busy ? 1.0 : 0.0;
+    if (m_busyProgress == end) {
+        // Undone before the fade moved: a fade from a value to itself never reports a value,
+        // so the end is applied here (it hides the spinner).
+        setBusyProgress(end);
+        return;
+    }
     auto* fade = new QVariantAnimation(this);
     fade->setStartValue(m_busyProgress);
-    fade->setEndValue(busy ? 1.0 : 0.0);
+    fade->setEndValue(end);
     fade->setDuration(kBusyFadeMs);
     fade->setEasingCurve(Motion::easeInOut());
     connect(fade, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { setBusyProgress(value.toReal()); });
+    // Reported values skip a repeated one; the end is made sure of when the fade ends.
+    connect(fade, &QAbstractAnimation::finished, this, [this, end] { setBusyProgress(end); });
     m_busyFade = fade;
     Motion::run(fade);
 }

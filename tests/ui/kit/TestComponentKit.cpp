@@ -210,6 +210,50 @@ private slots:
         QVERIFY(!button.findChild<Spinner*>()->isVisible());
     }
 
+    // Busy ended before the fade got anywhere (a refused sign-in answers at once) leaves the
+    // label, not the spinner: with motion off, and with motion on before the first frame and
+    // midway.
+    void busyUndoneEarlyHidesTheSpinner_data() {
+        QTest::addColumn<bool>("motion");
+        QTest::addColumn<int>("fadedMs"); // how far the fade to busy ran before it was undone
+        QTest::newRow("motion off") << false << 0;
+        QTest::newRow("motion on, no frame yet") << true << 0;
+        QTest::newRow("motion on, midway") << true << 100;
+    }
+    void busyUndoneEarlyHidesTheSpinner() {
+        QFETCH(bool, motion);
+        QFETCH(int, fadedMs);
+        test::SteppedAnimationDriver clock;
+        Motion::setEnabled(motion);
+        const auto motionOff = qScopeGuard([] { Motion::setEnabled(false); });
+        const auto run = [&clock](int ms) {
+            // A started animation reaches the clock through two queued calls.
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            clock.step(ms);
+            QCoreApplication::processEvents();
+        };
+        Button button(Button::Kind::Filled, QStringLiteral("Sign in"));
+        button.resize(300, 56);
+        button.show();
+        QSignalSpy clicked(&button, &Button::clicked);
+        auto* spinner = button.findChild<Spinner*>();
+        button.setBusy(true);
+        if (fadedMs > 0)
+            run(fadedMs);
+        button.setBusy(false);
+        run(400);
+        QCOMPARE(button.busyProgress(), 0.0);
+        QVERIFY(!spinner->isVisible());
+        QTest::keyClick(&button, Qt::Key_Return);
+        QCOMPARE(clicked.count(), 1);
+        // And busy again later shows it again.
+        button.setBusy(true);
+        run(400);
+        QCOMPARE(button.busyProgress(), 1.0);
+        QVERIFY(spinner->isVisible());
+    }
+
     // A dialog's default button wears a ring inside its edge; the others do not.
     void defaultButtonWearsARing() {
         Button plain(Button::Kind::Text, QStringLiteral("Cancel"));
