@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <stdexcept>
 
 namespace vorimo::test {
 
@@ -14,10 +15,13 @@ namespace vorimo::test {
 struct RepositoryCalls {
     QMap<QString, int> counts;
     QStringList log; // "members" and the like, in call order; "members:<search>" for searches
+    // Operations that fail with a programming error (std::logic_error "broken: <name>") when
+    // called, after being counted.
+    QStringList broken;
     int count(const QString& name) const { return counts.value(name); }
 };
 
-// Forwards every operation to `inner` unchanged, counting the calls.
+// Forwards every operation to `inner` unchanged, counting the calls (or fails it, when broken).
 class CountingRepository final : public ChamaRepository {
 public:
     CountingRepository(std::shared_ptr<ChamaRepository> inner, std::shared_ptr<RepositoryCalls> calls)
@@ -200,6 +204,8 @@ private:
         ++m_calls->counts[name];
         if (name != QStringLiteral("members"))
             m_calls->log << name;
+        if (m_calls->broken.contains(name))
+            throw std::logic_error("broken: " + name.toStdString());
     }
 
     std::shared_ptr<ChamaRepository> m_inner;

@@ -14,6 +14,7 @@
 #include "ui/sheets/MpesaSheet.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/sheets/RepaySheet.h"
+#include "ui/state/BusyGuard.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
 
@@ -96,6 +97,10 @@ QCoro::Task<void> LoanDetailScreen::rollOver(Loan given) {
     const QPointer<LoanDetailScreen> self = this;
     ProviderContainer* container = &m_container;
     m_asking = true;
+    const BusyGuard idle(this, [this] {
+        m_asking = false;
+        setRolling(false);
+    });
     // The question states the group's rates, so it waits for them; without them it asks nothing.
     Rules rules;
     std::exception_ptr failure;
@@ -162,10 +167,9 @@ void LoanDetailScreen::openRepayment(const Loan& loan) {
     m_opening = true;
     auto open = [](QPointer<LoanDetailScreen> self, ProviderContainer* container,
                    Loan loan) -> QCoro::Task<void> {
+        const BusyGuard idle(self, [screen = self.data()] { screen->m_opening = false; });
         QCoro::Task<void> sheet = showRepaySheet(self, *container, std::move(loan));
         co_await std::move(sheet);
-        if (self)
-            self->m_opening = false;
     };
     startDetached(open(QPointer<LoanDetailScreen>(this), &m_container, loan));
 }
@@ -179,10 +183,9 @@ void LoanDetailScreen::openMpesa(const Loan& loan) {
     start.amount = LoanFigures::mpesaAmount(loan);
     auto open = [](QPointer<LoanDetailScreen> self, ProviderContainer* container,
                    MpesaSheet::Start start) -> QCoro::Task<void> {
+        const BusyGuard idle(self, [screen = self.data()] { screen->m_opening = false; });
         QCoro::Task<void> sheet = showMpesaSheet(self, *container, std::move(start));
         co_await std::move(sheet);
-        if (self)
-            self->m_opening = false;
     };
     startDetached(open(QPointer<LoanDetailScreen>(this), &m_container, start));
 }

@@ -11,6 +11,7 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/FlowLayout.h"
 #include "ui/sheets/RecordActions.h"
+#include "ui/state/BusyGuard.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/AppColors.h"
@@ -197,16 +198,21 @@ QCoro::Task<void> ApplicationCard::decide(bool approve) {
     const QPointer<ApplicationCard> self = this;
     const LoanApplication a = m_application;
     m_asking = true;
+    BusyGuard asked(this, [this] { m_asking = false; });
     const QString title = (approve ? QStringLiteral("Approve ") : QStringLiteral("Reject ")) + a.code;
     QCoro::Task<std::optional<QString>> asking = askDecision(this, approve, title);
     const std::optional<QString> note = co_await std::move(asking);
     if (!self)
         co_return;
-    m_asking = false;
+    asked.release();
     if (!note || !isStillShown(QPointer<QWidget>(this)))
         co_return;
     m_busy = true;
     rebuild();
+    const BusyGuard idle(this, [this] {
+        m_busy = false;
+        rebuild();
+    });
     ProviderContainer& container = m_ref->container();
     const std::shared_ptr<ChamaRepository> repository = container.read(repositoryProvider);
     const qint64 id = a.id;
@@ -218,16 +224,13 @@ QCoro::Task<void> ApplicationCard::decide(bool approve) {
         this, container, std::move(action),
         approve ? QStringLiteral("Application approved.") : QStringLiteral("Application rejected."), false);
     co_await std::move(running);
-    if (!self)
-        co_return;
-    m_busy = false;
-    rebuild();
 }
 
 QCoro::Task<void> ApplicationCard::disburse() {
     const QPointer<ApplicationCard> self = this;
     const LoanApplication a = m_application;
     m_asking = true;
+    BusyGuard asked(this, [this] { m_asking = false; });
     QCoro::Task<bool> asking = confirm(
         this, QStringLiteral("Disburse ") + money(*m_ref, a.amount) + QStringLiteral("?"),
         QStringLiteral("This issues the loan to ") + a.memberName + QStringLiteral(" at the initial rate."),
@@ -235,11 +238,15 @@ QCoro::Task<void> ApplicationCard::disburse() {
     const bool yes = co_await std::move(asking);
     if (!self)
         co_return;
-    m_asking = false;
+    asked.release();
     if (!yes || !isStillShown(QPointer<QWidget>(this)))
         co_return;
     m_busy = true;
     rebuild();
+    const BusyGuard idle(this, [this] {
+        m_busy = false;
+        rebuild();
+    });
     ProviderContainer& container = m_ref->container();
     const std::shared_ptr<ChamaRepository> repository = container.read(repositoryProvider);
     const qint64 id = a.id;
@@ -247,10 +254,6 @@ QCoro::Task<void> ApplicationCard::disburse() {
     QCoro::Task<void> running =
         runAction(this, container, std::move(action), QStringLiteral("Loan disbursed."), false);
     co_await std::move(running);
-    if (!self)
-        co_return;
-    m_busy = false;
-    rebuild();
 }
 
 } // namespace vorimo

@@ -11,6 +11,7 @@
 #include "ui/layout/ScrollColumn.h"
 #include "ui/money/PayoutActions.h"
 #include "ui/sheets/PayoutSheet.h"
+#include "ui/state/BusyGuard.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/AppColors.h"
@@ -103,12 +104,10 @@ void ChamaTab::actOn(const Payout& payout) {
 }
 
 QCoro::Task<void> ChamaTab::act(Payout payout) {
-    const QPointer<ChamaTab> self = this;
     m_acting = true;
+    const BusyGuard idle(this, [this] { m_acting = false; });
     QCoro::Task<void> running = PayoutActions::run(this, m_ref, std::move(payout));
     co_await std::move(running);
-    if (self)
-        self->m_acting = false;
 }
 
 void ChamaTab::openPayoutSheet(bool scheduled) {
@@ -118,12 +117,10 @@ void ChamaTab::openPayoutSheet(bool scheduled) {
 }
 
 QCoro::Task<void> ChamaTab::openSheet(bool scheduled) {
-    const QPointer<ChamaTab> self = this;
     m_acting = true;
+    const BusyGuard idle(this, [this] { m_acting = false; });
     QCoro::Task<void> sheet = showPayoutSheet(this, m_container, std::nullopt, scheduled);
     co_await std::move(sheet);
-    if (self)
-        self->m_acting = false;
 }
 
 QWidget* ChamaTab::build(const ChamaPage& page) {

@@ -20,6 +20,7 @@
 #include "ui/money/MyList.h"
 #include "ui/routing/Router.h"
 #include "ui/sheets/ApplyLoanSheet.h"
+#include "ui/state/BusyGuard.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/AppColors.h"
@@ -187,10 +188,9 @@ void MyMoney::openApplication(std::optional<double> limit) {
     m_opening = true;
     auto open = [](QPointer<MyMoney> self, ProviderContainer* container,
                    std::optional<double> limit) -> QCoro::Task<void> {
+        const BusyGuard idle(self, [view = self.data()] { view->m_opening = false; });
         QCoro::Task<void> sheet = showApplyLoanSheet(self, *container, limit);
         co_await std::move(sheet);
-        if (self)
-            self->m_opening = false;
     };
     startDetached(open(QPointer<MyMoney>(this), &m_container, limit));
 }

@@ -19,6 +19,7 @@
 #include "ui/routing/Router.h"
 #include "ui/sheets/ApplyLoanSheet.h"
 #include "ui/sheets/ContributionSheet.h"
+#include "ui/state/BusyGuard.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/Icon.h"
@@ -182,8 +183,8 @@ void OfficerMoney::pressFab() {
 }
 
 QCoro::Task<void> OfficerMoney::openSheet(Fab kind) {
-    const QPointer<OfficerMoney> self = this;
     m_opening = true;
+    const BusyGuard idle(this, [this] { m_opening = false; });
     if (kind == Fab::RecordSavings) {
         QCoro::Task<void> sheet = showRecordContributionSheet(this, m_container);
         co_await std::move(sheet);
@@ -191,8 +192,6 @@ QCoro::Task<void> OfficerMoney::openSheet(Fab kind) {
         QCoro::Task<void> sheet = showApplyLoanSheet(this, m_container);
         co_await std::move(sheet);
     }
-    if (self)
-        self->m_opening = false;
 }
 
 } // namespace vorimo

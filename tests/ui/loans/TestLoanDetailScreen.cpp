@@ -1,4 +1,5 @@
 #include "support/AwaitTask.h"
+#include "support/CountingRepository.h"
 #include "support/WaitLimit.h"
 #include "support/ui/RoutedWorld.h"
 
@@ -7,6 +8,7 @@
 #include "session/auth/AuthController.h"
 #include "session/providers/DataProviders.h"
 #include "session/providers/RepositoryProvider.h"
+#include "session/reporting/ErrorReporter.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/HeroFigure.h"
 #include "ui/kit/Button.h"
@@ -453,6 +455,47 @@ private slots:
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("Rolled over into L8 at 10%."));
         QVERIFY(!screen->isRolling());
         QCOMPARE(server.requestsTo(QStringLiteral("/v1/loans/7/rollover")).size(), 1);
+    }
+
+    // A programming error inside the roll-over goes to the reporter, and the screen's buttons
+    // come back: the next press asks again.
+    void aProgrammingErrorInARollOverLeavesTheButtonsAlive() {
+        auto calls = std::make_shared<RepositoryCalls>();
+        calls->broken << QStringLiteral("rollOver");
+        RoutedWorldOptions options = onBasicGroup(
+            [](GroupFixture& g) { g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 351); });
+        options.overrides.push_back(
+            repositoryProvider.overrideWith([calls](Ref& ref) -> std::shared_ptr<ChamaRepository> {
+                return std::make_shared<CountingRepository>(buildRepository(ref), calls);
+            }));
+        RoutedWorld w(std::move(options));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        ErrorReporter::resetForTests();
+        const auto forget = qScopeGuard([] { ErrorReporter::resetForTests(); });
+        ErrorReporter::setServerUrl(w.h().server().baseUrl());
+        ErrorReporter::setToken(QStringLiteral("tok-report"));
+        const qint64 id = w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"));
+        w.go(QStringLiteral("/money?tab=loans"));
+        w.push(QStringLiteral("/loan/") + QString::number(id));
+        auto* screen = w.top<LoanDetailScreen>();
+        VORIMO_TRY_VERIFY(bodyOf(screen));
+        QVERIFY(w.h().tap(QStringLiteral("Roll over")));
+        VORIMO_TRY_VERIFY(w.h().find(QStringLiteral("Roll over L1?")));
+        QVERIFY(w.h().tap(QStringLiteral("Roll over")));
+        VORIMO_TRY_VERIFY(
+            ErrorReporter::sentKeys().join(QLatin1Char('|')).contains(QStringLiteral("broken: rollOver")));
+        QCOMPARE(calls->count(QStringLiteral("rollOver")), 1);
+        QVERIFY(!screen->isRolling());
+        VORIMO_TRY_VERIFY(bodyOf(screen));
+        LoanDetailBody* body = bodyOf(screen);
+        QVERIFY(body->rollOverButton()->isEnabled());
+        QVERIFY(body->repaymentButton()->isEnabled());
+        QTest::mouseClick(body->rollOverButton(), Qt::LeftButton);
+        VORIMO_TRY_VERIFY(w.h().find(QStringLiteral("Roll over L1?")));
+        QVERIFY(w.h().tap(QStringLiteral("Cancel")));
+        VORIMO_TRY_VERIFY(w.h().overlays().isEmpty());
+        QTest::mouseClick(body->repaymentButton(), Qt::LeftButton);
+        VORIMO_TRY_VERIFY(!w.h().overlays().isEmpty());
     }
 
     // The hero's note is the shared hero block's gold, as on the home screens, not a white of its own.

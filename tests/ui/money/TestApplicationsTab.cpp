@@ -1,8 +1,11 @@
+#include "support/CountingRepository.h"
 #include "support/WaitLimit.h"
 #include "support/session/NetworkQuiet.h"
 #include "support/ui/RoutedWorld.h"
 
 #include "session/providers/DataProviders.h"
+#include "session/providers/RepositoryProvider.h"
+#include "session/reporting/ErrorReporter.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/frame/Overlay.h"
 #include "ui/kit/BusyBar.h"
@@ -240,6 +243,61 @@ private slots:
         QVERIFY(w.h().lastToast()->error);
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("LA1 has already been decided."));
         QVERIFY(!card->isBusy());
+    }
+
+    // A programming error inside a decision or a disbursement goes to the reporter, and the card
+    // is not left busy: its button asks again.
+    void aProgrammingErrorLeavesTheCardAlive_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("broken");
+        QTest::newRow("approve") << "LA1"
+                                 << "decideApplication";
+        QTest::newRow("disburse") << "LA2"
+                                  << "disburseApplication";
+    }
+    void aProgrammingErrorLeavesTheCardAlive() {
+        QFETCH(QString, code);
+        QFETCH(QString, broken);
+        auto calls = std::make_shared<RepositoryCalls>();
+        calls->broken << broken;
+        RoutedWorldOptions options = onBusyGroup();
+        options.overrides.push_back(
+            repositoryProvider.overrideWith([calls](Ref& ref) -> std::shared_ptr<ChamaRepository> {
+                return std::make_shared<CountingRepository>(buildRepository(ref), calls);
+            }));
+        RoutedWorld w(std::move(options));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        ErrorReporter::resetForTests();
+        const auto forget = qScopeGuard([] { ErrorReporter::resetForTests(); });
+        ErrorReporter::setServerUrl(w.h().server().baseUrl());
+        ErrorReporter::setToken(QStringLiteral("tok-report"));
+        w.go(QStringLiteral("/money?tab=applications"));
+        ApplicationsTab* tab = applicationsOf(w);
+        QVERIFY(tab);
+        const qint64 id = w.id(QStringLiteral("loanApplications"), QStringLiteral("code"), code);
+        const bool approving = broken == QLatin1String("decideApplication");
+        const auto press = [&] {
+            ApplicationCard* card = tab->cardFor(id);
+            QVERIFY(card);
+            QTest::mouseClick(approving ? card->approveButton() : card->disburseButton(), Qt::LeftButton);
+            VORIMO_TRY_VERIFY(w.h().topOverlay());
+        };
+        press();
+        if (approving) {
+            auto* sheet = qobject_cast<DecisionSheet*>(w.h().topOverlay()->content());
+            QVERIFY(sheet);
+            QTest::mouseClick(sheet->decideButton(), Qt::LeftButton);
+        } else {
+            QVERIFY(w.h().tap(QStringLiteral("Disburse")));
+        }
+        VORIMO_TRY_VERIFY(
+            ErrorReporter::sentKeys().join(QLatin1Char('|')).contains(QStringLiteral("broken: ") + broken));
+        QCOMPARE(calls->count(broken), 1);
+        VORIMO_TRY_VERIFY(w.h().overlays().isEmpty());
+        QVERIFY(tab->cardFor(id));
+        QVERIFY(!tab->cardFor(id)->isBusy());
+        press();
+        QCOMPARE(w.h().overlays().size(), 1);
     }
 
     // A reload while a decision is held keeps the same card, busy, and its toast comes after.

@@ -1,6 +1,9 @@
+#include "support/CountingRepository.h"
 #include "support/WaitLimit.h"
 #include "support/ui/RoutedWorld.h"
 
+#include "session/providers/RepositoryProvider.h"
+#include "session/reporting/ErrorReporter.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/frame/Overlay.h"
 #include "ui/kit/ListRow.h"
@@ -229,6 +232,38 @@ private slots:
         VORIMO_TRY_COMPARE(tilesOf(chamaOf(w)).size(), 4);
         VORIMO_TRY_COMPARE(markAt(chamaOf(w), 1), QStringLiteral("2"));
         QVERIFY(!tab->isActing());
+    }
+
+    // A programming error inside a payout action goes to the reporter, and the tab takes the
+    // next action.
+    void aProgrammingErrorLeavesTheActionsAlive() {
+        auto calls = std::make_shared<RepositoryCalls>();
+        calls->broken << QStringLiteral("payPayout");
+        RoutedWorldOptions options = onBasicGroup(planned);
+        options.overrides.push_back(
+            repositoryProvider.overrideWith([calls](Ref& ref) -> std::shared_ptr<ChamaRepository> {
+                return std::make_shared<CountingRepository>(buildRepository(ref), calls);
+            }));
+        RoutedWorld w(std::move(options));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        ErrorReporter::resetForTests();
+        const auto forget = qScopeGuard([] { ErrorReporter::resetForTests(); });
+        ErrorReporter::setServerUrl(w.h().server().baseUrl());
+        ErrorReporter::setToken(QStringLiteral("tok-report"));
+        w.go(QStringLiteral("/money?tab=chama"));
+        ChamaTab* tab = chamaOf(w);
+        QVERIFY(tab);
+        QVERIFY(tapRow(tab, 0));
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
+        QVERIFY(w.h().tap(QStringLiteral("Mark paid today")));
+        VORIMO_TRY_VERIFY(
+            ErrorReporter::sentKeys().join(QLatin1Char('|')).contains(QStringLiteral("broken: payPayout")));
+        QCOMPARE(calls->count(QStringLiteral("payPayout")), 1);
+        VORIMO_TRY_VERIFY(!tab->isActing());
+        VORIMO_TRY_VERIFY(w.h().overlays().isEmpty());
+        QVERIFY(tapRow(tab, 0));
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
+        QCOMPARE(choicesOf(w.h()).size() > 1, true);
     }
 
     void removingAPlannedTurnAfterTheQuestion() {
