@@ -49,6 +49,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace vorimo {
 namespace {
 
@@ -218,11 +220,13 @@ QString MemberDetailScreen::loanLimitMessage(const Member& member, const std::op
     if (!member.loanLimit)
         return QStringLiteral("The group sets no limit on what ") + member.fullName +
                QStringLiteral(" can borrow.");
-    // A multiplier the rules do not give (none loaded, or none set) leaves the usual wording.
-    const double multiplier =
-        rules && rules->loanToSavingsMultiplier > 0 ? rules->loanToSavingsMultiplier : 2.0;
+    // Without the group's multiplier (rules not loaded, failed, or none set) no figure is stated:
+    // "twice" would be a guess.
+    const double multiplier = rules ? rules->loanToSavingsMultiplier : 0.0;
     QString times;
-    if (multiplier == 1.0)
+    if (!(multiplier > 0) || !std::isfinite(multiplier))
+        times = QStringLiteral("a multiple of");
+    else if (multiplier == 1.0)
         times = QStringLiteral("once");
     else if (multiplier == 2.0)
         times = QStringLiteral("twice");

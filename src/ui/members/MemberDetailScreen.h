@@ -72,8 +72,9 @@ public:
     static std::optional<QString> phoneOf(const Member& member);
     // "Can borrow\n" and the limit compact, or "No limit" when the group sets none.
     static QString canBorrowLabel(const Member& member, const QString& currency);
-    // "Loan limit: twice Jane's savings, less what they owe.", stating the group's multiplier;
-    // for a member without a limit figure (the group sets none), that there is no limit.
+    // "Loan limit: twice Jane's savings, less what they owe.", stating the group's multiplier, or
+    // "a multiple of" without one (no rules, or none set); for a member without a limit figure
+    // (the group sets none), that there is no limit.
     static QString loanLimitMessage(const Member& member, const std::optional<Rules>& rules);
 
 protected:

@@ -233,19 +233,22 @@ private slots:
     }
 
     // The toast follows the button's rule: a member without a limit figure has no limit, whatever
-    // the multiplier reads; a multiplier the rules do not give leaves the usual "twice".
+    // the multiplier reads; without the group's multiplier (no rules, or 0) it states none.
     void theLimitToastFollowsTheButton_data() {
         QTest::addColumn<bool>("limited");
         QTest::addColumn<bool>("rulesKnown");
         QTest::addColumn<double>("multiplier");
         QTest::addColumn<QString>("toast");
         const QString none = QStringLiteral("The group sets no limit on what Jane can borrow.");
-        const QString twice = QStringLiteral("Loan limit: twice Jane's savings, less what they owe.");
+        const QString unstated =
+            QStringLiteral("Loan limit: a multiple of Jane's savings, less what they owe.");
         QTest::newRow("no limit, multiplier 0") << false << true << 0.0 << none;
         QTest::newRow("no limit, multiplier 2") << false << true << 2.0 << none;
         QTest::newRow("no limit, no rules") << false << false << 0.0 << none;
-        QTest::newRow("a limit, multiplier 0") << true << true << 0.0 << twice;
-        QTest::newRow("a limit, no rules") << true << false << 0.0 << twice;
+        QTest::newRow("a limit, multiplier 0") << true << true << 0.0 << unstated;
+        QTest::newRow("a limit, no rules") << true << false << 0.0 << unstated;
+        QTest::newRow("a limit, multiplier 2")
+            << true << true << 2.0 << QStringLiteral("Loan limit: twice Jane's savings, less what they owe.");
         QTest::newRow("a limit, multiplier 4")
             << true << true << 4.0
             << QStringLiteral("Loan limit: 4 times Jane's savings, less what they owe.");
