@@ -50,16 +50,33 @@ private slots:
     void everyList() {
         GroupFixture f;
         test::busyGroup(f);
+        // More repayments and paid payouts, interleaved with other loans' and members' rows and
+        // dated out of their store order, so that only the right order passes: repayments of L1
+        // and L5 by id (L1 2,000, L5 1,070, then L1 300 in April and L1 200 in January);
+        const QString l1 = QStringLiteral("L1");
+        f.repayment(l1, 300, QDate(2025, 4, 1));
+        f.repayment(QStringLiteral("L2"), 100, QDate(2025, 4, 2));
+        f.repayment(l1, 200, QDate(2025, 1, 25));
+        // payouts: M001's 1,500 (May 2024), then M002 paid, M001 paid in August, M001 planned, and
+        // last M001 paid in April 2024 (round 1 by date).
+        const auto paid = [&f](const char* member, double amount, int month, const char* on) {
+            f.payout(QString::fromLatin1(member), amount, false,
+                     {{QStringLiteral("month"), month}, {QStringLiteral("paidOn"), QString::fromLatin1(on)}});
+        };
+        paid("M002", 600, 7, "2024-07-31");
+        paid("M001", 800, 8, "2024-08-31");
+        f.payout(QStringLiteral("M001"), 400, true, {{QStringLiteral("month"), 9}});
+        paid("M001", 1200, 4, "2024-04-30");
         const auto profile = await(repoFor(f, QStringLiteral("chair")).member(1));
         QVERIFY(profile.ok());
         const MemberProfile& p = *profile.value;
 
         QCOMPARE(p.member.fullName, QStringLiteral("Jane Wanjiku Doe"));
         QCOMPARE(p.member.totalSaved, 20000.0);
-        QCOMPARE(p.member.loanBalance, 8700.0);
+        QCOMPARE(p.member.loanBalance, 8200.0);
         QCOMPARE(p.member.finesOutstanding, 350.0);
-        QCOMPARE(p.member.chamaTurns, qint64(1));
-        QCOMPARE(p.member.netPosition, 10950.0);
+        QCOMPARE(p.member.chamaTurns, qint64(3));
+        QCOMPARE(p.member.netPosition, 11450.0);
 
         // Newest first.
         QStringList months;
@@ -70,16 +87,21 @@ private slots:
         QCOMPARE(p.loans[0].code, QStringLiteral("L5"));
         QCOMPARE(p.loans[0].isOpen, false);
         QCOMPARE(p.loans[1].code, QStringLiteral("L1"));
-        QCOMPARE(p.loans[1].balance, 8700.0);
-        QCOMPARE(p.repayments.size(), 2);
-        QCOMPARE(p.repayments[0].loanCode, std::optional<QString>(QStringLiteral("L5")));
-        QCOMPARE(p.repayments[0].amount, 1070.0);
-        QCOMPARE(p.repayments[1].amount, 2000.0);
-        // The scheduled payout is not received yet.
-        QCOMPARE(p.payouts.size(), 1);
-        QCOMPARE(p.payouts[0].amount, 1500.0);
-        QCOMPARE(p.payouts[0].round, std::optional<qint64>(1));
-        QCOMPARE(p.payouts[0].month, std::optional<QString>(QStringLiteral("May")));
+        QCOMPARE(p.loans[1].balance, 8200.0);
+        // Highest id first: neither by loan nor by date.
+        QStringList repayments;
+        for (const Repayment& r : p.repayments)
+            repayments << r.loanCode.value_or(QString()) + QLatin1Char(' ') + QString::number(r.amount);
+        QCOMPARE(repayments, (QStringList{"L1 200", "L1 300", "L5 1070", "L1 2000"}));
+        // Highest id first, paid ones only (the planned ones are not received yet), each with its
+        // round by date among all the group's paid payouts.
+        QStringList payouts;
+        for (const Payout& r : p.payouts)
+            payouts << QStringLiteral("%1 round %2 %3")
+                           .arg(r.amount)
+                           .arg(r.round.value_or(0))
+                           .arg(r.month.value_or(QString()));
+        QCOMPARE(payouts, (QStringList{"1200 round 1 April", "800 round 4 August", "1500 round 2 May"}));
 
         // Oldest first.
         QCOMPARE(p.fines.size(), 2);
@@ -95,7 +117,7 @@ private slots:
         QCOMPARE(p.applications[0].code, QStringLiteral("LA1"));
         QCOMPARE(p.applications[1].code, QStringLiteral("LA3"));
         QCOMPARE(p.applications[0].memberSavings, 20000.0);
-        QCOMPARE(p.applications[0].memberLoanBalance, 8700.0);
+        QCOMPARE(p.applications[0].memberLoanBalance, 8200.0);
     }
 
     void quietMember() {

@@ -4,6 +4,7 @@
 #include "session/providers/RepositoryProvider.h"
 #include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
+#include "support/ui/ClippedTexts.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/ToggleRow.h"
@@ -183,7 +184,30 @@ private slots:
         QVERIFY(dialog->messageLabel()->textInteractionFlags() & Qt::TextSelectableByKeyboard);
         for (const ToastRecord& toast : w.h().toastLog())
             QVERIFY2(!toast.message.contains(QStringLiteral("xY12-q")), qPrintable(toast.message));
-        QCOMPARE(w.h().screenshots(QStringLiteral("roles-login-created")).size(), 4);
+        w.h().screenshots(QStringLiteral("roles-login-created"));
+        // Narrow and wide, the whole message (its login and password) is readable and both
+        // buttons are within the window.
+        const QSize before = w.h().frame().size();
+        for (const QSize size : {QSize(420, 860), QSize(1280, 800)}) {
+            w.h().frame().resize(size);
+            ScreenHarness::settle(3);
+            QCOMPARE(clippedTexts(dialog), QStringList());
+            const QRect window = w.h().frame().rect();
+            for (const QWidget* part : {static_cast<const QWidget*>(dialog->messageLabel()),
+                                        static_cast<const QWidget*>(dialog->copyButton()),
+                                        static_cast<const QWidget*>(dialog->closeButton())}) {
+                QVERIFY(part->isVisible());
+                const QRect placed(part->mapTo(&w.h().frame(), QPoint(0, 0)), part->size());
+                QVERIFY2(window.contains(placed), qPrintable(QStringLiteral("%1 wide: %2,%3 %4x%5")
+                                                                 .arg(size.width())
+                                                                 .arg(placed.x())
+                                                                 .arg(placed.y())
+                                                                 .arg(placed.width())
+                                                                 .arg(placed.height())));
+            }
+        }
+        w.h().frame().resize(before);
+        ScreenHarness::settle(3);
 
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(dialog->copyButton(), Qt::LeftButton);
