@@ -334,6 +334,8 @@ QCoro::Task<> ReconScreen::exportFile() {
 // bad, is toasted wherever the user is; only the screen's report needs the screen.
 QCoro::Task<> ReconScreen::importFile() {
     QPointer<ReconScreen> self(this);
+    // The window's toasts, found while the screen is there to find them from.
+    const QPointer<ToastHost> toasts(ToastHost::of(this));
     ProviderContainer* container = &m_container;
     const std::shared_ptr<ChamaStore> store = openStore();
     const std::shared_ptr<const Clock> clock = container->read(clockProvider);
@@ -370,7 +372,6 @@ QCoro::Task<> ReconScreen::importFile() {
         if (yes) {
             // A confirmed import's outcome reaches the user wherever they went meanwhile: on this
             // screen while it is there, else through the window's toasts.
-            const QPointer<ToastHost> toasts(ToastHost::of(this));
             const auto tell = [self, toasts](const QString& message, bool error) {
                 if (self)
                     showToast(self, message, error);
