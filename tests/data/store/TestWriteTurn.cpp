@@ -1,6 +1,9 @@
+// moc 6.4 cannot parse the coroutine headers (<concepts>): it is spared them.
+#ifndef Q_MOC_RUN
 #include "data/store/WriteTurn.h"
 
 #include <QCoroTask>
+#endif
 #include <QStringList>
 #include <QTest>
 
