@@ -44,6 +44,9 @@ QCoro::Task<ReconReport> BackgroundExchange::recon(std::shared_ptr<ChamaStore> s
 
 QCoro::Task<ApplyResult> BackgroundExchange::apply(std::shared_ptr<ChamaStore> store, Document document,
                                                    QDateTime now) {
+    // The program's other writes wait for the apply's end, without holding their threads.
+    WriteTurn::Awaiter turn = store->writeTurn()->take();
+    const WriteTurn::Held held = co_await turn;
     std::shared_ptr<ChamaStore> own = store->openConnection();
     ApplyResult result;
     if (own) {

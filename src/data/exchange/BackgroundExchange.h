@@ -32,7 +32,9 @@ public:
     // Exchange::recon of the store against the document, checked at `now`.
     static QCoro::Task<ReconReport> recon(std::shared_ptr<ChamaStore> store, Document document,
                                           QDateTime now);
-    // Exchange::apply, stamped `now`: one transaction, all or nothing.
+    // Exchange::apply, stamped `now`: one transaction, all or nothing. Waits for the store's write
+    // turn and holds it until the apply has ended (ChamaStore::writeTurn), so the program's own
+    // writes take turns with it; the transaction holds the file's write lock from its start.
     static QCoro::Task<ApplyResult> apply(std::shared_ptr<ChamaStore> store, Document document,
                                           QDateTime now);
     // Lets the document go on a pool thread, where freeing a whole group's tree holds nobody up.

@@ -99,7 +99,9 @@ ApplyResult Exchange::apply(ChamaStore& store, const Json& document, const Clock
     ApplyResult result;
     const Row stamped{{QStringLiteral("updatedAt"), now(clock)}};
 
-    StoreTransaction transaction(store);
+    // The write lock from the start: a writer that came in between the reads and the first write
+    // would make SQLite refuse the whole apply.
+    StoreTransaction transaction(store, StoreTransaction::Lock::AtOnce);
     for (const EntityDef& e : entities()) {
         // Records are read where they lie in the document; only one not yet in typed form is typed,
         // and only a queued one that a later record moves forward is copied.

@@ -98,6 +98,8 @@ QCoro::Task<Me> LocalChamaRepository::me() {
 }
 
 QCoro::Task<Me> LocalChamaRepository::changePassword(QString currentPassword, QString newPassword) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     const QString salt = LocalValue::text(s->user.value(QStringLiteral("passwordSalt")));
     const QString hash = LocalValue::text(s->user.value(QStringLiteral("passwordHash")));

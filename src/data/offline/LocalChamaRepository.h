@@ -19,7 +19,9 @@ namespace vorimo {
 // they alone decide (LocalKeptFigures), so a repeated read on an unchanged store recomputes only
 // what depends on the time (overdue states, the current month).
 // The store is synchronous and no operation awaits anything between its load and its last
-// write, so nothing (a sync renaming a key, another operation) can slip in between. Every
+// write, so nothing (a sync renaming a key, another operation) can slip in between; an operation
+// that writes first waits for the store's write turn (an import applying on another connection
+// ends first). Every
 // refusal is raised before any write; an operation that writes more than one row does so in one
 // store transaction. Nothing derived (figures, balances, overdue states, current rates) is ever
 // stored: it is derived from the rows of the operation's load.
@@ -106,6 +108,10 @@ private:
     LoanDetail loanDetail(const LocalSnapshot& snapshot, qint64 id) const;
     // The time stamp of a row written now ("yyyy-MM-dd'T'HH:mm:ss").
     QString stamp() const;
+    // Awaited by every operation that writes, before its load: a long write of the program's own
+    // on another connection (an import's apply) ends first, so the operation neither meets its
+    // lock nor loads what it is about to change.
+    WriteTurn::Awaiter writeTurn() const { return m_store->writeTurn()->wait(); }
 
     std::shared_ptr<ChamaStore> m_store;
     QString m_userName;

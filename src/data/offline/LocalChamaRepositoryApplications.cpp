@@ -48,6 +48,8 @@ QCoro::Task<QList<LoanApplication>> LocalChamaRepository::applications() {
 
 QCoro::Task<void> LocalChamaRepository::decideApplication(qint64 id, bool approve,
                                                           std::optional<QString> notes) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     s->require(u"canApproveLoans"_s, u"the chairperson or the treasurer"_s);
     const ApplicationRow& application = findApplication(*s, id);
@@ -58,6 +60,8 @@ QCoro::Task<void> LocalChamaRepository::decideApplication(qint64 id, bool approv
 }
 
 QCoro::Task<void> LocalChamaRepository::disburseApplication(qint64 id) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     s->require(u"canDisburseLoans"_s, u"the treasurer"_s);
     const ApplicationRow& application = findApplication(*s, id);
@@ -98,6 +102,8 @@ QCoro::Task<void> LocalChamaRepository::disburseApplication(qint64 id) {
 }
 
 QCoro::Task<void> LocalChamaRepository::applyForLoan(LoanApplicationInput input) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     const qint64 me = LocalRequests::linkedMember(*s);
     LocalInput::requireAmount(input.amount);

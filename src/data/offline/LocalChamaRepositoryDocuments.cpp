@@ -64,6 +64,8 @@ QCoro::Task<DocumentFile> LocalChamaRepository::downloadDocument(qint64 id, bool
 }
 
 QCoro::Task<void> LocalChamaRepository::uploadDocument(DocumentUpload upload) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     requireDocuments(*s);
     if (upload.bytes.isEmpty())
@@ -101,6 +103,8 @@ QCoro::Task<void> LocalChamaRepository::uploadDocument(DocumentUpload upload) {
 }
 
 QCoro::Task<void> LocalChamaRepository::updateDocument(qint64 id, DocumentInput input) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     requireDocuments(*s);
     const Row& document = LocalDocumentRecords::find(*s, id);
@@ -122,6 +126,8 @@ QCoro::Task<void> LocalChamaRepository::updateDocument(qint64 id, DocumentInput 
 }
 
 QCoro::Task<void> LocalChamaRepository::deleteDocument(qint64 id) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     requireDocuments(*s);
     const QString code = LocalValue::text(LocalDocumentRecords::find(*s, id).value(u"code"_s));

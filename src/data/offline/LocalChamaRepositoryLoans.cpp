@@ -74,6 +74,8 @@ QCoro::Task<LoanDetail> LocalChamaRepository::myLoan(qint64 id) {
 }
 
 QCoro::Task<Loan> LocalChamaRepository::repay(qint64 id, RepaymentInput input) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     s->require(QStringLiteral("canManageLoans"), QStringLiteral("the treasurer"));
     const LoanRow& row = s->loan(id);
@@ -109,6 +111,8 @@ QCoro::Task<Loan> LocalChamaRepository::repay(qint64 id, RepaymentInput input) {
 }
 
 QCoro::Task<Loan> LocalChamaRepository::rollOver(qint64 id) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     s->require(QStringLiteral("canManageLoans"), QStringLiteral("the treasurer"));
     const LoanRow& row = s->loan(id);
@@ -170,6 +174,8 @@ QCoro::Task<Loan> LocalChamaRepository::rollOver(qint64 id) {
 }
 
 QCoro::Task<void> LocalChamaRepository::saveInterestRate(std::optional<qint64> id, InterestRateInput input) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     s->requireAdmin();
     if (!(input.rate > 0 && input.rate <= 1))
@@ -201,6 +207,8 @@ QCoro::Task<void> LocalChamaRepository::saveInterestRate(std::optional<qint64> i
 }
 
 QCoro::Task<void> LocalChamaRepository::updateRules(Json values) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     s->requireAdmin();
 

@@ -58,6 +58,8 @@ QCoro::Task<MeetingDetail> LocalChamaRepository::meeting(qint64 id) {
 }
 
 QCoro::Task<void> LocalChamaRepository::saveMeeting(std::optional<qint64> id, MeetingInput input) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     s->require(u"canManageMeetings"_s, u"the chairperson or the secretary"_s);
     const QString title = input.title.trimmed();
@@ -87,6 +89,8 @@ QCoro::Task<void> LocalChamaRepository::saveMeeting(std::optional<qint64> id, Me
 }
 
 QCoro::Task<void> LocalChamaRepository::deleteMeeting(qint64 id) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     s->require(u"canManageMeetings"_s, u"the chairperson or the secretary"_s);
     const MeetingRow& meeting = LocalRecords::findMeeting(*s, id);

@@ -46,6 +46,8 @@ QCoro::Task<QList<Contribution>> LocalChamaRepository::contributions() {
 }
 
 QCoro::Task<void> LocalChamaRepository::recordContribution(ContributionInput input) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     s->requireTreasurer();
     LocalInput::requireAmount(input.amount);
@@ -78,6 +80,8 @@ QCoro::Task<void> LocalChamaRepository::recordContribution(ContributionInput inp
 }
 
 QCoro::Task<QString> LocalChamaRepository::setMemberRoles(qint64 memberId, MemberRolesInput roles) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     s->requireAdmin();
     const MemberRow& member = s->member(memberId);

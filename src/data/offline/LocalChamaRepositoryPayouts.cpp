@@ -52,6 +52,8 @@ QCoro::Task<ChamaPage> LocalChamaRepository::chama() {
 }
 
 QCoro::Task<void> LocalChamaRepository::savePayout(std::optional<qint64> id, PayoutInput input) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     requirePayouts(*s);
     LocalInput::requireAmount(input.amount);
@@ -90,6 +92,8 @@ QCoro::Task<void> LocalChamaRepository::savePayout(std::optional<qint64> id, Pay
 }
 
 QCoro::Task<void> LocalChamaRepository::payPayout(qint64 id) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     requirePayouts(*s);
     const PayoutRow& payout = LocalMerryGoRound::find(*s, id);
@@ -105,6 +109,8 @@ QCoro::Task<void> LocalChamaRepository::payPayout(qint64 id) {
 }
 
 QCoro::Task<void> LocalChamaRepository::deletePayout(qint64 id) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     requirePayouts(*s);
     const PayoutRow& payout = LocalMerryGoRound::find(*s, id);

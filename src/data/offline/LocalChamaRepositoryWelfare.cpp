@@ -30,6 +30,8 @@ QCoro::Task<QList<WelfareClaim>> LocalChamaRepository::welfare() {
 }
 
 QCoro::Task<void> LocalChamaRepository::decideWelfare(qint64 id, bool approve, std::optional<QString> notes) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     s->require(u"canApproveWelfare"_s, u"the chairperson or the treasurer"_s);
     const ClaimRow& claim = LocalLookup::byId(s->claims, id, u"Claim not found."_s);
@@ -41,6 +43,8 @@ QCoro::Task<void> LocalChamaRepository::decideWelfare(qint64 id, bool approve, s
 }
 
 QCoro::Task<void> LocalChamaRepository::claimWelfare(WelfareClaimInput input) {
+    WriteTurn::Awaiter turn = writeTurn();
+    co_await turn;
     const auto s = load();
     const qint64 me = LocalRequests::linkedMember(*s);
     LocalInput::requireAmount(input.amount);

@@ -140,9 +140,12 @@ void ChamaStore::renameKey(const QString& table, const QString& oldKey, const QS
     tx.commit();
 }
 
-StoreTransaction::StoreTransaction(ChamaStore& store)
+StoreTransaction::StoreTransaction(ChamaStore& store, Lock lock)
     : m_store(store) {
-    m_store.beginTransaction();
+    if (lock == Lock::AtOnce)
+        m_store.beginWriteTransaction();
+    else
+        m_store.beginTransaction();
 }
 
 StoreTransaction::~StoreTransaction() {

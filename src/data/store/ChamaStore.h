@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/store/StoreError.h"
+#include "data/store/WriteTurn.h"
 #include "data/util/Json.h"
 
 #include <QByteArrayView>
@@ -116,17 +117,38 @@ public:
     // the ten record kinds.
     void renameKey(const QString& table, const QString& oldKey, const QString& newKey);
 
+    // Whose turn it is to write to the group's file among the program's own work; the same for
+    // this store and every connection opened from it. Used on the thread that opened the store.
+    const std::shared_ptr<WriteTurn>& writeTurn() const { return m_writeTurn; }
+
     // Nested transactions (savepoints); use StoreTransaction rather than calling these.
     virtual void beginTransaction() = 0;
+    // The same, but an outermost one takes the file's write lock at once, waiting for it as long
+    // as any write does: one that reads before it writes never finds another writer in its way
+    // half-way, where SQLite refuses it at once. Inside another transaction the same as
+    // beginTransaction.
+    virtual void beginWriteTransaction() { beginTransaction(); }
     virtual void commitTransaction() = 0;
     virtual void rollbackTransaction() = 0;
+
+protected:
+    // For a connection opened from another store: it shares that store's turns.
+    void shareWriteTurn(std::shared_ptr<WriteTurn> turn) { m_writeTurn = std::move(turn); }
+
+private:
+    std::shared_ptr<WriteTurn> m_writeTurn = std::make_shared<WriteTurn>();
 };
 
 // All-or-nothing scope over a store: rolls back on destruction unless commit() was called.
 // Guards nest; an inner rollback undoes only the inner scope's writes.
 class StoreTransaction final {
 public:
-    explicit StoreTransaction(ChamaStore& store);
+    enum class Lock {
+        OnFirstWrite, // the file's write lock is taken by the first write
+        AtOnce,       // an outermost transaction takes it before anything is read
+    };
+
+    explicit StoreTransaction(ChamaStore& store, Lock lock = Lock::OnFirstWrite);
     ~StoreTransaction();
     StoreTransaction(const StoreTransaction&) = delete;
     StoreTransaction& operator=(const StoreTransaction&) = delete;

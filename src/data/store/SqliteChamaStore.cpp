@@ -418,6 +418,7 @@ std::shared_ptr<ChamaStore> SqliteChamaStore::openConnection() const {
         throw fromSqliteCpp(e, m_path, QStringLiteral("open"));
     }
     store->exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    store->shareWriteTurn(writeTurn());
     return store;
 }
 
@@ -426,21 +427,43 @@ void SqliteChamaStore::beginTransaction() {
     ++m_depth;
 }
 
+void SqliteChamaStore::beginWriteTransaction() {
+    if (m_depth > 0) {
+        beginTransaction();
+        return;
+    }
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    m_immediate = true;
+    m_depth = 1;
+}
+
 void SqliteChamaStore::commitTransaction() {
     // After some failures (a full disk, an I/O error) SQLite rolls the whole transaction back by
     // itself: nothing of it is left to commit, and saying otherwise would report lost writes as saved.
     if (m_depth > 0 && sqlite3_get_autocommit(m_db.getHandle()))
         throw StoreError("The changes were undone after an earlier failure; nothing was saved.");
-    exec(QStringLiteral("RELEASE SAVEPOINT vorimo_%1").arg(m_depth));
+    if (m_depth == 1 && m_immediate)
+        exec(QStringLiteral("COMMIT")); // a busy commit stays open, for the rollback that follows
+    else
+        exec(QStringLiteral("RELEASE SAVEPOINT vorimo_%1").arg(m_depth));
     --m_depth;
+    if (m_depth == 0)
+        m_immediate = false;
 }
 
 void SqliteChamaStore::rollbackTransaction() {
     ++m_changes;
     const QString name = QStringLiteral("vorimo_%1").arg(m_depth);
+    const bool outermostBegun = m_depth == 1 && m_immediate;
     m_depth = std::max(0, m_depth - 1);
+    if (m_depth == 0)
+        m_immediate = false;
     if (sqlite3_get_autocommit(m_db.getHandle()))
         return; // already rolled back by SQLite after a failure
+    if (outermostBegun) {
+        exec(QStringLiteral("ROLLBACK"));
+        return;
+    }
     exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
     exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
 }

@@ -54,6 +54,7 @@ public:
     std::optional<quint64> changeCount() override;
 
     void beginTransaction() override;
+    void beginWriteTransaction() override;
     void commitTransaction() override;
     void rollbackTransaction() override;
 
@@ -83,8 +84,9 @@ private:
     SQLite::Database m_db;
     QString m_path;
     QString m_tenant;
-    int m_depth = 0;       // open savepoints
-    quint64 m_changes = 0; // writes and rollbacks through this store, and changes seen from outside
+    int m_depth = 0;          // open savepoints (the outermost one may be a BEGIN IMMEDIATE)
+    bool m_immediate = false; // the outermost transaction is a BEGIN IMMEDIATE
+    quint64 m_changes = 0;    // writes and rollbacks through this store, and changes seen from outside
     qint64 m_dataVersion = -1;
     qint64 m_totalChanges = -1;
     std::unique_ptr<SqliteStatement> m_dataVersionQuery;

@@ -51,6 +51,9 @@ QCoro::Task<std::optional<SyncOutcome>> AutoSyncController::run() {
     const std::optional<CoreConnection> connection = ref().read(coreConnectionProvider);
     if (!store || !connection || ref().read(isDemoProvider))
         co_return std::nullopt;
+    // An import is applying: the run would only wait for it, and the next one comes soon enough.
+    if (store->writeTurn()->held())
+        co_return std::nullopt;
     const QString tenant = store->tenant();
     if (m_heldBack && m_heldBack->tenant == tenant && m_heldBack->connection == *connection)
         co_return std::nullopt; // refused before, and still not replaced

@@ -32,8 +32,9 @@ public:
 
     // Runs run() when the "auto_sync" setting is on and no run ended less than 300 seconds ago.
     QCoro::Task<> maybeRun();
-    // One background sync when none is under way, a local group other than the demo group is open
-    // and it has a connection; none otherwise, and none unless the sync succeeded. A success bumps
+    // One background sync when none is under way, a local group other than the demo group is open,
+    // it has a connection and no import is applying to it (its store's write turn is free); none
+    // otherwise, and none unless the sync succeeded. A success bumps
     // DataVersion. Never throws: failures end in lastError.
     QCoro::Task<std::optional<SyncOutcome>> run();
 

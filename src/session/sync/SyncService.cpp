@@ -98,6 +98,9 @@ QCoro::Task<SyncOutcome> runSync(std::shared_ptr<ChamaStore> store, ApiClient cl
         const ImportAnswer imported = readImport(answer);
         for (const QString& error : imported.errors)
             outcome.problems.append(QStringLiteral("Server: ") + error);
+        // An import applying on another connection ends first (the store's write turn).
+        WriteTurn::Awaiter renaming = store->writeTurn()->wait();
+        co_await renaming;
         const ServerKeysResult keys = ServerKeys::apply(*store, imported.mapping);
         outcome.newCodes = keys.renamed;
         outcome.problems.append(keys.problems);
@@ -108,6 +111,8 @@ QCoro::Task<SyncOutcome> runSync(std::shared_ptr<ChamaStore> store, ApiClient cl
 
     tell(QStringLiteral("Receiving what this device is missing"));
     const Json after = co_await fetchExport(client);
+    WriteTurn::Awaiter applying = store->writeTurn()->wait();
+    co_await applying;
     const ApplyResult applied = Exchange::apply(*store, after, *clock);
     outcome.received = applied.created;
     outcome.updated = applied.updated;

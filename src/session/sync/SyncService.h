@@ -46,7 +46,8 @@ public:
     QCoro::Task<ReconReport> recon() const;
     // One sync: compares with the server, uploads what the server lacks or holds at a lower rank
     // (when the account may import), takes the server's keys for the device's new records,
-    // applies the server's file after the upload, stamps "last_sync_at" and reconciles. When the
+    // applies the server's file after the upload, stamps "last_sync_at" and reconciles. Each write
+    // waits for the store's write turn (an import applying ends first). When the
     // upload fails nothing is downloaded and nothing is stamped.
     //
     // One sync at a time per group: a call made while another sync of the same group runs shares

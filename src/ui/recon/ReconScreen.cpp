@@ -17,6 +17,7 @@
 #include "session/sync/SyncClock.h"
 #include "session/sync/SyncService.h"
 #include "ui/frame/ShowToast.h"
+#include "ui/frame/ToastHost.h"
 #include "ui/kit/TopBar.h"
 #include "ui/layout/CenteredColumn.h"
 #include "ui/platform/FilePickerProvider.h"
@@ -329,10 +330,12 @@ QCoro::Task<> ReconScreen::exportFile() {
 
 // The file is read, decoded, compared and applied off the window's thread (BackgroundExchange),
 // so the window keeps painting, and the busy bar moving, through a whole group's file. A
-// confirmed import is applied whether or not the screen is still open; only the screen's report
-// and toast need it.
+// confirmed import is applied whether or not the screen is still open, and its outcome, good or
+// bad, is toasted wherever the user is; only the screen's report needs the screen.
 QCoro::Task<> ReconScreen::importFile() {
     QPointer<ReconScreen> self(this);
+    // The window's toasts, found while the screen is there to find them from.
+    const QPointer<ToastHost> toasts(ToastHost::of(this));
     ProviderContainer* container = &m_container;
     const std::shared_ptr<ChamaStore> store = openStore();
     const std::shared_ptr<const Clock> clock = container->read(clockProvider);
@@ -367,9 +370,31 @@ QCoro::Task<> ReconScreen::importFile() {
             }
         }
         if (yes) {
+            // A confirmed import's outcome reaches the user wherever they went meanwhile: on this
+            // screen while it is there, else through the window's toasts.
+            const auto tell = [self, toasts](const QString& message, bool error) {
+                if (self)
+                    showToast(self, message, error);
+                else if (toasts)
+                    toasts->showToast(message, error);
+            };
             // All or nothing: a failure leaves the store, and the comparison above, as they were.
-            QCoro::Task<ApplyResult> applying = BackgroundExchange::apply(store, document, clock->now());
-            const ApplyResult applied = co_await std::move(applying);
+            std::optional<ApplyResult> applied;
+            std::exception_ptr failed;
+            try {
+                QCoro::Task<ApplyResult> applying = BackgroundExchange::apply(store, document, clock->now());
+                ApplyResult done = co_await std::move(applying);
+                applied = std::move(done);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            if (failed) {
+                // The runner toasts it while the screen is there.
+                if (!self)
+                    tell(describeError(failed), true);
+                BackgroundExchange::release(std::move(document));
+                std::rethrow_exception(failed);
+            }
             container->notifier(dataVersionProvider).bump();
             refreshChama(*container);
             if (self) {
@@ -379,11 +404,10 @@ QCoro::Task<> ReconScreen::importFile() {
                 if (self) {
                     showReport(after, QStringLiteral("This device and ") + file.name());
                     updateResults();
-                    showToast(this,
-                              importToast(applied.created, applied.updated, int(applied.problems.size())),
-                              !applied.problems.isEmpty());
                 }
             }
+            tell(importToast(applied->created, applied->updated, int(applied->problems.size())),
+                 !applied->problems.isEmpty());
         }
         BackgroundExchange::release(std::move(document));
     }

@@ -37,7 +37,8 @@ class ViewRef;
 // Check, Sync now, Export and Import run one at a time: while one runs every action button is
 // disabled (the auto-sync switch is not), and while a background sync runs Check, Sync now,
 // Export and Import are too. Each failure ends in one error toast. Work that landed (a sync, an
-// applied import) refreshes the data even when the screen has been closed meanwhile.
+// applied import) refreshes the data even when the screen has been closed meanwhile, and a
+// confirmed import's outcome, good or bad, is then toasted in the window all the same.
 class ReconScreen final : public QWidget {
     Q_OBJECT
 

@@ -1,15 +1,21 @@
 #include "data/errors/ApiException.h"
+#include "data/errors/DescribeError.h"
 #include "data/exchange/BackgroundExchange.h"
 #include "data/exchange/Exchange.h"
 #include "data/exchange/ExchangeFile.h"
+#include "data/offline/LocalChamaRepository.h"
 #include "support/AwaitTask.h"
 #include "support/DeepJson.h"
 #include "support/GroupFixture.h"
+#include "support/WaitLimit.h"
 
 #include <QCoreApplication>
 #include <QMutex>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+
+#include <SQLiteCpp/Database.h>
 
 #include <algorithm>
 #include <memory>
@@ -148,6 +154,47 @@ BackgroundExchange::Document fileFor(GroupFixture& group) {
 
 const QDateTime kNow(QDate(2026, 12, 14), QTime(13, 22));
 
+// The window's side of a group being imported into: one contribution recorded at a time through
+// the offline repository, as the savings sheet records it, noting which were recorded while an
+// import applied.
+struct BackgroundWindowWrites {
+    int started = 0;
+    int landed = 0;
+    int startedDuringApply = 0;
+    bool writing = false;
+    QStringList refused;
+};
+
+QCoro::Task<> backgroundRecordOne(LocalChamaRepository& repository, qint64 memberId,
+                                  BackgroundWindowWrites& writes) {
+    const int n = ++writes.started;
+    writes.writing = true;
+    ContributionInput input;
+    input.memberId = memberId;
+    input.month = 1 + n % 12;
+    input.amount = 100.0 + n;
+    input.paidOn = QDate(2026, 6, 1);
+    input.notes = QStringLiteral("window %1").arg(n);
+    try {
+        QCoro::Task<void> recording = repository.recordContribution(input);
+        co_await std::move(recording);
+        ++writes.landed;
+    } catch (...) {
+        writes.refused.append(describeError(std::current_exception()));
+    }
+    writes.writing = false;
+}
+
+// The group's export with two contributions it lacks, their codes the run's own.
+BackgroundExchange::Document backgroundFileOfRun(GroupFixture& group, int run) {
+    auto document = std::make_shared<Json>(Exchange::exportDocument(group.store()));
+    (*document)["records"]["contributions"].push_back(
+        contribution(QStringLiteral("C-RUN-%1-A").arg(run), "M001"));
+    (*document)["records"]["contributions"].push_back(
+        contribution(QStringLiteral("C-RUN-%1-B").arg(run), "M003"));
+    return document;
+}
+
 } // namespace
 
 class TestBackgroundExchange final : public QObject {
@@ -198,6 +245,81 @@ private slots:
         QVERIFY(!applied.ok());
         QVERIFY(errorAs<StoreError>(applied));
         QCOMPARE(group.contents(), before);
+    }
+
+    // The window records savings every few milliseconds while imports apply on a connection of
+    // their own: every import and every write lands, none refused for the other's lock.
+    void importsAndTheWindowsWritesTakeTurns() {
+        GroupFixture group;
+        group.basicGroup();
+        // Enough stored rows that an apply reads for a while before it writes.
+        QList<Row> stored;
+        for (int i = 0; i < 6000; ++i)
+            stored.append(Row{{"code", QStringLiteral("C-OLD-%1").arg(i)},
+                              {"memberNumber", "M002"},
+                              {"month", 1 + i % 12},
+                              {"amount", 500.0},
+                              {"paidOn", "2025-01-01"},
+                              {"status", "Paid"}});
+        group.store().insertAll("contributions", stored);
+        LocalChamaRepository window(group.storePtr(), "treasurer", group.clockPtr());
+        const qint64 memberId = group.find("members", "memberNumber", "M001").value("id").toLongLong();
+
+        BackgroundWindowWrites writes;
+        bool applying = false;
+        QTimer every;
+        every.setInterval(2);
+        connect(&every, &QTimer::timeout, [&] {
+            if (writes.writing)
+                return;
+            if (applying)
+                ++writes.startedDuringApply;
+            backgroundRecordOne(window, memberId, writes);
+        });
+        every.start();
+        constexpr int kImports = 5;
+        for (int run = 0; run < kImports; ++run) {
+            applying = true;
+            const auto applied =
+                await(BackgroundExchange::apply(group.storePtr(), backgroundFileOfRun(group, run), kNow));
+            applying = false;
+            QVERIFY2(applied.ok(), qPrintable(applied.ok() ? QString() : describeError(applied.error)));
+            QCOMPARE(applied.value->created, 2);
+        }
+        every.stop();
+        VORIMO_TRY_VERIFY(!writes.writing);
+
+        QVERIFY2(writes.refused.isEmpty(), qPrintable(writes.refused.join(QLatin1Char('\n'))));
+        QVERIFY(writes.startedDuringApply > 0);
+        QCOMPARE(writes.landed, writes.started);
+        int noted = 0;
+        for (const Row& row : group.rows("contributions"))
+            noted += row.value("notes").toString().startsWith("window ") ? 1 : 0;
+        QCOMPARE(noted, writes.landed);
+        for (int run = 0; run < kImports; ++run)
+            QVERIFY(!group.find("contributions", "code", QStringLiteral("C-RUN-%1-B").arg(run)).isEmpty());
+    }
+
+    // Another program holding the file's write lock past the wait is still told as such, and the
+    // apply changes nothing.
+    void aWriteLockHeldByAnotherProgramIsBlamedOnIt() {
+        GroupFixture group;
+        group.basicGroup();
+        const QVariantMap before = group.contents();
+        SQLite::Database other(group.sqlite().path().toStdString(), SQLite::OPEN_READWRITE);
+        other.exec("BEGIN IMMEDIATE");
+        const auto applied = await(BackgroundExchange::apply(group.storePtr(), fileFor(group), kNow));
+        other.exec("ROLLBACK");
+        const auto* busy = errorAs<StoreError>(applied);
+        QVERIFY(busy);
+        QCOMPARE(busy->kind(), StoreError::Kind::Busy);
+        QCOMPARE(QString::fromUtf8(busy->what()),
+                 QString("The group's data is in use by another program, so nothing was changed. Close the "
+                         "other program and try again."));
+        QCOMPARE(group.contents(), before);
+        // The turn was let go with the failure: the next apply goes ahead.
+        QVERIFY(!group.store().writeTurn()->held());
+        QCOMPARE(await(BackgroundExchange::apply(group.storePtr(), fileFor(group), kNow)).value->created, 2);
     }
 
     // A store with no other connection to give works on the caller's thread and connection.

@@ -1,4 +1,6 @@
 #include "data/errors/ApiException.h"
+#include "data/exchange/BackgroundExchange.h"
+#include "data/exchange/Exchange.h"
 #include "session/auth/CoreConnectionController.h"
 #include "session/auth/SessionProviders.h"
 #include "session/providers/DataVersion.h"
@@ -18,6 +20,8 @@
 
 #include <QScopeGuard>
 #include <QTest>
+
+#include <SQLiteCpp/Database.h>
 
 #include <memory>
 #include <vector>
@@ -372,6 +376,33 @@ private slots:
         rig.fx.clock().advanceMs(299'000);
         QVERIFY(test::await(rig.controller().maybeRun()).ok());
         QCOMPARE(rig.exports(), before);
+    }
+
+    // While an import applies to the group (held up here by another program's write lock) a
+    // background run sends nothing and reports nothing; once the import has ended a run syncs.
+    void skipsItsRunWhileAnImportApplies() {
+        Rig rig;
+        rig.start(Rig::Setup{});
+        if (QTest::currentTestFailed())
+            return;
+        SQLite::Database other(rig.fx.sqlite().path().toStdString(), SQLite::OPEN_READWRITE);
+        other.exec("BEGIN IMMEDIATE");
+        const auto file = std::make_shared<const Json>(Exchange::exportDocument(rig.fx.store()));
+        QCoro::Task<ApplyResult> importing =
+            BackgroundExchange::apply(rig.fx.storePtr(), file, QDateTime(QDate(2026, 12, 14), QTime(13, 22)));
+
+        const auto skipped = test::await(rig.controller().run());
+        QVERIFY(skipped.ok());
+        QVERIFY(!skipped.value->has_value());
+        QCOMPARE(rig.exports(), 0);
+        QCOMPARE(rig.state(), AutoSyncState{});
+
+        other.exec("ROLLBACK");
+        test::await(std::move(importing)); // its outcome is not what this test is about
+        const auto ran = test::await(rig.controller().run());
+        QVERIFY(ran.ok());
+        QVERIFY(ran.value->has_value());
+        QCOMPARE(rig.syncs(), 1);
     }
 
     void aSecondRunWhileOneRunsReturnsNoneAtOnce() {

@@ -254,11 +254,23 @@ private slots:
         QVERIFY(!world.group.find("contributions", "code", "C-FILE-1").isEmpty());
     }
 
-    // The user leaves while the question is open and then answers Import: the records land and
-    // every view reloads; only the screen's toast is skipped.
-    void aConfirmedImportLandsAfterTheScreenClosed() {
+    // The user leaves while the question is open and then answers Import: the records land (or,
+    // refused, nothing does), every view reloads after a landed import, and the outcome is
+    // toasted in the window all the same.
+    void aConfirmedImportIsToldAfterTheScreenClosed_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("applied") << false;
+        QTest::newRow("refused") << true;
+    }
+    void aConfirmedImportIsToldAfterTheScreenClosed() {
+        QFETCH(bool, refused);
         ReconWorld world;
         QVERIFY(world.open());
+        if (refused)
+            world.group.sqlite().database().exec(
+                "CREATE TRIGGER refuse BEFORE INSERT ON contributions WHEN NEW.code = 'C-FILE-2' "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        const QVariantMap before = world.group.contents();
         world.pick("group.json",
                    fileWith(world, {contribution("C-FILE-1", "M001"), contribution("C-FILE-2", "M003")}));
         click(world.screen->exchangeCard()->importButton());
@@ -267,11 +279,21 @@ private slots:
         const qsizetype toasts = world.h().toastLog().size();
         delete world.screen;
         QVERIFY(world.h().tap("Import"));
-        VORIMO_TRY_COMPARE(world.dataVersion(), version + 1);
-        QVERIFY(!world.group.find("contributions", "code", "C-FILE-1").isEmpty());
-        QVERIFY(!world.group.find("contributions", "code", "C-FILE-2").isEmpty());
+        QVERIFY(world.toasted(toasts));
+        if (refused) {
+            QVERIFY(world.lastToastIsError());
+            QVERIFY(!world.lastToast().startsWith("Imported"));
+            QCOMPARE(world.group.contents(), before);
+            QCOMPARE(world.dataVersion(), version);
+        } else {
+            QCOMPARE(world.lastToast(), QString("Imported: created 2, updated 0."));
+            QVERIFY(!world.lastToastIsError());
+            QCOMPARE(world.dataVersion(), version + 1);
+            QVERIFY(!world.group.find("contributions", "code", "C-FILE-1").isEmpty());
+            QVERIFY(!world.group.find("contributions", "code", "C-FILE-2").isEmpty());
+        }
         ScreenHarness::settle();
-        QCOMPARE(world.h().toastLog().size(), toasts);
+        QCOMPARE(world.h().toastLog().size(), toasts + 1);
     }
 
     void aFailedApplyChangesNothing() {
