@@ -76,6 +76,15 @@ private slots:
         QTest::newRow("not UTF-8") << QByteArray("{\"chama\": \"ab\xC3(\"}")
                                    << "That file is not valid UTF-8 (byte 14).";
         QTest::newRow("array") << QByteArray("[1, 2]") << ExchangeFile::kNotExchangeFile;
+        // The JSON library reads up to a NUL byte as if the text ended there, and throws no parse
+        // error at all for a number past a double's range.
+        QTest::newRow("a NUL after the document")
+            << QByteArray("{\"format\": \"lumeko-exchange\", \"version\": 1, \"records\": {}}\n\0 and more",
+                          69)
+            << "That file is not valid JSON (line 2, column 1).";
+        QTest::newRow("a number past a double")
+            << QByteArray("{\"format\": \"lumeko-exchange\", \"version\": 1,\n \"amount\": 1e400}")
+            << "That file is not valid JSON (line 2, column 12).";
     }
     void syntaxErrorsSayWhere() {
         QFETCH(QByteArray, bytes);
