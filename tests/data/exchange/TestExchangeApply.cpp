@@ -341,6 +341,22 @@ private slots:
         QCOMPARE(store().rows(table).size(), problem.isEmpty() ? 1 : 0);
     }
 
+    // A flag stored as NULL (by an earlier version, or another hand) leaves the store as false, in
+    // the export and in the upload alike, never as null.
+    void aStoredEmptyFlagTravelsAsFalse() {
+        store().insert("members", Row{{"memberNumber", "M001"}});
+        store().insert("loans", Row{{"code", "L1"}, {"memberNumber", "M001"}, {"reducing", QVariant()}});
+        store().insert(
+            "loanApplications",
+            Row{{"code", "LA1"}, {"memberNumber", "M001"}, {"interestRate", 0.07}, {"reducing", QVariant()}});
+        const Json exported = Exchange::exportDocument(store(), m_clock)["records"];
+        const Json uploaded = Exchange::outgoing(store(), document("{}"), m_clock)["records"];
+        for (const Json& records : {exported, uploaded}) {
+            QCOMPARE(dumpedJson(records["loans"][0]["reducing"]), QString("false"));
+            QCOMPARE(dumpedJson(records["loanApplications"][0]["reducing"]), QString("false"));
+        }
+    }
+
     void newMemberWithItsRecordsInOneDocument() {
         const ApplyResult r = Exchange::apply(store(), document(R"({
           "members": [{"memberNumber": "M010"}],

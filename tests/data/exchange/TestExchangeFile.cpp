@@ -65,6 +65,29 @@ private slots:
         }
     }
 
+    // A file far beyond any group's is refused by its size, before it is read.
+    void refusesFilesBeyondTheLargest_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("unknown") << qint64(-1) << false;
+        QTest::newRow("empty") << qint64(0) << false;
+        QTest::newRow("the largest") << ExchangeFile::kLargestFile << false;
+        QTest::newRow("a byte more") << ExchangeFile::kLargestFile + 1 << true;
+        QTest::newRow("a 155 MB file") << qint64(155) * 1024 * 1024 << true;
+    }
+    void refusesFilesBeyondTheLargest() {
+        QFETCH(qint64, size);
+        QFETCH(bool, refused);
+        try {
+            ExchangeFile::checkSize(size);
+            QVERIFY(!refused);
+        } catch (const ExchangeFormatError& e) {
+            QVERIFY(refused);
+            QCOMPARE(e.message(), QString("That file is larger than 100 MB, more than any group's exchange "
+                                          "file, so it was not read."));
+        }
+    }
+
     // The other messages keep their positions: the parse now reports where it stopped.
     void syntaxErrorsSayWhere_data() {
         QTest::addColumn<QByteArray>("bytes");
