@@ -17,12 +17,12 @@ public:
     static inline const QString kExtension = QStringLiteral("json");
     static inline const QString kNotExchangeFile = QStringLiteral("That file is not a Vorimo exchange file.");
     static inline const QString kTooDeep = QStringLiteral("That file nests its values too deeply to read.");
-    // Reading a file takes several times its size in memory (its text, its tree, the typed
-    // records): a file far beyond any group's (a four-times-large group exports about 50 MB) is
-    // refused before it is read.
-    static constexpr qint64 kLargestFile = 100 * 1024 * 1024;
+    // Reading and applying a file takes about ten times its size in memory (its text, its tree,
+    // the typed records, the store's pages): a file beyond any group's is refused before it is
+    // read. A group four times the large one (1,200 members, ten years) exports 46 MB.
+    static constexpr qint64 kLargestFile = 64 * 1024 * 1024;
     static inline const QString kTooLarge = QStringLiteral(
-        "That file is larger than 100 MB, more than any group's exchange file, so it was not read.");
+        "That file is larger than 64 MB, more than any group's exchange file, so it was not read.");
 
     // "lumeko-", the tenant with every "." made "-", "-", the local time as "yyyyMMdd-HHmm" and
     // ".json", made safe as a file name.

@@ -83,7 +83,7 @@ private slots:
             QVERIFY(!refused);
         } catch (const ExchangeFormatError& e) {
             QVERIFY(refused);
-            QCOMPARE(e.message(), QString("That file is larger than 100 MB, more than any group's exchange "
+            QCOMPARE(e.message(), QString("That file is larger than 64 MB, more than any group's exchange "
                                           "file, so it was not read."));
         }
     }
