@@ -305,10 +305,10 @@ const Json& Exchange::checkedRecords(const Json& document) {
         throw ExchangeFormatError(kVersionMessage);
     for (const EntityDef& e : entities()) {
         const auto it = records->find(e.table.toStdString());
-        // Not even null passes: a kind the file names but does not list is no empty kind. The
-        // error carries no sentence for users; callers show their generic one.
+        // Not even null passes: a kind the file names but does not list is no empty kind, and the
+        // file is no exchange file of this format.
         if (it != records->end() && !it->is_array())
-            throw std::runtime_error("exchange records of " + e.table.toStdString() + " are not a list");
+            throw ExchangeFormatError(kNotExchangeMessage);
     }
     return *records;
 }

@@ -56,8 +56,9 @@ public:
         QStringLiteral("That file is not a Vorimo exchange file.");
 
     // --- the document and single records
-    // The typed records of a document. Throws ExchangeFormatError for a wrong format or version;
-    // a "records" entry that is present but not a list (null included) throws std::runtime_error.
+    // The typed records of a document. Throws ExchangeFormatError for a wrong format or version,
+    // and with the format's message for a "records" entry that is present but not a list (null
+    // included).
     static ExchangeRecords records(const Json& document);
     // The document's "records" object after every check records() makes, so that a caller can
     // type one kind at a time with recordsOf.

@@ -68,7 +68,13 @@ QString ExchangeFile::exportName(const QString& tenant, const QDateTime& localTi
     return safeFileName(name, QStringLiteral("lumeko-exchange.json"));
 }
 
+void ExchangeFile::checkSize(qint64 size) {
+    if (size > kLargestFile)
+        throw ExchangeFormatError(kTooLarge);
+}
+
 Json ExchangeFile::decode(const QByteArray& bytes) {
+    checkSize(bytes.size());
     const qsizetype skipped = bytes.startsWith(QByteArray::fromRawData(kBom.data(), kBom.size())) ? 3 : 0;
     const QByteArray body = QByteArray::fromRawData(bytes.constData() + skipped, bytes.size() - skipped);
     // QString::fromUtf8 never fails; the decoder says when it had to replace something.

@@ -4,6 +4,7 @@
 #include "data/util/JsonParse.h"
 #include "data/util/JsonRead.h"
 #include "data/util/JsonText.h"
+#include "data/util/Money.h"
 
 #include <QHash>
 
@@ -13,6 +14,11 @@
 #include <vector>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace vorimo {
@@ -61,6 +67,59 @@ std::unordered_set<std::string> storedKeys(ChamaStore& store, const EntityDef& e
             keys.insert(std::move(*key));
     });
     return keys;
+}
+
+// Whether a raw value of an amount column is past what any amount can be: beyond the largest
+// typed amount either way, or not finite, or a text no double can hold (typing would make such a
+// text 0.0 without a word).
+bool amountOutOfRange(const Json& raw) {
+    double amount = 0.0;
+    if (raw.is_number()) {
+        amount = raw.get<double>();
+    } else if (raw.is_string()) {
+        // from_chars: the same in every locale; it reads "inf" and "nan" as such.
+        std::string_view text = raw.get_ref<const std::string&>();
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+            text.remove_prefix(1);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+            text.remove_suffix(1);
+        if (text.size() > 1 && text.front() == '+')
+            text.remove_prefix(1);
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), amount);
+        if (error == std::errc::result_out_of_range && end == text.data() + text.size())
+            return true;
+        if (error != std::errc() || end != text.data() + text.size())
+            return false; // no number: typed as 0.0, like any other text that does not parse
+    } else {
+        return false;
+    }
+    return !std::isfinite(amount) || std::fabs(amount) > money::kLargestAmount;
+}
+
+// The JSON keys of a kind's amount columns (REAL: amounts, and rates and quantities, which no
+// more than amounts come near the bound).
+std::vector<std::string> amountColumns(const EntityDef& entity) {
+    std::vector<std::string> out;
+    for (const EntityColumn& c : entity.columns)
+        if (c.kind == ColumnKind::Real)
+            out.push_back(c.name.toStdString());
+    return out;
+}
+
+// The record with every amount out of range left out (null), for its problem line; none when all
+// its amounts are amounts. `raw` is the record as the document holds it.
+std::optional<Json> withoutAbsurdAmounts(const std::vector<std::string>& amounts, const Json& raw,
+                                         const Json& rec) {
+    std::optional<Json> out;
+    for (const std::string& name : amounts) {
+        const auto it = raw.find(name);
+        if (it == raw.end() || !amountOutOfRange(*it))
+            continue;
+        if (!out)
+            out = rec;
+        (*out)[name] = nullptr;
+    }
+    return out;
 }
 
 QString textOr(const Json& v, const QString& absent) {
@@ -129,6 +188,27 @@ ApplyResult Exchange::apply(ChamaStore& store, const Json& document, const Clock
             checkLoan ? storedKeys(store, entity(QStringLiteral("loans")))
                       : std::unordered_set<std::string>();
 
+        // Why a record of the document cannot come in. The same for a record the store lacks and
+        // for one that would move a stored record forward: what the store would refuse to insert it
+        // never takes by an update either, so applying a document again changes nothing.
+        const std::vector<std::string> amounts = amountColumns(e);
+        const auto refusal = [&](const Json& raw, const Json& rec) -> std::optional<QString> {
+            if (const std::optional<Json> shown = withoutAbsurdAmounts(amounts, raw, rec))
+                return e.label + QStringLiteral(": ") + describe(e.table, *shown) +
+                       QStringLiteral(" \u2014 amount out of range");
+            const Json& member = column(rec, "memberNumber");
+            if (checkMember && !member.is_null() && !memberKeys.count(upperText(member)))
+                return e.label + QStringLiteral(": ") + describe(e.table, rec) +
+                       QStringLiteral(" \u2014 member ") + JsonRead::textForm(member) +
+                       QStringLiteral(" is not on this phone");
+            const Json& loan = column(rec, "loanCode");
+            if (checkLoan && (loan.is_null() || !loanKeys.count(upperText(loan))))
+                return e.label + QStringLiteral(": ") + describe(e.table, rec) +
+                       QStringLiteral(" \u2014 loan ") + textOr(loan, QStringLiteral("(none)")) +
+                       QStringLiteral(" is not on this phone");
+            return std::nullopt;
+        };
+
         std::vector<const Json*> queue;
         const auto list = incoming.find(e.table.toStdString());
         if (list != incoming.end())
@@ -139,24 +219,12 @@ ApplyResult Exchange::apply(ChamaStore& store, const Json& document, const Clock
                 std::optional<std::string> key = keyText(e, *rec);
                 if (!key)
                     continue;
+                if (std::optional<QString> problem = refusal(element, *rec)) {
+                    result.problems.append(std::move(*problem));
+                    continue;
+                }
                 auto known = index.find(*key);
                 if (known == index.end()) {
-                    const Json& member = column(*rec, "memberNumber");
-                    if (checkMember && !member.is_null() && !memberKeys.count(upperText(member))) {
-                        result.problems.append(e.label + QStringLiteral(": ") + describe(e.table, *rec) +
-                                               QStringLiteral(" \u2014 member ") +
-                                               JsonRead::textForm(member) +
-                                               QStringLiteral(" is not on this phone"));
-                        continue;
-                    }
-                    const Json& loan = column(*rec, "loanCode");
-                    if (checkLoan && (loan.is_null() || !loanKeys.count(upperText(loan)))) {
-                        result.problems.append(e.label + QStringLiteral(": ") + describe(e.table, *rec) +
-                                               QStringLiteral(" \u2014 loan ") +
-                                               textOr(loan, QStringLiteral("(none)")) +
-                                               QStringLiteral(" is not on this phone"));
-                        continue;
-                    }
                     queue.push_back(rec); // stamped when it is inserted
                     index.emplace(std::move(*key), Known{nullptr, {}, queue.size()});
                     ++result.created;

@@ -1,12 +1,6 @@
 #include "data/groups/BuiltInChamas.h"
 
 namespace vorimo {
-namespace {
-QString& demoPasswordSetting() {
-    static QString value = BuiltInChamas::kDefaultDemoPassword;
-    return value;
-}
-} // namespace
 
 const QList<BuiltInChama>& BuiltInChamas::all() {
     static const QList<BuiltInChama> chamas{
@@ -30,11 +24,7 @@ bool BuiltInChamas::isDemo(const QString& tenant) {
 }
 
 QString BuiltInChamas::demoPassword() {
-    return demoPasswordSetting();
-}
-
-void BuiltInChamas::setDemoPassword(const QString& password) {
-    demoPasswordSetting() = password;
+    return kDefaultDemoPassword;
 }
 
 QString BuiltInChamas::adminPassword(const QString& tenant) {

@@ -2,7 +2,21 @@
 
 #include "data/util/JsonRead.h"
 
+#include <cmath>
+
 namespace vorimo {
+namespace {
+
+// A money figure. A sum the device made that overflowed stays infinite, so that it shows as what it
+// is and never as the 0 a lenient read gives what is no number (a server's JSON holds no infinity).
+double moneyFigure(const Json& values, const char* key) {
+    const auto it = values.find(key);
+    if (it != values.end() && it->is_number_float() && std::isinf(it->get<double>()))
+        return it->get<double>();
+    return JsonRead(values).number(key);
+}
+
+} // namespace
 
 Figures Figures::fromJson(const Json& object) {
     return Figures{.values = object.is_object() ? object : Json::object()};
@@ -27,31 +41,31 @@ qint64 Figures::pendingWelfareClaims() const {
     return JsonRead(values).integer("pendingWelfareClaims");
 }
 double Figures::freshPrincipalDisbursed() const {
-    return JsonRead(values).number("freshPrincipalDisbursed");
+    return moneyFigure(values, "freshPrincipalDisbursed");
 }
 double Figures::groupNetWorth() const {
-    return JsonRead(values).number("groupNetWorth");
+    return moneyFigure(values, "groupNetWorth");
 }
 double Figures::interestPlusMonthlyFee() const {
-    return JsonRead(values).number("interestPlusMonthlyFee");
+    return moneyFigure(values, "interestPlusMonthlyFee");
 }
 double Figures::outstandingBalance() const {
-    return JsonRead(values).number("outstandingBalance");
+    return moneyFigure(values, "outstandingBalance");
 }
 double Figures::overdueAmount() const {
-    return JsonRead(values).number("overdueAmount");
+    return moneyFigure(values, "overdueAmount");
 }
 double Figures::totalChama() const {
-    return JsonRead(values).number("totalChama");
+    return moneyFigure(values, "totalChama");
 }
 double Figures::totalContributions() const {
-    return JsonRead(values).number("totalContributions");
+    return moneyFigure(values, "totalContributions");
 }
 double Figures::totalRepaid() const {
-    return JsonRead(values).number("totalRepaid");
+    return moneyFigure(values, "totalRepaid");
 }
 double Figures::trueCashAvailable() const {
-    return JsonRead(values).number("trueCashAvailable");
+    return moneyFigure(values, "trueCashAvailable");
 }
 QStringList Figures::membersOnPenaltyRate() const {
     return JsonRead(values).strings("membersOnPenaltyRate");

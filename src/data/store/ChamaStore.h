@@ -18,10 +18,9 @@
 namespace vorimo {
 
 // A row: column name to value (QString, qint64, double, QByteArray, bool in flag columns,
-// or a null QVariant). A flag column reads true exactly when stored as 1 (or true), false for any
-// other stored value, and null when nothing is stored (only the loans' and applications'
-// "reducing" may be NULL; there the caller's fallback decides). Rows read from the store are the caller's own
-// copies; "id" is the row id.
+// or a null QVariant). A flag column reads true exactly when stored as 1 (or true), and false for
+// any other stored value, NULL included. Rows read from the store are the caller's own copies;
+// "id" is the row id.
 using Row = QVariantMap;
 
 // A JSON value as the store writes it: null, a boolean, a whole number (above the signed 64-bit
@@ -51,7 +50,8 @@ public:
     QString text(int column) const;
     qint64 integer(int column) const { return value(column).toLongLong(); }
     double real(int column) const { return value(column).toDouble(); }
-    // True exactly when stored as 1; none when nothing is stored.
+    // True exactly when stored as 1; none when nothing is stored (never in a flag column, which
+    // reads NULL as false).
     std::optional<bool> flag(int column) const;
 
     // The index of the table's column, or -1 when the table has no such column.
@@ -69,7 +69,7 @@ public:
 
     virtual QString tenant() const = 0;
 
-    // Every row of the table ordered by id, flag columns read back as booleans (NULL stays null).
+    // Every row of the table ordered by id, flag columns read back as booleans (NULL as false).
     virtual QList<Row> rows(const QString& table) = 0;
     // Every row of the table ordered by id, as rows() reads them, shown to visit one at a time
     // without copying the table. The cursor is valid only during the call; visit must not use the

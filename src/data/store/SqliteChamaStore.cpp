@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
 #include <numeric>
@@ -40,11 +41,10 @@ Row toStored(const QString& table, const Row& row, bool dropId) {
     return out;
 }
 
-// A NULL flag stays unknown (a loan's missing "reducing" has a fallback of its own); every other
-// stored value reads as true exactly when it is 1.
+// A flag reads as true exactly when it is stored as 1; NULL, 0 and anything else read as false, so
+// a flag never leaves the store (to a screen, an export, an upload) as neither.
 QVariant readFlag(const QVariant& v) {
-    const std::optional<bool> flag = storedFlag(v);
-    return flag ? QVariant(*flag) : QVariant();
+    return QVariant(storedFlag(v).value_or(false));
 }
 
 // Ends a statement's run however the block is left, so that no statement keeps a read lock.
@@ -493,6 +493,18 @@ OpenedStore openSqliteStore(const QString& tenant) {
         throw fromSqliteCpp(e, path, QStringLiteral("open"));
     }
     store->exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    // A damaged page that no read happens to meet (an index's) would let the group go on writing
+    // into a file SQLite calls malformed: the whole file is checked before anything is written.
+    // Its first read also rolls back a journal a killed program left behind.
+    try {
+        SQLite::Statement check(store->m_db, "PRAGMA quick_check(1)");
+        const std::string answer = check.executeStep() ? check.getColumn(0).getString() : std::string();
+        if (answer != "ok")
+            throw SqliteError::make(SQLITE_CORRUPT, QString::fromStdString(answer), path,
+                                    QStringLiteral("quick_check"));
+    } catch (const SQLite::Exception& e) {
+        throw fromSqliteCpp(e, path, QStringLiteral("quick_check"));
+    }
 
     bool created = false;
     store->exec(QStringLiteral("BEGIN IMMEDIATE"));

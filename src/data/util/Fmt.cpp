@@ -136,7 +136,9 @@ QString Fmt::count(double number) {
 }
 
 QString Fmt::initials(const QString& name) {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    // Any white space, not only ASCII's: a name may hold a no-break or an ideographic space.
+    static const QRegularExpression blanks(QStringLiteral("\\s+"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
     const QStringList pieces = name.trimmed().split(blanks, Qt::SkipEmptyParts);
     if (pieces.isEmpty())
         return QStringLiteral("?");

@@ -1,6 +1,35 @@
 #include "data/util/JsonParse.h"
 
+#include <cstring>
+
 namespace vorimo {
+namespace {
+
+// The library's own tree builder, with its errors kept instead of thrown: a number past a
+// double's range arrives here as out_of_range, which would otherwise escape as no parse error at all.
+class PositionedBuilder final : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    explicit PositionedBuilder(Json& into)
+        : json_sax_dom_parser(into, false) {}
+
+    bool parse_error(std::size_t position, const std::string& lastToken,
+                     const nlohmann::detail::exception& e) {
+        // A number that overflows is read whole before it is refused: point at its first byte.
+        const bool overflow = dynamic_cast<const Json::out_of_range*>(&e) != nullptr;
+        m_byte = overflow && position >= lastToken.size() ? position - lastToken.size() + 1 : position;
+        m_what = e.what();
+        return false;
+    }
+
+    std::size_t byte() const noexcept { return m_byte; }
+    const std::string& what() const noexcept { return m_what; }
+
+private:
+    std::size_t m_byte = 0;
+    std::string m_what;
+};
+
+} // namespace
 
 bool JsonParse::withinDepth(std::string_view utf8) {
     int depth = 0;
@@ -27,11 +56,20 @@ bool JsonParse::withinDepth(std::string_view utf8) {
 Json JsonParse::parse(std::string_view utf8) {
     if (!withinDepth(utf8))
         throw JsonParseError("JSON nested deeper than " + std::to_string(kMaxDepth) + " levels", true);
-    try {
-        return Json::parse(utf8.begin(), utf8.end());
-    } catch (const Json::parse_error& e) {
-        throw JsonParseError(e.what(), false, e.byte);
-    }
+    // The library takes a NUL byte for the end of the text, so "{} and more" behind one would be
+    // read as "{}". A raw NUL has no place in JSON (inside a text it must be escaped): the text is
+    // read up to it, so that an error before it is told as such, and the NUL is an error itself.
+    const char* nul = static_cast<const char*>(std::memchr(utf8.data(), '\0', utf8.size()));
+    const std::string_view before = nul ? utf8.substr(0, std::size_t(nul - utf8.data())) : utf8;
+    Json value;
+    PositionedBuilder builder(value);
+    if (!Json::sax_parse(before.begin(), before.end(), &builder))
+        throw JsonParseError(builder.what(), false,
+                             nul && builder.byte() > before.size() ? before.size() + 1 : builder.byte());
+    if (nul)
+        throw JsonParseError("syntax error at byte " + std::to_string(before.size() + 1) + ": a NUL byte",
+                             false, before.size() + 1);
+    return value;
 }
 
 Json JsonParse::parse(const QByteArray& utf8) {
@@ -43,12 +81,11 @@ Json JsonParse::parse(const QString& text) {
 }
 
 std::optional<Json> JsonParse::tryParse(std::string_view utf8) {
-    if (!withinDepth(utf8))
+    try {
+        return parse(utf8);
+    } catch (const JsonParseError&) {
         return std::nullopt;
-    Json value = Json::parse(utf8.begin(), utf8.end(), nullptr, false);
-    if (value.is_discarded())
-        return std::nullopt;
-    return value;
+    }
 }
 
 std::optional<Json> JsonParse::tryParse(const QByteArray& utf8) {

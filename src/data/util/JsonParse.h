@@ -13,8 +13,8 @@
 
 namespace vorimo {
 
-// A text that is no JSON document the program reads: a syntax error, or nesting deeper than
-// JsonParse::kMaxDepth.
+// A text that is no JSON document the program reads: a syntax error (a raw NUL byte and a number
+// past a double's range included), or nesting deeper than JsonParse::kMaxDepth.
 class JsonParseError : public std::runtime_error {
 public:
     JsonParseError(const std::string& what, bool tooDeep, std::size_t byte = 0)
@@ -22,7 +22,8 @@ public:
         , m_tooDeep(tooDeep)
         , m_byte(byte) {}
     bool tooDeep() const noexcept { return m_tooDeep; }
-    // For a syntax error, the position of the last byte read, from 1 (0 when unknown or too deep).
+    // For a syntax error, the position of the last byte read, from 1 (0 when unknown or too deep);
+    // for a NUL byte, that byte; for a number past a double's range, the number's first byte.
     std::size_t byte() const noexcept { return m_byte; }
 
 private:

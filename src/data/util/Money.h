@@ -5,6 +5,10 @@ namespace vorimo::money {
 // Amounts are doubles in the group's currency. These are the only roundings money takes;
 // none of them rounds half to even.
 
+// The largest amount anyone types. An amount from outside (a file, a server) beyond it, either way,
+// is no amount: a thousand of them would not yet overflow a sum, one 1e308 would.
+inline constexpr double kLargestAmount = 999'999'999'999.99;
+
 // Two amounts are the same when they differ by less than half a cent.
 inline constexpr double kTolerance = 0.005;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/groups/LocalChamas.h"
 #include "session/server/AuthOptions.h"
 #include "session/state/ProviderContainer.h"
 #include "ui/account/GradientPage.h"
@@ -32,7 +33,8 @@ class LoginScreen final : public GradientPage {
 public:
     LoginScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
 
-    static inline const QString kExampleEmail = QStringLiteral("wanjiru@umoja.chama");
+    // The field's hint and its message show the one example login of every message.
+    static inline const QString kExampleEmail = LocalChamas::kExampleLogin;
     static inline const QString kNoToken =
         QStringLiteral("The server did not sign you in. Try signing in again.");
 

@@ -347,8 +347,12 @@ QCoro::Task<> ReconScreen::importFile() {
     if (!files.isEmpty() && self &&
         PickedFile::hasExtension(files.first().name(), {ExchangeFile::kExtension})) {
         const PickedFile file = files.first();
-        QCoro::Task<BackgroundExchange::Document> reading =
-            BackgroundExchange::readFile([file] { return file.read(); }, store->tenant());
+        QCoro::Task<BackgroundExchange::Document> reading = BackgroundExchange::readFile(
+            [file] {
+                ExchangeFile::checkSize(file.size()); // before a byte is read
+                return file.read();
+            },
+            store->tenant());
         BackgroundExchange::Document document = co_await std::move(reading);
         bool yes = false;
         // Gone while the file was read: nobody to show the comparison or to ask.

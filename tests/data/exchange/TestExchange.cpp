@@ -120,14 +120,12 @@ private slots:
             doc((R"({"format":"lumeko-exchange","version":1,"records":{"members":[],"loans":)" + entry + "}}")
                     .toStdString()
                     .c_str());
+        // The format's own sentence, not the generic one a caller gives an unknown failure.
         try {
             Exchange::records(document);
             QFAIL("the read went on");
-        } catch (const ExchangeFormatError&) {
-            QFAIL("a format error has a message of its own");
-        } catch (const std::exception& e) {
-            // No sentence of its own: a caller shows its generic one.
-            QCOMPARE(describeError(e), ApiException::kGenericMessage);
+        } catch (const ExchangeFormatError& e) {
+            QCOMPARE(e.message(), Exchange::kNotExchangeMessage);
         }
     }
 

@@ -82,6 +82,20 @@ QString fieldOf(ChamaStore& store, const QString& table, const QString& key, con
     return store.value(table, entity(table).keyField(), key, column).toString();
 }
 
+// Every stored row of every kind, update stamps and row ids included: what a second apply of a
+// document must leave exactly as it was.
+QString storedRowsOfApplyTest(ChamaStore& store) {
+    QString out;
+    for (const EntityDef& e : entities())
+        for (const Row& row : store.rows(e.table)) {
+            out += e.table;
+            for (auto it = row.cbegin(); it != row.cend(); ++it)
+                out += QLatin1Char(' ') + it.key() + QLatin1Char('=') + it.value().toString();
+            out += QLatin1Char('\n');
+        }
+    return out;
+}
+
 } // namespace
 
 class TestExchangeApply : public QObject {
@@ -224,6 +238,123 @@ private slots:
         QCOMPARE(store().rows("contributions").size(), 2);
         QCOMPARE(store().rows("repayments").size(), 1);
         QVERIFY(store().rows("fines").isEmpty());
+    }
+
+    // A record refused for its member, its loan or its amount is refused wherever it falls: also
+    // when its key is already stored (or queued by an earlier record of the same document) and it
+    // would move that record forward. So a second apply of the same document changes nothing.
+    void refusedRecordsStayRefusedOnEveryApply_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("records");
+        QTest::addColumn<int>("problems");
+        QTest::newRow("member away, then the key for a member here")
+            << "contributions"
+            << R"([{"code": "C9", "memberNumber": "M404", "amount": 900, "paidOn": "2025-02-01", "status": "Paid"},
+                  {"code": "c9", "memberNumber": "M001", "amount": 100, "status": "Pending"}])"
+            << 1;
+        QTest::newRow("member here, then the key for a member away")
+            << "contributions"
+            << R"([{"code": "C9", "memberNumber": "M001", "amount": 100, "status": "Pending"},
+                  {"code": "C9", "memberNumber": "M404", "amount": 900, "paidOn": "2025-02-01", "status": "Paid"}])"
+            << 1;
+        QTest::newRow("a stored record moved by a member away")
+            << "contributions"
+            << R"([{"code": "C2", "memberNumber": "M404", "amount": 900, "paidOn": "2025-02-01", "status": "Paid"}])"
+            << 1;
+        QTest::newRow("a fine paid further for a member away")
+            << "fines"
+            << R"([{"code": "F9", "memberNumber": "M404", "amount": 200, "amountPaid": 200},
+                  {"code": "F9", "memberNumber": "M002", "amount": 200, "amountPaid": 0}])"
+            << 1;
+        QTest::newRow("an absurd amount moving a stored record")
+            << "contributions"
+            << R"([{"code": "C2", "memberNumber": "M002", "amount": 1.7e308, "paidOn": "2025-02-01", "status": "Paid"}])"
+            << 1;
+        QTest::newRow("an absurd amount, then the key again")
+            << "contributions"
+            << R"([{"code": "C9", "memberNumber": "M001", "amount": 1e300, "paidOn": "2025-02-01", "status": "Paid"},
+                  {"code": "C9", "memberNumber": "M001", "amount": 100, "status": "Pending"}])"
+            << 1;
+    }
+    void refusedRecordsStayRefusedOnEveryApply() {
+        QFETCH(QString, table);
+        QFETCH(QString, records);
+        QFETCH(int, problems);
+        QCOMPARE(Exchange::apply(store(), document(kGroup), m_clock).problems, QStringList{});
+        Json doc = document(kGroup);
+        doc["records"][table.toStdString()] = Json::parse(records.toStdString());
+
+        m_clock.advanceMs(60'000);
+        const ApplyResult first = Exchange::apply(store(), doc, m_clock);
+        QCOMPARE(first.problems.size(), problems);
+        const QString after = storedRowsOfApplyTest(store());
+        QVERIFY(!after.contains(QLatin1String("M404")));
+        QVERIFY(!after.contains(QLatin1String("2025-02-01")));
+
+        m_clock.advanceMs(60'000);
+        const ApplyResult second = Exchange::apply(store(), doc, m_clock);
+        QCOMPARE(second.created, 0);
+        QCOMPARE(second.updated, 0);
+        QCOMPARE(second.problems, first.problems);
+        QCOMPARE(storedRowsOfApplyTest(store()), after);
+    }
+
+    // An amount from outside that no one could have typed is a problem of its record, which is not
+    // applied: a number beyond the largest typed amount either way, or a text that is no finite
+    // number below it (nor one a double can hold). The largest typed amount itself, and a text that
+    // is no number at all (typed 0.0), still come in.
+    void amountsOutOfRangeAreProblems_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("problem");
+        const QString contribution =
+            R"({"code": "C9", "memberNumber": "M001", "month": 3, "amount": %1, "paidOn": "2025-03-20", "status": "Paid"})";
+        const QString line = "Savings: C9 · M001 · month 3 · Paid — amount out of range";
+        QTest::newRow("near the largest double") << "contributions" << contribution.arg("1.7e308") << line;
+        QTest::newRow("negative") << "contributions" << contribution.arg("-1.7e308") << line;
+        QTest::newRow("a cent past the bound")
+            << "contributions" << contribution.arg("1000000000000.0") << line;
+        QTest::newRow("a text past a double") << "contributions" << contribution.arg(R"("1e400")") << line;
+        QTest::newRow("a text infinity") << "contributions" << contribution.arg(R"(" inf")") << line;
+        QTest::newRow("a text NaN") << "contributions" << contribution.arg(R"("NaN")") << line;
+        QTest::newRow("the bound") << "contributions" << contribution.arg("999999999999.99") << "";
+        QTest::newRow("no number") << "contributions" << contribution.arg(R"("n/a")") << "";
+        QTest::newRow("a text below a double") << "contributions" << contribution.arg(R"("1e-400")") << line;
+        QTest::newRow("a loan's rate")
+            << "loans"
+            << R"({"code": "L9", "memberNumber": "M001", "amount": 1000, "interestRate": 1e300})"
+            << "Loans: L9 · M001 · 1,000 — amount out of range";
+        QTest::newRow("an expense's cost") << "expenses"
+                                           << R"({"code": "E9", "description": "Tents", "totalCost": 5e15})"
+                                           << "Expenses: E9 · Tents — amount out of range";
+    }
+    void amountsOutOfRangeAreProblems() {
+        QFETCH(QString, table);
+        QFETCH(QString, record);
+        QFETCH(QString, problem);
+        store().insert("members", Row{{"memberNumber", "M001"}});
+        Json doc = document("{}");
+        doc["records"][table.toStdString()] = Json::array({Json::parse(record.toStdString())});
+        const ApplyResult r = Exchange::apply(store(), doc, m_clock);
+        QCOMPARE(r.problems, problem.isEmpty() ? QStringList() : QStringList{problem});
+        QCOMPARE(r.created, problem.isEmpty() ? 1 : 0);
+        QCOMPARE(store().rows(table).size(), problem.isEmpty() ? 1 : 0);
+    }
+
+    // A flag stored as NULL (by an earlier version, or another hand) leaves the store as false, in
+    // the export and in the upload alike, never as null.
+    void aStoredEmptyFlagTravelsAsFalse() {
+        store().insert("members", Row{{"memberNumber", "M001"}});
+        store().insert("loans", Row{{"code", "L1"}, {"memberNumber", "M001"}, {"reducing", QVariant()}});
+        store().insert(
+            "loanApplications",
+            Row{{"code", "LA1"}, {"memberNumber", "M001"}, {"interestRate", 0.07}, {"reducing", QVariant()}});
+        const Json exported = Exchange::exportDocument(store(), m_clock)["records"];
+        const Json uploaded = Exchange::outgoing(store(), document("{}"), m_clock)["records"];
+        for (const Json& records : {exported, uploaded}) {
+            QCOMPARE(dumpedJson(records["loans"][0]["reducing"]), QString("false"));
+            QCOMPARE(dumpedJson(records["loanApplications"][0]["reducing"]), QString("false"));
+        }
     }
 
     void newMemberWithItsRecordsInOneDocument() {

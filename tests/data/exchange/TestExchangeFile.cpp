@@ -65,6 +65,29 @@ private slots:
         }
     }
 
+    // A file far beyond any group's is refused by its size, before it is read.
+    void refusesFilesBeyondTheLargest_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("unknown") << qint64(-1) << false;
+        QTest::newRow("empty") << qint64(0) << false;
+        QTest::newRow("the largest") << ExchangeFile::kLargestFile << false;
+        QTest::newRow("a byte more") << ExchangeFile::kLargestFile + 1 << true;
+        QTest::newRow("a 155 MB file") << qint64(155) * 1024 * 1024 << true;
+    }
+    void refusesFilesBeyondTheLargest() {
+        QFETCH(qint64, size);
+        QFETCH(bool, refused);
+        try {
+            ExchangeFile::checkSize(size);
+            QVERIFY(!refused);
+        } catch (const ExchangeFormatError& e) {
+            QVERIFY(refused);
+            QCOMPARE(e.message(), QString("That file is larger than 64 MB, more than any group's exchange "
+                                          "file, so it was not read."));
+        }
+    }
+
     // The other messages keep their positions: the parse now reports where it stopped.
     void syntaxErrorsSayWhere_data() {
         QTest::addColumn<QByteArray>("bytes");
@@ -76,6 +99,15 @@ private slots:
         QTest::newRow("not UTF-8") << QByteArray("{\"chama\": \"ab\xC3(\"}")
                                    << "That file is not valid UTF-8 (byte 14).";
         QTest::newRow("array") << QByteArray("[1, 2]") << ExchangeFile::kNotExchangeFile;
+        // The JSON library reads up to a NUL byte as if the text ended there, and throws no parse
+        // error at all for a number past a double's range.
+        QTest::newRow("a NUL after the document")
+            << QByteArray("{\"format\": \"lumeko-exchange\", \"version\": 1, \"records\": {}}\n\0 and more",
+                          69)
+            << "That file is not valid JSON (line 2, column 1).";
+        QTest::newRow("a number past a double")
+            << QByteArray("{\"format\": \"lumeko-exchange\", \"version\": 1,\n \"amount\": 1e400}")
+            << "That file is not valid JSON (line 2, column 12).";
     }
     void syntaxErrorsSayWhere() {
         QFETCH(QByteArray, bytes);

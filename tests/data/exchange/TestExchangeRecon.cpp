@@ -174,7 +174,12 @@ private slots:
         // A kind that is not a list fails before any kind is compared, whichever kind it is.
         Json late = Exchange::exportDocument(*m_store, m_clock);
         late["records"]["meetings"] = "none";
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, Exchange::recon(*m_store, late, m_clock));
+        try {
+            Exchange::recon(*m_store, late, m_clock);
+            QFAIL("compared");
+        } catch (const ExchangeFormatError& e) {
+            QCOMPARE(e.message(), Exchange::kNotExchangeMessage);
+        }
     }
 };
 

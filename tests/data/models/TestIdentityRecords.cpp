@@ -272,6 +272,8 @@ void TestIdentityRecords::interestRateDescribe_data() {
     QTest::newRow("half a hundredth rounds up") << 0.07005 << true << "7.01% Reducing Balance";
     QTest::newRow("below a hundredth") << 0.000049 << true << "0% Reducing Balance";
     QTest::newRow("zero") << 0.0 << false << "0% Initial / Penalty";
+    QTest::newRow("negative zero") << -0.0 << false << "0% Initial / Penalty";
+    QTest::newRow("negative below a hundredth") << -0.000049 << true << "0% Reducing Balance";
     QTest::newRow("above 100%") << 1.5 << false << "150% Initial / Penalty";
 }
 

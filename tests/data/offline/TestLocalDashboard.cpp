@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace vorimo;
 using vorimo::test::await;
 using vorimo::test::expectApiError;
@@ -75,6 +77,26 @@ private slots:
         QCOMPARE(figures.openLoans(), qint64(3));
         // Two open penalty-rate loans name their member once; a closed one names nobody.
         QCOMPARE(figures.membersOnPenaltyRate(), QStringList{QStringLiteral("Peter Otieno")});
+    }
+
+    // Amounts a store holds from before their bound was checked: a sum that overflows shows as
+    // infinite, never as 0 while the savings are still stored.
+    void anOverflowingSumIsNeverZero() {
+        GroupFixture f;
+        test::busyGroup(f);
+        for (const char* code : {"C-HUGE-1", "C-HUGE-2"})
+            f.store().insert("contributions", Row{{"code", code},
+                                                  {"memberNumber", "M001"},
+                                                  {"month", 1},
+                                                  {"amount", 1.7e308},
+                                                  {"paidOn", "2025-01-20"},
+                                                  {"status", "Paid"}});
+        const auto dashboard = await(dashboardRepo(f).dashboard());
+        QVERIFY(dashboard.ok());
+        const Figures& figures = dashboard.value->figures;
+        QVERIFY(std::isinf(figures.totalContributions()) && figures.totalContributions() > 0);
+        QVERIFY(std::isinf(figures.trueCashAvailable()) && figures.trueCashAvailable() > 0);
+        QVERIFY(std::isinf(figures.groupNetWorth()) && figures.groupNetWorth() > 0);
     }
 
     void cashFlow() {

@@ -98,8 +98,9 @@ private slots:
         QTest::newRow("loans") << "loans"
                                << QList<QVariantList>{{i64(1), "L-1", "M001", 10000.0, 0.07, 700.25, N, N, N,
                                                        "2026-02-01", "2026-03-01", "Active", true, N, N},
+                                                      // reducing: stored NULL, read as false
                                                       {i64(2), "L-2", "M002", 500.0, 0.1, N, N, N, N, N, N,
-                                                       "Active", N, N, N}};
+                                                       "Active", false, N, N}};
         QTest::newRow("repayments") << "repayments"
                                     << QList<QVariantList>{
                                            {i64(1), "R-1", "L-1", 1234.56, "2026-02-15", N, N}};
@@ -143,7 +144,8 @@ private slots:
         QCOMPARE(store->value("documentFiles", "code", "doc-1", "bytes").toByteArray(),
                  QByteArray("%PDF\x00\xff", 6));
         QCOMPARE(store->value("users", "userName", "ADMIN", "mustChangePassword"), QVariant(true));
-        QVERIFY(store->value("loans", "code", "l-2", "reducing").isNull());
+        // Stored as NULL by the earlier version; a flag reads it as false.
+        QCOMPARE(store->value("loans", "code", "l-2", "reducing"), QVariant(false));
         QCOMPARE(store->value("members", "memberNumber", "m002", "middleName").toString(), u"日本"_s);
     }
 

@@ -35,6 +35,34 @@ QStringList columnsOf(SQLite::Database& db, const QString& table) {
     return textsOf(db, QStringLiteral("PRAGMA table_info(%1)").arg(table), 1);
 }
 
+// A table as the file holds it, in one line: each column with its type, NOT NULL, default and key,
+// then each unique constraint with its column's collation.
+QString schemaLineOfStoreTest(SQLite::Database& db, const QString& table) {
+    QStringList parts;
+    SQLite::Statement columns(db, "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)");
+    columns.bind(1, table.toStdString());
+    while (columns.executeStep()) {
+        QString c = QString::fromStdString(columns.getColumn(0).getString()) + QLatin1Char(' ') +
+                    QString::fromStdString(columns.getColumn(1).getString());
+        if (columns.getColumn(2).getInt())
+            c += QStringLiteral(" NOT NULL");
+        if (!columns.getColumn(3).isNull())
+            c += QStringLiteral(" DEFAULT ") + QString::fromStdString(columns.getColumn(3).getString());
+        if (columns.getColumn(4).getInt())
+            c += QStringLiteral(" PRIMARY KEY");
+        parts << c;
+    }
+    SQLite::Statement uniques(db,
+                              "SELECT l.name, x.name, x.coll FROM pragma_index_list(?) AS l, "
+                              "pragma_index_xinfo(l.name) AS x WHERE l.\"unique\" AND x.key ORDER BY l.name");
+    uniques.bind(1, table.toStdString());
+    while (uniques.executeStep())
+        parts << QStringLiteral("UNIQUE(%1 %2)")
+                     .arg(QString::fromStdString(uniques.getColumn(1).getString()),
+                          QString::fromStdString(uniques.getColumn(2).getString()));
+    return parts.join(QStringLiteral(", "));
+}
+
 QStringList requiredColumns(SQLite::Database& db, const QString& table) {
     SQLite::Statement q(db, QStringLiteral("PRAGMA table_info(%1)").arg(table).toStdString());
     QStringList out;
@@ -198,6 +226,125 @@ private slots:
         QCOMPARE(columnsOf(db, "loans").last(), QString("updatedAt"));
     }
 
+    // The schema of a new file written out here, apart from the tables that build it, so that a
+    // wrong column, kind or constraint in the entity table shows.
+    void newFileHoldsTheWrittenSchema_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("schema");
+        const QString id = "id INTEGER PRIMARY KEY, ";
+        const QString key = " NOT NULL";
+        const auto unique = [](const char* column) {
+            return QStringLiteral(", UNIQUE(%1 NOCASE)").arg(column);
+        };
+        QTest::newRow("meta") << "meta"
+                              << "key TEXT PRIMARY KEY, value TEXT, UNIQUE(key BINARY)";
+        QTest::newRow("params") << "params"
+                                << id + "kind TEXT NOT NULL, name TEXT NOT NULL, flag TEXT, "
+                                        "sortOrder INTEGER NOT NULL DEFAULT 0, extra TEXT";
+        QTest::newRow("users")
+            << "users"
+            << id +
+                   "userName TEXT NOT NULL, displayName TEXT, role TEXT NOT NULL, "
+                   "memberNumber TEXT, passwordSalt TEXT NOT NULL, passwordHash TEXT NOT NULL, "
+                   "mustChangePassword INTEGER NOT NULL DEFAULT 0" +
+                   unique("userName");
+        QTest::newRow("members")
+            << "members"
+            << id + "memberNumber TEXT" + key +
+                   ", firstName TEXT, middleName TEXT, surname TEXT, phone TEXT, email TEXT, "
+                   "startDate TEXT, status TEXT, updatedAt TEXT" +
+                   unique("memberNumber");
+        QTest::newRow("contributions")
+            << "contributions"
+            << id + "code TEXT" + key +
+                   ", memberNumber TEXT, month INTEGER, amount REAL, paidOn TEXT, status TEXT, notes TEXT, "
+                   "updatedAt TEXT" +
+                   unique("code");
+        QTest::newRow("loans")
+            << "loans"
+            << id + "code TEXT" + key +
+                   ", memberNumber TEXT, amount REAL, interestRate REAL, interest REAL, "
+                   "penaltyFine REAL, freshDisbursement REAL, rolledAmount REAL, dateIssued TEXT, "
+                   "dueDate TEXT, status TEXT, reducing INTEGER, notes TEXT, updatedAt TEXT" +
+                   unique("code");
+        QTest::newRow("repayments")
+            << "repayments"
+            << id + "code TEXT" + key +
+                   ", loanCode TEXT, amount REAL, paidOn TEXT, notes TEXT, updatedAt TEXT" + unique("code");
+        QTest::newRow("payouts") << "payouts"
+                                 << id + "code TEXT" + key +
+                                        ", memberNumber TEXT, month INTEGER, amount REAL, serviceFee REAL, "
+                                        "paidOn TEXT, status TEXT, notes TEXT, updatedAt TEXT" +
+                                        unique("code");
+        QTest::newRow("fines")
+            << "fines"
+            << id + "code TEXT" + key +
+                   ", memberNumber TEXT, amount REAL, amountPaid REAL, date TEXT, paidOn TEXT, "
+                   "reason TEXT, updatedAt TEXT" +
+                   unique("code");
+        QTest::newRow("expenses") << "expenses"
+                                  << id + "code TEXT" + key +
+                                         ", description TEXT, quantity REAL, unitPrice REAL, totalCost REAL, "
+                                         "paidOn TEXT, notes TEXT, updatedAt TEXT" +
+                                         unique("code");
+        QTest::newRow("loanApplications")
+            << "loanApplications"
+            << id + "code TEXT" + key +
+                   ", memberNumber TEXT, amount REAL, months INTEGER, purpose TEXT, appliedOn TEXT, status "
+                   "TEXT, "
+                   "decisionNotes TEXT, loanCode TEXT, interestRate REAL, reducing INTEGER, updatedAt TEXT" +
+                   unique("code");
+        QTest::newRow("welfareClaims")
+            << "welfareClaims"
+            << id + "code TEXT" + key +
+                   ", memberNumber TEXT, type TEXT, description TEXT, amountRequested REAL, amountApproved "
+                   "REAL, "
+                   "status TEXT, submittedOn TEXT, decisionNotes TEXT, paidOn TEXT, updatedAt TEXT" +
+                   unique("code");
+        QTest::newRow("meetings") << "meetings"
+                                  << id + "code TEXT" + key +
+                                         ", title TEXT, date TEXT, venue TEXT, status TEXT, agenda TEXT, "
+                                         "minutes TEXT, updatedAt TEXT" +
+                                         unique("code");
+        QTest::newRow("documents")
+            << "documents"
+            << id + "code TEXT NOT NULL, title TEXT, category TEXT, date TEXT, description TEXT, tags TEXT, "
+                    "isConfidential INTEGER NOT NULL DEFAULT 0, meetingCode TEXT, fileName TEXT, "
+                    "fileSize INTEGER NOT NULL DEFAULT 0, uploadedBy TEXT, updatedAt TEXT, UNIQUE(code "
+                    "BINARY)";
+        QTest::newRow("documentFiles")
+            << "documentFiles" << id + "code TEXT NOT NULL, bytes BLOB, UNIQUE(code BINARY)";
+    }
+    void newFileHoldsTheWrittenSchema() {
+        QFETCH(QString, table);
+        QFETCH(QString, schema);
+        test::TempDataDir dir;
+        const OpenedStore opened = openSqliteStore("schema.ke");
+        SQLite::Database& db = opened.store->database();
+        QCOMPARE(schemaLineOfStoreTest(db, table), schema);
+        // Fifteen tables, and only these indexes besides the unique constraints'.
+        QCOMPARE(names(db, "table"),
+                 (QStringList{"contributions", "documentFiles", "documents", "expenses", "fines",
+                              "loanApplications", "loans", "meetings", "members", "meta", "params", "payouts",
+                              "repayments", "users", "welfareClaims"}));
+        SQLite::Statement indexes(db,
+                                  "SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                  "sql IS NOT NULL ORDER BY name");
+        QStringList found;
+        while (indexes.executeStep())
+            found << QString::fromStdString(indexes.getColumn(2).getString());
+        QCOMPARE(found, (QStringList{
+                            "CREATE INDEX ix_contributions_memberNumber ON contributions(memberNumber)",
+                            "CREATE INDEX ix_fines_memberNumber ON fines(memberNumber)",
+                            "CREATE INDEX ix_loanApplications_loanCode ON loanApplications(loanCode)",
+                            "CREATE INDEX ix_loanApplications_memberNumber ON loanApplications(memberNumber)",
+                            "CREATE INDEX ix_loans_memberNumber ON loans(memberNumber)",
+                            "CREATE INDEX ix_payouts_memberNumber ON payouts(memberNumber)",
+                            "CREATE INDEX ix_repayments_loanCode ON repayments(loanCode)",
+                            "CREATE INDEX ix_welfareClaims_memberNumber ON welfareClaims(memberNumber)",
+                        }));
+    }
+
     void reopenRunsNoStep() {
         test::TempDataDir dir;
         {
@@ -268,7 +415,7 @@ private slots:
         QTest::newRow("integer 0") << QVariant(0) << QVariant(false);
         QTest::newRow("integer 2") << QVariant(2) << QVariant(false);
         QTest::newRow("text true") << QVariant("true") << QVariant(false);
-        QTest::newRow("null stays unknown") << QVariant() << QVariant();
+        QTest::newRow("null reads false") << QVariant() << QVariant(false);
     }
     void flags() {
         QFETCH(QVariant, written);
@@ -411,7 +558,7 @@ private slots:
                 seen << values;
             });
             QCOMPARE(seen, (QList<QVariantList>{{QVariant(), QVariant(true), "L1", 500.0, QVariant()},
-                                                {"late", QVariant(), "L2", QVariant(), QVariant()}}));
+                                                {"late", QVariant(false), "L2", QVariant(), QVariant()}}));
             int rows = 0;
             s->scan("loans", QStringList{}, [&](const RowCursor& row) {
                 ++rows;
@@ -554,7 +701,7 @@ private slots:
                           Row{{"code", "L5"}, {"reducing", 2}}});
         const QList<Row> rows = store->rows("loans");
         QCOMPARE(rows.size(), 5);
-        const QList<QVariant> reducing{true, false, QVariant(), true, false};
+        const QList<QVariant> reducing{true, false, false, true, false};
         for (qsizetype i = 0; i < rows.size(); ++i) {
             QCOMPARE(rows[i].value("id").toLongLong(), i + 1);
             QCOMPARE(rows[i].value("code").toString(), QStringLiteral("L%1").arg(i + 1));

@@ -8,6 +8,7 @@
 #include "support/TempDataDir.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
@@ -208,6 +209,52 @@ private slots:
         QCOMPARE(int(error->kind()), int(Kind::Damaged));
         QVERIFY2(QString::fromUtf8(error->what()).contains("damaged"), error->what());
         QVERIFY2(QString::fromUtf8(error->what()).contains(path), error->what());
+        QCOMPARE(bytesOf(path), bytes);
+    }
+
+    // A damaged page that no read meets: an index page of the members overwritten with random
+    // bytes. Reading the members in id order never touches it, so the group would open and go on
+    // writing into a malformed file; the open checks the file first and writes nothing.
+    void damagedIndexPageFailsToOpen() {
+        test::TempDataDir dir;
+        const QString path = writeGroup("index.ke");
+        int page = 0;
+        int pageSize = 0;
+        {
+            const auto store = openSqliteStore("index.ke").store;
+            QList<Row> many;
+            for (int i = 0; i < 2000; ++i)
+                many << member(QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0')));
+            store->insertAll("members", many);
+            page = store->database()
+                       .execAndGet(
+                           "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_members_1'")
+                       .getInt();
+            pageSize = store->database().execAndGet("PRAGMA page_size").getInt();
+        }
+        QVERIFY(page > 1);
+        QByteArray bytes = bytesOf(path);
+        QRandomGenerator random(48);
+        for (int i = 0; i < pageSize; ++i)
+            bytes[qsizetype(page - 1) * pageSize + i] = char(random.bounded(256));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        // The damage is where no read in id order goes.
+        {
+            SQLite::Database raw(path.toStdString(), SQLite::OPEN_READONLY);
+            QCOMPARE(raw.execAndGet("SELECT COUNT(*) FROM (SELECT * FROM members ORDER BY id)").getInt(),
+                     2002);
+        }
+        const std::optional<StoreError> error = failureOf([] { openSqliteStore("index.ke"); });
+        QVERIFY(error.has_value());
+        QCOMPARE(int(error->kind()), int(Kind::Damaged));
+        QVERIFY2(QString::fromUtf8(error->what()).contains("damaged"), error->what());
+        QVERIFY2(QString::fromUtf8(error->what()).contains("Restore it from a backup"), error->what());
+        QVERIFY2(QString::fromUtf8(error->what()).contains(path), error->what());
+        QCOMPARE(describeError(*error), QString::fromUtf8(error->what()));
         QCOMPARE(bytesOf(path), bytes);
     }
 

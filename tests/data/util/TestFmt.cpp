@@ -192,6 +192,9 @@ void TestFmt::initials_data() {
                                         << "JW";
     QTest::newRow("runs of blanks around") << "  mary   anne  "
                                            << "MA";
+    QTest::newRow("a no-break space between words") << QString::fromUtf8("jane\u00a0wanjiku") << "JW";
+    QTest::newRow("an ideographic space and an em space")
+        << QString::fromUtf8("mary\u3000anne\u2003njeri") << "MN";
     QTest::newRow("accented letter") << QString::fromUtf8("élodie kamau") << QString::fromUtf8("ÉK");
 }
 

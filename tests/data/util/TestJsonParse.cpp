@@ -75,6 +75,34 @@ private slots:
         QVERIFY(!JsonParse::tryParse(text));
     }
 
+    // Two things the JSON library lets through or throws as no parse error of its own: it takes a
+    // NUL byte for the end of the text, and a number past a double's range escapes as out_of_range.
+    // Both are parse errors here, and say where.
+    void refusesWhatTheLibraryMisreads_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("byte");
+        QTest::newRow("a NUL after a document") << QByteArray("{}\0{\"more\": 1}", 14) << 3;
+        QTest::newRow("a NUL inside a text") << QByteArray("[\"a\0b\"]", 7) << 4;
+        QTest::newRow("a NUL alone") << QByteArray("\0", 1) << 1;
+        QTest::newRow("an error before the NUL") << QByteArray("[1,,\0]", 6) << 4;
+        QTest::newRow("a number past a double") << QByteArray(R"({"a": [1, 1e400]})") << 11;
+        QTest::newRow("below the negative range") << QByteArray("-1.8e309") << 1;
+        QTest::newRow("four hundred digits") << QByteArray("[" + QByteArray(400, '9') + "]") << 2;
+    }
+    void refusesWhatTheLibraryMisreads() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, byte);
+        try {
+            JsonParse::parse(text);
+            QFAIL("parsed");
+        } catch (const JsonParseError& e) {
+            QVERIFY(!e.tooDeep());
+            QCOMPARE(e.byte(), std::size_t(byte));
+        }
+        QVERIFY(!JsonParse::tryParse(text));
+        QVERIFY(!JsonParse::tryParse(QString::fromUtf8(text)));
+    }
+
     // Every JSON text from outside (a file, a seed, a server's answer, a stored value) becomes a
     // value here and nowhere else: no other file of the program calls a parser of its own.
     void noOtherParseInTheProgram() {

@@ -119,8 +119,9 @@ private slots:
         LoginScreen* s = loginOf(w);
         type(s->emailField(), QStringLiteral("   "));
         QTest::mouseClick(s->signInButton(), Qt::LeftButton);
-        QCOMPARE(s->emailField()->errorText(),
-                 QStringLiteral("Enter your email, e.g. ") + LoginScreen::kExampleEmail);
+        // The one example login of every message: the hint's and the unknown group's alike.
+        QCOMPARE(s->emailField()->errorText(), QStringLiteral("Enter your email, e.g. M005@umoja.chama"));
+        QCOMPARE(LoginScreen::kExampleEmail, LocalChamas::kExampleLogin);
         QVERIFY(!s->isBusy());
         QVERIFY(w.session.server.requestsTo(QStringLiteral("/v1/auth/login")).isEmpty());
     }

@@ -254,6 +254,24 @@ private slots:
         QVERIFY(!world.group.find("contributions", "code", "C-FILE-1").isEmpty());
     }
 
+    // A file far larger than any group's is refused by its size with a sentence that says so,
+    // and not a byte of it is read.
+    void aFileBeyondTheLargestIsNeverRead() {
+        ReconWorld world;
+        QVERIFY(world.open());
+        const auto reads = std::make_shared<std::atomic<int>>(0);
+        world.picker->next = PickedFile("huge.json", ExchangeFile::kLargestFile + 1, [reads] {
+            ++*reads;
+            return QByteArray("{}");
+        });
+        click(world.screen->exchangeCard()->importButton());
+        QVERIFY(world.idle());
+        QCOMPARE(world.lastToast(), ExchangeFile::kTooLarge);
+        QVERIFY(world.lastToastIsError());
+        QCOMPARE(reads->load(), 0);
+        QVERIFY(!world.h().topOverlay());
+    }
+
     // The user leaves while the question is open and then answers Import: the records land (or,
     // refused, nothing does), every view reloads after a landed import, and the outcome is
     // toasted in the window all the same.
