@@ -222,8 +222,9 @@ QCoro::Task<> AuthController::signOut() {
             const QString tenant = signedIn->store->tenant();
             const std::shared_ptr<SecureStore> secure = ref().read(secureStoreProvider);
             const std::optional<CoreConnection> connection = ref().read(coreConnectionProvider);
+            // A token goes only to the server it came from, whatever the settings say now.
             if (connection)
-                co_await ApiChamaRepository::logout(plainClient(serverUrl, connection->token));
+                co_await ApiChamaRepository::logout(plainClient(connection->serverUrl, connection->token));
             co_await CoreConnectionController::forget(secure, tenant);
         }
     }

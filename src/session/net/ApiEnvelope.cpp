@@ -12,6 +12,10 @@ bool failed(const Json& body) {
     return success != body.end() && success->is_boolean() && !success->get<bool>();
 }
 
+bool readable(const Json& body) {
+    return body.is_object();
+}
+
 std::optional<QString> message(const Json& body) {
     if (!body.is_object())
         return std::nullopt;
@@ -29,9 +33,18 @@ Json payload(const Json& body) {
 }
 
 Json unwrap(const ApiResponse& response) {
-    if (failed(response.body))
-        throw ApiException(message(response.body).value_or(kFailedMessage), response.status);
+    if (failed(response.body)) {
+        const std::optional<QString> text = message(response.body);
+        // A blank message would make a blank toast.
+        throw ApiException(text && !text->trimmed().isEmpty() ? *text : kFailedMessage, response.status);
+    }
     return payload(response.body);
+}
+
+Json unwrapConfirmed(const ApiResponse& response) {
+    if (!readable(response.body))
+        throw ApiException(kUnreadableMessage, response.status);
+    return unwrap(response);
 }
 
 } // namespace vorimo::ApiEnvelope

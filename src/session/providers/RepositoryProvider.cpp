@@ -12,7 +12,10 @@
 namespace vorimo {
 
 std::shared_ptr<ChamaRepository> buildRepository(Ref& ref) {
-    ref.watch(dataVersionProvider); // its value is not used: a bump only rebuilds
+    // Its value is not used: a bump only rebuilds, as a reload of the same session, so the data
+    // providers keep showing what they hold while they fetch again. A new session or sign-in is a
+    // new input: they drop what belonged to the one before.
+    ref.reloadOn(dataVersionProvider);
     const AuthState state = ref.watch(authControllerProvider);
     const SignedIn* signedIn = state.signedIn();
     if (signedIn && signedIn->store)

@@ -11,6 +11,8 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <atomic>
+
 namespace vorimo {
 
 namespace {
@@ -19,14 +21,18 @@ constexpr qsizetype kKeyLength = 200;
 constexpr qsizetype kActionLength = 255;
 constexpr qsizetype kTraceLines = 40;
 
+// Changed on the GUI thread only; of it the handler, on any thread, reads `previous` alone.
 struct ReporterState {
     std::optional<QString> serverUrl;
     std::optional<QString> token;
     QStringList sent;
-    QtMessageHandler previous = nullptr;
+    std::atomic<QtMessageHandler> previous = nullptr; // read by the handler on any thread
     bool installed = false;
-    bool inHandler = false;
 };
+
+// Set while this thread's handler works, so that what a report logs is not reported in turn.
+// One per thread: a flag shared by all would make one thread's message swallow another's.
+thread_local bool t_inHandler = false;
 
 ReporterState& state() {
     static ReporterState s;
@@ -46,13 +52,12 @@ QString messageTypeName(QtMsgType type) {
 }
 
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    ReporterState& s = state();
-    if (s.previous)
-        s.previous(type, context, message);
+    if (const QtMessageHandler previous = state().previous.load())
+        previous(type, context, message);
     // Qt reports recoverable trouble as warnings (many harmless); critical and fatal are the errors.
-    if ((type != QtCriticalMsg && type != QtFatalMsg) || s.inHandler)
+    if ((type != QtCriticalMsg && type != QtFatalMsg) || t_inHandler)
         return;
-    s.inHandler = true;
+    t_inHandler = true;
     const QString text = messageTypeName(type) + QStringLiteral(": ") + message;
     std::optional<QString> trace;
     if (context.file)
@@ -63,15 +68,14 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
     ErrorReporter::Options options;
     if (context.category)
         options.where = QString::fromUtf8(context.category);
+    // The set of sent keys lives on the GUI thread; without an application nothing could send.
     QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread()) {
-        // The set of sent keys lives on the GUI thread.
+    if (app && QThread::currentThread() != app->thread())
         QMetaObject::invokeMethod(
             app, [text, trace, options] { startReport(text, trace, options); }, Qt::QueuedConnection);
-    } else {
+    else if (app)
         startReport(text, trace, options);
-    }
-    s.inHandler = false;
+    t_inHandler = false;
 }
 
 Json reportBody(const QString& text, const std::optional<QString>& trace,

@@ -8,8 +8,13 @@ FallbackSecureStore::FallbackSecureStore(std::shared_ptr<SecureStore> keychain)
     : m_keychain(std::move(keychain)) {}
 
 bool FallbackSecureStore::fallsBack(const SecureStoreError& error) {
-    if (!error.unavailable() || m_mode == Mode::Keychain)
+    if (!error.unavailable() || m_mode == Mode::Keychain) {
+        if (!m_failureTold) {
+            m_failureTold = true;
+            qCritical("The keychain failed (%s); what it should keep is not kept.", error.what());
+        }
         return false;
+    }
     if (m_mode == Mode::Unknown) {
         m_mode = Mode::Memory;
         qWarning("No keychain is available (%s); the session is kept in memory for this run only.",

@@ -8,8 +8,9 @@ namespace vorimo {
 
 // The run-time secure store: the keychain, unless its first answer says no keychain is there.
 // Then the secrets live in memory for this run only (the user signs in again next start), with
-// one warning; never in plain text on disk. Once the keychain has answered, its failures are
-// passed on as they are.
+// one warning; never in plain text on disk. A keychain that answers with a failure (at once or
+// later) is no missing keychain: its failures are passed on as they are, and the first of the run
+// is logged as a critical error (which the error reporter sends).
 class FallbackSecureStore final : public SecureStore {
 public:
     explicit FallbackSecureStore(std::shared_ptr<SecureStore> keychain);
@@ -29,6 +30,7 @@ private:
     std::shared_ptr<SecureStore> m_keychain;
     MemorySecureStore m_memory;
     Mode m_mode = Mode::Unknown;
+    bool m_failureTold = false;
 };
 
 } // namespace vorimo

@@ -3,8 +3,6 @@
 #include <QCoroSignal>
 #include <QMetaObject>
 
-#include <qt6keychain/keychain.h>
-
 #include <memory>
 
 namespace vorimo {
@@ -31,15 +29,26 @@ QCoro::Task<> run(QKeychain::Job* job) {
 }
 
 SecureStoreError failure(const QKeychain::Job& job, const char* action) {
-    const auto code = job.error();
-    const bool unavailable = code == QKeychain::NoBackendAvailable || code == QKeychain::NotImplemented ||
-                             code == QKeychain::OtherError;
-    return SecureStoreError(std::string("The keychain could not ") + action + ": " +
-                                job.errorString().toStdString(),
-                            unavailable);
+    return SecureStoreError(
+        std::string("The keychain could not ") + action + ": " + job.errorString().toStdString(),
+        KeychainSecureStore::meansNoKeychain(job.error(), KeychainSecureStore::platformBackend()));
 }
 
 } // namespace
+
+KeychainSecureStore::Backend KeychainSecureStore::platformBackend() {
+#ifdef Q_OS_WIN
+    return Backend::CredentialManager;
+#else
+    return Backend::SecretService;
+#endif
+}
+
+bool KeychainSecureStore::meansNoKeychain(QKeychain::Error code, Backend backend) {
+    if (code == QKeychain::NoBackendAvailable || code == QKeychain::NotImplemented)
+        return true;
+    return code == QKeychain::OtherError && backend == Backend::SecretService;
+}
 
 KeychainSecureStore::KeychainSecureStore(QString service)
     : m_service(std::move(service)) {}

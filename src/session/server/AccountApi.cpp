@@ -2,6 +2,7 @@
 
 #include "data/errors/ApiException.h"
 #include "data/util/JsonRead.h"
+#include "session/net/ApiEnvelope.h"
 #include "session/net/RequestUrl.h"
 #include "session/server/ApiCalls.h"
 
@@ -22,8 +23,18 @@ QCoro::Task<Json> flattened(QCoro::Task<ApiResponse> call) {
     }
 }
 
+// As flattened, for a call whose answer must confirm it (a sign-in, a change): one that cannot
+// be read as the envelope (a proxy's or captive portal's page) fails instead of counting as done.
+QCoro::Task<Json> confirmed(QCoro::Task<ApiResponse> call) {
+    QCoro::Task<ApiResponse> answering = ApiCalls::response(std::move(call));
+    const ApiResponse answer = co_await std::move(answering);
+    if (!ApiEnvelope::readable(answer.body))
+        throw ApiException(ApiEnvelope::kUnreadableMessage, answer.status);
+    co_return AccountApi::flatten(answer.body);
+}
+
 QCoro::Task<AuthAnswer> authAnswer(QCoro::Task<ApiResponse> call) {
-    const Json answer = co_await flattened(std::move(call));
+    const Json answer = co_await confirmed(std::move(call));
     AccountApi::ensureAccepted(answer);
     co_return AuthAnswer::fromAnswer(answer);
 }
@@ -67,7 +78,7 @@ const Json& AccountApi::ensureAccepted(const Json& flattened) {
 QCoro::Task<Json> AccountApi::forgotPassword(QString email) {
     Json body = Json::object();
     body["email"] = text(email);
-    return flattened(m_apiClient.post(QStringLiteral("/v1/auth/forgot-password"), std::move(body)));
+    return confirmed(m_apiClient.post(QStringLiteral("/v1/auth/forgot-password"), std::move(body)));
 }
 
 QCoro::Task<Json> AccountApi::resetPassword(QString email, QString code, QString password) {
@@ -75,7 +86,7 @@ QCoro::Task<Json> AccountApi::resetPassword(QString email, QString code, QString
     body["email"] = text(email);
     body["code"] = text(code);
     body["password"] = text(password);
-    return flattened(m_apiClient.post(QStringLiteral("/v1/auth/reset-password"), std::move(body)));
+    return confirmed(m_apiClient.post(QStringLiteral("/v1/auth/reset-password"), std::move(body)));
 }
 
 QCoro::Task<AuthAnswer> AccountApi::registerGroup(QString groupName, QString name, QString email,
@@ -104,7 +115,7 @@ QCoro::Task<Json> AccountApi::resendCode(QString email) {
     Json body = Json::object();
     body["email"] = text(email);
     body["purpose"] = "verify";
-    return flattened(m_apiClient.post(QStringLiteral("/v1/auth/resend-code"), std::move(body)));
+    return confirmed(m_apiClient.post(QStringLiteral("/v1/auth/resend-code"), std::move(body)));
 }
 
 QCoro::Task<AuthAnswer> AccountApi::google(QString idToken) {
@@ -139,11 +150,11 @@ QCoro::Task<Json> AccountApi::createUser(QString email, QString password, QStrin
     body["name"] = textOrNull(name);
     body["phone"] = textOrNull(phone);
     body["changePasswordOnFirstLogon"] = changePasswordOnFirstLogon;
-    return flattened(m_apiClient.post(QStringLiteral("/v1/users"), std::move(body)));
+    return confirmed(m_apiClient.post(QStringLiteral("/v1/users"), std::move(body)));
 }
 
 QCoro::Task<Json> AccountApi::updateUser(QString id, Json body) {
-    return flattened(m_apiClient.put(QStringLiteral("/v1/users/") + pathSegment(id), std::move(body)));
+    return confirmed(m_apiClient.put(QStringLiteral("/v1/users/") + pathSegment(id), std::move(body)));
 }
 
 QCoro::Task<Json> AccountApi::platformStats() {
@@ -159,7 +170,7 @@ QCoro::Task<QList<Json>> AccountApi::platformGroups() {
 QCoro::Task<Json> AccountApi::suspendGroup(qint64 id, bool suspended) {
     Json body = Json::object();
     body["suspended"] = suspended;
-    return flattened(m_apiClient.post(QStringLiteral("/v1/platform/groups/%1/suspend").arg(pathSegment(id)),
+    return confirmed(m_apiClient.post(QStringLiteral("/v1/platform/groups/%1/suspend").arg(pathSegment(id)),
                                       std::move(body)));
 }
 
@@ -168,7 +179,7 @@ QCoro::Task<Json> AccountApi::platformSettings() {
 }
 
 QCoro::Task<Json> AccountApi::savePlatformSettings(Json values) {
-    return flattened(m_apiClient.put(QStringLiteral("/v1/platform/settings"), std::move(values)));
+    return confirmed(m_apiClient.put(QStringLiteral("/v1/platform/settings"), std::move(values)));
 }
 
 } // namespace vorimo

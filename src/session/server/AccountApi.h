@@ -20,8 +20,10 @@ namespace vorimo {
 // (see flatten), and only the calls that can sign a user in read it further into AuthAnswer. A 2xx
 // answer whose "success" is the JSON value false is a refusal, never a success: a flattened answer
 // carries the mark "_failed": true (its readers fail with ensureAccepted), and the calls that
-// answer an AuthAnswer fail at once. A status outside 200 to 299 fails with
-// ApiException::fromTransportError.
+// answer an AuthAnswer fail at once. The sign-ins and the calls that change something fail with
+// ApiEnvelope::kUnreadableMessage when their answer cannot be read as the envelope (a proxy's or
+// captive portal's page); the reads take it as an empty answer. A status outside 200 to 299 fails
+// with ApiException::fromTransportError.
 // Body values are sent as the caller passes them. Stateless apart from its client.
 class AccountApi final {
 public:

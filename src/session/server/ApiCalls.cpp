@@ -12,9 +12,14 @@ QCoro::Task<Json> send(QCoro::Task<ApiResponse> call) {
     co_return ApiEnvelope::unwrap(answer);
 }
 
+QCoro::Task<Json> sendConfirmed(QCoro::Task<ApiResponse> call) {
+    const ApiResponse answer = co_await response(std::move(call));
+    co_return ApiEnvelope::unwrapConfirmed(answer);
+}
+
 QCoro::Task<QString> message(QCoro::Task<ApiResponse> call) {
     const ApiResponse answer = co_await response(std::move(call));
-    ApiEnvelope::unwrap(answer); // throws for "success": false
+    ApiEnvelope::unwrapConfirmed(answer); // throws for "success": false or no envelope
     co_return ApiEnvelope::message(answer.body).value_or(QString());
 }
 

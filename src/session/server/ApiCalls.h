@@ -23,7 +23,12 @@ namespace vorimo::ApiCalls {
 // failure is rethrown as ApiException::fromTransportError.
 QCoro::Task<Json> send(QCoro::Task<ApiResponse> call);
 
-// As send, but answers the envelope's "message" text (empty when there is none).
+// As send, for a call whose answer must confirm it (a write, the restore of a session): an answer
+// that cannot be read as the envelope (a proxy's or captive portal's page, an empty body) throws
+// ApiException with ApiEnvelope::kUnreadableMessage instead of counting as success.
+QCoro::Task<Json> sendConfirmed(QCoro::Task<ApiResponse> call);
+
+// As sendConfirmed, but answers the envelope's "message" text (empty when there is none).
 QCoro::Task<QString> message(QCoro::Task<ApiResponse> call);
 
 // Awaits the request with no envelope test; a transport failure becomes an ApiException.

@@ -1,6 +1,7 @@
 #include "session/server/ApiChamaRepository.h"
 
 #include "data/errors/ApiException.h"
+#include "session/net/ApiEnvelope.h"
 #include "session/net/RequestUrl.h"
 #include "session/server/ApiCalls.h"
 
@@ -28,6 +29,8 @@ QCoro::Task<SignInResult> ApiChamaRepository::login(ApiClient client, QString em
     body["client"] = "mobile";
     const ApiResponse answer =
         co_await ApiCalls::response(client.post(QStringLiteral("/v1/auth/login"), body));
+    if (!ApiEnvelope::readable(answer.body))
+        throw ApiException(ApiEnvelope::kUnreadableMessage, answer.status);
 
     // "data" is read whatever "success" says: only the token decides.
     const Json outer = ApiCalls::object(answer.body);
@@ -49,7 +52,8 @@ QCoro::Task<void> ApiChamaRepository::logout(ApiClient client) {
 }
 
 QCoro::Task<Me> ApiChamaRepository::me() {
-    const Json data = co_await ApiCalls::send(m_apiClient.get(
+    // The restore of a session rests on it: a page in the server's place is no user.
+    const Json data = co_await ApiCalls::sendConfirmed(m_apiClient.get(
         QStringLiteral("/v1/auth/me"), ApiCalls::query(QStringLiteral("refresh"), QStringLiteral("1"))));
     co_return Me::fromJson(ApiCalls::object(data));
 }
@@ -154,7 +158,7 @@ QCoro::Task<Me> ApiChamaRepository::changePassword(QString currentPassword, QStr
     Json body = Json::object();
     body["currentPassword"] = ApiCalls::text(currentPassword);
     body["newPassword"] = ApiCalls::text(newPassword);
-    const Json data = co_await ApiCalls::send(
+    const Json data = co_await ApiCalls::sendConfirmed(
         m_apiClient.post(QStringLiteral("/v1/auth/change-password"), std::move(body)));
     co_return Me::fromJson(ApiCalls::object(data));
 }

@@ -41,6 +41,7 @@ void Element::rebuild() {
     releaseBuild();
     ++m_generation;
     m_status = Status::Clean;
+    m_builtForNewInput = std::exchange(m_newInput, false);
     m_building = true;
     ++m_container->m_buildDepth;
     const auto done = qScopeGuard([this] {
@@ -70,10 +71,11 @@ void Element::ensureFresh() {
         rebuild();
 }
 
-void Element::markDirty() {
+void Element::markDirty(bool newInput) {
     if (!m_mounted)
         return;
     ++m_generation; // the running build's late result and its Ref are stale from now on
+    m_newInput = m_newInput || newInput;
     if (m_status == Status::Dirty)
         return;
     const bool wasClean = m_status == Status::Clean;
@@ -95,34 +97,42 @@ void Element::markCheck() {
         m_container->enqueue(weak_from_this());
 }
 
-bool Element::reachedBy(const Element* dependency) const {
+Element::Reach Element::reachedBy(const Element* dependency, bool newInput) const {
+    Reach reach = Reach::None;
     for (const auto& edge : m_dependencies) {
         if (edge.target.get() != dependency)
             continue;
-        if (!edge.gate)
-            return true;
-        try {
-            if (edge.gate())
-                return true;
-        } catch (...) {
-            return true; // a selector that fails on the new value: let the rebuild report it
+        bool reached = !edge.gate;
+        if (!reached) {
+            try {
+                reached = edge.gate();
+            } catch (...) {
+                reached = true; // a selector that fails on the new value: let the rebuild report it
+            }
         }
+        if (!reached)
+            continue;
+        if (newInput && !edge.reload)
+            return Reach::NewInput;
+        reach = Reach::Reload;
     }
-    return false;
+    return reach;
 }
 
-void Element::propagateChange() {
+void Element::propagateChange(bool newInput) {
     auto dependents = m_dependents;
     std::sort(dependents.begin(), dependents.end());
     dependents.erase(std::unique(dependents.begin(), dependents.end()), dependents.end());
-    for (auto* dependent : dependents)
-        if (dependent->reachedBy(this))
-            dependent->markDirty();
+    for (auto* dependent : dependents) {
+        const Reach reach = dependent->reachedBy(this, newInput);
+        if (reach != Reach::None)
+            dependent->markDirty(reach == Reach::NewInput);
+    }
 }
 
-void Element::addDependency(std::shared_ptr<Element> target, std::function<bool()> gate) {
+void Element::addDependency(std::shared_ptr<Element> target, std::function<bool()> gate, bool reload) {
     target->m_dependents.push_back(this);
-    m_dependencies.push_back({std::move(target), std::move(gate)});
+    m_dependencies.push_back({std::move(target), std::move(gate), reload});
 }
 
 void Element::addDisposer(std::function<void()> disposer) {

@@ -17,8 +17,11 @@
 //   or an object held by pointer, compares by identity). A selection is compared on its own.
 // - Dependencies are recorded afresh on every build; a provider rebuilds only when something
 //   its last build watched changed, or when it is invalidated.
-// - A FutureProvider keeps its last value (or error) while it reloads. A result that arrives
-//   after an invalidation, a rebuild or a disposal is dropped. Failures are never retried by
+// - A FutureProvider keeps its last value (or error) while it reloads (an invalidation, a
+//   refresh, a change of what it watches through reloadOn, or a reload of such a provider
+//   upstream). When an input it watches changes, what it held was built from something else: it
+//   starts again from loading with nothing. A result that arrives after an invalidation, a
+//   rebuild or a disposal is dropped. Failures are never retried by
 //   themselves: they stay until an invalidation, a refresh or a new build.
 // - An auto-dispose provider is dropped one event-loop turn after its last listener and
 //   dependent left; a listener that comes back within that turn keeps it.
@@ -69,6 +72,9 @@ public:
     Ref() = default;
 
     template <class P> typename P::Value watch(const P& provider) const;
+    // As watch, for a signal to load again rather than an input: its change is a reload of this
+    // provider (and of what watches it), so a future keeps its value meanwhile.
+    template <class P> typename P::Value reloadOn(const P& provider) const;
     // Depends only on selector(value): a change that leaves the selection equal is not seen.
     template <class P, class F> auto select(const P& provider, F selector) const;
     template <class P> typename P::Value read(const P& provider) const;

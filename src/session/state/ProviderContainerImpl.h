@@ -76,12 +76,14 @@ public:
         if (m_inBuild)
             this->m_value.emplace(std::move(next)); // finished without suspending
         else
-            this->replaceValue(std::move(next));
+            this->replaceValue(std::move(next), this->builtForNewInput());
     }
 
 private:
     void buildValue() override {
-        this->m_value.emplace(this->m_value ? this->m_value->asLoading() : AsyncValue<T>());
+        // A reload keeps what was there; what was built from another input is not this value.
+        const bool keep = this->m_value && !this->builtForNewInput();
+        this->m_value.emplace(keep ? this->m_value->asLoading() : AsyncValue<T>());
         this->m_error = nullptr;
         const auto generation = this->generation();
         m_inBuild = true;
@@ -264,6 +266,15 @@ template <class P> typename P::Value Ref::watch(const P& provider) const {
     target->ensureFresh();
     if (current(*me))
         me->addDependency(target, nullptr);
+    return target->get();
+}
+
+template <class P> typename P::Value Ref::reloadOn(const P& provider) const {
+    auto me = self();
+    auto target = me->container().mount(provider);
+    target->ensureFresh();
+    if (current(*me))
+        me->addDependency(target, nullptr, true);
     return target->get();
 }
 

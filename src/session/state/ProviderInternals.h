@@ -68,11 +68,14 @@ public:
     void mount(std::uint64_t order);
     // Rebuilds when invalidated or when a dependency's change reached this element.
     void ensureFresh();
-    // The value is out of date: results of the running build are dropped from now on.
-    void markDirty();
+    // The value is out of date: results of the running build are dropped from now on. A new input
+    // (a watched value changed) makes what was built before belong to something else; without
+    // one it is a reload of the same thing (an invalidation).
+    void markDirty(bool newInput = false);
     // Records that the current build depends on target; a gate, when given, decides whether a
-    // change of target reaches this element (selections).
-    void addDependency(std::shared_ptr<Element> target, std::function<bool()> gate);
+    // change of target reaches this element (selections). A reload edge makes a change of target
+    // a reload of this element, never a new input.
+    void addDependency(std::shared_ptr<Element> target, std::function<bool()> gate, bool reload = false);
     void addDisposer(std::function<void()> disposer);
     void keepSubscription(Subscription subscription);
     // Runs work on a later event-loop turn, while this element is still mounted.
@@ -87,8 +90,11 @@ public:
 protected:
     virtual void performBuild() = 0;
     virtual void disposed() {}
-    // After the value changed: marks the dependents it reaches and queues the notification.
-    void propagateChange();
+    // Whether the build under way (or the last one) came of a new input rather than a reload.
+    bool builtForNewInput() const { return m_builtForNewInput; }
+    // After the value changed: marks the dependents it reaches and queues the notification. The
+    // change is a new input for them when it came of one here, or of a state set from outside.
+    void propagateChange(bool newInput);
     void notifyLater(std::function<void()> notification);
     void requestFlush();
     int m_listenerCount = 0;
@@ -98,11 +104,13 @@ private:
     struct Dependency {
         std::shared_ptr<Element> target;
         std::function<bool()> gate;
+        bool reload = false;
     };
+    enum class Reach { None, Reload, NewInput };
 
     void rebuild();
     void markCheck();
-    bool reachedBy(const Element* dependency) const;
+    Reach reachedBy(const Element* dependency, bool newInput) const;
     void releaseBuild();
     bool unused() const { return m_listenerCount == 0 && m_dependents.empty(); }
 
@@ -118,6 +126,8 @@ private:
     bool m_mounted = false;
     bool m_building = false;
     bool m_disposeQueued = false;
+    bool m_newInput = false;         // a dirty mark of this round came of a new input
+    bool m_builtForNewInput = false; // ... and the build that followed took it
 };
 
 // An element holding a value of T, or the exception its last build threw.
@@ -161,7 +171,7 @@ public:
         if (building())
             throw std::logic_error("a notifier cannot set its state while it builds; use Ref::schedule");
         ensureContainerIdle();
-        replaceValue(std::move(next));
+        replaceValue(std::move(next), true);
     }
 
 protected:
@@ -170,17 +180,17 @@ protected:
         const auto previousError = m_error;
         buildValue();
         if (!sameAs(previous, previousError))
-            announce(previous);
+            announce(previous, builtForNewInput());
     }
     // Sets m_value or m_error.
     virtual void buildValue() = 0;
 
-    void replaceValue(T next) {
+    void replaceValue(T next, bool newInput) {
         if (!m_error && m_value && sameValue(*m_value, next))
             return;
         auto previous = std::exchange(m_value, std::optional<T>(std::move(next)));
         m_error = nullptr;
-        announce(previous);
+        announce(previous, newInput);
     }
 
     std::optional<T> m_value;
@@ -203,8 +213,8 @@ private:
     }
 
     // Listeners hear of changes between two values; a failed build reaches dependents only.
-    void announce(const std::optional<T>& previous) {
-        propagateChange();
+    void announce(const std::optional<T>& previous, bool newInput) {
+        propagateChange(newInput);
         if (previous && m_value && !m_error && !m_listeners.empty()) {
             std::vector<std::uint64_t> ids;
             ids.reserve(m_listeners.size());

@@ -32,7 +32,7 @@ DeviceSummary summarise(ChamaStore& store) {
 
 const FutureProvider<DeviceSummary> deviceSummaryProvider(
     [](Ref ref) -> QCoro::Task<DeviceSummary> {
-        ref.watch(dataVersionProvider);
+        ref.reloadOn(dataVersionProvider);
         const std::shared_ptr<ChamaStore> store = ref.watch(localStoreProvider);
         if (!store)
             throw ApiException(QStringLiteral("Sign in to a chama on this device first."));

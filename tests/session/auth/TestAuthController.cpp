@@ -1,3 +1,4 @@
+#include "session/settings/QSettingsPreferenceStore.h"
 #include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
 
@@ -6,6 +7,8 @@
 #include "session/providers/RepositoryProvider.h"
 #include "session/secrets/FailingSecureStore.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vorimo;
@@ -419,6 +422,66 @@ private slots:
         const auto logouts = f.server.requestsTo("/v1/auth/logout");
         QVERIFY(!logouts.isEmpty()); // a dropped post may be sent again
         QCOMPARE(logouts.at(0).header("Authorization"), QByteArray("Bearer tok-core"));
+    }
+
+    // The preference file keeps settings only: after a server sign-in, and after a linking one,
+    // the token and the password are in the secure store and nowhere in that file.
+    void preferenceFileHoldsNoTokenOrPassword_data() {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<bool>("linking");
+        QTest::newRow("server sign-in") << "ann@acme.group" << false;
+        QTest::newRow("linking sign-in") << "M005@umoja.chama" << true;
+    }
+    void preferenceFileHoldsNoTokenOrPassword() {
+        QFETCH(QString, login);
+        QFETCH(bool, linking);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+        SessionFixture f({preferencesProvider.overrideWithValue(
+            std::shared_ptr<PreferenceStore>(std::make_shared<QSettingsPreferenceStore>(path)))});
+        QVERIFY(f.restored());
+        const QString token = QStringLiteral("tok-9f3a7c");
+        const QString password = QStringLiteral("Pw-77-kept-apart");
+        f.server.on("POST", "/v1/auth/login", loginReply(token, login));
+        QVERIFY(await(f.auth().signIn(login, password)).ok());
+        QVERIFY(f.signedIn());
+        QCOMPARE(f.signedIn()->store != nullptr, linking);
+        if (linking) {
+            QVERIFY(waitUntil([&] { return f.connection().has_value(); }));
+            QCOMPARE(f.connection()->token, token);
+        } else {
+            QCOMPARE(f.stored(QStringLiteral("lumeko_token")), std::optional<QString>(token));
+        }
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("last_user_name")); // the settings were written here
+        QVERIFY(!text.contains(token.toUtf8()));
+        QVERIFY(!text.contains(password.toUtf8()));
+    }
+
+    // A linked group's token goes back only to the server its connection was made against, never
+    // to the address the settings hold now.
+    void signOutSendsTheConnectionsTokenToItsOwnServer() {
+        SessionFixture f;
+        FakeApiServer own;
+        own.on("POST", "/v1/auth/logout", FakeReply::success());
+        f.server.on("POST", "/v1/auth/logout", FakeReply::success());
+        QVERIFY(f.restored());
+        f.setLocalPassword(kUmoja, QStringLiteral("M005"), kSecret);
+        const CoreConnection connection{own.baseUrl(), QStringLiteral("M005@umoja.chama"),
+                                        QStringLiteral("tok-own"), false};
+        QVERIFY(await(CoreConnectionController::save(f.secure, kUmoja, connection)).ok());
+        QVERIFY(await(f.auth().signInLocal(kUmoja, QStringLiteral("M005"), kSecret)).ok());
+        QVERIFY(waitUntil([&] { return f.connection().has_value(); }));
+
+        QVERIFY(await(f.auth().signOut()).ok());
+        const auto logouts = own.requestsTo("/v1/auth/logout");
+        QCOMPARE(logouts.size(), 1);
+        QCOMPARE(logouts.at(0).header("Authorization"), QByteArray("Bearer tok-own"));
+        QVERIFY(f.server.requestsTo("/v1/auth/logout").isEmpty());
     }
 
     // Without a loaded connection the group's key is still deleted, and nothing goes to the server.

@@ -71,11 +71,24 @@ private slots:
         QCOMPARE(dynamic_cast<ApiChamaRepository*>(repository.get()) != nullptr, !local);
     }
 
-    // The repository is rebuilt by a data-version bump, never by another setting.
+    // The repository is rebuilt by a data-version bump, never by another setting: in a local
+    // session, and in a server session, whose repository reads the settings' server address.
+    void repositoryRebuildsOnABumpOnly_data() {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("local session") << false;
+        QTest::newRow("server session") << true;
+    }
     void repositoryRebuildsOnABumpOnly() {
+        QFETCH(bool, server);
         SessionFixture f;
         QVERIFY(f.restored());
-        QVERIFY(await(f.auth().signInDemo(false)).ok());
+        if (server) {
+            f.server.on("POST", "/v1/auth/login", loginReply("tok-s", "ann@acme.group", true));
+            QVERIFY(await(f.auth().signIn(QStringLiteral("ann@acme.group"), "pw")).ok());
+            QVERIFY(dynamic_cast<ApiChamaRepository*>(f.container->read(repositoryProvider).get()));
+        } else {
+            QVERIFY(await(f.auth().signInDemo(false)).ok());
+        }
         auto kept = f.container->listen(repositoryProvider, [](const auto&, const auto&) {});
         const auto first = f.container->read(repositoryProvider);
         QCOMPARE(f.container->read(dataVersionProvider), 0);

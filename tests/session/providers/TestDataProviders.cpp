@@ -143,6 +143,58 @@ private slots:
         QVERIFY(!f.container->read(dashboardProvider).valueOrNull()->figures.values.empty());
     }
 
+    // What one session's group held is never shown in the next one: not while the new pick lists
+    // load, nor once their load failed.
+    void anotherSessionNeverShowsThePreviousGroupsValue_data() {
+        QTest::addColumn<bool>("newLoadFails");
+        QTest::newRow("while the new one loads") << false;
+        QTest::newRow("after the new one failed") << true;
+    }
+    void anotherSessionNeverShowsThePreviousGroupsValue() {
+        QFETCH(bool, newLoadFails);
+        SessionFixture f;
+        QVERIFY(signInOnServer(f, true));
+        Json lookups = Json::object();
+        lookups["rules"] = Json::object({{"monthlyContribution", 2500}});
+        lookups["members"] = Json::array({Json::object({{"id", 1}, {"name", "Ann Acme"}})});
+        f.server.on("GET", "/v1/settings/lookups", FakeReply::success(lookups));
+        auto shown = f.container->listen(lookupsProvider, [](const auto&, const auto&) {});
+        QVERIFY(waitUntil([&] { return f.container->read(lookupsProvider).hasValue(); }));
+
+        if (newLoadFails)
+            f.server.on("GET", "/v1/settings/lookups", FakeReply::failure(QStringLiteral("Down."), 503));
+        else
+            f.server.neverAnswer("GET", "/v1/settings/lookups");
+        QVERIFY(await(f.auth().signOut()).ok());
+        f.server.on("POST", "/v1/auth/login", loginReply("tok-b", "bo@other.group", true));
+        QVERIFY(await(f.auth().signIn(QStringLiteral("bo@other.group"), "pw")).ok());
+        QVERIFY(waitUntil([&] {
+            return f.server.requestsTo("/v1/settings/lookups").last().header("Authorization") ==
+                   QByteArray("Bearer tok-b");
+        }));
+        if (newLoadFails)
+            QVERIFY(waitUntil([&] { return !f.container->read(lookupsProvider).isLoading(); }));
+        const AsyncValue<Lookups> now = f.container->read(lookupsProvider);
+        QCOMPARE(now.hasError(), newLoadFails);
+        QVERIFY(!now.hasValue());
+    }
+
+    // A bump of the data version reloads the same session: what is shown stays while it fetches.
+    void aBumpKeepsWhatIsShownWhileItFetches() {
+        SessionFixture f;
+        QVERIFY(signInOnServer(f, true));
+        f.server.on("GET", "/v1/settings/lookups", FakeReply::success(Json::object()));
+        auto shown = f.container->listen(lookupsProvider, [](const auto&, const auto&) {});
+        QVERIFY(waitUntil([&] { return f.container->read(lookupsProvider).hasValue(); }));
+
+        f.server.neverAnswer("GET", "/v1/settings/lookups");
+        f.container->notifier(dataVersionProvider).bump();
+        QVERIFY(waitUntil([&] { return requestsTo(f.server, "/v1/settings/lookups") == 2; }));
+        const AsyncValue<Lookups> now = f.container->read(lookupsProvider);
+        QVERIFY(now.isLoading());
+        QVERIFY(now.hasValue());
+    }
+
     // refreshChama fetches again the members shown for a search and the profile shown for an id.
     void refreshChamaFetchesShownFamiliesAgain() {
         SessionFixture f;

@@ -12,8 +12,11 @@
 
 #include <QCoroTimer>
 
+#include <latch>
 #include <memory>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 using namespace vorimo;
 using vorimo::test::FakeApiServer;
@@ -213,6 +216,29 @@ private slots:
         QCOMPARE(text(body["severity"]), QString("error"));
         QCOMPARE(text(body["action"]), QString("QtCritical: layout broke"));
         QCOMPARE(text(body["context"]["library"]), QString("vorimo.test"));
+    }
+
+    // Critical messages of several threads at once are each reported: one thread's handling never
+    // swallows another's message. Rounds of them, as a lost one shows only when two meet.
+    void criticalMessagesOfSeveralThreadsAreEachReported() {
+        ErrorReporter::install();
+        constexpr int kThreads = 4;
+        constexpr int kEach = ErrorReporter::kMaxReports / kThreads;
+        for (int round = 0; round < 25; ++round) {
+            ErrorReporter::resetForTests();
+            signIn();
+            std::latch start(kThreads);
+            std::vector<std::thread> threads;
+            for (int t = 0; t < kThreads; ++t)
+                threads.emplace_back([t, round, &start] {
+                    start.arrive_and_wait();
+                    for (int i = 0; i < kEach; ++i)
+                        qCCritical(lcTest, "round %d thread %d message %d", round, t, i);
+                });
+            for (std::thread& thread : threads)
+                thread.join();
+            VORIMO_TRY_COMPARE(ErrorReporter::sentKeys().size(), kThreads * kEach);
+        }
     }
 
     void notifyExceptionsNameTheReceiver() {

@@ -1,4 +1,5 @@
 #include "data/errors/ApiException.h"
+#include "session/net/ApiEnvelope.h"
 #include "session/server/AccountApi.h"
 #include "support/AwaitTask.h"
 #include "support/session/FakeApiServer.h"
@@ -339,6 +340,32 @@ private slots:
         QCOMPARE(dumped(AccountApi::ensureAccepted(answer)), QStringLiteral(R"({"a":1})"));
         QCOMPARE(dumped(AccountApi::ensureAccepted(AccountApi::flatten(J(R"({"data":{"a":1}})")))),
                  QStringLiteral(R"({"a":1})"));
+    }
+
+    // A sign-in or a change answered 2xx with something that cannot be read as the envelope (a
+    // proxy's or captive portal's page) fails with its own message, never as done.
+    void answerThatIsNoEnvelopeFailsAChange_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<FakeReply>("reply");
+        for (int i = 0; i < callCases().size(); ++i) {
+            if (callCases()[i].method == "GET")
+                continue;
+            QTest::addRow("%s, html page", callCases()[i].name)
+                << i << FakeReply::html("<html><body>Sign in to the Wi-Fi</body></html>");
+            QTest::addRow("%s, empty", callCases()[i].name) << i << FakeReply::empty(200);
+        }
+    }
+    void answerThatIsNoEnvelopeFailsAChange() {
+        QFETCH(int, index);
+        QFETCH(FakeReply, reply);
+        const CallCase& c = callCases().at(index);
+        FakeApiServer server;
+        server.on(c.method, c.path, reply);
+        AccountApi api = accountOn(server);
+        const auto outcome = test::await(c.run(api));
+        const auto* e = test::errorAs<ApiException>(outcome);
+        QVERIFY(e);
+        QCOMPARE(e->message(), ApiEnvelope::kUnreadableMessage);
     }
 
     void textAnswerFlattensEmpty() {

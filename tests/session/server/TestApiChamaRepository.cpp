@@ -1,4 +1,5 @@
 #include "data/errors/ApiException.h"
+#include "session/net/ApiEnvelope.h"
 #include "session/server/ApiChamaRepository.h"
 #include "support/AwaitTask.h"
 #include "support/session/FakeApiServer.h"
@@ -827,8 +828,6 @@ private slots:
         QTest::newRow("success with message")
             << QByteArray(R"({"success":true,"message":"Check your e-mail first.","data":{"me":{}}})")
             << "Check your e-mail first.";
-        QTest::newRow("not an object")
-            << QByteArray(R"(["tok-9"])") << "The server did not sign you in. Try signing in again.";
     }
     void loginWithoutTokenFails() {
         QFETCH(QByteArray, reply);
@@ -844,6 +843,73 @@ private slots:
         QCOMPARE(e->statusCode(), std::optional<int>(200));
         QVERIFY(!e->unauthorized());
         QVERIFY(!e->network());
+    }
+
+    // A write, a sign-in or the restore of a session whose 2xx answer cannot be read as the envelope
+    // (a proxy's or captive portal's page, an empty body, a bare value) fails with its own message,
+    // never as a success; a read takes such an answer as an empty one.
+    void answerThatIsNoEnvelopeFailsWhatMustBeConfirmed_data() {
+        QTest::addColumn<int>("index"); // into operationCases(); -1: login
+        QTest::addColumn<FakeReply>("reply");
+        const QList<FakeReply> replies{
+            FakeReply::html("<html><body>Sign in to the hotel Wi-Fi</body></html>"),
+            FakeReply::bytes("<html><body>Proxy</body></html>", "application/json"),
+            FakeReply::text("OK"),
+            FakeReply::empty(200),
+            FakeReply::json(J(R"(["done"])")),
+        };
+        const QStringList kinds{"html page", "html declared json", "plain text", "empty", "bare list"};
+        const QList<OperationCase>& cases = operationCases();
+        for (int r = 0; r < replies.size(); ++r) {
+            QTest::addRow("login, %s", qPrintable(kinds[r])) << -1 << replies[r];
+            for (int i = 0; i < cases.size(); ++i)
+                if (cases[i].method != "GET" || cases[i].path == QLatin1String("/v1/auth/me"))
+                    QTest::addRow("%s, %s", cases[i].name, qPrintable(kinds[r])) << i << replies[r];
+        }
+    }
+    void answerThatIsNoEnvelopeFailsWhatMustBeConfirmed() {
+        QFETCH(int, index);
+        QFETCH(FakeReply, reply);
+        FakeApiServer server;
+        test::Outcome<void> outcome;
+        if (index < 0) {
+            server.on("POST", "/v1/auth/login", reply);
+            outcome.error = test::await(ApiChamaRepository::login(createApiClient(server.baseUrl()),
+                                                                  QStringLiteral("M005@demo"), "pw"))
+                                .error;
+        } else {
+            const OperationCase& c = operationCases().at(index);
+            server.on(c.method, c.path, reply);
+            ApiChamaRepository repository = repositoryOn(server);
+            outcome.error = test::await(c.run(repository)).error;
+        }
+        const auto* e = test::errorAs<ApiException>(outcome);
+        QVERIFY(e);
+        QCOMPARE(e->message(), ApiEnvelope::kUnreadableMessage);
+        QVERIFY(!e->unauthorized());
+        QVERIFY(!e->network());
+    }
+
+    // A refusal whose message is blank gets the fixed sentence, never a blank toast.
+    void blankRefusalMessageGetsTheFixedSentence_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("empty") << QByteArray(R"({"success":false,"message":""})");
+        QTest::newRow("blanks") << QByteArray(R"({"success":false,"message":"  "})");
+    }
+    void blankRefusalMessageGetsTheFixedSentence() {
+        QFETCH(QByteArray, reply);
+        FakeApiServer server;
+        server.on("POST", "/v1/contributions", FakeReply::json(J(reply)));
+        ApiChamaRepository repository = repositoryOn(server);
+        ContributionInput input;
+        input.memberId = 4;
+        input.amount = 100;
+        input.paidOn = kDay;
+        input.month = 3;
+        const auto outcome = test::await(repository.recordContribution(input));
+        const auto* e = test::errorAs<ApiException>(outcome);
+        QVERIFY(e);
+        QCOMPARE(e->message(), QStringLiteral("The request failed."));
     }
 
     void loginRefusedByStatus() {

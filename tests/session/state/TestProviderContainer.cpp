@@ -131,6 +131,19 @@ const FutureProvider<int> loadProvider([](Ref ref) -> QCoro::Task<int> {
     co_return base * 100 + fetched;
 });
 
+// A session-like chain: a source rebuilt by a reload signal or by an input, each build a new object
+// (as a repository is), and a future over it.
+const NotifierProvider<Counter> reloadSignalProvider;
+const Provider<std::shared_ptr<const int>> sourceProvider([](Ref& ref) {
+    ref.reloadOn(reloadSignalProvider);
+    return std::make_shared<const int>(ref.watch(counterProvider));
+});
+const FutureProvider<int> overSourceProvider([](Ref ref) -> QCoro::Task<int> {
+    const std::shared_ptr<const int> source = ref.watch(sourceProvider);
+    const int fetched = co_await waitForLatch();
+    co_return *source * 100 + fetched;
+});
+
 const FutureProvider<int> autoLoadProvider(
     [](Ref ref) -> QCoro::Task<int> {
         note(QStringLiteral("fetch auto"));
@@ -385,6 +398,54 @@ private slots:
                            "fetch base=0",
                            "heard done value=1 -> loading value=1",
                            "heard loading value=1 -> done value=2"};
+
+        QTest::newRow("a future drops what it held when an input it watches changes")
+            << Scenario([] {
+                   ProviderContainer c;
+                   auto sub = c.listen(loadProvider, noteChanges);
+                   finish(0, 1);
+                   c.notifier(counterProvider).set(3);
+                   finish(1, 5);
+               })
+            << QStringList{"build counter",
+                           "fetch base=0",
+                           "heard loading -> done value=1",
+                           "fetch base=3",
+                           "heard done value=1 -> loading",
+                           "heard loading -> done value=305"};
+
+        QTest::newRow("a failure is dropped too when an input changes")
+            << Scenario([] {
+                   ProviderContainer c;
+                   auto sub = c.listen(loadProvider, noteChanges);
+                   fail(0, QStringLiteral("offline"));
+                   c.notifier(counterProvider).set(2);
+                   fail(1, QStringLiteral("offline again"));
+               })
+            << QStringList{"build counter",
+                           "fetch base=0",
+                           "heard loading -> done error=offline",
+                           "fetch base=2",
+                           "heard done error=offline -> loading",
+                           "heard loading -> done error=offline again"};
+
+        QTest::newRow("a reload signal upstream keeps the value; a new input upstream drops it")
+            << Scenario([] {
+                   ProviderContainer c;
+                   auto sub = c.listen(overSourceProvider, noteChanges);
+                   finish(0, 1);
+                   c.notifier(reloadSignalProvider).set(1);
+                   finish(1, 2);
+                   c.notifier(counterProvider).set(4);
+                   finish(2, 3);
+               })
+            << QStringList{"build counter",
+                           "build counter",
+                           "heard loading -> done value=1",
+                           "heard done value=1 -> loading value=1",
+                           "heard loading value=1 -> done value=2",
+                           "heard done value=2 -> loading",
+                           "heard loading -> done value=403"};
 
         QTest::newRow("a result that arrives after an invalidation is dropped") << Scenario([] {
             ProviderContainer c;

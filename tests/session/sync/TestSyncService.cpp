@@ -452,12 +452,12 @@ private slots:
         const SyncService held = rig.service(heldCanImport, heldToken);
         const SyncService mine = rig.service(true);
         QCoro::Task<SyncOutcome> running = held.sync();
-        QTRY_COMPARE(rig.server.pendingCount(), 1);
+        VORIMO_TRY_COMPARE(rig.server.pendingCount(), 1);
         QCoro::Task<SyncOutcome> asked = mine.sync();
         QCOMPARE(rig.server.pendingCount(), 1);
 
         for (int answered = 0; answered < 4; ++answered) {
-            QTRY_COMPARE(rig.server.pendingCount(), 1);
+            VORIMO_TRY_COMPARE(rig.server.pendingCount(), 1);
             QVERIFY(rig.server.answerPending(test::FakeReply::success(rig.exchange.document())));
         }
         QVERIFY(test::await(std::move(running)).ok());

@@ -256,6 +256,40 @@ private slots:
         QCOMPARE(sheet->amountField()->text(), amount);
     }
 
+    // After a sign-out and a sign-in to another group, the sheet never offers the group before's
+    // monthly contribution or members: not while the new group's pick lists load, nor once
+    // their load failed.
+    void anotherGroupsPickListsNeverFillTheSheet_data() {
+        QTest::addColumn<bool>("newLoadFails");
+        QTest::newRow("while the new lists load") << false;
+        QTest::newRow("after the new lists failed") << true;
+    }
+    void anotherGroupsPickListsNeverFillTheSheet() {
+        QFETCH(bool, newLoadFails);
+        SheetWorld w(SheetWorldOptions::with([](GroupFixture& g) {
+            g.rules({{"monthlyContribution", 2500.0}, {"minimumRepaymentRate", 0.2}});
+        }));
+        QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
+        QVERIFY(w.h().signOut());
+
+        FakeApiServer& server = w.h().server();
+        server.on("POST", "/v1/auth/login", loginReply("tok-o", "ann@other.group", true));
+        if (newLoadFails)
+            server.on("GET", "/v1/settings/lookups", FakeReply::failure(QStringLiteral("Down."), 503));
+        else
+            server.neverAnswer("GET", "/v1/settings/lookups");
+        QVERIFY(w.h().signIn(QStringLiteral("ann@other.group"), QStringLiteral("pw")));
+        if (newLoadFails)
+            QVERIFY(waitUntil([&] { return w.container().read(lookupsProvider).hasError(); }));
+
+        auto* sheet = w.open<ContributionSheet>(showRecordContributionSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->amountField()->text(), QString());
+        QCOMPARE(sheet->memberField()->count(), 0);
+        // The new group's lists were asked for (and are still out, or failed).
+        QVERIFY(waitUntil([&] { return !server.requestsTo("/v1/settings/lookups").isEmpty(); }));
+    }
+
     // The drop-downs are filled once the sheet has shown: whether the pick lists were there
     // before it opened or came after, every member is offered, in the group's order (by id, not
     // by name or number), with the given member chosen, and every month.
