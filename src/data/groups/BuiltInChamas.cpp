@@ -1,6 +1,12 @@
 #include "data/groups/BuiltInChamas.h"
 
 namespace vorimo {
+namespace {
+QString& demoPasswordSetting() {
+    static QString value = BuiltInChamas::kDefaultDemoPassword;
+    return value;
+}
+} // namespace
 
 const QList<BuiltInChama>& BuiltInChamas::all() {
     static const QList<BuiltInChama> chamas{
@@ -24,7 +30,11 @@ bool BuiltInChamas::isDemo(const QString& tenant) {
 }
 
 QString BuiltInChamas::demoPassword() {
-    return kDefaultDemoPassword;
+    return demoPasswordSetting();
+}
+
+void BuiltInChamas::setDemoPassword(const QString& password) {
+    demoPasswordSetting() = password;
 }
 
 QString BuiltInChamas::adminPassword(const QString& tenant) {

@@ -29,8 +29,10 @@ public:
     static bool isDemo(const QString& tenant);
 
     // The password of the demo group's built-in logins and of the sign-in screen's demo buttons.
-    // Built in and never changed at run time: the demo group's seeded logins already hold it.
+    // A setting: the session layer sets it from the preferences ("demo_password") when it reads
+    // them; the default is built in. Seeding gives the demo group's logins the value of the day.
     static QString demoPassword();
+    static void setDemoPassword(const QString& password);
 
     // The administrator password of a registered group; empty for any other tenant.
     static QString adminPassword(const QString& tenant);

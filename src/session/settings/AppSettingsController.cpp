@@ -3,6 +3,8 @@
 #include "session/settings/PreferencesProvider.h"
 #include "session/settings/ServerUrl.h"
 
+#include "data/groups/BuiltInChamas.h"
+
 namespace vorimo {
 
 const NotifierProvider<AppSettingsController> appSettingsProvider;
@@ -23,6 +25,11 @@ AppSettings AppSettingsController::build() {
         prefs->string(key(PreferenceKey::kLocalTenant)).value_or(QString::fromLatin1(kDefaultLocalTenant));
     settings.knownChamas = prefs->stringList(key(PreferenceKey::kKnownChamas)).value_or(QStringList());
     settings.autoSync = prefs->boolean(key(PreferenceKey::kAutoSync)).value_or(true);
+    // The demo password is read where the rest of the preferences are, before any sign-in seeds
+    // or opens the demo group.
+    const QString demoPassword = prefs->string(key(PreferenceKey::kDemoPassword)).value_or(QString());
+    BuiltInChamas::setDemoPassword(demoPassword.isEmpty() ? BuiltInChamas::kDefaultDemoPassword
+                                                          : demoPassword);
     return settings;
 }
 

@@ -37,6 +37,8 @@ inline constexpr char kLastUserName[] = "last_user_name";
 inline constexpr char kLocalTenant[] = "local_tenant";
 inline constexpr char kKnownChamas[] = "known_chamas";
 inline constexpr char kAutoSync[] = "auto_sync";
+// The demo group's password; absent or empty: the built-in default.
+inline constexpr char kDemoPassword[] = "demo_password";
 } // namespace PreferenceKey
 
 // The group a local sign-in opens when none was chosen: the built-in demo group.

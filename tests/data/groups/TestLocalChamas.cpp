@@ -109,9 +109,12 @@ private slots:
             QCOMPARE(*found, tenant);
     }
 
-    void adminPasswordIsTheDemoPassword() {
+    void adminPasswordFollowsTheDemoSetting() {
         QCOMPARE(BuiltInChamas::demoPassword(), QString("Zivko4713"));
         QCOMPARE(BuiltInChamas::adminPassword("Demo.Chama"), QString("Zivko4713"));
+        BuiltInChamas::setDemoPassword("Other123");
+        QCOMPARE(BuiltInChamas::adminPassword("demo.chama"), QString("Other123"));
+        BuiltInChamas::setDemoPassword(BuiltInChamas::kDefaultDemoPassword);
         QCOMPARE(BuiltInChamas::adminPassword("umoja.chama"), QString());
     }
 

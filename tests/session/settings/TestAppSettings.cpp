@@ -4,6 +4,8 @@
 #include "session/settings/QSettingsPreferenceStore.h"
 #include "session/settings/ServerUrl.h"
 
+#include "data/groups/BuiltInChamas.h"
+
 #include "support/AwaitTask.h"
 
 #include <QFile>
@@ -64,6 +66,27 @@ private slots:
         Fixture f;
         f.store->setString("theme_mode", stored);
         QCOMPARE(f.settings().themeMode, mode);
+    }
+
+    // The demo group's password is a setting: what the preferences hold, else the built-in default.
+    void demoPasswordFollowsThePreferences_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("absent") << QString() << QString("Zivko4713");
+        QTest::newRow("empty") << QString("") << QString("Zivko4713");
+        QTest::newRow("set") << QString("Other123") << QString("Other123");
+    }
+    void demoPasswordFollowsThePreferences() {
+        QFETCH(QString, stored);
+        QFETCH(QString, password);
+        BuiltInChamas::setDemoPassword("left over");
+        Fixture f;
+        if (!stored.isNull())
+            f.store->setString("demo_password", stored);
+        f.settings();
+        QCOMPARE(BuiltInChamas::demoPassword(), password);
+        QCOMPARE(BuiltInChamas::adminPassword("demo.chama"), password);
+        BuiltInChamas::setDemoPassword(BuiltInChamas::kDefaultDemoPassword);
     }
 
     void settersWriteTheStoreAndTheState() {
