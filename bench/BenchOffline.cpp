@@ -380,9 +380,6 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
     }
     {
         const Json other = alteredCopy(document);
-        // The report itself first: the same as the plain comparison's, line for line.
-        checkRecon(Exchange::recon(store, other, *clock), plainRecon(store, other));
-        out() << QStringLiteral("  (the reconciliation report equals the plain comparison's)") << Qt::endl;
         Measured m;
         m.operation = QStringLiteral("Exchange.recon");
         m.maxRatio = 3.0;
@@ -474,6 +471,13 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
                  .arg(report.peakAfterReconMb, 0, 'f', 1)
                  .arg(report.peakMb, 0, 'f', 1)
           << Qt::endl;
+    // The comparison's report, the same as the plain comparison's line for line: checked once the
+    // peaks are read, as the plain comparison holds both sides' records at once.
+    {
+        const Json other = alteredCopy(document);
+        checkRecon(Exchange::recon(store, other, *clock), plainRecon(store, other));
+        out() << QStringLiteral("  the reconciliation report equals the plain comparison's") << Qt::endl;
+    }
     co_return report;
 }
 
