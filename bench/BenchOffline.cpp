@@ -474,7 +474,7 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
     // The comparison's report, the same as the plain comparison's line for line: checked once the
     // peaks are read, as the plain comparison holds both sides' records at once.
     {
-        const Json other = alteredCopy(document);
+        const Json other = alteredCopy(Exchange::exportDocument(store, *clock));
         checkRecon(Exchange::recon(store, other, *clock), plainRecon(store, other));
         out() << QStringLiteral("  the reconciliation report equals the plain comparison's") << Qt::endl;
     }
