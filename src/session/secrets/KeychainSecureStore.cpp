@@ -1,12 +1,11 @@
 #include "session/secrets/KeychainSecureStore.h"
 
 #include <QCoroSignal>
-#include <QLibrary>
+#include <QMetaObject>
 
 #include <qt6keychain/keychain.h>
 
 #include <memory>
-#include <thread>
 
 namespace vorimo {
 
@@ -24,12 +23,11 @@ template <class J> std::unique_ptr<J, LaterDelete> makeJob(const QString& servic
     return job;
 }
 
-// Starts the job once its finished signal is awaited (the awaiting task connects as it is made),
-// so that the job begins in this event-loop turn, not the next.
+// Starts the job on the next event-loop turn, so its finished signal cannot fire before the
+// await below is connected.
 QCoro::Task<> run(QKeychain::Job* job) {
-    auto finished = qCoro(job, &QKeychain::Job::finished);
-    job->start();
-    co_await std::move(finished);
+    QMetaObject::invokeMethod(job, &QKeychain::Job::start, Qt::QueuedConnection);
+    co_await qCoro(job, &QKeychain::Job::finished);
 }
 
 SecureStoreError failure(const QKeychain::Job& job, const char* action) {
@@ -42,16 +40,6 @@ SecureStoreError failure(const QKeychain::Job& job, const char* action) {
 }
 
 } // namespace
-
-void KeychainSecureStore::prepare() {
-#if defined(Q_OS_LINUX)
-    // QtKeychain opens libsecret by this name on its first job, and then finds it loaded.
-    std::thread([] {
-        QLibrary secretService(QStringLiteral("secret-1"), 0);
-        secretService.load();
-    }).detach();
-#endif
-}
 
 KeychainSecureStore::KeychainSecureStore(QString service)
     : m_service(std::move(service)) {}

@@ -12,11 +12,6 @@ public:
 
     static QString defaultService() { return QStringLiteral("Vorimo"); }
 
-    // Loads the keychain's own client library, where the platform loads one on first use (the
-    // Secret Service library on Linux), on a thread of its own, so that the first read does not
-    // wait for it. Call it first thing at start-up; elsewhere it does nothing.
-    static void prepare();
-
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString value) override;
     QCoro::Task<> remove(QString key) override;

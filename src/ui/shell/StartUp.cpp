@@ -3,7 +3,6 @@
 #include "data/groups/LocalChamas.h"
 #include "session/auth/AuthController.h"
 #include "session/reporting/ErrorReporter.h"
-#include "session/secrets/KeychainSecureStore.h"
 #include "session/settings/PreferencesProvider.h"
 #include "session/settings/QSettingsPreferenceStore.h"
 #include "ui/frame/AppFrame.h"
@@ -59,7 +58,6 @@ StartedVorimo startVorimo(const QString& preferencesPath, QStringList* steps) {
 
 int runVorimo(int argc, char** argv) {
     StartupTrace::begin();
-    KeychainSecureStore::prepare();
     AppTheme::prepareApplication();
     VorimoApplication app(argc, argv);
     StartupTrace::step("application");
