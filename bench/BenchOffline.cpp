@@ -9,6 +9,7 @@
 
 #include "data/exchange/Exchange.h"
 #include "data/offline/LocalChamaRepository.h"
+#include "data/store/EntityDef.h"
 #include "data/store/SqliteChamaStore.h"
 #include "data/store/StoreSchema.h"
 #include "data/util/AppDataDir.h"
@@ -19,6 +20,7 @@
 #include <QCoroTask>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -26,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <tuple>
 #include <utility>
 
@@ -163,6 +166,75 @@ Json alteredCopy(const Json& document) {
     for (std::size_t i = 0; i < fines.size(); i += 20)
         fines[i]["amountPaid"] = fines[i]["amount"];
     return other;
+}
+
+// The comparison written out plainly, record kind by record kind, from the typed records of both
+// sides: what Exchange::recon must answer, however it gets there.
+QList<ReconSection> plainRecon(ChamaStore& store, const Json& document) {
+    const ExchangeRecords there = Exchange::records(document);
+    QList<ReconSection> sections;
+    for (const EntityDef& e : entities()) {
+        // Per side: the keys in first-seen order, each with its last record.
+        const auto enter = [&e](const QList<Json>& records, QStringList& order, QHash<QString, Json>& byKey) {
+            for (const Json& r : records)
+                if (const std::optional<QString> key = Exchange::keyOf(e, r)) {
+                    if (!byKey.contains(*key))
+                        order.append(*key);
+                    byKey.insert(*key, r);
+                }
+        };
+        QList<Json> stored;
+        for (const Row& row : store.rows(e.table))
+            stored.append(Exchange::record(e, row));
+        QStringList hereOrder;
+        QStringList thereOrder;
+        QHash<QString, Json> here;
+        QHash<QString, Json> theirs;
+        enter(stored, hereOrder, here);
+        enter(there.value(e.table), thereOrder, theirs);
+
+        ReconSection section(e.label);
+        section.hereCount = int(hereOrder.size());
+        section.thereCount = int(thereOrder.size());
+        for (const QString& key : hereOrder) {
+            const Json& mine = here[key];
+            if (!theirs.contains(key)) {
+                section.onlyHere.append(Exchange::describe(e.table, mine));
+                continue;
+            }
+            ++section.inBoth;
+            const Json& other = theirs[key];
+            const double rankHere = Exchange::rank(e.table, mine);
+            const double rankThere = Exchange::rank(e.table, other);
+            if (rankHere > rankThere)
+                section.furtherHere.append(Exchange::describe(e.table, mine));
+            else if (rankThere > rankHere)
+                section.furtherThere.append(Exchange::describe(e.table, other));
+            else if (const std::optional<QString> d = Exchange::difference(e.table, mine, other))
+                section.different.append(Exchange::describe(e.table, mine) + QStringLiteral(" \u2014 ") + *d);
+        }
+        for (const QString& key : thereOrder)
+            if (!here.contains(key))
+                section.onlyThere.append(Exchange::describe(e.table, theirs[key]));
+        sections.append(section);
+    }
+    return sections;
+}
+
+// Throws unless the report holds what the plain comparison finds, section by section.
+void checkRecon(const ReconReport& report, const QList<ReconSection>& expected) {
+    const auto same = [](const ReconSection& a, const ReconSection& b) {
+        return a.title == b.title && a.hereCount == b.hereCount && a.thereCount == b.thereCount &&
+               a.inBoth == b.inBoth && a.onlyHere == b.onlyHere && a.onlyThere == b.onlyThere &&
+               a.furtherHere == b.furtherHere && a.furtherThere == b.furtherThere &&
+               a.different == b.different;
+    };
+    if (report.sections.size() != expected.size())
+        throw std::runtime_error("the reconciliation report does not hold every record kind");
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        if (!same(report.sections.at(i), expected.at(i)))
+            throw std::runtime_error("the reconciliation report differs from the plain comparison in " +
+                                     expected.at(i).title.toStdString());
 }
 
 QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared_ptr<SettableClock> clock) {
@@ -399,6 +471,13 @@ QCoro::Task<SizeReport> benchSize(const GroupShape& shape, int runs, std::shared
                  .arg(report.peakAfterReconMb, 0, 'f', 1)
                  .arg(report.peakMb, 0, 'f', 1)
           << Qt::endl;
+    // The comparison's report, the same as the plain comparison's line for line: checked once the
+    // peaks are read, as the plain comparison holds both sides' records at once.
+    {
+        const Json other = alteredCopy(Exchange::exportDocument(store, *clock));
+        checkRecon(Exchange::recon(store, other, *clock), plainRecon(store, other));
+        out() << QStringLiteral("  the reconciliation report equals the plain comparison's") << Qt::endl;
+    }
     co_return report;
 }
 

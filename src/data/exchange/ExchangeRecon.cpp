@@ -39,9 +39,10 @@ Finding compare(const QString& table, const Json& mine, const Json* theirs) {
 ReconReport Exchange::recon(ChamaStore& store, const Json& document, const Clock& clock) {
     // The other side's records are compared where they lie in the document; only one not yet in
     // typed form is typed, one kind at a time, so the document is never held twice over. The
-    // stored records stream past that index: each is compared as it is read and only its key and
-    // finding are kept. Records of one key count once: the first keeps its place, the last is
-    // the one compared.
+    // stored records stream past that index: each is compared as it is read and only its finding
+    // is kept. Records of one key count once: the first keeps its place, the last is the one
+    // compared. A stored key the document holds is told again by the document's number for it, so
+    // only the keys the document lacks are indexed a second time.
     const Json& there = checkedRecords(document);
     ReconReport report;
     for (const EntityDef& e : entities()) {
@@ -69,27 +70,36 @@ ReconReport Exchange::recon(ChamaStore& store, const Json& document, const Clock
                 }
             }
 
-        KeyIndex ourKeys(theirCount);
+        constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+        std::vector<std::size_t> findingOfTheirs(theirs.size(), kNone); // also: which were matched
+        KeyIndex onlyOurKeys;
+        std::vector<std::size_t> findingOfOurs; // by number in onlyOurKeys
         std::vector<Finding> findings;
         findings.reserve(theirCount);
-        std::vector<bool> matched(theirs.size(), false);
+        const auto keep = [&findings](std::size_t& place, Finding finding) {
+            if (place == kNone) {
+                place = findings.size();
+                findings.push_back(std::move(finding));
+            } else {
+                findings[place] = std::move(finding);
+            }
+        };
         scanRecords(store, e, [&](Json mine, const RowCursor&) {
             auto key = keyText(e, mine);
             if (!key)
                 return;
-            const std::optional<std::size_t> other = theirKeys.find(*key);
-            if (other)
-                matched[*other] = true;
-            Finding finding = compare(e.table, mine, other ? theirs[*other] : nullptr);
-            const auto [number, fresh] = ourKeys.add(std::move(*key));
+            if (const std::optional<std::size_t> other = theirKeys.find(*key)) {
+                keep(findingOfTheirs[*other], compare(e.table, mine, theirs[*other]));
+                return;
+            }
+            const auto [number, fresh] = onlyOurKeys.add(std::move(*key));
             if (fresh)
-                findings.push_back(std::move(finding));
-            else
-                findings[number] = std::move(finding);
+                findingOfOurs.push_back(kNone);
+            keep(findingOfOurs[number], compare(e.table, mine, nullptr));
         });
 
         ReconSection section(e.label);
-        section.hereCount = int(ourKeys.size());
+        section.hereCount = int(findings.size());
         section.thereCount = int(theirKeys.size());
         for (Finding& f : findings) {
             switch (f.outcome) {
@@ -111,7 +121,7 @@ ReconReport Exchange::recon(ChamaStore& store, const Json& document, const Clock
             ++section.inBoth;
         }
         for (std::size_t i = 0; i < theirs.size(); ++i)
-            if (!matched[i])
+            if (findingOfTheirs[i] == kNone)
                 section.onlyThere.append(describe(e.table, *theirs[i]));
         report.sections.append(section);
     }

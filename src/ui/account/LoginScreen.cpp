@@ -205,6 +205,7 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     applyOptions();
     updateGaps();
     refreshLock();
+    StartupTrace::step("sign-in page built");
 }
 
 AuthOptions LoginScreen::options() const {

@@ -10,6 +10,7 @@
 #include "ui/frame/AppFrame.h"
 #include "ui/frame/ModalHost.h"
 #include "ui/platform/AppLifecycleProvider.h"
+#include "ui/platform/StartupTrace.h"
 #include "ui/platform/SystemThemeProvider.h"
 #include "ui/routing/Router.h"
 #include "ui/routing/RouterProvider.h"
@@ -56,6 +57,7 @@ RootView::RootView(ProviderContainer& container, AppFrame* frame, QObject* paren
             applyTheme(true);
     });
     applyTheme(false);
+    StartupTrace::step("theme");
 
     m_router = m_container.read(routerProvider);
     if (m_frame) {
@@ -67,6 +69,7 @@ RootView::RootView(ProviderContainer& container, AppFrame* frame, QObject* paren
         m_frame->setPage(m_router->view());
     }
     m_router->start();
+    StartupTrace::step("first page");
 }
 
 RootView::~RootView() {

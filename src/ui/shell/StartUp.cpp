@@ -1,6 +1,7 @@
 #include "ui/shell/StartUp.h"
 
 #include "data/groups/LocalChamas.h"
+#include "session/auth/AuthController.h"
 #include "session/reporting/ErrorReporter.h"
 #include "session/settings/PreferencesProvider.h"
 #include "session/settings/QSettingsPreferenceStore.h"
@@ -24,6 +25,7 @@ StartedVorimo::~StartedVorimo() {
 
 StartedVorimo startVorimo(const QString& preferencesPath, QStringList* steps) {
     const auto step = [steps](const char* name) {
+        StartupTrace::step(name);
         if (steps)
             *steps << QString::fromLatin1(name);
     };
@@ -41,12 +43,14 @@ StartedVorimo startVorimo(const QString& preferencesPath, QStringList* steps) {
     step("container");
 
     Fonts::load();
+    StartupTrace::step("fonts");
     started.window = std::make_unique<AppFrame>();
     AppFrame& window = *started.window;
     window.setWindowTitle(QStringLiteral("Vorimo: Group Savings"));
     window.setObjectName(QStringLiteral("vorimoWindow"));
     window.resize(1100, 760);
     window.setMinimumSize(360, 560);
+    StartupTrace::step("frame");
     started.root = std::make_unique<RootView>(*started.container, &window);
     step("window");
     return started;
@@ -56,6 +60,7 @@ int runVorimo(int argc, char** argv) {
     StartupTrace::begin();
     AppTheme::prepareApplication();
     VorimoApplication app(argc, argv);
+    StartupTrace::step("application");
     QCoreApplication::setOrganizationName(QStringLiteral("Vorimo"));
     QCoreApplication::setApplicationName(QStringLiteral("Vorimo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorimo: Group Savings"));
@@ -64,7 +69,13 @@ int runVorimo(int argc, char** argv) {
     int status = 0;
     {
         StartedVorimo started = startVorimo(QSettingsPreferenceStore::defaultFilePath());
+        // The stored session's read ends the restoring state, whichever way it went.
+        const Subscription restored =
+            started.container->listen(authControllerProvider, [](const AuthState&, const AuthState&) {
+                StartupTrace::step("session read");
+            });
         started.window->show();
+        StartupTrace::step("shown");
         status = app.exec();
     }
     // The stores the run opened close while Qt SQL's connection table still exists.

@@ -2,6 +2,7 @@
 
 #include "ui/kit/Spinner.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/platform/StartupTrace.h"
 #include "ui/theme/AppColors.h"
 #include "ui/theme/ColorMath.h"
 #include "ui/theme/Motion.h"
@@ -59,6 +60,7 @@ SplashScreen::SplashScreen(QWidget* parent)
 void SplashScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), AppColors::brandGradient(QRectF(rect())));
+    StartupTrace::step("splash painted");
 }
 
 void SplashScreen::resizeEvent(QResizeEvent* event) {

@@ -168,6 +168,30 @@ private slots:
         QCOMPARE(savings.onlyThere, (QStringList{"c1 · M001 · 500 · Paid", "C2 · M001 · 300 · Paid"}));
     }
 
+    // A stored key held twice that the document holds too: one key in both, compared with the
+    // later stored record.
+    void aStoredKeyHeldTwiceAndInTheDocumentIsComparedOnce() {
+        m_store->insert("members", Row{{"memberNumber", "M001"}});
+        m_store->insert(
+            "contributions",
+            Row{{"code", "C7"}, {"memberNumber", "M001"}, {"amount", 100.0}, {"status", "Pending"}});
+        m_store->insert("contributions", Row{{"code", " c7 "},
+                                             {"memberNumber", "M001"},
+                                             {"amount", 350.0},
+                                             {"paidOn", "2025-02-21"},
+                                             {"status", "Paid"}});
+        const Json there = reconDocument(R"({"members": [{"memberNumber": "M001"}], "contributions": [
+            {"code": "C7", "memberNumber": "M001", "amount": 300, "paidOn": "2025-02-20", "status": "Paid"}]})");
+
+        const ReconSection& savings = section(Exchange::recon(*m_store, there, m_clock), "Savings");
+        QCOMPARE(savings.hereCount, 1);
+        QCOMPARE(savings.thereCount, 1);
+        QCOMPARE(savings.inBoth, 1);
+        QVERIFY(savings.onlyHere.isEmpty());
+        QVERIFY(savings.onlyThere.isEmpty());
+        QCOMPARE(savings.different, (QStringList{"c7 · M001 · 350 · Paid — amount phone 350, server 300"}));
+    }
+
     void wrongDocumentFails() {
         QVERIFY_THROWS_EXCEPTION(ExchangeFormatError,
                                  Exchange::recon(*m_store, Json::parse(R"({"format":"x"})"), m_clock));
