@@ -8,7 +8,9 @@
 #include "session/providers/RepositoryProvider.h"
 #include "session/reporting/DetachedTask.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/sheets/DecisionsUnderWay.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
@@ -43,13 +45,18 @@ void clear(QLayout* layout) {
 } // namespace
 
 ClaimCard::ClaimCard(ProviderContainer& container, const WelfareClaim& claim, bool officerView,
-                     QWidget* parent)
+                     DecisionsUnderWay* decisions, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
     , m_claim(claim)
-    , m_officerView(officerView) {
+    , m_officerView(officerView)
+    , m_decisions(decisions ? decisions : new DecisionsUnderWay(container, this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_ref = new ViewRef(container, this);
+    connect(m_decisions, &DecisionsUnderWay::changed, this, [this](qint64 id) {
+        if (id == m_claim.id)
+            rebuild();
+    });
     m_holder = new QWidget();
     m_body = new QVBoxLayout(m_holder);
     m_body->setContentsMargins(0, 0, 0, 0);
@@ -76,8 +83,13 @@ void ClaimCard::setClaim(const WelfareClaim& claim) {
     rebuild();
 }
 
+bool ClaimCard::isBusy() const {
+    return m_decisions && m_decisions->isRunning(m_claim.id);
+}
+
 bool ClaimCard::offersDecision() const {
-    return m_officerView && !m_busy && m_claim.isSubmitted && m_permissions.canApproveWelfare();
+    return m_officerView && m_decisions && !m_decisions->holdsBack(m_claim.id) && m_claim.isSubmitted &&
+           m_permissions.canApproveWelfare();
 }
 
 QString ClaimCard::decisionTitle(bool approve, const WelfareClaim& claim) {
@@ -149,7 +161,7 @@ void ClaimCard::rebuild() {
         notes->setWordWrap(true);
         m_body->addWidget(notes);
     }
-    if (m_busy) {
+    if (isBusy()) {
         m_body->addSpacing(14);
         auto* bar = new QProgressBar();
         bar->setRange(0, 0);
@@ -166,6 +178,9 @@ void ClaimCard::rebuild() {
         approve->setColors(QColor::fromRgba(kApprove), Qt::white);
         reject->setAccessibleName(QStringLiteral("Reject ") + m_claim.memberName);
         approve->setAccessibleName(QStringLiteral("Approve ") + m_claim.memberName);
+        const QString key = QStringLiteral("claim:") + QString::number(m_claim.id);
+        FocusKey::set(reject, key + QStringLiteral(":reject"));
+        FocusKey::set(approve, key + QStringLiteral(":approve"));
         buttons->addWidget(reject, 1);
         buttons->addWidget(approve, 1);
         m_body->addLayout(buttons);
@@ -175,7 +190,7 @@ void ClaimCard::rebuild() {
 }
 
 void ClaimCard::decide(bool approve) {
-    if (m_busy || m_asking)
+    if (isBusy() || m_asking || !offersDecision())
         return;
     m_asking = true;
     auto run = [](QPointer<ClaimCard> self, ProviderContainer* container, WelfareClaim claim,
@@ -186,9 +201,7 @@ void ClaimCard::decide(bool approve) {
         if (self)
             self->m_asking = false;
         // Dismissed, or the card has gone: nothing is decided.
-        if (self && note) {
-            self->m_busy = true;
-            self->rebuild();
+        if (self && note && self->m_decisions) {
             std::shared_ptr<ChamaRepository> repository = container->read(repositoryProvider);
             std::optional<QString> notes = note->isEmpty() ? std::nullopt : std::optional<QString>(*note);
             const qint64 id = claim.id;
@@ -197,14 +210,10 @@ void ClaimCard::decide(bool approve) {
                     throw ApiException(QStringLiteral("You are signed out."));
                 return repository->decideWelfare(id, approve, notes);
             };
-            QCoro::Task<void> saving = runAction(
-                self, *container, std::move(action),
-                approve ? QStringLiteral("Claim approved.") : QStringLiteral("Claim rejected."), false);
-            co_await std::move(saving);
-            if (self) {
-                self->m_busy = false;
-                self->rebuild();
-            }
+            // The list's: its outcome is told whether or not this card is still built then.
+            self->m_decisions->run(
+                id, std::move(action),
+                approve ? QStringLiteral("Claim approved.") : QStringLiteral("Claim rejected."));
         }
     };
     startDetached(run(QPointer<ClaimCard>(this), &m_container, m_claim, approve));

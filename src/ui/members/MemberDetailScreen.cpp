@@ -554,7 +554,6 @@ QWidget* MemberDetailScreen::profilePage(const MemberProfile& profile) {
                 m_pages[i]->setVisible(i == index);
         content->adjustSize();
     });
-    settleEntrances(content);
     m_scroll = scroll;
 
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeOverlays(); });
@@ -572,6 +571,10 @@ QWidget* MemberDetailScreen::ensureTabPage(int index) {
         return m_pages[index];
     QWidget* page = tabPage(index, *m_profile);
     page->setObjectName(QStringLiteral("tabPage%1").arg(index));
+    // A tab's cards enter the first time the tab is shown, not again when a reload rebuilds it.
+    if (m_enteredTabs.contains(index))
+        settleEntrances(page);
+    m_enteredTabs.insert(index);
     // After the strip and the pages built before it that come earlier, so the pages keep their order.
     int at = m_column->indexOf(m_strip->parentWidget()) + 1;
     for (int i = 0; i < index; ++i)

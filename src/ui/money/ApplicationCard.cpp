@@ -8,8 +8,10 @@
 #include "session/reporting/DetachedTask.h"
 #include "ui/kit/BusyBar.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/FlowLayout.h"
+#include "ui/sheets/DecisionsUnderWay.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
@@ -46,10 +48,15 @@ QString ApplicationCard::metaLine(const LoanApplication& a, const QString& day) 
 }
 
 ApplicationCard::ApplicationCard(ProviderContainer& container, const LoanApplication& application,
-                                 QWidget* parent)
+                                 DecisionsUnderWay* decisions, QWidget* parent)
     : QWidget(parent)
-    , m_application(application) {
+    , m_application(application)
+    , m_decisions(decisions ? decisions : new DecisionsUnderWay(container, this)) {
     m_ref = new ViewRef(container, this);
+    connect(m_decisions, &DecisionsUnderWay::changed, this, [this](qint64 id) {
+        if (id == m_application.id)
+            rebuild();
+    });
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -62,6 +69,10 @@ void ApplicationCard::setApplication(const LoanApplication& application) {
         return;
     m_application = application;
     rebuild();
+}
+
+bool ApplicationCard::isBusy() const {
+    return m_decisions && m_decisions->isRunning(m_application.id);
 }
 
 void ApplicationCard::rebuild() {
@@ -146,11 +157,17 @@ QWidget* ApplicationCard::actionArea() {
     auto* column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (m_busy) {
+    if (isBusy()) {
         column->addSpacing(14);
         column->addWidget(new BusyBar());
         return area;
     }
+    // Landed: the record shown is from before the action, whose buttons would be refused now.
+    if (!m_decisions || m_decisions->holdsBack(m_application.id)) {
+        delete area;
+        return nullptr;
+    }
+    const QString key = QStringLiteral("application:") + QString::number(m_application.id);
     if (m_application.isSubmitted && permissions.canApproveLoans()) {
         column->addSpacing(14);
         auto* row = new QHBoxLayout();
@@ -161,6 +178,8 @@ QWidget* ApplicationCard::actionArea() {
         // Each card's buttons name their applicant, as a list of cards reads them one after another.
         m_reject->setAccessibleName(QStringLiteral("Reject ") + m_application.memberName);
         m_approve->setAccessibleName(QStringLiteral("Approve ") + m_application.memberName);
+        FocusKey::set(m_reject, key + QStringLiteral(":reject"));
+        FocusKey::set(m_approve, key + QStringLiteral(":approve"));
         connect(m_reject, &Button::clicked, this, [this] { startDecision(false); });
         connect(m_approve, &Button::clicked, this, [this] { startDecision(true); });
         row->addWidget(m_reject, 1);
@@ -173,6 +192,7 @@ QWidget* ApplicationCard::actionArea() {
         m_disburse =
             new Button(Button::Kind::Filled, QStringLiteral("Disburse loan"), Icon::named("payments"));
         m_disburse->setAccessibleName(QStringLiteral("Disburse loan to ") + m_application.memberName);
+        FocusKey::set(m_disburse, key + QStringLiteral(":disburse"));
         connect(m_disburse, &Button::clicked, this, [this] { startDisbursement(); });
         column->addWidget(m_disburse);
         return area;
@@ -182,13 +202,13 @@ QWidget* ApplicationCard::actionArea() {
 }
 
 void ApplicationCard::startDecision(bool approve) {
-    if (m_busy || m_asking)
+    if (m_asking || !m_decisions || m_decisions->holdsBack(m_application.id))
         return;
     startDetached(decide(approve));
 }
 
 void ApplicationCard::startDisbursement() {
-    if (m_busy || m_asking)
+    if (m_asking || !m_decisions || m_decisions->holdsBack(m_application.id))
         return;
     startDetached(disburse());
 }
@@ -203,25 +223,17 @@ QCoro::Task<void> ApplicationCard::decide(bool approve) {
     if (!self)
         co_return;
     m_asking = false;
-    if (!note || !isStillShown(QPointer<QWidget>(this)))
+    if (!note || !isStillShown(QPointer<QWidget>(this)) || !m_decisions)
         co_return;
-    m_busy = true;
-    rebuild();
-    ProviderContainer& container = m_ref->container();
-    const std::shared_ptr<ChamaRepository> repository = container.read(repositoryProvider);
+    const std::shared_ptr<ChamaRepository> repository = m_ref->container().read(repositoryProvider);
     const qint64 id = a.id;
     const std::optional<QString> notes = note->isEmpty() ? std::nullopt : std::optional<QString>(*note);
     auto action = [repository, id, approve, notes] {
         return repository->decideApplication(id, approve, notes);
     };
-    QCoro::Task<void> running = runAction(
-        this, container, std::move(action),
-        approve ? QStringLiteral("Application approved.") : QStringLiteral("Application rejected."), false);
-    co_await std::move(running);
-    if (!self)
-        co_return;
-    m_busy = false;
-    rebuild();
+    // The list's: its outcome is told whether or not this card is still built then.
+    m_decisions->run(id, std::move(action),
+                     approve ? QStringLiteral("Application approved.") : QStringLiteral("Application rejected."));
 }
 
 QCoro::Task<void> ApplicationCard::disburse() {
@@ -236,21 +248,12 @@ QCoro::Task<void> ApplicationCard::disburse() {
     if (!self)
         co_return;
     m_asking = false;
-    if (!yes || !isStillShown(QPointer<QWidget>(this)))
+    if (!yes || !isStillShown(QPointer<QWidget>(this)) || !m_decisions)
         co_return;
-    m_busy = true;
-    rebuild();
-    ProviderContainer& container = m_ref->container();
-    const std::shared_ptr<ChamaRepository> repository = container.read(repositoryProvider);
+    const std::shared_ptr<ChamaRepository> repository = m_ref->container().read(repositoryProvider);
     const qint64 id = a.id;
     auto action = [repository, id] { return repository->disburseApplication(id); };
-    QCoro::Task<void> running =
-        runAction(this, container, std::move(action), QStringLiteral("Loan disbursed."), false);
-    co_await std::move(running);
-    if (!self)
-        co_return;
-    m_busy = false;
-    rebuild();
+    m_decisions->run(id, std::move(action), QStringLiteral("Loan disbursed."));
 }
 
 } // namespace vorimo

@@ -6,6 +6,7 @@
 #include "ui/layout/LazyColumn.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/money/ApplicationCard.h"
+#include "ui/sheets/DecisionsUnderWay.h"
 #include "ui/theme/Icon.h"
 #include "ui/views/EmptyState.h"
 
@@ -24,6 +25,7 @@ ApplicationsTab::ApplicationsTab(ProviderContainer& container, QWidget* parent)
     , m_container(container) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_decisions = new DecisionsUnderWay(container, this);
     m_body = new AsyncView<QList<LoanApplication>>(
         container, applicationsProvider, [this](const QList<LoanApplication>& list) { return build(list); });
     layout->addWidget(m_body);
@@ -42,6 +44,8 @@ ApplicationCard* ApplicationsTab::cardFor(qint64 applicationId) const {
 }
 
 QWidget* ApplicationsTab::build(const QList<LoanApplication>& applications) {
+    // The applications as they are now: an action that landed shows in them.
+    m_decisions->listGiven();
     // Room below for the floating button.
     auto* list = new ScrollColumn(QMargins(16, 4, 16, 96));
     m_order.clear();
@@ -68,7 +72,7 @@ QWidget* ApplicationsTab::build(const QList<LoanApplication>& applications) {
         const LoanApplication& a = applications[i];
         if (ApplicationCard* card = m_cards.value(a.id))
             return card;
-        auto* card = new ApplicationCard(m_container, a);
+        auto* card = new ApplicationCard(m_container, a, m_decisions);
         m_cards.insert(a.id, card);
         return rowEntrance(card, i);
     };

@@ -5,6 +5,7 @@
 #include "support/GroupFixture.h"
 #include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
+#include "support/ui/AnimationStepper.h"
 #include "support/ui/ScreenHarness.h"
 #include "ui/blocks/PillTab.h"
 #include "ui/blocks/PillTabs.h"
@@ -18,6 +19,8 @@
 #include "ui/routing/Router.h"
 #include "ui/sheets/ContributionSheet.h"
 #include "ui/sheets/RolesSheet.h"
+#include "ui/theme/MotionEffect.h"
+#include "ui/tiles/LoanTile.h"
 #include "ui/views/EmptyState.h"
 #include "ui/views/ErrorState.h"
 #include "ui/views/InitialsAvatar.h"
@@ -497,6 +500,40 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), stops[0]);
         QTest::keyClick(stops[0], Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), lastTab);
+    }
+
+    // The loans tab's cards enter, one after another, the first time the tab is shown; a reload
+    // that rebuilds the tab shows the new cards without playing it again.
+    void theLoanCardsEnterOnce() {
+        DetailWorld w([](GroupFixture& g) {
+            g.loan(QStringLiteral("L001"), QStringLiteral("M001"), 5000, 500);
+            g.loan(QStringLiteral("L002"), QStringLiteral("M001"), 3000, 300);
+        });
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        test::AnimationStepper clock;
+        QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        QTest::mouseClick(w.pill(QStringLiteral("Loans")), Qt::LeftButton);
+        const auto loanCards = [&] {
+            QWidget* page = w.screen->findChild<QWidget*>(QStringLiteral("tabPage1"));
+            return page ? page->findChildren<LoanTile*>() : QList<LoanTile*>();
+        };
+        VORIMO_TRY_COMPARE(loanCards().size(), 2);
+        clock.step(16);
+        for (LoanTile* card : loanCards()) {
+            QVERIFY(MotionEffect::on(card));
+            QVERIFY(MotionEffect::on(card)->opacity() < 1.0);
+        }
+        clock.step(1000);
+        for (LoanTile* card : loanCards())
+            QVERIFY(!MotionEffect::on(card) || MotionEffect::on(card)->opacity() == 1.0);
+
+        const QPointer<QWidget> firstPage = w.screen->findChild<QWidget*>(QStringLiteral("tabPage1"));
+        w.group.loan(QStringLiteral("L003"), QStringLiteral("M001"), 2000, 200);
+        refreshChama(w.harness->container());
+        VORIMO_TRY_VERIFY(!firstPage && loanCards().size() == 3);
+        clock.step(16);
+        for (LoanTile* card : loanCards())
+            QVERIFY(!MotionEffect::on(card) || MotionEffect::on(card)->opacity() == 1.0);
     }
 
     void aFailedLoadShowsTheErrorAndRetries() {

@@ -242,6 +242,68 @@ private slots:
         QVERIFY(!card->isBusy());
     }
 
+    // An action that has landed offers nothing while the reload is out (a second press would be
+    // refused); the reloaded card shows what it did.
+    void aLandedActionWaitsForTheReload_data() {
+        QTest::addColumn<bool>("disburse");
+        QTest::newRow("approve") << false;
+        QTest::newRow("disburse") << true;
+    }
+    void aLandedActionWaitsForTheReload() {
+        QFETCH(bool, disburse);
+        RoutedWorld w;
+        FakeApiServer& server = w.h().server();
+        Json me = meJson(QStringLiteral("ann@server.chama"), true);
+        me["permissions"] = Json::object({{"canApproveLoans", true}, {"canDisburseLoans", true}});
+        server.on("POST", "/v1/auth/login", FakeReply::success(Json::object({{"token", "tok"}, {"me", me}})));
+        const auto listOf = [](const char* status) {
+            Json a = applicationJson(1000);
+            a["status"] = Json::object({{"name", status},
+                                        {"isSubmitted", std::string(status) == "Submitted"},
+                                        {"isApproved", std::string(status) == "Approved"}});
+            return FakeReply::success(Json::object({{"applications", Json::array({a})}}));
+        };
+        server.on("GET", "/v1/loan-applications", listOf(disburse ? "Approved" : "Submitted"));
+        const QString path = disburse ? QStringLiteral("/v1/loan-applications/5/disburse")
+                                      : QStringLiteral("/v1/loan-applications/5/approve");
+        server.on("POST", path, FakeReply::success());
+        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword));
+        QVERIFY(w.start());
+        w.go(QStringLiteral("/money?tab=applications"));
+        ApplicationsTab* tab = applicationsOf(w);
+        QVERIFY(tab);
+        const QPointer<ApplicationCard> card = tab->cardFor(5);
+        Button* button = disburse ? card->disburseButton() : card->approveButton();
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
+        server.defer("GET", "/v1/loan-applications");
+        if (disburse) {
+            QVERIFY(w.h().tap(QStringLiteral("Disburse")));
+        } else {
+            auto* sheet = qobject_cast<DecisionSheet*>(w.h().topOverlay()->content());
+            QVERIFY(sheet);
+            QTest::mouseClick(sheet->decideButton(), Qt::LeftButton);
+        }
+        QVERIFY(w.toasted(0));
+        QCOMPARE(w.h().lastToast()->message,
+                 disburse ? QStringLiteral("Loan disbursed.") : QStringLiteral("Application approved."));
+        VORIMO_TRY_COMPARE(server.pendingCount(), 1);
+        ScreenHarness::settle();
+        QVERIFY(card && !card->isBusy());
+        QCOMPARE(offered(*card), QString());
+        card->startDecision(true);
+        card->startDisbursement();
+        ScreenHarness::settle();
+        QVERIFY(w.h().overlays().isEmpty());
+
+        QVERIFY(server.answerPending(listOf(disburse ? "Disbursed" : "Approved")));
+        VORIMO_TRY_VERIFY(card && card->application().statusName ==
+                                      (disburse ? QStringLiteral("Disbursed") : QStringLiteral("Approved")));
+        QCOMPARE(offered(*card), disburse ? QString() : QStringLiteral("disburse"));
+        QCOMPARE(server.requestsTo(path).size(), 1);
+    }
+
     // A reload while a decision is held keeps the same card, busy, and its toast comes after.
     void aReloadDuringAHeldDecision() {
         RoutedWorld w;
