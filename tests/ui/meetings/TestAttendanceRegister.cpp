@@ -459,21 +459,25 @@ private slots:
                     return menu && menu->isVisible();
                 }))
                 return false;
+            // The open menu has the keyboard (offscreen, it cannot grab it: the keys go to it).
+            const auto inMenu = [menu] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus && menu->isAncestorOf(focus) ? focus : static_cast<QWidget*>(menu);
+            };
             for (int i = 0; i < downs; ++i)
-                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : menu, Qt::Key_Down);
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : menu, Qt::Key_Return);
+                QTest::keyClick(inMenu(), Qt::Key_Down);
+            QTest::keyClick(inMenu(), Qt::Key_Return);
             return GroupWorld::waitFor([&] { return !r.reg()->statusMenu() || !r.reg()->statusMenu()->isVisible(); });
         };
         TapSurface* baraka = r.reg()->statusControls().at(1);
         baraka->setFocus(Qt::TabFocusReason);
         QVERIFY(markByKeys(1, 2));
         QVERIFY(r.reg()->hasUnsavedChanges());
-        QVERIFY2(r.statuses().at(1) != QStringLiteral("—"), qPrintable(r.statuses().join(",")));
+        QCOMPARE(r.statuses().at(1), QStringLiteral("Late"));
         QCOMPARE(QApplication::focusWidget(), r.reg()->statusControls().at(1));
         QVERIFY(QApplication::focusWidget()->isVisible());
-        const QString first = r.statuses().at(1);
         QVERIFY(markByKeys(1, 1));
-        QVERIFY(r.statuses().at(1) != first);
+        QCOMPARE(r.statuses().at(1), QStringLiteral("Present"));
         QCOMPARE(QApplication::focusWidget(), r.reg()->statusControls().at(1));
         QVERIFY(QApplication::focusWidget()->isVisible());
         QVERIFY(QApplication::focusWidget()->accessibleName().startsWith(QStringLiteral("Attendance of Baraka")));
