@@ -5,6 +5,8 @@
 #include "ui/blocks/Entrance.h"
 #include "ui/blocks/RefreshIndicator.h"
 #include "ui/kit/Button.h"
+#include "ui/layout/FocusPlace.h"
+#include "ui/layout/LazyColumn.h"
 #include "ui/views/ErrorState.h"
 #include "ui/views/ListSkeleton.h"
 
@@ -61,6 +63,43 @@ void restoreScroll(QAbstractScrollArea* area, int value) {
     // A user's own scroll ends the wait.
     QObject::connect(bar, &QScrollBar::sliderPressed, bar,
                      [connection] { QObject::disconnect(*connection); });
+}
+
+// The row of a keyed list at the top of the view, and how far into the view it starts.
+struct ListPlace {
+    QString key;
+    int offset = 0;
+};
+
+ListPlace listPlaceIn(QAbstractScrollArea* area) {
+    if (!area)
+        return {};
+    for (const LazyColumn* list : area->findChildren<LazyColumn*>()) {
+        if (!list->isVisible())
+            continue;
+        const LazyColumn::RowPlace place = list->placeInView();
+        if (place.index < 0)
+            continue;
+        const QString key = list->keyOf(place.index);
+        if (!key.isEmpty())
+            return {key, place.offset};
+    }
+    return {};
+}
+
+// Reopens the list holding the row at that row, by its key: rows of other heights above it
+// move it by as many pixels as they differ. False when no list holds it.
+bool keepListPlace(QAbstractScrollArea* area, const ListPlace& place) {
+    if (!area || place.key.isEmpty())
+        return false;
+    for (LazyColumn* list : area->findChildren<LazyColumn*>()) {
+        const int index = list->indexOfKey(place.key);
+        if (index >= 0) {
+            list->keepRowAt(index, place.offset);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -150,24 +189,34 @@ void AsyncViewBase::showPlaceholder() {
         return;
     if (!m_placeholder)
         m_placeholder = new ListSkeleton(8, QMargins(16, 8, 16, 16), this);
+    const FocusPlace place = FocusPlace::capture(m_content);
     setContent(m_placeholder, Showing::Placeholder);
+    place.restore(this);
 }
 
 void AsyncViewBase::showData(QWidget* view) {
     int keep = 0;
+    ListPlace listPlace;
     if (m_showing == Showing::Data) {
-        if (QAbstractScrollArea* area = outermostScrollArea(m_content))
+        if (QAbstractScrollArea* area = outermostScrollArea(m_content)) {
             keep = area->verticalScrollBar()->value();
+            listPlace = listPlaceIn(area);
+        }
     }
+    const FocusPlace place = FocusPlace::capture(m_content);
     setContent(view, Showing::Data);
-    restoreScroll(outermostScrollArea(view), keep);
+    if (!keepListPlace(outermostScrollArea(view), listPlace))
+        restoreScroll(outermostScrollArea(view), keep);
+    place.restore(this);
 }
 
 void AsyncViewBase::showError(const std::exception_ptr& error) {
     auto* view = new ErrorState(describeError(error), [this] { startRefresh(); });
     if (m_refreshing && view->retryButton())
         view->retryButton()->setBusy(true);
+    const FocusPlace place = FocusPlace::capture(m_content);
     setContent(view, Showing::Error);
+    place.restore(this);
 }
 
 void AsyncViewBase::setContent(QWidget* view, Showing showing) {

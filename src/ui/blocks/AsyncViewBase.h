@@ -59,7 +59,9 @@ protected:
     ~AsyncViewBase() override;
 
     void showPlaceholder();
-    // Shows `view`; over earlier data it keeps the scroll place and plays no entrances again.
+    // The three replace what is shown; focus inside it is kept in place (FocusPlace).
+    // Shows `view`; over earlier data it keeps the scroll place (at the same row of a keyed list,
+    // LazyColumn::setRowKeys, else at the same offset) and plays no entrances again.
     void showData(QWidget* view);
     void showError(const std::exception_ptr& error);
 

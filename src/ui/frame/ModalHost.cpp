@@ -1,8 +1,10 @@
 #include "ui/frame/ModalHost.h"
 
+#include "ui/frame/AppFrame.h"
 #include "ui/frame/Overlay.h"
 #include "ui/frame/OverlayResult.h"
 #include "ui/kit/KitAccessibility.h"
+#include "ui/layout/FocusPlace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,6 +66,7 @@ std::shared_ptr<OverlayResult> ModalHost::open(OverlayKind kind, QWidget* conten
     QWidget* opener = window()->focusWidget();
     auto* overlay = new Overlay(kind, content, options, this);
     overlay->setOpener(opener);
+    m_places.insert(overlay, FocusPlace::of(opener));
     overlay->setGeometry(rect());
     connect(overlay, &Overlay::closing, this, &ModalHost::onClosing);
     connect(overlay, &Overlay::gone, this, &ModalHost::onGone);
@@ -109,14 +112,19 @@ void ModalHost::onClosing(Overlay* overlay) {
     m_open.removeAll(nullptr);
     Overlay* below = top();
     QWidget* opener = overlay->opener();
+    const FocusPlace place = m_places.take(overlay);
     const bool openerUsable = opener && opener->isVisible() && opener->isEnabled() &&
                               !overlay->isAncestorOf(opener) && (!below || below->isAncestorOf(opener));
+    // Back to the opener, else (a reload rebuilt it meanwhile) to its counterpart, else to the
+    // heading of what lies below.
     if (openerUsable) {
         opener->setFocus(Qt::OtherFocusReason);
     } else if (below) {
-        below->focusIn();
-    } else if (QWidget* focused = window()->focusWidget(); focused && overlay->isAncestorOf(focused)) {
-        focused->clearFocus();
+        if (!place.restore(below))
+            below->focusIn();
+    } else if (!place.restore(pageBelow())) {
+        if (QWidget* focused = window()->focusWidget(); focused && overlay->isAncestorOf(focused))
+            focused->clearFocus();
     }
     if (!below)
         watchKeys(false);
@@ -124,7 +132,14 @@ void ModalHost::onClosing(Overlay* overlay) {
     emit closed(overlay);
 }
 
+QWidget* ModalHost::pageBelow() const {
+    if (const auto* frame = qobject_cast<AppFrame*>(parentWidget()); frame && frame->currentPage())
+        return frame->currentPage();
+    return parentWidget();
+}
+
 void ModalHost::onGone(Overlay* gone) {
+    m_places.remove(gone);
     const auto isGone = [gone](const QPointer<Overlay>& o) { return o.isNull() || o.data() == gone; };
     m_open.removeIf(isGone);
     m_all.removeIf(isGone);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ui/frame/OverlayOptions.h"
+#include "ui/layout/FocusPlace.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -16,7 +18,8 @@ class OverlayResult;
 // The layer above the page area that shows sheets and dialogs, each over a scrim; a dialog may
 // open above a sheet. While any is open the layer takes every key and click: focus moves into
 // the top overlay, Tab stays inside it, Escape closes only it, and the page below gets no key at
-// all (its shortcuts included). When one closes, focus returns to the widget it was opened from.
+// all (its shortcuts included). When one closes, focus returns to the widget it was opened from,
+// or to its counterpart when a reload rebuilt it meanwhile (FocusPlace), else to the heading below.
 // Screen readers reach only the top overlay while one is open (FrameAccessibility).
 // The host finishes every result exactly once, also when it is destroyed. Awaiting a result is
 // showSheet / showDialog (ui/frame/ShowOverlay.h).
@@ -57,11 +60,14 @@ private:
     void onClosing(Overlay* overlay);
     void onGone(Overlay* gone);
     bool isBelowTop(const QWidget* widget) const;
+    // Where focus goes back when the last overlay closes: the frame's current page.
+    QWidget* pageBelow() const;
     void watchKeys(bool on);
     void tellScreenReaders();
 
     QList<QPointer<Overlay>> m_open;
     QList<QPointer<Overlay>> m_all;
+    QHash<const Overlay*, FocusPlace> m_places; // where each was opened from
     bool m_watching = false;
 };
 

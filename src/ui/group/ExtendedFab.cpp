@@ -1,5 +1,6 @@
 #include "ui/group/ExtendedFab.h"
 
+#include "ui/layout/FocusPlace.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/Motion.h"
 #include "ui/theme/TypeScale.h"
@@ -39,8 +40,12 @@ void ExtendedFab::setAction(const QString& label, const Icon& icon, bool offered
     // Withdrawn, it is out of reach: no focus, no press.
     setInteractive(offered);
     setFocusPolicy(offered ? Qt::StrongFocus : Qt::NoFocus);
-    if (!offered && hasFocus())
-        clearFocus();
+    // Withdrawn under the keyboard's focus: the focus moves on to the page, never to nothing.
+    if (!offered && hasFocus()) {
+        FocusPlace::of(this).restore(parentWidget());
+        if (hasFocus())
+            clearFocus();
+    }
     if (resized)
         updateGeometry();
     // Hidden while withdrawn, so whether it can be seen is its parent's to say.

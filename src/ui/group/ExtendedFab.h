@@ -10,7 +10,8 @@ class QVariantAnimation;
 namespace vorimo {
 
 // A floating action button with an icon and a label, 56 high. Offered, it has scale 1 and acts;
-// withdrawn, it shrinks to scale 0 over 200 ms, leaves the Tab order and ignores every press,
+// withdrawn, it shrinks to scale 0 over 200 ms, leaves the Tab order (a focus it held moves to
+// the page's heading, FocusPlace) and ignores every press,
 // and once shrunk it is hidden, so clicks and wheel turns over its place reach what lies below.
 // Offered again, it shows before it grows.
 class ExtendedFab : public TapSurface {

@@ -46,7 +46,9 @@ QWidget* MeetingsTab::build(const QList<Meeting>& meetings) {
         auto* card = new MeetingCard(meeting, *clock, [this, meeting] { open(meeting); });
         return rowEntrance(card, i);
     };
-    list->add(new LazyColumn(static_cast<int>(meetings.size()), cardOf, kMeetingCardHeight, 10));
+    auto* cards = new LazyColumn(static_cast<int>(meetings.size()), cardOf, kMeetingCardHeight, 10);
+    cards->setRowKeys([meetings](int i) { return QStringLiteral("meeting:%1").arg(meetings[i].id); });
+    list->add(cards);
     list->finish();
     return list;
 }

@@ -78,7 +78,9 @@ QWidget* WelfareTab::build(const QList<WelfareClaim>& claims) {
         m_cards.insert(claim.id, card);
         return rowEntrance(card, i);
     };
-    list->add(new LazyColumn(static_cast<int>(claims.size()), cardFor, kClaimCardHeight, 10));
+    auto* cards = new LazyColumn(static_cast<int>(claims.size()), cardFor, kClaimCardHeight, 10);
+    cards->setRowKeys([claims](int i) { return QStringLiteral("claim:%1").arg(claims[i].id); });
+    list->add(cards);
     list->finish();
     return list;
 }

@@ -1,10 +1,15 @@
 #include "ui/layout/LazyColumn.h"
 
+#include "ui/kit/FocusKey.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -14,6 +19,25 @@ namespace {
 
 // How many rows without a Tab stop a Tab looks past before it leaves the column.
 constexpr int kLazyTabProbe = 32;
+
+// Gives `widget` a Tab focus policy for as long as it lives: setTabOrder moves only widgets that
+// take focus, and the column and a row's first link are mostly plain containers.
+class LazyTabPolicy final {
+public:
+    explicit LazyTabPolicy(QWidget* widget)
+        : m_widget(widget)
+        , m_policy(widget->focusPolicy()) {
+        if (m_policy == Qt::NoFocus)
+            m_widget->setFocusPolicy(Qt::TabFocus);
+    }
+    ~LazyTabPolicy() { m_widget->setFocusPolicy(m_policy); }
+    LazyTabPolicy(const LazyTabPolicy&) = delete;
+    LazyTabPolicy& operator=(const LazyTabPolicy&) = delete;
+
+private:
+    QWidget* m_widget;
+    Qt::FocusPolicy m_policy;
+};
 
 } // namespace
 
@@ -35,6 +59,79 @@ QWidget* LazyColumn::rowAt(int index) const {
         return nullptr;
     QWidget* row = m_rows[index];
     return row && row->parentWidget() == this ? row : nullptr;
+}
+
+void LazyColumn::setRowKeys(RowKey keyOf) {
+    m_keyOf = std::move(keyOf);
+    for (int i : std::as_const(m_builtOrder)) {
+        if (QWidget* row = rowAt(i); row && m_keyOf && FocusKey::of(row).isEmpty())
+            FocusKey::set(row, m_keyOf(i));
+    }
+}
+
+QString LazyColumn::keyOf(int index) const {
+    if (index < 0 || index >= count())
+        return {};
+    if (QWidget* row = rowAt(index))
+        return FocusKey::of(row);
+    return m_keyOf ? m_keyOf(index) : QString();
+}
+
+void LazyColumn::setReadByRow(bool on) {
+    m_readByRow = on;
+    // The list itself is the Tab stop, at its place in the order; it hands focus to a row.
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+    for (int i : std::as_const(m_builtOrder)) {
+        if (QWidget* row = rowAt(i))
+            setRowFocusPolicy(row);
+    }
+}
+
+void LazyColumn::setRowFocusPolicy(QWidget* row) {
+    if (m_readByRow)
+        row->setFocusPolicy(Qt::ClickFocus);
+}
+
+LazyColumn::RowPlace LazyColumn::placeInView() const {
+    RowPlace place;
+    place.index = firstVisibleRow();
+    if (place.index >= 0)
+        place.offset = rowTop(place.index) - viewRect().top();
+    return place;
+}
+
+void LazyColumn::keepRowAt(int index, int offset) {
+    if (index < 0 || index >= count())
+        return;
+    m_kept = {index, offset};
+    applyKeptRow();
+}
+
+void LazyColumn::applyKeptRow() {
+    if (m_kept.index < 0 || !m_area || !m_area->widget() || !m_bar || !isVisible() || width() <= 0)
+        return;
+    computeTops();
+    const int y = mapTo(m_area->widget(), QPoint(0, m_tops[m_kept.index])).y() - m_kept.offset;
+    m_keeping = true;
+    m_bar->setValue(std::clamp(y, m_bar->minimum(), m_bar->maximum()));
+    m_keeping = false;
+}
+
+int LazyColumn::indexOfKey(const QString& key) const {
+    if (key.isEmpty())
+        return -1;
+    if (m_keyOf) {
+        for (int i = 0; i < count(); ++i) {
+            if (m_keyOf(i) == key)
+                return i;
+        }
+        return -1;
+    }
+    for (int i : m_builtOrder) {
+        if (FocusKey::of(rowAt(i)) == key)
+            return i;
+    }
+    return -1;
 }
 
 int LazyColumn::builtCount() const {
@@ -196,7 +293,12 @@ void LazyColumn::watchScrollArea() {
     if (area && m_bar != area->verticalScrollBar()) {
         m_bar = area->verticalScrollBar();
         // After the area has moved its content: the view is where it now is.
-        connect(m_bar, &QScrollBar::valueChanged, this, [this] { refresh(); });
+        connect(m_bar, &QScrollBar::valueChanged, this, [this] {
+            // Scrolled by anything but the kept row: the user's place is where they scrolled.
+            if (!m_keeping && !m_refreshing)
+                m_kept = {};
+            refresh();
+        });
         connect(m_bar, &QScrollBar::rangeChanged, this, [this] { queueRefresh(); });
     } else if (!area) {
         m_bar = nullptr;
@@ -268,6 +370,8 @@ void LazyColumn::refresh(Building building) {
         resize(width(), total);
     }
     m_refreshing = false;
+    applyKeptRow();
+    takePendingFocus();
     // The rest of the reach in later turns, once the view has painted what this turn brought into
     // it (a paint waits for the window's update timer, which a timer of no delay would beat).
     if (!waiting) {
@@ -309,13 +413,43 @@ QWidget* LazyColumn::build(int index) {
     if (!row)
         row = new QWidget();
     row->setParent(this);
+    if (m_keyOf && FocusKey::of(row).isEmpty())
+        FocusKey::set(row, m_keyOf(index));
     row->ensurePolished();
     m_rows[index] = row;
     m_indexOf.insert(row, index);
     m_builtOrder.removeOne(index);
     m_builtOrder << index;
+    setRowFocusPolicy(row);
+    placeInTabOrder(index, row);
     measure(index);
     return row;
+}
+
+void LazyColumn::placeInTabOrder(int index, QWidget* row) {
+    if (m_readByRow)
+        return;
+    const QList<QWidget*> stops = tabStopsOf(row);
+    if (stops.isEmpty())
+        return;
+    // After the last control of the nearest row above that has one, else after the column.
+    QWidget* anchor = nullptr;
+    for (int j = index - 1, probed = 0; j >= 0 && !anchor && probed < kLazyTabProbe; --j) {
+        if (QWidget* above = rowAt(j)) {
+            ++probed;
+            const QList<QWidget*> aboveStops = tabStopsOf(above);
+            if (!aboveStops.isEmpty())
+                anchor = aboveStops.last();
+        }
+    }
+    QWidget* previous = anchor ? anchor : this;
+    const LazyTabPolicy policy(this);
+    for (QWidget* stop : stops) {
+        QWidget::setTabOrder(previous, stop);
+        previous = stop;
+        // Tab from outside the column must not land on a row off screen.
+        stop->installEventFilter(this);
+    }
 }
 
 void LazyColumn::measure(int index) {
@@ -367,7 +501,7 @@ void LazyColumn::dropFarRows(const Reach& reach) {
     }
 }
 
-int LazyColumn::rowContaining(const QWidget* widget) const {
+int LazyColumn::rowOf(const QWidget* widget) const {
     while (widget && widget->parentWidget() != this)
         widget = widget->parentWidget();
     if (!widget)
@@ -404,15 +538,19 @@ void LazyColumn::scrollToRow(int index) {
 
 bool LazyColumn::focusNextPrevChild(bool next) {
     QWidget* focus = QApplication::focusWidget();
-    const int index = rowContaining(focus);
+    const int index = rowOf(focus);
     if (index < 0)
         return QWidget::focusNextPrevChild(next);
+    if (m_readByRow)
+        return leaveColumn(next);
     const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
     const QList<QWidget*> stops = tabStopsOf(rowAt(index));
     const qsizetype at = stops.indexOf(focus);
     const qsizetype to = at + (next ? 1 : -1);
     if (at >= 0 && to >= 0 && to < stops.size()) {
+        m_routing = true;
         stops[to]->setFocus(reason);
+        m_routing = false;
         return true;
     }
     const int step = next ? 1 : -1;
@@ -423,15 +561,158 @@ bool LazyColumn::focusNextPrevChild(bool next) {
         if (found.isEmpty())
             continue;
         scrollToRow(j);
+        m_routing = true;
         (next ? found.first() : found.last())->setFocus(reason);
+        m_routing = false;
         return true;
     }
     return leaveColumn(next);
 }
 
+bool LazyColumn::rowInView(int index) const {
+    if (!m_viewport)
+        return true;
+    const QRect view = viewRect();
+    const int top = rowTop(index);
+    return top <= view.bottom() && top + heightOf(index) > view.top();
+}
+
+bool LazyColumn::enter(bool next, Qt::FocusReason reason) {
+    if (count() == 0)
+        return false;
+    computeTops();
+    // The rows in view, in the walk's direction, then on past the view's edge.
+    QList<int> order;
+    const int first = firstVisibleRow();
+    if (first >= 0) {
+        for (int i = first; i < count() && rowInView(i); ++i)
+            order << i;
+    }
+    if (!next)
+        std::reverse(order.begin(), order.end());
+    const int step = next ? 1 : -1;
+    const int from = order.isEmpty() ? (next ? 0 : count() - 1) : order.last() + step;
+    for (int j = from, probed = 0; j >= 0 && j < count() && probed < kLazyTabProbe; j += step, ++probed)
+        order << j;
+    for (int i : std::as_const(order)) {
+        const QList<QWidget*> stops = tabStopsOf(ensureBuilt(i));
+        if (stops.isEmpty())
+            continue;
+        scrollToRow(i);
+        m_routing = true;
+        (next ? stops.first() : stops.last())->setFocus(reason);
+        m_routing = false;
+        return true;
+    }
+    return false;
+}
+
+void LazyColumn::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (!m_readByRow || count() == 0)
+        return;
+    // The list's Tab stop: on to the row read last while it is in view, else the first in view
+    // (coming back with Shift+Tab, the last in view).
+    int row = m_readRow >= 0 && m_readRow < count() && rowInView(m_readRow) ? m_readRow : -1;
+    if (row < 0) {
+        row = std::max(0, firstVisibleRow());
+        if (event->reason() == Qt::BacktabFocusReason) {
+            while (row + 1 < count() && rowInView(row + 1))
+                ++row;
+        }
+    }
+    focusRow(row, {}, event->reason());
+}
+
+int LazyColumn::rowForKey(int from, int key) const {
+    const int last = count() - 1;
+    const int page = std::max(1, viewRect().height());
+    switch (key) {
+    case Qt::Key_Up:
+        return from > 0 ? from - 1 : -1;
+    case Qt::Key_Down:
+        return from < last ? from + 1 : -1;
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return last;
+    case Qt::Key_PageUp:
+        return from > 0 ? rowAtY(std::max(0, rowTop(from) - page)) : -1;
+    case Qt::Key_PageDown: {
+        if (from >= last)
+            return -1;
+        const int to = rowAtY(std::min(totalHeight() - 1, rowTop(from) + page));
+        return std::max(from + 1, to);
+    }
+    default:
+        return -1;
+    }
+}
+
+void LazyColumn::keyPressEvent(QKeyEvent* event) {
+    const int from = m_readByRow ? rowOf(QApplication::focusWidget()) : -1;
+    if (from < 0 || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int key = event->key();
+    const bool moves = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home ||
+                       key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    if (!moves) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const int to = rowForKey(from, key);
+    if (to >= 0)
+        focusRow(to, {}, Qt::OtherFocusReason);
+}
+
+void LazyColumn::focusRow(int index, FocusPick pick, Qt::FocusReason reason) {
+    if (index < 0 || index >= count())
+        return;
+    m_pendingFocus = {index, std::move(pick), reason};
+    takePendingFocus();
+}
+
+void LazyColumn::takePendingFocus() {
+    if (m_pendingFocus.index < 0 || !isVisible() || !testAttribute(Qt::WA_Resized) || width() <= 0)
+        return;
+    PendingFocus pending = std::move(m_pendingFocus);
+    m_pendingFocus = {};
+    QWidget* row = ensureBuilt(pending.index);
+    scrollToRow(pending.index);
+    if (row->isHidden()) {
+        row->setGeometry(0, rowTop(pending.index), width(), heightOf(pending.index));
+        row->show();
+    }
+    focusIn(row, pending.pick, pending.reason);
+}
+
+void LazyColumn::focusIn(QWidget* row, const FocusPick& pick, Qt::FocusReason reason) {
+    QWidget* target = pick ? pick(row) : nullptr;
+    if (!target) {
+        const QList<QWidget*> stops = tabStopsOf(row);
+        if (!stops.isEmpty())
+            target = stops.first();
+        else if (row->focusPolicy() != Qt::NoFocus)
+            target = row;
+    }
+    if (!target)
+        return;
+    m_routing = true;
+    target->setFocus(reason);
+    m_routing = false;
+    if (m_readByRow)
+        m_readRow = rowOf(target);
+}
+
 bool LazyColumn::leaveColumn(bool next) {
-    // The rows join the focus chain in the order they were built, not their own: past the
-    // column's ends, the next stop is the first one outside it.
+    // The rows join the focus chain at their column, in list order, but a row built later than
+    // its neighbours may lack its place: past the column's ends, the next stop is the first one
+    // outside it, and another list is entered by its rows in view.
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    QSet<const LazyColumn*> entered;
     QWidget* w = this;
     for (;;) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
@@ -439,9 +720,20 @@ bool LazyColumn::leaveColumn(bool next) {
             return QWidget::focusNextPrevChild(next);
         if (isAncestorOf(w) || w->window() != window())
             continue;
+        LazyColumn* other = nullptr;
+        for (QWidget* up = w->parentWidget(); up && !other; up = up->parentWidget())
+            other = qobject_cast<LazyColumn*>(up);
+        if (other && other != this && !other->isAncestorOf(this)) {
+            if (!entered.contains(other) && other->isVisible()) {
+                entered.insert(other);
+                if (other->enter(next, reason))
+                    return true;
+            }
+            continue;
+        }
         if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisible() && w->isEnabled() &&
             !w->focusProxy()) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            w->setFocus(reason);
             return true;
         }
     }
@@ -471,6 +763,17 @@ bool LazyColumn::event(QEvent* event) {
 
 bool LazyColumn::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::FocusIn: {
+        // Tab from outside the column reached a row off screen: the first (or last) row in view
+        // takes it instead.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (m_routing || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason))
+            break;
+        const int index = rowOf(static_cast<QWidget*>(watched));
+        if (index >= 0 && !rowInView(index))
+            enter(reason == Qt::TabFocusReason, reason);
+        break;
+    }
     case QEvent::Paint:
         // After the paint, not before: a low-priority event comes after the rest of this turn.
         if (watched == m_viewport && m_aheadAfterPaint && !m_aheadPosted) {

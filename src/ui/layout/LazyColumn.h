@@ -26,14 +26,25 @@ namespace vorimo {
 // place exactly.
 //
 // A built row is kept with its state (hidden while out of reach) up to kKeptRows; beyond that
-// the rows farthest from the view are deleted and built again when they come back. Tab and
-// Shift+Tab from a row's last or first control move into the neighbouring row, building it and
-// scrolling it into view. Without a scroll area around it, the column builds every row.
+// the rows farthest from the view are deleted and built again when they come back; a row holding
+// focus is never let go.
+//
+// The keyboard walks the rows in list order, however and whenever they were built: a row's
+// controls take their place in the Tab order after the row before it (or the column itself),
+// Tab and Shift+Tab from a row's last or first control move into the neighbouring row, building
+// it and scrolling it into view, and past the ends into the next control outside (into another
+// column by its first or last row in view). Tab from outside lands on the first row in view
+// (Shift+Tab on the last), never on one off screen. Rows named by setRowKeys carry their key
+// (FocusKey), so FocusPlace finds a row again, built or not. Without a scroll area around it,
+// the column builds every row.
 class LazyColumn final : public QWidget {
     Q_OBJECT
 
 public:
     using RowFactory = std::function<QWidget*(int index)>;
+    using RowKey = std::function<QString(int index)>;
+    // Picks the control of a row to focus; null for none.
+    using FocusPick = std::function<QWidget*(QWidget* row)>;
 
     static constexpr int kKeptRows = 120;
     // How long an idle turn may build rows ahead of the view.
@@ -44,6 +55,37 @@ public:
     LazyColumn(int count, RowFactory build, int estimatedHeight, int spacing = 0, QWidget* parent = nullptr);
 
     int count() const { return static_cast<int>(m_heights.size()); }
+    // Names row i across rebuilds ("member:M011"): its FocusKey, and what indexOfKey looks for.
+    void setRowKeys(RowKey keyOf);
+    // The row whose key is `key`, built or not; -1 when none is.
+    int indexOfKey(const QString& key) const;
+    // The index of the built row that is `widget` or holds it; -1 when none does.
+    int rowOf(const QWidget* widget) const;
+    // The key setRowKeys gives row i; empty without keys.
+    QString keyOf(int index) const;
+    // Rows without actions of their own, read one at a time: the column is one Tab stop that
+    // hands focus to a row (the one read last while it is in view, else the first in view), the
+    // arrow keys, Page Up, Page Down, Home and End move between the rows, building them as they
+    // come, and Tab and Shift+Tab leave the list. Each row (or its focus proxy) takes focus.
+    void setReadByRow(bool on);
+    bool isReadByRow() const { return m_readByRow; }
+
+    // A row in the view: the first row reaching into it, and how far its top lies below the
+    // view's top (negative when it starts above). index is -1 when no row is in view.
+    struct RowPlace {
+        int index = -1;
+        int offset = 0;
+    };
+    RowPlace placeInView() const;
+    // Scrolls so that the row's top lies `offset` below the view's top, and keeps it there while
+    // the rows around it are built and measured, until the user scrolls: a reload reopens the
+    // list at the row the user was at, whatever the heights of the rows above it.
+    void keepRowAt(int index, int offset);
+
+    // Builds the row, scrolls it into view and focuses what `pick` chooses in it (its first
+    // control when `pick` chooses nothing, else the row itself if it takes focus). Before the
+    // column is laid out, this waits for it; a later call replaces a waiting one.
+    void focusRow(int index, FocusPick pick = {}, Qt::FocusReason reason = Qt::OtherFocusReason);
     // The row at `index` if it is built, else null.
     QWidget* rowAt(int index) const;
     int builtCount() const;
@@ -72,6 +114,8 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -102,8 +146,31 @@ private:
     int rowContaining(const QWidget* widget) const;
     static QList<QWidget*> tabStopsOf(QWidget* row);
     bool leaveColumn(bool next);
+    // Tab or Shift+Tab arriving from outside: the first or last row in view with a control.
+    bool enter(bool next, Qt::FocusReason reason);
+    bool rowInView(int index) const;
+    void placeInTabOrder(int index, QWidget* row);
+    void takePendingFocus();
+    void applyKeptRow();
+    void setRowFocusPolicy(QWidget* row);
+    // The row `key` (Up, Down, ...) moves the reading focus to from row `from`; -1 for none.
+    int rowForKey(int from, int key) const;
+    void focusIn(QWidget* row, const FocusPick& pick, Qt::FocusReason reason);
 
     RowFactory m_build;
+    RowKey m_keyOf;
+    struct PendingFocus {
+        int index = -1;
+        FocusPick pick;
+        Qt::FocusReason reason = Qt::OtherFocusReason;
+    };
+    PendingFocus m_pendingFocus;
+    // Set while the column moves focus itself: its own moves are not arrivals from outside.
+    bool m_routing = false;
+    bool m_readByRow = false;
+    int m_readRow = -1; // the row read last
+    RowPlace m_kept;
+    bool m_keeping = false; // while the column sets the scroll bar itself
     int m_estimate;
     int m_spacing;
     bool m_estimateMeasured = false;

@@ -1,6 +1,7 @@
 #include "ui/layout/ScrollColumn.h"
 
 #include "ui/layout/CenteredColumn.h"
+#include "ui/layout/FocusPlace.h"
 
 #include <QVBoxLayout>
 
@@ -30,11 +31,15 @@ void ScrollColumn::addStretch() {
 }
 
 QWidget* ScrollColumn::replaceColumn(const std::function<void(QVBoxLayout*)>& fill) {
+    const FocusPlace focus = FocusPlace::capture(widget());
     QWidget* page = makeColumn();
     fill(m_column);
-    if (QWidget* old = takeWidget())
+    if (QWidget* old = takeWidget()) {
+        old->hide();
         old->deleteLater();
+    }
     place(page);
+    focus.restore(this);
     return page;
 }
 

@@ -31,8 +31,8 @@ public:
 
     // Puts a new column in place of the current one, filled by `fill` before it is shown, and
     // returns the widget that holds it. The old column is deleted once control is back in the
-    // event loop, since what asked for the new one may live in it. The scroll position is the
-    // caller's to keep.
+    // event loop, since what asked for the new one may live in it. Focus inside the old column
+    // moves to its place in the new one (FocusPlace). The scroll position is the caller's to keep.
     QWidget* replaceColumn(const std::function<void(QVBoxLayout*)>& fill);
 
 private:

@@ -146,7 +146,9 @@ QWidget* MembersScreen::buildList(const QList<Member>& members) {
         });
         return rowEntrance(card, i, 1);
     };
-    column->addWidget(new LazyColumn(static_cast<int>(members.size()), cardOf, kMemberCardHeight, 10));
+    auto* cards = new LazyColumn(static_cast<int>(members.size()), cardOf, kMemberCardHeight, 10);
+    cards->setRowKeys([members](int i) { return QStringLiteral("member:%1").arg(members[i].id); });
+    column->addWidget(cards);
     column->addStretch(1);
     return scroll;
 }

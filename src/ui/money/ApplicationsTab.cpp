@@ -76,8 +76,10 @@ QWidget* ApplicationsTab::build(const QList<LoanApplication>& applications) {
         m_cards.insert(a.id, card);
         return rowEntrance(card, i);
     };
-    list->addWidget(
-        new LazyColumn(static_cast<int>(applications.size()), cardOf, kApplicationCardHeight, 12));
+    auto* cards = new LazyColumn(static_cast<int>(applications.size()), cardOf, kApplicationCardHeight, 12);
+    cards->setRowKeys(
+        [applications](int i) { return QStringLiteral("application:%1").arg(applications[i].id); });
+    list->addWidget(cards);
     list->addStretch();
     return list;
 }

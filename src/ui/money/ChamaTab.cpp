@@ -6,6 +6,7 @@
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/FigureTile.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/LazyColumn.h"
 #include "ui/layout/ScrollColumn.h"
@@ -187,6 +188,8 @@ QWidget* ChamaTab::build(const ChamaPage& page) {
                 return new PayoutTile(*ref, scheduled[i], i + 1, tapFor(scheduled[i]));
             },
             kPayoutTileHeight);
+        rows->setRowKeys([scheduled](int i) { return QStringLiteral("payout:%1").arg(scheduled[i].id); });
+        FocusKey::set(rows, QStringLiteral("list:scheduled"));
         list->addWidget(new AppCard(rows, QMargins(4, 6, 4, 6)));
     } else {
         auto* text = new TextLabel(noneScheduledText(m_manage), TextStyle::BodyMedium);
@@ -207,6 +210,8 @@ QWidget* ChamaTab::build(const ChamaPage& page) {
                 return new PayoutTile(*ref, payouts[i], std::nullopt, tapFor(payouts[i]));
             },
             kPayoutTileHeight);
+        rows->setRowKeys([payouts](int i) { return QStringLiteral("payout:%1").arg(payouts[i].id); });
+        FocusKey::set(rows, QStringLiteral("list:payouts"));
         list->addWidget(new AppCard(rows, QMargins(4, 6, 4, 6)));
     } else {
         list->addWidget(new EmptyState(Icon::named("autorenew"), QStringLiteral("No payouts yet")));

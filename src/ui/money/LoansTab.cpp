@@ -133,7 +133,9 @@ QWidget* LoansTab::build(const QList<Loan>& loans) {
         auto* tile = new LoanTile(*ref, loans[i], open, true);
         return rowEntrance(tile, i, 1);
     };
-    list->addWidget(new LazyColumn(static_cast<int>(loans.size()), tileOf, kLoanTileHeight, 10));
+    auto* tiles = new LazyColumn(static_cast<int>(loans.size()), tileOf, kLoanTileHeight, 10);
+    tiles->setRowKeys([loans](int i) { return QStringLiteral("loan:%1").arg(loans[i].id); });
+    list->addWidget(tiles);
     list->addStretch();
     return list;
 }

@@ -4,6 +4,7 @@
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/Entrance.h"
 #include "ui/kit/Chip.h"
+#include "ui/kit/ListRow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/LazyColumn.h"
 #include "ui/layout/ScrollColumn.h"
@@ -25,6 +26,15 @@ namespace {
 
 // A contribution tile's height before the first one is measured.
 constexpr int kSavingsTileHeight = 62;
+
+// What a contribution's row is found again by after a reload: its code, else what it records.
+QString contributionKey(const Contribution& c) {
+    if (c.code)
+        return QStringLiteral("contribution:") + *c.code;
+    return QStringLiteral("contribution:%1|%2|%3|%4")
+        .arg(c.memberName, c.month.value_or(QString()),
+             c.paidOn ? c.paidOn->toString(Qt::ISODate) : QString(), QString::number(c.amount, 'f', 2));
+}
 
 } // namespace
 
@@ -97,8 +107,15 @@ void SavingsTab::fillGroups() {
         const ViewRef* ref = m_ref;
         auto* rows = new LazyColumn(
             static_cast<int>(entries.size()),
-            [ref, entries](int i) { return new ContributionTile(*ref, entries[i], true, false); },
+            [ref, entries](int i) {
+                auto* tile = new ContributionTile(*ref, entries[i], true, false);
+                tile->setFocusProxy(tile->row());
+                return tile;
+            },
             kSavingsTileHeight);
+        // Records without actions: one Tab stop, read row by row with the arrow keys.
+        rows->setReadByRow(true);
+        rows->setRowKeys([entries](int i) { return contributionKey(entries[i]); });
         layout->addWidget(entrance(new AppCard(rows, QMargins(4, 6, 4, 6)), j));
         layout->addSpacing(8);
     }

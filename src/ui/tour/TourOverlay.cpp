@@ -1,6 +1,7 @@
 #include "ui/tour/TourOverlay.h"
 
 #include "ui/kit/Button.h"
+#include "ui/kit/FocusLanding.h"
 #include "ui/kit/IconView.h"
 #include "ui/kit/Paragraph.h"
 #include "ui/kit/Shadow.h"
@@ -11,6 +12,7 @@
 #include "ui/theme/TypeScale.h"
 #include "ui/tour/TourGeometry.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -97,6 +99,9 @@ TourOverlay::TourOverlay(QList<TourStep> steps, QWidget* area, std::shared_ptr<H
 
     if (QWidget* frame = parentWidget())
         frame->installEventFilter(this);
+    // Where the user was: the tour's end puts them back there.
+    if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == window())
+        m_before = FocusPlace::of(focused);
     showStep();
     show();
     raise();
@@ -165,6 +170,8 @@ void TourOverlay::finish() {
     m_finished = true;
     m_remeasure->stop();
     hide();
+    if (!m_before.restore(m_area) && m_area)
+        FocusLanding::focusIn(m_area);
     if (m_onDone)
         m_onDone();
 }

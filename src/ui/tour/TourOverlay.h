@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/layout/FocusPlace.h"
 #include "ui/tour/TourStep.h"
 
 #include <QList>
@@ -67,6 +68,7 @@ private:
     QPointer<QWidget> m_area;
     std::shared_ptr<Haptics> m_haptics;
     std::function<void()> m_onDone;
+    FocusPlace m_before;
     int m_index = 0;
     bool m_finished = false;
     bool m_pressedOffCard = false;
