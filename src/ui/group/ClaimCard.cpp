@@ -10,6 +10,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/layout/FocusPlace.h"
 #include "ui/sheets/DecisionsUnderWay.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/state/MoneyRef.h"
@@ -34,8 +35,10 @@ constexpr QRgb kApprove = 0xFF06A77D;
 
 void clear(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         else if (QLayout* inner = item->layout())
             clear(inner);
         delete item;
@@ -109,6 +112,9 @@ QString ClaimCard::subtitleOf(const WelfareClaim& claim, bool officerView, const
 }
 
 void ClaimCard::rebuild() {
+    // The card is one place for the keyboard: a control it drops hands the focus to its
+    // counterpart, else to the card's control at the same place (the bar of a decision under way).
+    const FocusPlace place = FocusPlace::capture(this);
     clear(m_body);
     const std::shared_ptr<const Clock> clock = m_container.read(clockProvider);
 
@@ -161,13 +167,16 @@ void ClaimCard::rebuild() {
         notes->setWordWrap(true);
         m_body->addWidget(notes);
     }
-    if (isBusy()) {
+    if (m_officerView && m_decisions && m_decisions->holdsBack(m_claim.id)) {
+        // Until the reload shows the decision; it holds the focus of the button pressed.
         m_body->addSpacing(14);
         auto* bar = new QProgressBar();
         bar->setRange(0, 0);
         bar->setTextVisible(false);
         bar->setFixedHeight(4);
         bar->setAccessibleName(QStringLiteral("Saving the decision"));
+        bar->setFocusPolicy(Qt::StrongFocus);
+        FocusKey::set(bar, QStringLiteral("claim:") + QString::number(m_claim.id) + QStringLiteral(":busy"));
         m_body->addWidget(bar);
     } else if (offersDecision()) {
         m_body->addSpacing(14);
@@ -187,6 +196,7 @@ void ClaimCard::rebuild() {
         connect(reject, &Button::clicked, this, [this] { decide(false); });
         connect(approve, &Button::clicked, this, [this] { decide(true); });
     }
+    place.restore(this);
 }
 
 void ClaimCard::decide(bool approve) {

@@ -42,11 +42,10 @@ ClaimCard* WelfareTab::cardOf(qint64 claimId) const {
 }
 
 QWidget* WelfareTab::build(const QList<WelfareClaim>& claims) {
-    // The claims as they are now: a decision that landed shows in them.
-    m_decisions->listGiven();
     auto* list = new TabListView();
     if (claims.isEmpty()) {
         m_cards.clear();
+        m_decisions->listGiven();
         if (m_officerView)
             list->add(new EmptyState(Icon::named("volunteer_activism"), QStringLiteral("No welfare claims"),
                                      QStringLiteral("Members claim from their app when something happens.")));
@@ -70,6 +69,8 @@ QWidget* WelfareTab::build(const QList<WelfareClaim>& claims) {
         kept.insert(claim.id, card);
     }
     m_cards = kept;
+    // The records as they are now, in their cards: an action that landed shows in them.
+    m_decisions->listGiven();
     const auto cardFor = [this, claims](int i) -> QWidget* {
         const WelfareClaim& claim = claims[i];
         if (ClaimCard* card = m_cards.value(claim.id).data())

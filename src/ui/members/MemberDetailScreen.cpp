@@ -15,9 +15,11 @@
 #include "ui/blocks/TabController.h"
 #include "ui/frame/ShowToast.h"
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
+#include "ui/layout/FocusPlace.h"
 #include "ui/layout/LazyColumn.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/platform/LinkOpenerProvider.h"
@@ -281,6 +283,9 @@ void MemberDetailScreen::keepPlace() {
 }
 
 void MemberDetailScreen::setBody(QWidget* body, Shown shown) {
+    // The control in focus (the quick action a sheet returned it to, the roles button) goes with
+    // the old body: its counterpart in the new one takes the focus.
+    const FocusPlace place = FocusPlace::capture(m_body);
     if (m_body)
         delete m_body.data();
     m_body = body;
@@ -293,6 +298,7 @@ void MemberDetailScreen::setBody(QWidget* body, Shown shown) {
         m_scroll->widget()->adjustSize();
         m_scroll->verticalScrollBar()->setValue(m_savedScroll);
     }
+    place.restore(this);
 }
 
 QWidget* MemberDetailScreen::plainPage(QWidget* content) {
@@ -355,6 +361,7 @@ void MemberDetailScreen::fillBarActions(const Member& member) {
         roles->setToolTip(QStringLiteral("Roles"));
         roles->setAccessibleName(QStringLiteral("Roles"));
         roles->setObjectName(QStringLiteral("rolesAction"));
+        FocusKey::set(roles, QStringLiteral("member:roles"));
         const Member shown = member;
         connect(roles, &IconButton::clicked, this,
                 [this, shown] { startDetached(showRolesSheet(this, m_container, shown)); });
@@ -365,6 +372,7 @@ void MemberDetailScreen::fillBarActions(const Member& member) {
         call->setIconColor(white);
         call->setToolTip(QStringLiteral("Call"));
         call->setAccessibleName(QStringLiteral("Call"));
+        FocusKey::set(call, QStringLiteral("member:call"));
         const QString number = *phone;
         connect(call, &IconButton::clicked, this, [this, number] { this->call(number); });
         m_barActions->layout()->addWidget(call);
@@ -396,36 +404,38 @@ void MemberDetailScreen::fillQuickActions(const Member& member) {
     const qint64 id = member.id;
     ProviderContainer* container = &m_container;
     if (permissions.canRecordContributions()) {
-        row->addWidget(new QuickAction(Icon::named("savings"), QStringLiteral("Record\nsavings"),
-                                       QColor(0xD9, 0x74, 0x0A),
-                                       [this, container, id] {
+        auto* record = new QuickAction(Icon::named("savings"), QStringLiteral("Record\nsavings"),
+                                       QColor(0xD9, 0x74, 0x0A), [this, container, id] {
                                            startDetached(showRecordContributionSheet(this, *container, id));
-                                       }),
-                       1);
+                                       });
+        FocusKey::set(record, QStringLiteral("member:record"));
+        row->addWidget(record, 1);
         if (!local) {
             MpesaSheet::Start start;
             start.memberId = id;
             start.phone = phoneOf(member);
-            row->addWidget(new QuickAction(Icon::named("phone_android"), QStringLiteral("M-Pesa\nrequest"),
-                                           QColor(0x06, 0xA7, 0x7D),
-                                           [this, container, start] {
-                                               startDetached(showMpesaSheet(this, *container, start));
-                                           }),
-                           1);
+            auto* mpesa = new QuickAction(Icon::named("phone_android"), QStringLiteral("M-Pesa\nrequest"),
+                                          QColor(0x06, 0xA7, 0x7D), [this, container, start] {
+                                              startDetached(showMpesaSheet(this, *container, start));
+                                          });
+            FocusKey::set(mpesa, QStringLiteral("member:mpesa"));
+            row->addWidget(mpesa, 1);
         }
     }
     const Member shown = member;
-    row->addWidget(new QuickAction(Icon::named("bolt"), canBorrowLabel(member, currency),
-                                   QColor(0x3D, 0x5A, 0x99),
-                                   [this, shown] { showToast(this, loanLimitMessage(shown, m_rules)); }),
-                   1);
+    auto* borrow = new QuickAction(Icon::named("bolt"), canBorrowLabel(member, currency), QColor(0x3D, 0x5A, 0x99),
+                                   [this, shown] { showToast(this, loanLimitMessage(shown, m_rules)); });
+    FocusKey::set(borrow, QStringLiteral("member:borrow"));
+    row->addWidget(borrow, 1);
 }
 
 void MemberDetailScreen::followRights() {
     if (m_shown != Shown::Profile || !m_profile)
         return;
+    const FocusPlace place = FocusPlace::capture(m_body);
     fillBarActions(m_profile->member);
     fillQuickActions(m_profile->member);
+    place.restore(this);
 }
 
 QWidget* MemberDetailScreen::tabPage(int index, const MemberProfile& profile) {
@@ -451,6 +461,7 @@ QWidget* MemberDetailScreen::tabPage(int index, const MemberProfile& profile) {
             auto* tile = new LoanTile(ref, profile.loans[i], [router, loanId] {
                 router->push(QStringLiteral("/loan/") + QString::number(loanId));
             });
+            FocusKey::set(tile, QStringLiteral("loan:") + QString::number(loanId));
             layout->addWidget(entrance(tile, i));
         }
         return page;
@@ -541,6 +552,8 @@ QWidget* MemberDetailScreen::profilePage(const MemberProfile& profile) {
     auto* tabs = new TabController(static_cast<int>(kTabLabels.size()), page, std::clamp(m_savedTab, 0, 4));
     m_tabs = tabs;
     auto* stripTabs = new PillTabs(kTabLabels, tabs);
+    for (int i = 0; i < stripTabs->tabs().size(); ++i)
+        FocusKey::set(stripTabs->tabs()[i], QStringLiteral("member-tab:%1").arg(i));
     m_strip = stripTabs;
     column->addWidget(stripOn(stripTabs));
     m_pages = QList<QPointer<QWidget>>(kTabLabels.size());

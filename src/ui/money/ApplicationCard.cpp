@@ -11,6 +11,7 @@
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/FlowLayout.h"
+#include "ui/layout/FocusPlace.h"
 #include "ui/sheets/DecisionsUnderWay.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/state/MoneyRef.h"
@@ -76,6 +77,10 @@ bool ApplicationCard::isBusy() const {
 }
 
 void ApplicationCard::rebuild() {
+    // The card is one place for the keyboard: a control it drops hands the focus to its
+    // counterpart, else to the card's control at the same place (the next action, or the bar of
+    // the action under way).
+    const FocusPlace place = FocusPlace::capture(this);
     if (m_card) {
         m_card->hide();
         m_card->deleteLater();
@@ -149,6 +154,7 @@ void ApplicationCard::rebuild() {
 
     m_card = new AppCard(content);
     m_layout->addWidget(m_card);
+    place.restore(this);
 }
 
 QWidget* ApplicationCard::actionArea() {
@@ -157,17 +163,17 @@ QWidget* ApplicationCard::actionArea() {
     auto* column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (isBusy()) {
+    const QString key = QStringLiteral("application:") + QString::number(m_application.id);
+    // Running, or landed with the record on screen from before it (whose buttons would be
+    // refused now): under way until the reload shows it. The bar holds the focus of the button.
+    if (!m_decisions || m_decisions->holdsBack(m_application.id)) {
         column->addSpacing(14);
-        column->addWidget(new BusyBar());
+        auto* bar = new BusyBar();
+        bar->setFocusPolicy(Qt::StrongFocus);
+        FocusKey::set(bar, key + QStringLiteral(":busy"));
+        column->addWidget(bar);
         return area;
     }
-    // Landed: the record shown is from before the action, whose buttons would be refused now.
-    if (!m_decisions || m_decisions->holdsBack(m_application.id)) {
-        delete area;
-        return nullptr;
-    }
-    const QString key = QStringLiteral("application:") + QString::number(m_application.id);
     if (m_application.isSubmitted && permissions.canApproveLoans()) {
         column->addSpacing(14);
         auto* row = new QHBoxLayout();

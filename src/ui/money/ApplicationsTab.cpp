@@ -44,8 +44,6 @@ ApplicationCard* ApplicationsTab::cardFor(qint64 applicationId) const {
 }
 
 QWidget* ApplicationsTab::build(const QList<LoanApplication>& applications) {
-    // The applications as they are now: an action that landed shows in them.
-    m_decisions->listGiven();
     // Room below for the floating button.
     auto* list = new ScrollColumn(QMargins(16, 4, 16, 96));
     m_order.clear();
@@ -53,6 +51,7 @@ QWidget* ApplicationsTab::build(const QList<LoanApplication>& applications) {
         list->addWidget(new EmptyState(Icon::named("request_quote"), QStringLiteral("No loan applications"),
                                        QStringLiteral("Members apply from their app or the web portal.")));
         list->addStretch();
+        m_decisions->listGiven();
         return list;
     }
     // A reload hands each application to the card it has; the card waits here, off screen, until
@@ -68,6 +67,8 @@ QWidget* ApplicationsTab::build(const QList<LoanApplication>& applications) {
         kept.insert(a.id, card);
     }
     m_cards = kept;
+    // The records as they are now, in their cards: an action that landed shows in them.
+    m_decisions->listGiven();
     const auto cardOf = [this, applications](int i) -> QWidget* {
         const LoanApplication& a = applications[i];
         if (ApplicationCard* card = m_cards.value(a.id))

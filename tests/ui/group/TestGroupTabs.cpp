@@ -286,6 +286,44 @@ private slots:
         QCOMPARE(w.server().requestsTo(QStringLiteral("/v1/welfare/4/approve")).size(), 1);
     }
 
+    // "Approve" pressed by keyboard: while the decision is saved the focus is on its claim's
+    // card (the bar that took the buttons' place), and once the reload shows the claim decided
+    // it is on a live control of the tab, never on nothing or on a widget that went.
+    void aKeyboardDecisionKeepsTheFocus() {
+        GroupWorld w;
+        QVERIFY(w.signInServer({QStringLiteral("canApproveWelfare")}));
+        Json claims = Json::array({claimJson(4, QStringLiteral("Esther Wanjiru"), true),
+                                   claimJson(5, QStringLiteral("Baraka Kilonzo"), true)});
+        w.server().on("GET", QStringLiteral("/v1/welfare"), FakeReply::success(Json::object({{"claims", claims}})));
+        w.server().defer("POST", QStringLiteral("/v1/welfare/4/approve"));
+        w.start(QStringLiteral("/group?tab=welfare"));
+        auto* tab = qobject_cast<WelfareTab*>(groupScreen(w)->tabView(GroupScreen::Welfare));
+        QVERIFY(tab);
+        QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(4) && tab->cardOf(4)->offersDecision(); }));
+        const QPointer<ClaimCard> card = tab->cardOf(4);
+        QWidget* approve = w.h().find(QStringLiteral("Approve Esther Wanjiru"));
+        QVERIFY(approve);
+        approve->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(approve, Qt::Key_Space);
+        QVERIFY(GroupWorld::waitFor([&] { return w.h().topOverlay() != nullptr; }));
+        QVERIFY(w.h().tap(QStringLiteral("Approve")));
+        QVERIFY(GroupWorld::waitFor([&] { return w.server().pendingCount() == 1 && w.h().overlays().isEmpty(); }));
+        ScreenHarness::settle();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->isVisible());
+        QVERIFY2(card && card->isAncestorOf(focus), qPrintable(focus->metaObject()->className()));
+
+        claims[0] = claimJson(4, QStringLiteral("Esther Wanjiru"), false);
+        w.server().on("GET", QStringLiteral("/v1/welfare"), FakeReply::success(Json::object({{"claims", claims}})));
+        QVERIFY(w.server().answerPending(FakeReply::success()));
+        QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(4) && !tab->cardOf(4)->claim().isSubmitted; }));
+        ScreenHarness::settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->isVisible());
+        QVERIFY(groupScreen(w)->isAncestorOf(focus));
+    }
+
     // A decision belongs to the tab, not to its card: when the lazily built list lets the card
     // go while the decision is out, the card built again shows it under way, and its outcome is
     // still told.

@@ -11,6 +11,7 @@
 #include "ui/blocks/PillTabs.h"
 #include "ui/blocks/TabController.h"
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/SelectField.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/members/MemberDetailScreen.h"
@@ -357,6 +358,37 @@ private slots:
         QVERIFY2(sheet->memberField()->currentText().contains(QStringLiteral("Peter Otieno")),
                  qPrintable(sheet->memberField()->currentText()));
         w.harness->screenshots(QStringLiteral("member-detail-record-sheet"));
+    }
+
+    // "Record savings" opened by keyboard and saved: the reload rebuilds the record, and the
+    // focus is on the new page's "Record savings", on screen, not on the page that went.
+    void theFocusSurvivesTheReloadAfterASave() {
+        DetailWorld w;
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(await(w.harness->container().future(lookupsProvider)).ok());
+        QVERIFY(w.open(w.idOf(QStringLiteral("M002"))));
+        ScreenHarness::settle();
+        QWidget* record = FocusKey::find(w.screen, QStringLiteral("member:record"));
+        QVERIFY(record);
+        record->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(record, Qt::Key_Space);
+        QVERIFY(waitUntil([&] { return w.harness->topOverlay() != nullptr; }));
+        ScreenHarness::settle();
+        auto* sheet = w.harness->topOverlay()->findChild<ContributionSheet*>();
+        QVERIFY(sheet);
+        sheet->amountField()->setText(QStringLiteral("800"));
+        const QPointer<QScrollArea> before = w.screen->scrollArea();
+        const qsizetype toasts = w.harness->toastLog().size();
+        QVERIFY(w.harness->tap(QStringLiteral("Save savings")));
+        QVERIFY(waitUntil([&] { return w.harness->toastLog().size() > toasts; }));
+        QCOMPARE(w.harness->lastToast()->message, QStringLiteral("Savings recorded."));
+        VORIMO_TRY_VERIFY(w.harness->overlays().isEmpty() && !before);
+        ScreenHarness::settle();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QCOMPARE(FocusKey::of(focus), QStringLiteral("member:record"));
+        QVERIFY(focus->isVisible());
+        QVERIFY(w.screen->isAncestorOf(focus));
     }
 
     void rolesOpenTheRolesSheetForTheMember() {

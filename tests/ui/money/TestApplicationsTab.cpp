@@ -304,6 +304,55 @@ private slots:
         QCOMPARE(server.requestsTo(path).size(), 1);
     }
 
+    // Tab walks the cards in list order, past a card rebuilt in place and a card that arrived
+    // with a reload alike.
+    void tabWalksTheCardsInTheirOrder() {
+        RoutedWorld w;
+        FakeApiServer& server = w.h().server();
+        Json me = meJson(QStringLiteral("ann@server.chama"), true);
+        me["permissions"] = Json::object({{"canApproveLoans", true}});
+        server.on("POST", "/v1/auth/login", FakeReply::success(Json::object({{"token", "tok"}, {"me", me}})));
+        const auto listOf = [](const QList<std::pair<int, double>>& entries) {
+            Json list = Json::array();
+            for (const auto& entry : entries) {
+                Json a = applicationJson(entry.second);
+                a["id"] = entry.first;
+                a["code"] = "LA" + std::to_string(entry.first);
+                a["memberName"] = "Member " + std::to_string(entry.first);
+                list.push_back(a);
+            }
+            return FakeReply::success(Json::object({{"applications", list}}));
+        };
+        server.on("GET", "/v1/loan-applications", listOf({{5, 1000}, {6, 1000}, {7, 1000}}));
+        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword));
+        QVERIFY(w.start());
+        w.go(QStringLiteral("/money?tab=applications"));
+        ApplicationsTab* tab = applicationsOf(w);
+        QVERIFY(tab);
+        VORIMO_TRY_VERIFY(tab->cardFor(7) && tab->cardFor(7)->approveButton());
+        // Application 6 changes (its card rebuilds itself) and application 4 arrives at the top.
+        server.on("GET", "/v1/loan-applications", listOf({{4, 1000}, {5, 1000}, {6, 2000}, {7, 1000}}));
+        refreshChama(w.container());
+        VORIMO_TRY_VERIFY(tab->cardFor(4) && tab->cardFor(6)->application().memberSavings == 2000.0);
+        ScreenHarness::settle();
+        QList<QWidget*> order;
+        for (qint64 id : {4, 5, 6, 7}) {
+            ApplicationCard* card = tab->cardFor(id);
+            QVERIFY(card && card->rejectButton() && card->approveButton());
+            order << card->rejectButton() << card->approveButton();
+        }
+        order.first()->setFocus(Qt::TabFocusReason);
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), order[i]);
+            QVERIFY(order[i]->isVisible());
+        }
+        for (int i = static_cast<int>(order.size()) - 2; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), order[i]);
+        }
+    }
+
     // A reload while a decision is held keeps the same card, busy, and its toast comes after.
     void aReloadDuringAHeldDecision() {
         RoutedWorld w;
