@@ -38,8 +38,7 @@ void clear(QLayout* layout) {
         if (QWidget* w = item->widget()) {
             w->hide();
             w->deleteLater();
-        }
-        else if (QLayout* inner = item->layout())
+        } else if (QLayout* inner = item->layout())
             clear(inner);
         delete item;
     }
@@ -196,6 +195,10 @@ void ClaimCard::rebuild() {
         connect(reject, &Button::clicked, this, [this] { decide(false); });
         connect(approve, &Button::clicked, this, [this] { decide(true); });
     }
+    // Shown now, not a turn later, so that the focus can be given to them at once.
+    for (QWidget* w : m_holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            w->show();
     place.restore(this);
 }
 
@@ -221,9 +224,9 @@ void ClaimCard::decide(bool approve) {
                 return repository->decideWelfare(id, approve, notes);
             };
             // The list's: its outcome is told whether or not this card is still built then.
-            self->m_decisions->run(
-                id, std::move(action),
-                approve ? QStringLiteral("Claim approved.") : QStringLiteral("Claim rejected."));
+            self->m_decisions->run(id, std::move(action),
+                                   approve ? QStringLiteral("Claim approved.")
+                                           : QStringLiteral("Claim rejected."));
         }
     };
     startDetached(run(QPointer<ClaimCard>(this), &m_container, m_claim, approve));

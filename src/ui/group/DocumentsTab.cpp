@@ -121,7 +121,8 @@ void DocumentsTab::fill() {
         const auto addChip = [&](const QString& label, const std::optional<QString>& value) {
             auto* chip = new Chip(label);
             chip->setSelected(m_selected == value);
-            FocusKey::set(chip, QStringLiteral("category:") + (value ? QStringLiteral("=") + *value : QString()));
+            FocusKey::set(chip,
+                          QStringLiteral("category:") + (value ? QStringLiteral("=") + *value : QString()));
             connect(chip, &Chip::clicked, this, [this, value] { selectCategory(value); });
             m_chips.append({QPointer<Chip>(chip), value});
             row->addWidget(chip, 0, Qt::AlignVCenter);
@@ -158,8 +159,9 @@ void DocumentsTab::fillTiles() {
     }
     const QList<GroupDocument> shown = filter(m_documents, m_selected);
     if (shown.isEmpty()) {
-        column->addWidget(new EmptyState(Icon::named("folder"), QStringLiteral("No documents yet"),
-                                         QStringLiteral("Minutes, treasurer's reports and statements appear here.")));
+        column->addWidget(
+            new EmptyState(Icon::named("folder"), QStringLiteral("No documents yet"),
+                           QStringLiteral("Minutes, treasurer's reports and statements appear here.")));
         return;
     }
     int index = 0;

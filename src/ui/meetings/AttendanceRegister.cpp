@@ -101,7 +101,8 @@ public:
     const QString& memberName() const { return m_memberName; }
     StatusControl* control() const { return m_control; }
 
-    void present(const AttendanceRow& row, const std::optional<QString>& fine, bool interactive, bool enabled) {
+    void present(const AttendanceRow& row, const std::optional<QString>& fine, bool interactive,
+                 bool enabled) {
         m_control->setStatus(row.status, row.memberName);
         m_control->setMarkable(interactive, enabled);
         setDetail(row, fine);
@@ -386,7 +387,8 @@ void AttendanceRegister::showRows() {
         std::optional<QString> fine;
         if (row.fine)
             fine = QStringLiteral("fined ") + money(*m_ref, *row.fine);
-        static_cast<RegisterLine*>(m_lines[i])->present(row, fine, editable && !m_saving, !editable || !m_saving);
+        static_cast<RegisterLine*>(m_lines[i])
+            ->present(row, fine, editable && !m_saving, !editable || !m_saving);
     }
 }
 

@@ -153,10 +153,9 @@ MeetingDetailScreen::MeetingDetailScreen(ProviderContainer& container, qint64 me
     m_fab->setAction(QStringLiteral("Add minutes / file"), Icon::named("upload"), false, false);
     connect(m_fab, &ExtendedFab::triggered, this, [this] { choose(QStringLiteral("file")); });
     // Fed by the screen, which keeps the register over a failed reload while it holds unsaved marks.
-    m_view = new AsyncView<MeetingDetail>([this](const MeetingDetail& detail) { return build(detail); },
-                                          [container = &container, meetingId] {
-                                              return reloadDetail(container, meetingId);
-                                          });
+    m_view = new AsyncView<MeetingDetail>(
+        [this](const MeetingDetail& detail) { return build(detail); },
+        [container = &container, meetingId] { return reloadDetail(container, meetingId); });
     layout->addWidget(m_view, 1);
     m_fab->raise();
 
@@ -165,7 +164,8 @@ MeetingDetailScreen::MeetingDetailScreen(ProviderContainer& container, qint64 me
             // The marks are the user's: the register stays as it is, and the failure is told once.
             if (m_toldError != value.error()) {
                 m_toldError = value.error();
-                showToast(this, describeError(value.error()) + QStringLiteral(" Your unsaved marks are kept."),
+                showToast(this,
+                          describeError(value.error()) + QStringLiteral(" Your unsaved marks are kept."),
                           true);
             }
             return;

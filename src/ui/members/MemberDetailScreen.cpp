@@ -404,27 +404,26 @@ void MemberDetailScreen::fillQuickActions(const Member& member) {
     const qint64 id = member.id;
     ProviderContainer* container = &m_container;
     if (permissions.canRecordContributions()) {
-        auto* record = new QuickAction(Icon::named("savings"), QStringLiteral("Record\nsavings"),
-                                       QColor(0xD9, 0x74, 0x0A), [this, container, id] {
-                                           startDetached(showRecordContributionSheet(this, *container, id));
-                                       });
+        auto* record = new QuickAction(
+            Icon::named("savings"), QStringLiteral("Record\nsavings"), QColor(0xD9, 0x74, 0x0A),
+            [this, container, id] { startDetached(showRecordContributionSheet(this, *container, id)); });
         FocusKey::set(record, QStringLiteral("member:record"));
         row->addWidget(record, 1);
         if (!local) {
             MpesaSheet::Start start;
             start.memberId = id;
             start.phone = phoneOf(member);
-            auto* mpesa = new QuickAction(Icon::named("phone_android"), QStringLiteral("M-Pesa\nrequest"),
-                                          QColor(0x06, 0xA7, 0x7D), [this, container, start] {
-                                              startDetached(showMpesaSheet(this, *container, start));
-                                          });
+            auto* mpesa = new QuickAction(
+                Icon::named("phone_android"), QStringLiteral("M-Pesa\nrequest"), QColor(0x06, 0xA7, 0x7D),
+                [this, container, start] { startDetached(showMpesaSheet(this, *container, start)); });
             FocusKey::set(mpesa, QStringLiteral("member:mpesa"));
             row->addWidget(mpesa, 1);
         }
     }
     const Member shown = member;
-    auto* borrow = new QuickAction(Icon::named("bolt"), canBorrowLabel(member, currency), QColor(0x3D, 0x5A, 0x99),
-                                   [this, shown] { showToast(this, loanLimitMessage(shown, m_rules)); });
+    auto* borrow =
+        new QuickAction(Icon::named("bolt"), canBorrowLabel(member, currency), QColor(0x3D, 0x5A, 0x99),
+                        [this, shown] { showToast(this, loanLimitMessage(shown, m_rules)); });
     FocusKey::set(borrow, QStringLiteral("member:borrow"));
     row->addWidget(borrow, 1);
 }

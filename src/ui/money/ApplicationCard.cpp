@@ -154,6 +154,8 @@ void ApplicationCard::rebuild() {
 
     m_card = new AppCard(content);
     m_layout->addWidget(m_card);
+    // Shown now, not a turn later, so that the focus can be given to its controls at once.
+    m_card->show();
     place.restore(this);
 }
 
@@ -239,7 +241,8 @@ QCoro::Task<void> ApplicationCard::decide(bool approve) {
     };
     // The list's: its outcome is told whether or not this card is still built then.
     m_decisions->run(id, std::move(action),
-                     approve ? QStringLiteral("Application approved.") : QStringLiteral("Application rejected."));
+                     approve ? QStringLiteral("Application approved.")
+                             : QStringLiteral("Application rejected."));
 }
 
 QCoro::Task<void> ApplicationCard::disburse() {

@@ -218,13 +218,13 @@ void ProfileScreen::buildContent(QVBoxLayout* column) {
         // Editing the rules and the rates is for those who may change the group's settings.
         const bool edit = can.can(QStringLiteral("canManageSettings"));
         ProviderContainer* container = &m_container;
-        auto* rulesHeader = new SectionHeader(QStringLiteral("Group rules"),
-                                            rules.description.value_or(QString()),
-                                            edit ? QStringLiteral("Edit") : QString(),
-                                            edit ? std::function<void()>([this, container, rules] {
-                                                startDetached(showRulesSheet(this, *container, rules));
-                                            })
-                                                 : std::function<void()>());
+        auto* rulesHeader =
+            new SectionHeader(QStringLiteral("Group rules"), rules.description.value_or(QString()),
+                              edit ? QStringLiteral("Edit") : QString(),
+                              edit ? std::function<void()>([this, container, rules] {
+                                  startDetached(showRulesSheet(this, *container, rules));
+                              })
+                                   : std::function<void()>());
         FocusKey::set(rulesHeader->actionButton(), QStringLiteral("profile:rules"));
         column->addWidget(rulesHeader);
         QList<QWidget*> rows;
@@ -233,12 +233,12 @@ void ProfileScreen::buildContent(QVBoxLayout* column) {
         column->addWidget(cardOf(columnOf(rows)));
 
         auto* ratesHeader = new SectionHeader(QStringLiteral("Loan interest rates"),
-                                            QStringLiteral("Chosen when applying for a loan"),
-                                            edit ? QStringLiteral("Add") : QString(),
-                                            edit ? std::function<void()>([this, container] {
-                                                startDetached(showInterestRateSheet(this, *container));
-                                            })
-                                                 : std::function<void()>());
+                                              QStringLiteral("Chosen when applying for a loan"),
+                                              edit ? QStringLiteral("Add") : QString(),
+                                              edit ? std::function<void()>([this, container] {
+                                                  startDetached(showInterestRateSheet(this, *container));
+                                              })
+                                                   : std::function<void()>());
         FocusKey::set(ratesHeader->actionButton(), QStringLiteral("profile:rates"));
         column->addWidget(ratesHeader);
         QList<QWidget*> rates;

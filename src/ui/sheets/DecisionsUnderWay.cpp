@@ -34,8 +34,9 @@ void DecisionsUnderWay::start(qint64 id, QCoro::Task<std::optional<QString>> act
                          std::move(success)));
 }
 
-QCoro::Task<std::optional<QString>> DecisionsUnderWay::noteLanding(QPointer<DecisionsUnderWay> self, qint64 id,
-                                                                   QCoro::Task<std::optional<QString>> action) {
+QCoro::Task<std::optional<QString>>
+DecisionsUnderWay::noteLanding(QPointer<DecisionsUnderWay> self, qint64 id,
+                               QCoro::Task<std::optional<QString>> action) {
     std::optional<QString> text = co_await std::move(action);
     // Before runAction refreshes the data: whatever list is given after this shows the decision.
     if (self)
@@ -47,7 +48,8 @@ QCoro::Task<void> DecisionsUnderWay::runOne(QPointer<DecisionsUnderWay> self, QP
                                             ProviderContainer* container, qint64 id,
                                             QCoro::Task<std::optional<QString>> action, QString success) {
     QCoro::Task<std::optional<QString>> noted = noteLanding(self, id, std::move(action));
-    QCoro::Task<void> running = detail::runAction(screen, container, std::move(noted), std::move(success), false);
+    QCoro::Task<void> running =
+        detail::runAction(screen, container, std::move(noted), std::move(success), false);
     try {
         co_await std::move(running);
     } catch (...) {

@@ -294,7 +294,8 @@ private slots:
         QVERIFY(w.signInServer({QStringLiteral("canApproveWelfare")}));
         Json claims = Json::array({claimJson(4, QStringLiteral("Esther Wanjiru"), true),
                                    claimJson(5, QStringLiteral("Baraka Kilonzo"), true)});
-        w.server().on("GET", QStringLiteral("/v1/welfare"), FakeReply::success(Json::object({{"claims", claims}})));
+        w.server().on("GET", QStringLiteral("/v1/welfare"),
+                      FakeReply::success(Json::object({{"claims", claims}})));
         w.server().defer("POST", QStringLiteral("/v1/welfare/4/approve"));
         w.start(QStringLiteral("/group?tab=welfare"));
         auto* tab = qobject_cast<WelfareTab*>(groupScreen(w)->tabView(GroupScreen::Welfare));
@@ -307,14 +308,16 @@ private slots:
         QTest::keyClick(approve, Qt::Key_Space);
         QVERIFY(GroupWorld::waitFor([&] { return w.h().topOverlay() != nullptr; }));
         QVERIFY(w.h().tap(QStringLiteral("Approve")));
-        QVERIFY(GroupWorld::waitFor([&] { return w.server().pendingCount() == 1 && w.h().overlays().isEmpty(); }));
+        QVERIFY(GroupWorld::waitFor(
+            [&] { return w.server().pendingCount() == 1 && w.h().overlays().isEmpty(); }));
         ScreenHarness::settle();
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus && focus->isVisible());
-        QVERIFY2(card && card->isAncestorOf(focus), qPrintable(focus->metaObject()->className()));
+        QVERIFY2(card && card->isAncestorOf(focus), qPrintable(focus->accessibleName()));
 
         claims[0] = claimJson(4, QStringLiteral("Esther Wanjiru"), false);
-        w.server().on("GET", QStringLiteral("/v1/welfare"), FakeReply::success(Json::object({{"claims", claims}})));
+        w.server().on("GET", QStringLiteral("/v1/welfare"),
+                      FakeReply::success(Json::object({{"claims", claims}})));
         QVERIFY(w.server().answerPending(FakeReply::success()));
         QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(4) && !tab->cardOf(4)->claim().isSubmitted; }));
         ScreenHarness::settle();
@@ -333,7 +336,8 @@ private slots:
         Json claims = Json::array();
         for (int id = 1; id <= 200; ++id)
             claims.push_back(claimJson(id, QStringLiteral("Member %1").arg(id), true));
-        w.server().on("GET", QStringLiteral("/v1/welfare"), FakeReply::success(Json::object({{"claims", claims}})));
+        w.server().on("GET", QStringLiteral("/v1/welfare"),
+                      FakeReply::success(Json::object({{"claims", claims}})));
         w.server().defer("POST", QStringLiteral("/v1/welfare/1/approve"));
         w.start(QStringLiteral("/group?tab=welfare"));
         auto* tab = qobject_cast<WelfareTab*>(groupScreen(w)->tabView(GroupScreen::Welfare));

@@ -467,7 +467,8 @@ private slots:
             for (int i = 0; i < downs; ++i)
                 QTest::keyClick(inMenu(), Qt::Key_Down);
             QTest::keyClick(inMenu(), Qt::Key_Return);
-            return GroupWorld::waitFor([&] { return !r.reg()->statusMenu() || !r.reg()->statusMenu()->isVisible(); });
+            return GroupWorld::waitFor(
+                [&] { return !r.reg()->statusMenu() || !r.reg()->statusMenu()->isVisible(); });
         };
         TapSurface* baraka = r.reg()->statusControls().at(1);
         baraka->setFocus(Qt::TabFocusReason);
@@ -480,7 +481,8 @@ private slots:
         QCOMPARE(r.statuses().at(1), QStringLiteral("Present"));
         QCOMPARE(QApplication::focusWidget(), r.reg()->statusControls().at(1));
         QVERIFY(QApplication::focusWidget()->isVisible());
-        QVERIFY(QApplication::focusWidget()->accessibleName().startsWith(QStringLiteral("Attendance of Baraka")));
+        QVERIFY(
+            QApplication::focusWidget()->accessibleName().startsWith(QStringLiteral("Attendance of Baraka")));
     }
 
     // A reload that fails over the register keeps it, with its unsaved marks, and says so; the
@@ -539,7 +541,8 @@ private slots:
                         detailReply(levied, finesLevied, "March meeting, again"));
         refreshChama(r.w.container());
         QVERIFY(GroupWorld::waitFor([&] {
-            return r.screen->meeting() && r.screen->meeting()->title == QStringLiteral("March meeting, again");
+            return r.screen->meeting() &&
+                   r.screen->meeting()->title == QStringLiteral("March meeting, again");
         }));
         if (!finesLevied) {
             r.w.server().on("GET", QStringLiteral("/v1/auth/me"), FakeReply::success(registerMe({})));

@@ -320,6 +320,8 @@ private slots:
         QWidget* refresh = w.harness->find(QStringLiteral("Refresh my access"));
         QVERIFY(refresh);
         refresh->setFocus(Qt::TabFocusReason);
+        // The treasurer changed the rules meanwhile: the refreshed lists rebuild the page.
+        w.group.rules({{"monthlyContribution", 1500}});
         QPointer<SegmentedButton> shown = w.screen->themeChoice();
         const qsizetype before = w.harness->toastLog().size();
         QTest::keyClick(refresh, Qt::Key_Space);
@@ -372,7 +374,8 @@ private slots:
         clock.step(1000);
         QVERIFY(!entering(identityCard()));
         const QPointer<QWidget> first = identityCard();
-        w.harness->container().invalidate(lookupsProvider);
+        QVERIFY(
+            await(w.harness->container().notifier(appSettingsProvider).setThemeMode(ThemeMode::Dark)).ok());
         VORIMO_TRY_VERIFY(identityCard() && identityCard() != first.data() && identityCard()->isVisible());
         clock.step(16);
         QVERIFY(!entering(identityCard()));
