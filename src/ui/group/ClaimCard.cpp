@@ -195,10 +195,12 @@ void ClaimCard::rebuild() {
         connect(reject, &Button::clicked, this, [this] { decide(false); });
         connect(approve, &Button::clicked, this, [this] { decide(true); });
     }
-    // Shown now, not a turn later, so that the focus can be given to them at once.
-    for (QWidget* w : m_holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide))
-            w->show();
+    // On screen, shown now rather than a turn later, so that the focus can be given to them at once.
+    if (isVisible()) {
+        for (QWidget* w : m_holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                w->show();
+    }
     place.restore(this);
 }
 

@@ -154,8 +154,9 @@ void ApplicationCard::rebuild() {
 
     m_card = new AppCard(content);
     m_layout->addWidget(m_card);
-    // Shown now, not a turn later, so that the focus can be given to its controls at once.
-    m_card->show();
+    // On screen, shown now rather than a turn later, so that the focus can be given to it at once.
+    if (isVisible())
+        m_card->show();
     place.restore(this);
 }
 

@@ -14,9 +14,11 @@
 #include "ui/money/OfficerMoney.h"
 #include "ui/sheets/DecisionSheet.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace vorimo;
@@ -334,6 +336,8 @@ private slots:
         server.on("GET", "/v1/loan-applications", listOf({{4, 1000}, {5, 1000}, {6, 2000}, {7, 1000}}));
         refreshChama(w.container());
         VORIMO_TRY_VERIFY(tab->cardFor(4) && tab->cardFor(6)->application().memberSavings == 2000.0);
+        // The reload kept the list at the card it showed first: back to the new one above it.
+        tab->body()->pullArea()->verticalScrollBar()->setValue(0);
         ScreenHarness::settle();
         QList<QWidget*> order;
         for (qint64 id : {4, 5, 6, 7}) {
@@ -341,10 +345,15 @@ private slots:
             QVERIFY(card && card->rejectButton() && card->approveButton());
             order << card->rejectButton() << card->approveButton();
         }
+        VORIMO_TRY_VERIFY(order.first()->isVisible());
         order.first()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), order.first());
         for (int i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), order[i]);
+            QVERIFY2(
+                QApplication::focusWidget() == order[i],
+                qPrintable(
+                    QStringLiteral("step %1: %2").arg(i).arg(QApplication::focusWidget()->accessibleName())));
             QVERIFY(order[i]->isVisible());
         }
         for (int i = static_cast<int>(order.size()) - 2; i >= 0; --i) {
