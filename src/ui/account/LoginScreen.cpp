@@ -134,6 +134,8 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     panel->addWidget(m_banner);
 
     m_email = new TextField(QStringLiteral("Email"), m_panel);
+    // The screen starts on its first field.
+    setFocusProxy(m_email->editor());
     m_email->setHint(kExampleEmail);
     m_email->setAccessibleName(QStringLiteral("Email"));
     m_email->editor()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase |

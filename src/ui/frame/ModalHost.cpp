@@ -116,15 +116,19 @@ void ModalHost::onClosing(Overlay* overlay) {
     const bool openerUsable = opener && opener->isVisible() && opener->isEnabled() &&
                               !overlay->isAncestorOf(opener) && (!below || below->isAncestorOf(opener));
     // Back to the opener, else (a reload rebuilt it meanwhile) to its counterpart, else to the
-    // heading of what lies below.
-    if (openerUsable) {
+    // heading of what lies below; unless the focus has already gone elsewhere (a new page
+    // landed it on its first field).
+    QWidget* focused = QApplication::focusWidget();
+    const bool focusHere = !focused || focused == overlay || overlay->isAncestorOf(focused);
+    if (!focusHere) {
+        // Left where it is.
+    } else if (openerUsable) {
         opener->setFocus(Qt::OtherFocusReason);
     } else if (below) {
         if (!place.restore(below))
             below->focusIn();
-    } else if (!place.restore(pageBelow())) {
-        if (QWidget* focused = window()->focusWidget(); focused && overlay->isAncestorOf(focused))
-            focused->clearFocus();
+    } else if (!place.restore(pageBelow()) && focused) {
+        focused->clearFocus();
     }
     if (!below)
         watchKeys(false);

@@ -42,7 +42,8 @@ void ExtendedFab::setAction(const QString& label, const Icon& icon, bool offered
     setFocusPolicy(offered ? Qt::StrongFocus : Qt::NoFocus);
     // Withdrawn under the keyboard's focus: the focus moves on to the page, never to nothing.
     if (!offered && hasFocus()) {
-        FocusPlace::of(this).restore(parentWidget());
+        if (QWidget* heading = FocusPlace::headingFor(parentWidget()); heading && heading != this)
+            heading->setFocus(Qt::OtherFocusReason);
         if (hasFocus())
             clearFocus();
     }

@@ -1,5 +1,7 @@
 #include "ui/home/HomePage.h"
 
+#include "ui/kit/FocusKey.h"
+
 #include "session/auth/SessionProviders.h"
 #include "ui/blocks/Entrance.h"
 #include "ui/blocks/QuickAction.h"
@@ -75,6 +77,9 @@ QVBoxLayout* HomePage::addSections(QVBoxLayout* page, int maxWidth) {
 void HomePage::addQuickAction(QHBoxLayout* row, std::string_view icon, const QString& label,
                               const QColor& color, std::function<void()> onTap) {
     auto* action = new QuickAction(Icon::named(icon), label, color, std::move(onTap));
+    // Found again after the reload that a sheet opened here brings.
+    FocusKey::set(action, QStringLiteral("quick:") +
+                              QString::fromUtf8(icon.data(), static_cast<qsizetype>(icon.size())));
     action->setSizePolicy(QSizePolicy::Ignored, action->sizePolicy().verticalPolicy());
     row->addWidget(action, 1);
     m_actions << action;

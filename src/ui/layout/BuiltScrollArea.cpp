@@ -5,7 +5,11 @@
 namespace vorimo {
 
 BuiltScrollArea::BuiltScrollArea(QWidget* parent)
-    : QScrollArea(parent) {}
+    : QScrollArea(parent) {
+    // A page's scroll area is no Tab stop of its own: Tab goes to the controls in it, and keys
+    // they leave (Page Down) still scroll it.
+    setFocusPolicy(Qt::NoFocus);
+}
 
 bool BuiltScrollArea::event(QEvent* event) {
     if (event->type() == QEvent::StyleChange && !isVisible()) {

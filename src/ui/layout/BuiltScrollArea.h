@@ -8,7 +8,8 @@ namespace vorimo {
 // sheet, every reparent of a built page sends a style change to each widget in it, and a plain
 // QScrollArea answers each by laying out its whole content again to size its scroll bars. While
 // the area is hidden this one leaves that to its first show, where its layout runs anyway; a
-// change of its layout (a new row, a resize) still updates the scroll bars at once.
+// change of its layout (a new row, a resize) still updates the scroll bars at once. It takes no
+// focus itself: Tab goes to the controls it holds.
 class BuiltScrollArea : public QScrollArea {
     Q_OBJECT
 

@@ -35,6 +35,11 @@ QList<QWidget*> keyedIn(QWidget* scope, const QString& key) {
     return found;
 }
 
+// A heading takes focus only this way (it is no Tab stop): shown and enabled is enough.
+bool landsOn(const QWidget* widget) {
+    return widget && widget->isVisible() && widget->isEnabled();
+}
+
 // The column that holds `widget` in one of its rows, with the row's index.
 LazyColumn* columnHolding(const QWidget* widget, int* index) {
     for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
@@ -109,17 +114,18 @@ QWidget* FocusPlace::headingFor(QWidget* widget) {
         if (!qobject_cast<QStackedWidget*>(w->parentWidget()))
             continue;
         QWidget* target = FocusLanding::targetIn(w);
-        if (canTakeFocus(target))
+        if (landsOn(target))
             return target;
     }
     QWidget* own = FocusLanding::targetIn(widget);
-    return canTakeFocus(own) ? own : nullptr;
+    return landsOn(own) ? own : nullptr;
 }
 
 bool FocusPlace::restore(QWidget* scope, Qt::FocusReason reason) const {
     if (!m_captured || !scope)
         return false;
-    if (canTakeFocus(m_control) && m_control->window() == scope->window()) {
+    // It held focus before, so it may again (a heading takes focus though it is no Tab stop).
+    if (landsOn(m_control) && m_control->window() == scope->window()) {
         int row = -1;
         LazyColumn* column = columnHolding(m_control, &row);
         if (column)

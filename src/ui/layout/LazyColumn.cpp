@@ -113,9 +113,7 @@ void LazyColumn::applyKeptRow() {
         return;
     computeTops();
     const int y = mapTo(m_area->widget(), QPoint(0, m_tops[m_kept.index])).y() - m_kept.offset;
-    m_keeping = true;
     m_bar->setValue(std::clamp(y, m_bar->minimum(), m_bar->maximum()));
-    m_keeping = false;
 }
 
 int LazyColumn::indexOfKey(const QString& key) const {
@@ -294,12 +292,9 @@ void LazyColumn::watchScrollArea() {
     if (area && m_bar != area->verticalScrollBar()) {
         m_bar = area->verticalScrollBar();
         // After the area has moved its content: the view is where it now is.
-        connect(m_bar, &QScrollBar::valueChanged, this, [this] {
-            // Scrolled by anything but the kept row: the user's place is where they scrolled.
-            if (!m_keeping && !m_refreshing)
-                m_kept = {};
-            refresh();
-        });
+        connect(m_bar, &QScrollBar::valueChanged, this, [this] { refresh(); });
+        // The user's own scroll ends a kept row's hold on the view.
+        connect(m_bar, &QScrollBar::sliderPressed, this, [this] { m_kept = {}; });
         connect(m_bar, &QScrollBar::rangeChanged, this, [this] { queueRefresh(); });
     } else if (!area) {
         m_bar = nullptr;
@@ -364,6 +359,7 @@ void LazyColumn::refresh(Building building) {
     const Reach r = reach();
     layoutRows();
     dropFarRows(r);
+    placeEntryPoints();
     const int total = totalHeight();
     if (total != totalBefore || height() != total) {
         updateGeometry();
@@ -448,9 +444,47 @@ void LazyColumn::placeInTabOrder(int index, QWidget* row) {
     for (QWidget* stop : stops) {
         QWidget::setTabOrder(previous, stop);
         previous = stop;
-        // Tab from outside the column must not land on a row off screen.
-        stop->installEventFilter(this);
     }
+}
+
+void LazyColumn::placeEntryPoints() {
+    if (m_readByRow || !m_viewport)
+        return;
+    const int first = firstVisibleRow();
+    if (first < 0)
+        return;
+    int last = first;
+    while (last + 1 < count() && rowInView(last + 1))
+        ++last;
+    if (first == m_entryRows.first && last == m_entryRows.last && m_head && m_tail)
+        return;
+    QWidget* head = nullptr;
+    QWidget* tail = nullptr;
+    for (int i = first; i <= last; ++i) {
+        const QList<QWidget*> stops = rowAt(i) ? tabStopsOf(rowAt(i)) : QList<QWidget*>();
+        if (stops.isEmpty())
+            continue;
+        if (!head)
+            head = stops.first();
+        tail = stops.last();
+    }
+    if (!head)
+        return;
+    // Tab from the control before the list goes to the first stop after the column: the first row
+    // in view; Shift+Tab from the one after it to the last stop of the column's run.
+    {
+        const LazyTabPolicy policy(this);
+        if (nextInFocusChain() != head)
+            QWidget::setTabOrder(this, head);
+    }
+    QWidget* end = head;
+    for (QWidget* w = head->nextInFocusChain(); w && w != this && isAncestorOf(w); w = w->nextInFocusChain())
+        end = w;
+    if (end != tail)
+        QWidget::setTabOrder(end, tail);
+    m_entryRows = {first, last};
+    m_head = head;
+    m_tail = tail;
 }
 
 void LazyColumn::measure(int index) {
@@ -528,6 +562,11 @@ QList<QWidget*> LazyColumn::tabStopsOf(QWidget* row) {
 void LazyColumn::scrollToRow(int index) {
     if (!ensureBuilt(index))
         return;
+    // Asked for a row: that row is the place now, not one kept from a reload.
+    if (m_area && m_area->widget()) {
+        for (LazyColumn* list : m_area->widget()->findChildren<LazyColumn*>())
+            list->m_kept = {};
+    }
     if (m_area && m_area->widget()) {
         computeTops();
         const int h = heightOf(index);
@@ -549,9 +588,7 @@ bool LazyColumn::focusNextPrevChild(bool next) {
     const qsizetype at = stops.indexOf(focus);
     const qsizetype to = at + (next ? 1 : -1);
     if (at >= 0 && to >= 0 && to < stops.size()) {
-        m_routing = true;
         stops[to]->setFocus(reason);
-        m_routing = false;
         return true;
     }
     const int step = next ? 1 : -1;
@@ -562,9 +599,7 @@ bool LazyColumn::focusNextPrevChild(bool next) {
         if (found.isEmpty())
             continue;
         scrollToRow(j);
-        m_routing = true;
         (next ? found.first() : found.last())->setFocus(reason);
-        m_routing = false;
         return true;
     }
     return leaveColumn(next);
@@ -600,9 +635,7 @@ bool LazyColumn::enter(bool next, Qt::FocusReason reason) {
         if (stops.isEmpty())
             continue;
         scrollToRow(i);
-        m_routing = true;
         (next ? stops.first() : stops.last())->setFocus(reason);
-        m_routing = false;
         return true;
     }
     return false;
@@ -665,8 +698,9 @@ void LazyColumn::keyPressEvent(QKeyEvent* event) {
     }
     event->accept();
     const int to = rowForKey(from, key);
+    // A keyboard move: the row shows the focus layer as a Tab to it would.
     if (to >= 0)
-        focusRow(to, {}, Qt::OtherFocusReason);
+        focusRow(to, {}, Qt::TabFocusReason);
 }
 
 void LazyColumn::focusRow(int index, FocusPick pick, Qt::FocusReason reason) {
@@ -704,9 +738,7 @@ void LazyColumn::focusIn(QWidget* row, const FocusPick& pick, Qt::FocusReason re
         target = FocusPlace::headingFor(this);
     if (!target)
         return;
-    m_routing = true;
     target->setFocus(reason);
-    m_routing = false;
     if (m_readByRow)
         m_readRow = rowOf(target);
 }
@@ -724,7 +756,17 @@ bool LazyColumn::leaveColumn(bool next) {
             return QWidget::focusNextPrevChild(next);
         if (isAncestorOf(w) || w->window() != window())
             continue;
-        LazyColumn* other = nullptr;
+        // A list stands at its own place in the chain, wherever its rows' controls went.
+        LazyColumn* other = qobject_cast<LazyColumn*>(w);
+        if (other && !other->isAncestorOf(this) && other->isVisible() && !other->isReadByRow()) {
+            if (!entered.contains(other)) {
+                entered.insert(other);
+                if (other->enter(next, reason))
+                    return true;
+            }
+            continue;
+        }
+        other = nullptr;
         for (QWidget* up = w->parentWidget(); up && !other; up = up->parentWidget())
             other = qobject_cast<LazyColumn*>(up);
         if (other && other != this && !other->isAncestorOf(this)) {
@@ -767,17 +809,6 @@ bool LazyColumn::event(QEvent* event) {
 
 bool LazyColumn::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::FocusIn: {
-        // Tab from outside the column reached a row off screen: the first (or last) row in view
-        // takes it instead.
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (m_routing || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason))
-            break;
-        const int index = rowOf(static_cast<QWidget*>(watched));
-        if (index >= 0 && !rowInView(index))
-            enter(reason == Qt::TabFocusReason, reason);
-        break;
-    }
     case QEvent::Paint:
         // After the paint, not before: a low-priority event comes after the rest of this turn.
         if (watched == m_viewport && m_aheadAfterPaint && !m_aheadPosted) {
@@ -785,6 +816,9 @@ bool LazyColumn::eventFilter(QObject* watched, QEvent* event) {
             m_aheadPosted = true;
             QCoreApplication::postEvent(this, new QEvent(aheadEventType()), Qt::LowEventPriority);
         }
+        break;
+    case QEvent::Wheel:
+        m_kept = {};
         break;
     case QEvent::Move:
     case QEvent::Resize:

@@ -34,7 +34,7 @@ namespace vorimo {
 // Tab and Shift+Tab from a row's last or first control move into the neighbouring row, building
 // it and scrolling it into view, and past the ends into the next control outside (into another
 // column by its first or last row in view). Tab from outside lands on the first row in view
-// (Shift+Tab on the last), never on one off screen. Rows named by setRowKeys carry their key
+// (Shift+Tab from after it on the last), never on one off screen. Rows named by setRowKeys carry their key
 // (FocusKey), so FocusPlace finds a row again, built or not. Without a scroll area around it,
 // the column builds every row.
 class LazyColumn final : public QWidget {
@@ -78,7 +78,8 @@ public:
     };
     RowPlace placeInView() const;
     // Scrolls so that the row's top lies `offset` below the view's top, and keeps it there while
-    // the rows around it are built and measured, until the user scrolls: a reload reopens the
+    // the rows around it are built and measured, until the user scrolls (or a row is scrolled to,
+    // a focused one among them): a reload reopens the
     // list at the row the user was at, whatever the heights of the rows above it.
     void keepRowAt(int index, int offset);
 
@@ -150,6 +151,9 @@ private:
     bool enter(bool next, Qt::FocusReason reason);
     bool rowInView(int index) const;
     void placeInTabOrder(int index, QWidget* row);
+    // Keeps the first control of the first row in view right after the column in the focus
+    // chain, and the last of the last row in view at the end of the column's run.
+    void placeEntryPoints();
     void takePendingFocus();
     void applyKeptRow();
     void setRowFocusPolicy(QWidget* row);
@@ -165,12 +169,12 @@ private:
         Qt::FocusReason reason = Qt::OtherFocusReason;
     };
     PendingFocus m_pendingFocus;
-    // Set while the column moves focus itself: its own moves are not arrivals from outside.
-    bool m_routing = false;
     bool m_readByRow = false;
+    Reach m_entryRows;
+    QPointer<QWidget> m_head;
+    QPointer<QWidget> m_tail;
     int m_readRow = -1; // the row read last
     RowPlace m_kept;
-    bool m_keeping = false; // while the column sets the scroll bar itself
     int m_estimate;
     int m_spacing;
     bool m_estimateMeasured = false;

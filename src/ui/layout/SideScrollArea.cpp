@@ -15,6 +15,8 @@ SideScrollArea::SideScrollArea(QWidget* parent)
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The chips in it are the Tab stops, not the strip.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 bool SideScrollArea::canScroll() const {

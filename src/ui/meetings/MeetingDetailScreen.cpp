@@ -321,6 +321,7 @@ void MeetingDetailScreen::fillBody() {
 
     auto* scroll = new QScrollArea();
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* centred = new CenteredColumn(kMaxWidth);

@@ -12,6 +12,7 @@
 #include "ui/kit/TextField.h"
 #include "ui/routing/NotFoundPage.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QCoroSignal>
@@ -455,6 +456,35 @@ private slots:
                         QStringLiteral("Incorrect user name or password.")));
         QVERIFY(log.has(QAccessible::Alert, QAccessible::AlertMessage,
                         QStringLiteral("Incorrect user name or password.")));
+    }
+
+    // The sign-in screen, fresh or after leaving the demo, starts on its first field, and Tab
+    // walks its controls without stopping on an unnamed scroll area.
+    void theSignInScreenStartsOnItsFirstField_data() {
+        QTest::addColumn<bool>("afterTheDemo");
+        QTest::newRow("fresh") << false;
+        QTest::newRow("after leaving the demo") << true;
+    }
+    void theSignInScreenStartsOnItsFirstField() {
+        QFETCH(bool, afterTheDemo);
+        RouterWorld w;
+        QVERIFY(w.start());
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window, vorimo::test::waitLimitMs()));
+        if (afterTheDemo) {
+            QVERIFY(w.signInDemo(true));
+            VORIMO_TRY_VERIFY(!loginOf(w));
+            QVERIFY(await(w.auth().signOut()).ok());
+        }
+        VORIMO_TRY_VERIFY(loginOf(w));
+        LoginScreen* s = loginOf(w);
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), s->emailField()->editor());
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus && focus->isVisible());
+            QVERIFY2(!qobject_cast<QAbstractScrollArea*>(focus), focus->metaObject()->className());
+        }
     }
 
     // "Show password" is the Tab stop after the password, a check box that says the text shows.

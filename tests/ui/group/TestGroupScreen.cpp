@@ -1,15 +1,18 @@
 #include "support/ui/GroupWorld.h"
 
 #include "ui/blocks/TabController.h"
+#include "ui/group/ExtendedFab.h"
 #include "ui/group/GroupScreen.h"
 #include "ui/group/MeetingCard.h"
 #include "ui/group/MeetingPreviewSheet.h"
 #include "ui/group/TabButton.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/TextLabel.h"
 #include "ui/meetings/MeetingDetailScreen.h"
 #include "ui/views/StatusPill.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -210,6 +213,32 @@ private slots:
         clickSpot();
         QCOMPARE(fabPresses.size(), 2);
         QCOMPARE(belowClicks.size(), 1);
+    }
+
+    // Withdrawn while it holds the keyboard's focus, the button passes it to the page's heading:
+    // focus is never left on nothing.
+    void aWithdrawnButtonPassesItsFocusOn() {
+        ScreenHarness h;
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        auto* heading = new TextLabel(QStringLiteral("Claims"), TextStyle::TitleLarge);
+        heading->setHeading(true);
+        layout->addWidget(heading);
+        auto* below = new Button(Button::Kind::Outlined, QStringLiteral("Below"));
+        layout->addWidget(below);
+        layout->addStretch(1);
+        auto* fab = new ExtendedFab(page);
+        fab->setAction(QStringLiteral("New claim"), Icon::named("add"), true, false);
+        h.setPage(page);
+        h.show();
+        fab->setGeometry(20, 300, fab->sizeHint().width(), fab->sizeHint().height());
+        below->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(below, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), fab);
+
+        fab->setAction(QStringLiteral("New claim"), Icon::named("add"), false, false);
+        QCOMPARE(QApplication::focusWidget(), heading);
+        QVERIFY(heading->isVisible());
     }
 
     void meetingCards_data() {

@@ -15,6 +15,7 @@
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FitLabel.h"
 #include "ui/kit/ListRow.h"
+#include "ui/kit/SelectField.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/sheets/AmountField.h"
@@ -28,6 +29,9 @@
 #include "ui/views/SectionHeader.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -192,6 +196,45 @@ private slots:
         QVERIFY(waitUntil([&w] { return w.h().overlays().isEmpty(); }));
         QVERIFY(w.h().tap(QStringLiteral("Loan repayment")));
         QVERIFY(w.isAt(QStringLiteral("/money?tab=loans")));
+    }
+
+    // A sheet opened from a quick action by keyboard and saved: once the dashboard has reloaded,
+    // focus is back on that quick action (its counterpart in the rebuilt page), shown.
+    void aSavedSheetGivesTheFocusBackToItsQuickAction() {
+        HomeWorld w;
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        DashboardBody* body = w.dashboard();
+        QVERIFY(body);
+        QuickAction* record = nullptr;
+        for (QuickAction* action : body->quickActions()) {
+            if (action->accessibleName().simplified() == QStringLiteral("Record savings"))
+                record = action;
+        }
+        QVERIFY(record);
+        record->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(record, Qt::Key_Return);
+        auto* sheet = w.sheet<ContributionSheet>();
+        QVERIFY(sheet);
+        QComboBox* member = sheet->memberField()->comboBox();
+        member->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(member, Qt::Key_Down);
+        QVERIFY(sheet->memberId());
+        QLineEdit* amount = sheet->amountField()->field()->editor();
+        amount->setFocus(Qt::TabFocusReason);
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("1250"));
+        const qsizetype toasts = w.h().toastLog().size();
+        QTest::keyClick(amount, Qt::Key_Return);
+        VORIMO_TRY_VERIFY(w.h().toastLog().size() > toasts);
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Savings recorded."));
+        VORIMO_TRY_VERIFY(w.h().overlays().isEmpty());
+        // The reload lands: a new page, and focus on its "Record savings".
+        VORIMO_TRY_VERIFY(w.home()->dashboard()->body() != body);
+        QWidget* focus = QApplication::focusWidget();
+        VORIMO_TRY_VERIFY((focus = QApplication::focusWidget()) &&
+                          focus->accessibleName().simplified() == QStringLiteral("Record savings") &&
+                          focus->isVisible());
+        QVERIFY(w.home()->dashboard()->body()->isAncestorOf(focus));
     }
 
     // The secretary may record nothing and manage no loans: the merry-go-round alone.

@@ -7,15 +7,19 @@
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/layout/LazyColumn.h"
 #include "ui/members/MemberCard.h"
 #include "ui/members/MembersScreen.h"
 #include "ui/routing/Router.h"
 #include "ui/views/AppCard.h"
 #include "ui/views/EmptyState.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -110,6 +114,39 @@ private slots:
                                     QStringLiteral("Amina Yusuf")})
             QVERIFY2(w.harness->find(name), qPrintable(w.harness->names().join(", ")));
         w.harness->screenshots(QStringLiteral("members-list"));
+    }
+
+    // After scrolling the long list to its end and back, Tab from the search field lands on the
+    // first member in view, not on one built far below.
+    void tabFromTheSearchLandsOnTheFirstMemberInView() {
+        MembersWorld w([](GroupFixture& g) {
+            for (int i = 0; i < 240; ++i)
+                g.member(QStringLiteral("M%1").arg(100 + i, 4, 10, QLatin1Char('0')),
+                         QStringLiteral("Member %1").arg(i, 3, 10, QLatin1Char('0')));
+        });
+        QVERIFY(w.signedIn);
+        QVERIFY(w.loaded());
+        auto* list = w.screen->findChild<LazyColumn*>();
+        QVERIFY(list);
+        QAbstractScrollArea* area = w.screen->listView()->pullArea();
+        QVERIFY(area);
+        QScrollBar* bar = area->verticalScrollBar();
+        VORIMO_TRY_VERIFY(bar->maximum() > 0);
+        while (bar->value() < bar->maximum()) {
+            bar->setValue(bar->value() + bar->pageStep());
+            ScreenHarness::settle(1);
+        }
+        VORIMO_TRY_VERIFY(!list->isBuildingAhead());
+        bar->setValue(0);
+        VORIMO_TRY_VERIFY(!list->isBuildingAhead());
+
+        w.screen->searchField()->editor()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->isVisible());
+        QCOMPARE(list->rowOf(focus), list->firstVisibleRow());
+        const QRect box(focus->mapTo(area->viewport(), QPoint(0, 0)), focus->size());
+        QVERIFY(area->viewport()->rect().intersects(box));
     }
 
     void threeKeystrokesRunOneSearchAfterThePause() {

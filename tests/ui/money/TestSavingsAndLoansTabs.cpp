@@ -137,6 +137,50 @@ private slots:
     }
 
     // The total counts the paid entries of the whole list whatever the chip says.
+    // At 420 wide, in light and dark, the demo group's savings rows whose name or date line wraps
+    // ("David Kamau Njoroge") get their full height: no row overprints the next, no text is cut.
+    void wrappingSavingsRowsGetTheirFullHeight_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void wrappingSavingsRowsGetTheirFullHeight() {
+        QFETCH(bool, dark);
+        RoutedWorldOptions options;
+        options.brightness = dark ? Brightness::Dark : Brightness::Light;
+        RoutedWorld w(options);
+        QVERIFY(w.signInDemo(false));
+        w.go(QStringLiteral("/money?tab=savings"));
+        auto* tab = qobject_cast<SavingsTab*>(officerOf(w)->page(0));
+        QVERIFY(tab);
+        VORIMO_TRY_COMPARE(tab->body()->showing(), AsyncViewBase::Showing::Data);
+        int davids = 0;
+        for (LazyColumn* column : tab->findChildren<LazyColumn*>()) {
+            if (!column->isVisible())
+                continue;
+            for (int i = 0; i < column->count(); ++i) {
+                column->scrollToRow(i);
+                auto* tile = qobject_cast<ContributionTile*>(column->rowAt(i));
+                QVERIFY(tile);
+                if (tile->title() != QStringLiteral("David Kamau Njoroge"))
+                    continue;
+                ++davids;
+                VORIMO_TRY_VERIFY(tile->height() >= tile->heightForWidth(tile->width()));
+                for (QWidget* part : tile->findChildren<QWidget*>()) {
+                    if (!part->isVisible())
+                        continue;
+                    const QRect box(part->mapTo(tile, QPoint(0, 0)), part->size());
+                    QVERIFY2(tile->rect().contains(box), qPrintable(part->metaObject()->className()));
+                }
+                if (QWidget* below = column->rowAt(i + 1))
+                    QVERIFY(below->y() >= tile->geometry().bottom());
+                if (davids == 1)
+                    w.h().screenshot(QStringLiteral("money-savings-wrapped-%1").arg(dark ? "dark" : "light"));
+            }
+        }
+        QVERIFY(davids > 0);
+    }
+
     void theSavingsTabOnScreen() {
         RoutedWorld w(onBasicGroup([](GroupFixture& g) {
             g.contribution(QStringLiteral("M001"), 5, 2500, QDate(2025, 5, 3));

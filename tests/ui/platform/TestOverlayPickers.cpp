@@ -3,12 +3,17 @@
 #include "support/ui/ScreenHarness.h"
 #include "support/ui/ScreenReaderListening.h"
 
+#include "session/providers/ClockProvider.h"
 #include "session/reporting/DetachedTask.h"
+#include "ui/frame/ModalHost.h"
+#include "ui/frame/Overlay.h"
 #include "ui/frame/OverlayPanel.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/TextLabel.h"
 #include "ui/platform/DatePickerDialog.h"
 #include "ui/platform/OverlayPickers.h"
 #include "ui/platform/TimePickerDialog.h"
+#include "ui/sheets/DateField.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -122,6 +127,49 @@ private slots:
         QVERIFY(h.tap(QStringLiteral("OK")));
         VORIMO_TRY_VERIFY(day->has_value());
         QCOMPARE(**day, std::optional<QDate>(QDate(2026, 3, 3)));
+    }
+
+    // The picker opened from a sheet's date field by keyboard gives the focus back to that field
+    // when OK or Cancel closes it, not to the sheet's heading.
+    void closingThePickerReturnsFocusToTheDateField_data() {
+        QTest::addColumn<QString>("closer");
+        QTest::newRow("OK") << QStringLiteral("OK");
+        QTest::newRow("Cancel") << QStringLiteral("Cancel");
+    }
+    void closingThePickerReturnsFocusToTheDateField() {
+        QFETCH(QString, closer);
+        ScreenHarness h;
+        auto* page = new QWidget;
+        new QVBoxLayout(page);
+        h.setPage(page);
+        h.show();
+        auto* sheet = new QWidget;
+        auto* column = new QVBoxLayout(sheet);
+        auto* title = new TextLabel(QStringLiteral("Record savings"), TextStyle::TitleLarge);
+        title->setHeading(true);
+        column->addWidget(title);
+        auto* field = new DateField(QStringLiteral("Paid on"), false, std::make_shared<OverlayPickers>(),
+                                    h.container().read(clockProvider));
+        column->addWidget(field);
+        h.modals().open(OverlayKind::Sheet, sheet);
+        VORIMO_TRY_VERIFY(h.topOverlay());
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Space);
+        VORIMO_TRY_VERIFY(h.overlays().size() == 2);
+        auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
+        QVERIFY(dialog);
+        QAccessibleInterface* face = nullptr;
+        for (int i = 0; i < 12; ++i) {
+            face = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+            if (face && face->text(QAccessible::Name) == closer)
+                break;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QVERIFY(face && face->text(QAccessible::Name) == closer);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        VORIMO_TRY_COMPARE(h.overlays().size(), 1);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QVERIFY(field->isVisible());
     }
 
     void noDayAfterTheLastIsOffered() {

@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -254,6 +255,39 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!AppTour::isShowing());
         QCOMPARE(w.haptics->count(HapticKind::SelectionClick), 0);
+    }
+
+    // The tour's end, by Escape or by "Done" on its last step, puts the keyboard back on the
+    // control it was on before the tour.
+    void theEndReturnsFocusToWhereItWas_data() {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("Done") << false;
+    }
+    void theEndReturnsFocusToWhereItWas() {
+        QFETCH(bool, byEscape);
+        TourWorld w(2);
+        auto* before = new QPushButton(QStringLiteral("Before the tour"));
+        static_cast<QVBoxLayout*>(w.page->layout())->insertWidget(0, before);
+        QVERIFY(w.signIn());
+        QVERIFY(w.showWithTheDelayHeld());
+        before->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), before);
+        QVERIFY(w.endDelay());
+        QVERIFY(w.tourShown());
+        TourOverlay* overlay = AppTour::overlay();
+        ScreenHarness::settle();
+        QCOMPARE(QApplication::focusWidget(), overlay->nextButton());
+        if (byEscape) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(overlay->currentIndex(), 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QVERIFY(!AppTour::isShowing());
+        QCOMPARE(QApplication::focusWidget(), before);
+        QVERIFY(before->isVisible());
     }
 
     void oneStepSaysDoneAndOneOfOne() {

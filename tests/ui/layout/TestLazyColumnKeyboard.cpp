@@ -1,0 +1,279 @@
+#include "support/WaitLimit.h"
+#include "support/ui/ViewTestSupport.h"
+
+#include "ui/blocks/AsyncView.h"
+#include "ui/layout/LazyColumn.h"
+#include "ui/layout/ScrollColumn.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace vorimo;
+
+namespace {
+
+// A row holding one button "Row <i>" (the row itself takes no focus), `height` high.
+QWidget* keyboardRow(int i, int height) {
+    auto* row = new QWidget();
+    auto* layout = new QVBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* button = new QPushButton(QStringLiteral("Row %1").arg(i));
+    button->setFixedHeight(height);
+    layout->addWidget(button);
+    return row;
+}
+
+QString keyboardFocusText() {
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    return button ? button->text() : QStringLiteral("(not a button)");
+}
+
+// Whether the focused widget shows whole inside the scroll area's view.
+bool keyboardFocusInView(const QAbstractScrollArea& area) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !focus->isVisible())
+        return false;
+    const QRect box(focus->mapTo(area.viewport(), QPoint(0, 0)), focus->size());
+    return area.viewport()->rect().contains(box);
+}
+
+void pressOn(Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+} // namespace
+
+class TestLazyColumnKeyboard final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { test::prepareViews(); }
+
+    // Tab and Shift+Tab walk 300 rows in list order after the view went to the end and back
+    // (rows let go and built again out of order); Tab from the control before the list lands on
+    // the first row in view, and whatever takes focus is scrolled into view.
+    void tabWalksTheRowsInListOrder() {
+        ScrollColumn scroll(QMargins(0, 0, 0, 0), ScrollColumn::kFullWidth);
+        scroll.resize(300, 240);
+        auto* before = new QPushButton(QStringLiteral("Before"));
+        scroll.addWidget(before);
+        auto* list = new LazyColumn(
+            300, [](int i) { return keyboardRow(i, 30); }, 30, 4);
+        scroll.addWidget(list);
+        auto* after = new QPushButton(QStringLiteral("After"));
+        scroll.addWidget(after);
+        scroll.addStretch();
+        scroll.show();
+        scroll.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&scroll));
+        VORIMO_TRY_VERIFY(list->builtCount() > 0 && !list->isBuildingAhead());
+
+        QScrollBar* bar = scroll.verticalScrollBar();
+        while (bar->value() < bar->maximum())
+            bar->setValue(bar->value() + bar->pageStep());
+        VORIMO_TRY_VERIFY(!list->isBuildingAhead());
+        QVERIFY(!list->rowAt(0));
+        bar->setValue(0);
+        VORIMO_TRY_VERIFY(!list->isBuildingAhead());
+
+        before->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 300; ++i) {
+            pressOn(Qt::Key_Tab);
+            QCOMPARE(keyboardFocusText(), QStringLiteral("Row %1").arg(i));
+            QVERIFY2(keyboardFocusInView(scroll), qPrintable(QString::number(i)));
+        }
+        pressOn(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        for (int i = 299; i >= 0; --i) {
+            pressOn(Qt::Key_Backtab);
+            QCOMPARE(keyboardFocusText(), QStringLiteral("Row %1").arg(i));
+            QVERIFY2(keyboardFocusInView(scroll), qPrintable(QString::number(i)));
+        }
+        pressOn(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), before);
+
+        // From the middle of the list: Tab from the control before it lands in view.
+        list->scrollToRow(200);
+        VORIMO_TRY_VERIFY(!list->isBuildingAhead());
+        const int first = list->firstVisibleRow();
+        before->setFocus(Qt::TabFocusReason);
+        pressOn(Qt::Key_Tab);
+        QVERIFY(list->rowAt(first) && list->rowAt(first)->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(keyboardFocusInView(scroll));
+    }
+
+    // Two lists on one page: Shift+Tab from the second's first row reaches the first's last
+    // row, Tab from there the second's first row.
+    void twoListsOnOnePage() {
+        ScrollColumn scroll(QMargins(0, 0, 0, 0), ScrollColumn::kFullWidth);
+        scroll.resize(300, 320);
+        auto* top = new QPushButton(QStringLiteral("Top"));
+        scroll.addWidget(top);
+        auto* next = new LazyColumn(
+            3, [](int i) { return keyboardRow(100 + i, 30); }, 30);
+        scroll.addWidget(next);
+        auto* middle = new QLabel(QStringLiteral("Payouts"));
+        scroll.addWidget(middle);
+        auto* made = new LazyColumn(
+            200, [](int i) { return keyboardRow(i, 30); }, 30);
+        scroll.addWidget(made);
+        scroll.addStretch();
+        scroll.show();
+        scroll.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&scroll));
+        VORIMO_TRY_VERIFY(made->builtCount() > 0 && !made->isBuildingAhead());
+
+        made->focusRow(0);
+        QCOMPARE(keyboardFocusText(), QStringLiteral("Row 0"));
+        pressOn(Qt::Key_Backtab);
+        QCOMPARE(keyboardFocusText(), QStringLiteral("Row 102"));
+        pressOn(Qt::Key_Backtab);
+        QCOMPARE(keyboardFocusText(), QStringLiteral("Row 101"));
+        pressOn(Qt::Key_Tab);
+        pressOn(Qt::Key_Tab);
+        QCOMPARE(keyboardFocusText(), QStringLiteral("Row 0"));
+        QVERIFY(keyboardFocusInView(scroll));
+    }
+
+    // A reload (a new list of the same rows) reopens the view at the row the user was at, by its
+    // key and offset: rows of two heights, where a pixel offset lands elsewhere.
+    void aReloadKeepsTheRowWhateverTheHeights() {
+        const auto heightOf = [](int i) { return i % 3 == 0 ? 120 : 40; };
+        AsyncView<int> view([heightOf](const int& count) {
+            auto* scroll = new ScrollColumn(QMargins(0, 0, 0, 0), ScrollColumn::kFullWidth);
+            auto* list = new LazyColumn(
+                count, [heightOf](int i) { return keyboardRow(i, heightOf(i)); }, 40, 4);
+            list->setRowKeys([](int i) { return QStringLiteral("row:%1").arg(i); });
+            scroll->addWidget(list);
+            return scroll;
+        });
+        view.resize(300, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setValue(AsyncValue<int>::data(300));
+        const auto listNow = [&view] { return view.content()->findChild<LazyColumn*>(); };
+        VORIMO_TRY_VERIFY(listNow()->builtCount() > 0 && !listNow()->isBuildingAhead());
+        listNow()->scrollToRow(151);
+        VORIMO_TRY_VERIFY(!listNow()->isBuildingAhead());
+        const LazyColumn::RowPlace was = listNow()->placeInView();
+        QVERIFY(was.index > 100);
+
+        LazyColumn* old = listNow();
+        view.setValue(AsyncValue<int>::data(301));
+        QVERIFY(listNow() != old);
+        VORIMO_TRY_VERIFY(listNow()->builtCount() > 0 && !listNow()->isBuildingAhead());
+        const LazyColumn::RowPlace now = listNow()->placeInView();
+        QCOMPARE(now.index, was.index);
+        QCOMPARE(now.offset, was.offset);
+    }
+
+    // A list of records without actions is one Tab stop; the arrow keys, Page Up and Down, Home
+    // and End move between its rows, each taking focus under its accessible name.
+    void arrowKeysReadAListWithoutActions() {
+        ScrollColumn scroll(QMargins(0, 0, 0, 0), ScrollColumn::kFullWidth);
+        scroll.resize(300, 300);
+        auto* before = new QPushButton(QStringLiteral("Before"));
+        scroll.addWidget(before);
+        auto* list = new LazyColumn(
+            200,
+            [](int i) {
+                auto* row = new QLabel(QStringLiteral("Row %1").arg(i));
+                row->setAccessibleName(QStringLiteral("Saving %1").arg(i));
+                row->setFixedHeight(36);
+                return row;
+            },
+            36);
+        list->setReadByRow(true);
+        scroll.addWidget(list);
+        auto* after = new QPushButton(QStringLiteral("After"));
+        scroll.addWidget(after);
+        scroll.addStretch();
+        scroll.show();
+        scroll.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&scroll));
+        VORIMO_TRY_VERIFY(list->builtCount() > 0);
+
+        const auto readNow = [] {
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+            return read ? read->text(QAccessible::Name) : QString();
+        };
+        before->setFocus(Qt::TabFocusReason);
+        pressOn(Qt::Key_Tab);
+        QCOMPARE(readNow(), QStringLiteral("Saving 0"));
+        pressOn(Qt::Key_Down);
+        pressOn(Qt::Key_Down);
+        QCOMPARE(readNow(), QStringLiteral("Saving 2"));
+        pressOn(Qt::Key_Up);
+        QCOMPARE(readNow(), QStringLiteral("Saving 1"));
+        pressOn(Qt::Key_End);
+        QCOMPARE(readNow(), QStringLiteral("Saving 199"));
+        QVERIFY(keyboardFocusInView(scroll));
+        pressOn(Qt::Key_PageUp);
+        const int paged = list->rowOf(QApplication::focusWidget());
+        QVERIFY2(paged < 195 && paged > 180, qPrintable(QString::number(paged)));
+        QVERIFY(keyboardFocusInView(scroll));
+        pressOn(Qt::Key_Home);
+        QCOMPARE(readNow(), QStringLiteral("Saving 0"));
+        pressOn(Qt::Key_PageDown);
+        QVERIFY(list->rowOf(QApplication::focusWidget()) > 3);
+        const int read = list->rowOf(QApplication::focusWidget());
+        QVERIFY(keyboardFocusInView(scroll));
+        // One Tab stop: out past the list, and back to the row read last.
+        pressOn(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        pressOn(Qt::Key_Backtab);
+        QCOMPARE(list->rowOf(QApplication::focusWidget()), read);
+        pressOn(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), before);
+    }
+
+    // A row whose text wraps gets the height it needs at the width it is given, and follows a
+    // change of width: rows never overprint each other.
+    void aWrappingRowGetsItsFullHeight() {
+        ScrollColumn scroll(QMargins(16, 0, 16, 0), ScrollColumn::kFullWidth);
+        scroll.resize(420, 600);
+        auto* list = new LazyColumn(
+            20,
+            [](int i) {
+                auto* row =
+                    new QLabel(i == 3 ? QStringLiteral("David Kamau Njoroge paid on 12 March 2025 in full, "
+                                                       "with the penalty of the month before")
+                                      : QStringLiteral("Row %1").arg(i));
+                row->setWordWrap(true);
+                return row;
+            },
+            20);
+        scroll.addWidget(list);
+        scroll.addStretch();
+        scroll.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+        VORIMO_TRY_VERIFY(list->rowAt(5) && !list->isBuildingAhead());
+        const auto noOverprint = [list]() -> QString {
+            for (int i = 0; i + 1 < list->count(); ++i) {
+                QWidget* row = list->rowAt(i);
+                QWidget* below = list->rowAt(i + 1);
+                if (!row || !below)
+                    continue;
+                if (row->height() < row->heightForWidth(row->width()))
+                    return QStringLiteral("row %1 is cut").arg(i);
+                if (below->y() <= row->geometry().bottom())
+                    return QStringLiteral("row %1 overlaps").arg(i + 1);
+            }
+            return {};
+        };
+        QCOMPARE(noOverprint(), QString());
+        const int wide = list->rowAt(3)->height();
+        QVERIFY(wide > list->rowAt(2)->height());
+        scroll.resize(260, 600);
+        VORIMO_TRY_VERIFY(list->rowAt(3)->height() > wide);
+        QCOMPARE(noOverprint(), QString());
+    }
+};
+
+QTEST_MAIN(TestLazyColumnKeyboard)
+#include "TestLazyColumnKeyboard.moc"

@@ -1,0 +1,163 @@
+#include "support/WaitLimit.h"
+#include "support/ui/RoutedWorld.h"
+
+#include "ui/blocks/AsyncView.h"
+#include "ui/kit/ListRow.h"
+#include "ui/layout/LazyColumn.h"
+#include "ui/money/ChamaTab.h"
+#include "ui/money/MoneyScreen.h"
+#include "ui/money/OfficerMoney.h"
+#include "ui/tiles/PayoutTile.h"
+
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QApplication>
+#include <QtTest>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+ChamaTab* chamaKeyboardTab(RoutedWorld& w) {
+    auto* screen = w.branch<MoneyScreen>(2);
+    auto* officer = screen ? qobject_cast<OfficerMoney*>(screen->face()) : nullptr;
+    auto* tab = officer ? qobject_cast<ChamaTab*>(officer->page(2)) : nullptr;
+    if (tab && !waitUntil([tab] { return tab->body()->showing() == AsyncViewBase::Showing::Data; }))
+        return nullptr;
+    return tab;
+}
+
+// The payout tile holding the focus; null when focus is elsewhere.
+PayoutTile* focusedPayoutTile() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto* tile = qobject_cast<PayoutTile*>(w))
+            return tile;
+    }
+    return nullptr;
+}
+
+QString chamaFocusName() {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+// Presses Tab until the focused control is named `name`; false when a round found none.
+bool tabToNamed(const QString& name) {
+    for (int i = 0; i < 60; ++i) {
+        if (chamaFocusName() == name)
+            return true;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return chamaFocusName() == name;
+}
+
+// The tab's lists on screen: the next winners, then the payouts made.
+LazyColumn* chamaList(ChamaTab* tab, int index) {
+    QList<LazyColumn*> shown;
+    for (LazyColumn* list : tab->findChildren<LazyColumn*>()) {
+        if (list->isVisible())
+            shown << list;
+    }
+    return shown.value(index);
+}
+
+// Whether the focused widget is shown, inside the tab and within its view.
+bool chamaFocusShown(ChamaTab* tab) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !focus->isVisible() || !tab->isAncestorOf(focus))
+        return false;
+    auto* area = tab->body()->pullArea();
+    if (!area)
+        return false;
+    const QRect box(focus->mapTo(area->viewport(), QPoint(0, 0)), focus->size());
+    return area->viewport()->rect().intersects(box);
+}
+
+// Three planned turns and many payouts made, so the payouts reach far below the view.
+void plannedAndMany(GroupFixture& g) {
+    g.payout(QStringLiteral("M001"), 900, true);
+    g.payout(QStringLiteral("M002"), 2000, true);
+    g.payout(QStringLiteral("M003"), 1500, true);
+    for (int i = 0; i < 30; ++i)
+        g.payout(QStringLiteral("M00%1").arg(1 + i % 3), 1000 + i, false);
+}
+
+} // namespace
+
+class TestChamaTabKeyboard final : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Shift+Tab from the first payout reaches the last next winner (not an off-screen "Pay
+    // out"), and Tab goes back; both in view.
+    void shiftTabFromTheFirstPayoutReachesTheNextWinners() {
+        RoutedWorld w(onBasicGroup(plannedAndMany));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money?tab=chama"));
+        ChamaTab* tab = chamaKeyboardTab(w);
+        QVERIFY(tab);
+        LazyColumn* payouts = chamaList(tab, 1);
+        QVERIFY(payouts);
+        payouts->focusRow(0, {}, Qt::TabFocusReason);
+        QCOMPARE(payouts->rowOf(focusedPayoutTile()), 0);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(focusedPayoutTile());
+        QCOMPARE(focusedPayoutTile()->markText(), QStringLiteral("3"));
+        QVERIFY(chamaFocusShown(tab));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(focusedPayoutTile());
+        QCOMPARE(payouts->rowOf(focusedPayoutTile()), 0);
+        QVERIFY(chamaFocusShown(tab));
+    }
+
+    // "Mark paid today" by keyboard: once the tab has reloaded, focus is on the same payout (now
+    // among the payouts made); "Removed.": on the planned turn that took its place.
+    void afterAnActionFocusIsOnTheSamePlace() {
+        RoutedWorld w(onBasicGroup(plannedAndMany));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money?tab=chama"));
+        ChamaTab* tab = chamaKeyboardTab(w);
+        QVERIFY(tab);
+        LazyColumn* scheduled = chamaList(tab, 0);
+        QVERIFY(scheduled);
+
+        scheduled->focusRow(1, {}, Qt::TabFocusReason);
+        QCOMPARE(focusedPayoutTile()->markText(), QStringLiteral("2"));
+        const QString second = chamaFocusName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
+        QVERIFY(tabToNamed(QStringLiteral("Remove from next winners")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        VORIMO_TRY_VERIFY(w.h().find(QStringLiteral("They are taken off the next winners.")));
+        QVERIFY(tabToNamed(QStringLiteral("Remove")));
+        const qsizetype toasts = w.h().toastLog().size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Removed."));
+        // The rebuilt page: focus on the turn now second, shown.
+        VORIMO_TRY_VERIFY(focusedPayoutTile() && chamaList(tab, 0) &&
+                          chamaList(tab, 0)->rowOf(focusedPayoutTile()) == 1 && chamaFocusName() != second);
+        QVERIFY(chamaFocusShown(tab));
+
+        scheduled = chamaList(tab, 0);
+        scheduled->focusRow(0, {}, Qt::TabFocusReason);
+        const QString first = chamaFocusName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
+        QVERIFY(tabToNamed(QStringLiteral("Mark paid today")));
+        const qsizetype paidToasts = w.h().toastLog().size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w.toasted(paidToasts));
+        // Paid, it moved to the payouts made: focus went with it.
+        VORIMO_TRY_VERIFY(focusedPayoutTile() && chamaList(tab, 1) &&
+                          chamaList(tab, 1)->rowOf(focusedPayoutTile()) >= 0);
+        QVERIFY(QApplication::focusWidget()->isVisible() && tab->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY2(chamaFocusName().startsWith(first.section(QLatin1Char(','), 0, 0)),
+                 qPrintable(chamaFocusName()));
+    }
+};
+
+QTEST_MAIN(TestChamaTabKeyboard)
+#include "TestChamaTabKeyboard.moc"
