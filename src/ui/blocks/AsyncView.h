@@ -3,6 +3,7 @@
 #include "session/state/AsyncValue.h"
 #include "session/state/ProviderContainer.h"
 #include "ui/blocks/AsyncViewBase.h"
+#include "ui/layout/FocusPlace.h"
 #include "ui/state/ViewRef.h"
 
 #include <functional>
@@ -66,7 +67,9 @@ public:
         }
         if constexpr (detail::isComparable<T>)
             m_shownData = data;
-        showData(m_data(data));
+        // Before the view is built: building it may take over widgets of the one shown.
+        const FocusPlace place = FocusPlace::capture(content());
+        showData(m_data(data), place);
     }
 
 private:

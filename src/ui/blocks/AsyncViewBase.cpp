@@ -195,6 +195,10 @@ void AsyncViewBase::showPlaceholder() {
 }
 
 void AsyncViewBase::showData(QWidget* view) {
+    showData(view, FocusPlace::capture(m_content));
+}
+
+void AsyncViewBase::showData(QWidget* view, const FocusPlace& captured) {
     int keep = 0;
     ListPlace listPlace;
     if (m_showing == Showing::Data) {
@@ -203,11 +207,10 @@ void AsyncViewBase::showData(QWidget* view) {
             listPlace = listPlaceIn(area);
         }
     }
-    const FocusPlace place = FocusPlace::capture(m_content);
     setContent(view, Showing::Data);
     if (!keepListPlace(outermostScrollArea(view), listPlace))
         restoreScroll(outermostScrollArea(view), keep);
-    place.restore(this);
+    captured.restore(this);
 }
 
 void AsyncViewBase::showError(const std::exception_ptr& error) {

@@ -13,6 +13,7 @@ class QVBoxLayout;
 namespace vorimo {
 
 class ErrorState;
+class FocusPlace;
 class RefreshIndicator;
 
 // What AsyncView shows, without its type: the loading placeholder, the data's view inside
@@ -63,6 +64,9 @@ protected:
     // Shows `view`; over earlier data it keeps the scroll place (at the same row of a keyed list,
     // LazyColumn::setRowKeys, else at the same offset) and plays no entrances again.
     void showData(QWidget* view);
+    // The same, with the focus place captured before `view` was built: building it may take over
+    // widgets of the view shown (cards kept across a reload), which moves the focus.
+    void showData(QWidget* view, const FocusPlace& captured);
     void showError(const std::exception_ptr& error);
 
     bool eventFilter(QObject* watched, QEvent* event) override;

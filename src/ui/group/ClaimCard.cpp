@@ -8,7 +8,10 @@
 #include "session/providers/RepositoryProvider.h"
 #include "session/reporting/DetachedTask.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/layout/FocusPlace.h"
+#include "ui/sheets/DecisionsUnderWay.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
@@ -32,9 +35,10 @@ constexpr QRgb kApprove = 0xFF06A77D;
 
 void clear(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget()) {
+            w->hide();
             w->deleteLater();
-        else if (QLayout* inner = item->layout())
+        } else if (QLayout* inner = item->layout())
             clear(inner);
         delete item;
     }
@@ -43,13 +47,18 @@ void clear(QLayout* layout) {
 } // namespace
 
 ClaimCard::ClaimCard(ProviderContainer& container, const WelfareClaim& claim, bool officerView,
-                     QWidget* parent)
+                     DecisionsUnderWay* decisions, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
     , m_claim(claim)
-    , m_officerView(officerView) {
+    , m_officerView(officerView)
+    , m_decisions(decisions ? decisions : new DecisionsUnderWay(container, this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_ref = new ViewRef(container, this);
+    connect(m_decisions, &DecisionsUnderWay::changed, this, [this](qint64 id) {
+        if (id == m_claim.id)
+            rebuild();
+    });
     m_holder = new QWidget();
     m_body = new QVBoxLayout(m_holder);
     m_body->setContentsMargins(0, 0, 0, 0);
@@ -76,8 +85,13 @@ void ClaimCard::setClaim(const WelfareClaim& claim) {
     rebuild();
 }
 
+bool ClaimCard::isBusy() const {
+    return m_decisions && m_decisions->isRunning(m_claim.id);
+}
+
 bool ClaimCard::offersDecision() const {
-    return m_officerView && !m_busy && m_claim.isSubmitted && m_permissions.canApproveWelfare();
+    return m_officerView && m_decisions && !m_decisions->holdsBack(m_claim.id) && m_claim.isSubmitted &&
+           m_permissions.canApproveWelfare();
 }
 
 QString ClaimCard::decisionTitle(bool approve, const WelfareClaim& claim) {
@@ -97,6 +111,9 @@ QString ClaimCard::subtitleOf(const WelfareClaim& claim, bool officerView, const
 }
 
 void ClaimCard::rebuild() {
+    // The card is one place for the keyboard: a control it drops hands the focus to its
+    // counterpart, else to the card's control at the same place (the bar of a decision under way).
+    const FocusPlace place = FocusPlace::capture(this);
     clear(m_body);
     const std::shared_ptr<const Clock> clock = m_container.read(clockProvider);
 
@@ -149,13 +166,16 @@ void ClaimCard::rebuild() {
         notes->setWordWrap(true);
         m_body->addWidget(notes);
     }
-    if (m_busy) {
+    if (m_officerView && m_decisions && m_decisions->holdsBack(m_claim.id)) {
+        // Until the reload shows the decision; it holds the focus of the button pressed.
         m_body->addSpacing(14);
         auto* bar = new QProgressBar();
         bar->setRange(0, 0);
         bar->setTextVisible(false);
         bar->setFixedHeight(4);
         bar->setAccessibleName(QStringLiteral("Saving the decision"));
+        bar->setFocusPolicy(Qt::StrongFocus);
+        FocusKey::set(bar, QStringLiteral("claim:") + QString::number(m_claim.id) + QStringLiteral(":busy"));
         m_body->addWidget(bar);
     } else if (offersDecision()) {
         m_body->addSpacing(14);
@@ -166,16 +186,26 @@ void ClaimCard::rebuild() {
         approve->setColors(QColor::fromRgba(kApprove), Qt::white);
         reject->setAccessibleName(QStringLiteral("Reject ") + m_claim.memberName);
         approve->setAccessibleName(QStringLiteral("Approve ") + m_claim.memberName);
+        const QString key = QStringLiteral("claim:") + QString::number(m_claim.id);
+        FocusKey::set(reject, key + QStringLiteral(":reject"));
+        FocusKey::set(approve, key + QStringLiteral(":approve"));
         buttons->addWidget(reject, 1);
         buttons->addWidget(approve, 1);
         m_body->addLayout(buttons);
         connect(reject, &Button::clicked, this, [this] { decide(false); });
         connect(approve, &Button::clicked, this, [this] { decide(true); });
     }
+    // On screen, shown now rather than a turn later, so that the focus can be given to them at once.
+    if (isVisible()) {
+        for (QWidget* w : m_holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                w->show();
+    }
+    place.restore(this);
 }
 
 void ClaimCard::decide(bool approve) {
-    if (m_busy || m_asking)
+    if (isBusy() || m_asking || !offersDecision())
         return;
     m_asking = true;
     auto run = [](QPointer<ClaimCard> self, ProviderContainer* container, WelfareClaim claim,
@@ -186,9 +216,7 @@ void ClaimCard::decide(bool approve) {
         if (self)
             self->m_asking = false;
         // Dismissed, or the card has gone: nothing is decided.
-        if (self && note) {
-            self->m_busy = true;
-            self->rebuild();
+        if (self && note && self->m_decisions) {
             std::shared_ptr<ChamaRepository> repository = container->read(repositoryProvider);
             std::optional<QString> notes = note->isEmpty() ? std::nullopt : std::optional<QString>(*note);
             const qint64 id = claim.id;
@@ -197,14 +225,10 @@ void ClaimCard::decide(bool approve) {
                     throw ApiException(QStringLiteral("You are signed out."));
                 return repository->decideWelfare(id, approve, notes);
             };
-            QCoro::Task<void> saving = runAction(
-                self, *container, std::move(action),
-                approve ? QStringLiteral("Claim approved.") : QStringLiteral("Claim rejected."), false);
-            co_await std::move(saving);
-            if (self) {
-                self->m_busy = false;
-                self->rebuild();
-            }
+            // The list's: its outcome is told whether or not this card is still built then.
+            self->m_decisions->run(id, std::move(action),
+                                   approve ? QStringLiteral("Claim approved.")
+                                           : QStringLiteral("Claim rejected."));
         }
     };
     startDetached(run(QPointer<ClaimCard>(this), &m_container, m_claim, approve));

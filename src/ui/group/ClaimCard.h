@@ -4,6 +4,7 @@
 #include "data/models/WelfareClaim.h"
 #include "session/state/ProviderContainer.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -11,6 +12,7 @@ class QVBoxLayout;
 namespace vorimo {
 
 class Button;
+class DecisionsUnderWay;
 class ViewRef;
 
 // A welfare claim on a card. In the officer view: the member's name, the type, code and day,
@@ -18,17 +20,20 @@ class ViewRef;
 // ask for a note and save the decision; a thin bar replaces them while it is saved. In the
 // member view: the claim's type as title and never any button. Both show the approved amount
 // when above zero, else the amount requested, the status, the description and the decision notes.
+// The decision itself runs with the list's `decisions` (the card's own without one): a card built
+// again while it runs shows it under way, and one that has landed offers nothing until the list
+// is given anew.
 class ClaimCard final : public QWidget {
     Q_OBJECT
 
 public:
     ClaimCard(ProviderContainer& container, const WelfareClaim& claim, bool officerView,
-              QWidget* parent = nullptr);
+              DecisionsUnderWay* decisions = nullptr, QWidget* parent = nullptr);
 
     // The same claim as reloaded: the card shows it, keeping a decision in flight.
     void setClaim(const WelfareClaim& claim);
     const WelfareClaim& claim() const { return m_claim; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const;
     bool offersDecision() const;
     // The title of the note sheet: "Approve WC001", "Reject claim".
     static QString decisionTitle(bool approve, const WelfareClaim& claim);
@@ -46,7 +51,7 @@ private:
     WelfareClaim m_claim;
     bool m_officerView;
     Permissions m_permissions;
-    bool m_busy = false;
+    QPointer<DecisionsUnderWay> m_decisions;
     bool m_asking = false;
     QWidget* m_holder = nullptr;
     QVBoxLayout* m_body = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/documents/OpenDocument.h"
 #include "ui/group/TabListView.h"
 #include "ui/kit/Chip.h"
+#include "ui/kit/FocusKey.h"
 #include "ui/layout/SideScrollArea.h"
 #include "ui/tiles/DocumentTile.h"
 #include "ui/views/EmptyState.h"
@@ -55,6 +56,14 @@ QList<GroupDocument> DocumentsTab::filter(const QList<GroupDocument>& documents,
 
 void DocumentsTab::selectCategory(const std::optional<QString>& category) {
     m_selected = category;
+    // The chips stay as they are, and with them the focus of the one chosen: only the tiles change.
+    if (m_tiles && !m_chips.isEmpty()) {
+        for (const auto& [chip, value] : std::as_const(m_chips))
+            if (chip)
+                chip->setSelected(m_selected == value);
+        fillTiles();
+        return;
+    }
     fill();
 }
 
@@ -89,6 +98,7 @@ void DocumentsTab::fill() {
     const int keepSideways = m_chipRow ? m_chipRow->horizontalScrollBar()->value() : 0;
     auto* list = new TabListView();
     const QStringList categories = categoriesOf(m_documents);
+    m_chips.clear();
     if (categories.size() >= 2) {
         auto* chips = new SideScrollArea();
         chips->setFixedHeight(44);
@@ -111,7 +121,10 @@ void DocumentsTab::fill() {
         const auto addChip = [&](const QString& label, const std::optional<QString>& value) {
             auto* chip = new Chip(label);
             chip->setSelected(m_selected == value);
+            FocusKey::set(chip,
+                          QStringLiteral("category:") + (value ? QStringLiteral("=") + *value : QString()));
             connect(chip, &Chip::clicked, this, [this, value] { selectCategory(value); });
+            m_chips.append({QPointer<Chip>(chip), value});
             row->addWidget(chip, 0, Qt::AlignVCenter);
         };
         addChip(QStringLiteral("All"), std::nullopt);
@@ -121,22 +134,43 @@ void DocumentsTab::fill() {
         chips->setWidget(strip);
         list->add(chips, 0);
     }
-    const QList<GroupDocument> shown = filter(m_documents, m_selected);
-    if (shown.isEmpty()) {
-        list->add(new EmptyState(Icon::named("folder"), QStringLiteral("No documents yet"),
-                                 QStringLiteral("Minutes, treasurer's reports and statements appear here.")));
-    } else {
-        int index = 0;
-        for (const GroupDocument& document : shown) {
-            auto* tile = new DocumentTile(
-                document, [this, document] { startDetached(openDocument(this, m_container, document)); });
-            list->add(entrance(tile, index));
-            ++index;
-        }
-    }
+    auto* tiles = new QWidget();
+    auto* column = new QVBoxLayout(tiles);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    m_tiles = tiles;
+    fillTiles();
+    list->add(tiles);
     list->finish();
     layout->addWidget(list);
     list->verticalScrollBar()->setValue(keep);
+}
+
+void DocumentsTab::fillTiles() {
+    if (!m_tiles)
+        return;
+    QLayout* column = m_tiles->layout();
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    const QList<GroupDocument> shown = filter(m_documents, m_selected);
+    if (shown.isEmpty()) {
+        column->addWidget(
+            new EmptyState(Icon::named("folder"), QStringLiteral("No documents yet"),
+                           QStringLiteral("Minutes, treasurer's reports and statements appear here.")));
+        return;
+    }
+    int index = 0;
+    for (const GroupDocument& document : shown) {
+        auto* tile = new DocumentTile(
+            document, [this, document] { startDetached(openDocument(this, m_container, document)); });
+        column->addWidget(entrance(tile, index));
+        ++index;
+    }
 }
 
 } // namespace vorimo

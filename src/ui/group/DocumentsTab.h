@@ -15,12 +15,14 @@ class QVBoxLayout;
 namespace vorimo {
 
 template <class T> class AsyncView;
+class Chip;
 class SideScrollArea;
 
 // The group's documents the user may see (documentsProvider), as tiles that open the document
 // viewer. With documents in two categories or more, a row of chips ("All", then the categories)
 // narrows the list to one category, matched exactly. The choice survives reloads while the chips
-// show; a reload leaving fewer than two categories clears it.
+// show; a reload leaving fewer than two categories clears it. A choice changes the chips and the
+// tiles in place: the chip chosen keeps the focus, and the row its sideways scroll.
 class DocumentsTab final : public QWidget {
     Q_OBJECT
 
@@ -40,6 +42,7 @@ public:
 private:
     QWidget* build(const QList<GroupDocument>& documents);
     void fill();
+    void fillTiles();
 
     ProviderContainer& m_container;
     AsyncView<QList<GroupDocument>>* m_view = nullptr;
@@ -47,6 +50,9 @@ private:
     std::optional<QString> m_selected;
     QPointer<QWidget> m_host;
     QPointer<SideScrollArea> m_chipRow;
+    // The chips shown now with the category each chooses (none for "All").
+    QList<std::pair<QPointer<Chip>, std::optional<QString>>> m_chips;
+    QPointer<QWidget> m_tiles; // the column of the tiles shown, under the chips
 };
 
 } // namespace vorimo

@@ -6,6 +6,7 @@
 #include "ui/group/ClaimCard.h"
 #include "ui/group/TabListView.h"
 #include "ui/layout/LazyColumn.h"
+#include "ui/sheets/DecisionsUnderWay.h"
 #include "ui/views/EmptyState.h"
 
 #include <QVBoxLayout>
@@ -24,6 +25,7 @@ WelfareTab::WelfareTab(ProviderContainer& container, bool officerView, QWidget* 
     , m_officerView(officerView) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_decisions = new DecisionsUnderWay(container, this);
     if (officerView) {
         m_view = new AsyncView<QList<WelfareClaim>>(
             container, welfareProvider, [this](const QList<WelfareClaim>& claims) { return build(claims); });
@@ -43,6 +45,7 @@ QWidget* WelfareTab::build(const QList<WelfareClaim>& claims) {
     auto* list = new TabListView();
     if (claims.isEmpty()) {
         m_cards.clear();
+        m_decisions->listGiven();
         if (m_officerView)
             list->add(new EmptyState(Icon::named("volunteer_activism"), QStringLiteral("No welfare claims"),
                                      QStringLiteral("Members claim from their app when something happens.")));
@@ -66,11 +69,13 @@ QWidget* WelfareTab::build(const QList<WelfareClaim>& claims) {
         kept.insert(claim.id, card);
     }
     m_cards = kept;
+    // The records as they are now, in their cards: an action that landed shows in them.
+    m_decisions->listGiven();
     const auto cardFor = [this, claims](int i) -> QWidget* {
         const WelfareClaim& claim = claims[i];
         if (ClaimCard* card = m_cards.value(claim.id).data())
             return card;
-        auto* card = new ClaimCard(m_container, claim, m_officerView);
+        auto* card = new ClaimCard(m_container, claim, m_officerView, m_decisions);
         m_cards.insert(claim.id, card);
         return rowEntrance(card, i);
     };

@@ -1,6 +1,7 @@
 #include "ui/layout/LazyColumn.h"
 
 #include "ui/kit/FocusKey.h"
+#include "ui/layout/FocusPlace.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -732,6 +733,9 @@ void LazyColumn::focusIn(QWidget* row, const FocusPick& pick, Qt::FocusReason re
         else if (row->focusPolicy() != Qt::NoFocus)
             target = row;
     }
+    // A row left with nothing to focus (a decided card) hands the focus to the page's heading.
+    if (!target)
+        target = FocusPlace::headingFor(this);
     if (!target)
         return;
     target->setFocus(reason);

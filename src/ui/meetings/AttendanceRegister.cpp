@@ -6,11 +6,13 @@
 #include "session/reporting/DetachedTask.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/TapSurface.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
+#include "ui/theme/AppColors.h"
 #include "ui/theme/TypeScale.h"
 #include "ui/tiles/SubtitleList.h"
 #include "ui/views/AppCard.h"
@@ -32,26 +34,91 @@ namespace vorimo {
 namespace {
 
 // A row's status pill as a control: it opens the status menu while the register may be edited.
+// A mark changes the pill in place, so the control keeps the focus it has.
 class StatusControl final : public TapSurface {
 public:
-    StatusControl(const std::optional<QString>& status, const QString& memberName, bool interactive)
-        : m_pill(StatusPill::status(status, this)) {
+    StatusControl(const std::optional<QString>& status, const QString& memberName, bool interactive,
+                  bool enabled) {
         setRadius(-1);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(2, 2, 2, 2);
-        layout->addWidget(m_pill);
-        m_pill->setAttribute(Qt::WA_TransparentForMouseEvents);
-        setInteractive(interactive);
-        setFocusPolicy(interactive ? Qt::StrongFocus : Qt::NoFocus);
-        if (interactive)
-            setToolTip(QStringLiteral("Mark attendance"));
+        setStatus(status, memberName);
+        setMarkable(interactive, enabled);
+    }
+
+    void setStatus(const std::optional<QString>& status, const QString& memberName) {
+        StatusPill* pill = StatusPill::status(status, this);
+        pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (m_pill) {
+            layout()->replaceWidget(m_pill, pill);
+            delete m_pill;
+        } else {
+            layout()->addWidget(pill);
+        }
+        m_pill = pill;
         setAccessibleName(QStringLiteral("Attendance of ") + memberName + QStringLiteral(": ") +
                           m_pill->label());
     }
 
+    // Interactive while the register takes marks; shown disabled while a save runs.
+    void setMarkable(bool interactive, bool enabled) {
+        setInteractive(interactive);
+        setFocusPolicy(interactive ? Qt::StrongFocus : Qt::NoFocus);
+        setToolTip(interactive ? QStringLiteral("Mark attendance") : QString());
+        setEnabled(enabled);
+    }
+
 private:
-    StatusPill* m_pill;
+    StatusPill* m_pill = nullptr;
+};
+
+// One member's line: the avatar, the name over the number and fine, and the status control.
+class RegisterLine final : public QWidget {
+public:
+    RegisterLine(const AttendanceRow& row, const std::optional<QString>& fine, bool interactive, bool enabled)
+        : m_memberId(row.memberId)
+        , m_memberName(row.memberName) {
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(12);
+        line->addWidget(new InitialsAvatar(row.memberName, 36), 0, Qt::AlignVCenter);
+        auto* texts = new QVBoxLayout();
+        texts->setSpacing(2);
+        texts->addWidget(new ElidedLabel(row.memberName, TypeScale::font(TextStyle::BodyMedium, 700),
+                                         TextLabel::onSurface()));
+        m_detail = new TextLabel(QString(), TextStyle::BodySmall);
+        m_detail->setColorOf(TextLabel::onSurfaceVariant());
+        texts->addWidget(m_detail);
+        line->addLayout(texts, 1);
+        m_control = new StatusControl(row.status, row.memberName, interactive, enabled);
+        FocusKey::set(m_control, QStringLiteral("mark:") + QString::number(row.memberId));
+        line->addWidget(m_control, 0, Qt::AlignVCenter);
+        setDetail(row, fine);
+    }
+
+    qint64 memberId() const { return m_memberId; }
+    const QString& memberName() const { return m_memberName; }
+    StatusControl* control() const { return m_control; }
+
+    void present(const AttendanceRow& row, const std::optional<QString>& fine, bool interactive,
+                 bool enabled) {
+        m_control->setStatus(row.status, row.memberName);
+        m_control->setMarkable(interactive, enabled);
+        setDetail(row, fine);
+    }
+
+private:
+    void setDetail(const AttendanceRow& row, const std::optional<QString>& fine) {
+        const QString detail = SubtitleList::join({row.memberNumber, fine});
+        m_detail->setText(detail);
+        m_detail->setVisible(!detail.isEmpty());
+    }
+
+    qint64 m_memberId;
+    QString m_memberName;
+    TextLabel* m_detail = nullptr;
+    StatusControl* m_control = nullptr;
 };
 
 // One status of the menu: the word in bold and in its colour, after its dot. A menu item of the
@@ -96,18 +163,6 @@ private:
     QColor m_color;
     QFont m_font;
 };
-
-void clear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            clear(inner);
-        }
-        delete item;
-    }
-}
 
 // The save, telling the register whether it landed: runAction itself reports nothing.
 template <class Pending>
@@ -191,8 +246,16 @@ void AttendanceRegister::mark(int index, const QString& status) {
     QList<AttendanceRow> next = m_rows;
     next[index] = next[index].copyWith(status);
     m_rows = next;
+    const bool first = !m_unsaved;
     m_unsaved = true;
-    rebuild();
+    // The row changes in place: its control keeps the focus the menu gives back to it.
+    showRows();
+    if (first) {
+        showHeader();
+        showFoot();
+    } else if (TextLabel* counts = m_header->subtitleLabel()) {
+        counts->setText(countsOf(m_rows));
+    }
 }
 
 void AttendanceRegister::markMember(qint64 memberId, const QString& status) {
@@ -230,8 +293,18 @@ void AttendanceRegister::openMenu(int index) {
     menu->popup(control->mapToGlobal(QPoint(0, control->height())));
 }
 
+void AttendanceRegister::dropMarks() {
+    if (!m_unsaved || m_saving)
+        return;
+    m_unsaved = false;
+    m_rows = m_latest;
+    rebuild();
+}
+
 void AttendanceRegister::save() {
-    if (!isEditable() || !m_unsaved || m_saving)
+    // Stranded marks may still be saved by whoever keeps the records: the fines were levied
+    // without them, and the server says whether it takes them.
+    if (!canSave())
         return;
     m_saving = true;
     rebuild();
@@ -267,72 +340,157 @@ void AttendanceRegister::save() {
 }
 
 void AttendanceRegister::rebuild() {
-    clear(m_layout);
-    m_controls.clear();
-    m_saveButton = nullptr;
-    const bool editable = isEditable();
-    const bool showSave = editable && m_unsaved;
+    showHeader();
+    showRows();
+    showFoot();
+}
 
+void AttendanceRegister::showHeader() {
     QString actionLabel;
     std::function<void()> onAction;
-    if (showSave) {
+    if (isEditable() && m_unsaved) {
         actionLabel = m_saving ? QStringLiteral("Saving\u2026") : QStringLiteral("Save");
         if (!m_saving)
             onAction = [this] { save(); };
     }
-    m_header =
+    auto* header =
         new SectionHeader(QStringLiteral("Attendance register"), countsOf(m_rows), actionLabel, onAction);
-    m_layout->addWidget(m_header);
+    if (header->actionButton())
+        FocusKey::set(header->actionButton(), QStringLiteral("attendance:save"));
+    if (m_header) {
+        m_layout->replaceWidget(m_header, header);
+        m_header->hide();
+        m_header->deleteLater();
+    } else {
+        m_layout->insertWidget(0, header);
+    }
+    m_header = header;
+}
 
+void AttendanceRegister::showRows() {
+    // The same members in the same order: each line takes its row in place.
+    bool same = !m_rowsCard || m_lines.size() == m_rows.size();
+    if (m_rowsCard && same) {
+        for (int i = 0; i < m_rows.size() && same; ++i) {
+            const auto* line = static_cast<const RegisterLine*>(m_lines[i]);
+            same = line->memberId() == m_rows[i].memberId && line->memberName() == m_rows[i].memberName;
+        }
+    }
+    if (!m_rowsCard || !same || m_rows.isEmpty()) {
+        buildRows();
+        return;
+    }
+    // While saving the menus are shut: a change then would be lost when the save lands.
+    const bool editable = isEditable();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const AttendanceRow& row = m_rows[i];
+        std::optional<QString> fine;
+        if (row.fine)
+            fine = QStringLiteral("fined ") + money(*m_ref, *row.fine);
+        static_cast<RegisterLine*>(m_lines[i])
+            ->present(row, fine, editable && !m_saving, !editable || !m_saving);
+    }
+}
+
+void AttendanceRegister::buildRows() {
+    QWidget* card = nullptr;
+    m_controls.clear();
+    m_lines.clear();
     if (m_rows.isEmpty()) {
         auto* none = new TextLabel(QStringLiteral("Nobody is on the register."), TextStyle::BodyMedium);
         none->setColorOf(TextLabel::onSurfaceVariant());
-        m_layout->addWidget(new AppCard(none));
+        card = new AppCard(none);
     } else {
+        const bool editable = isEditable();
         auto* lines = new QWidget();
         auto* column = new QVBoxLayout(lines);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(14);
         for (int i = 0; i < m_rows.size(); ++i) {
             const AttendanceRow& row = m_rows[i];
-            auto* line = new QHBoxLayout();
-            line->setSpacing(12);
-            line->addWidget(new InitialsAvatar(row.memberName, 36), 0, Qt::AlignVCenter);
-            auto* texts = new QVBoxLayout();
-            texts->setSpacing(2);
-            auto* name = new ElidedLabel(row.memberName, TypeScale::font(TextStyle::BodyMedium, 700),
-                                         TextLabel::onSurface());
-            texts->addWidget(name);
             std::optional<QString> fine;
             if (row.fine)
                 fine = QStringLiteral("fined ") + money(*m_ref, *row.fine);
-            const QString detail = SubtitleList::join({row.memberNumber, fine});
-            if (!detail.isEmpty()) {
-                auto* small = new TextLabel(detail, TextStyle::BodySmall);
-                small->setColorOf(TextLabel::onSurfaceVariant());
-                texts->addWidget(small);
-            }
-            line->addLayout(texts, 1);
-            // While saving the menus are shut: a change then would be lost when the save lands.
-            auto* control = new StatusControl(row.status, row.memberName, editable && !m_saving);
-            if (editable)
-                control->setEnabled(!m_saving);
-            connect(control, &TapSurface::clicked, this, [this, i] { openMenu(i); });
-            m_controls << control;
-            line->addWidget(control, 0, Qt::AlignVCenter);
-            column->addLayout(line);
+            auto* line = new RegisterLine(row, fine, editable && !m_saving, !editable || !m_saving);
+            // By member, as the menu marks: the row's place may change with a reload.
+            const qint64 memberId = row.memberId;
+            connect(line->control(), &TapSurface::clicked, this, [this, memberId] {
+                for (int j = 0; j < m_rows.size(); ++j)
+                    if (m_rows[j].memberId == memberId)
+                        openMenu(j);
+            });
+            m_lines << line;
+            m_controls << line->control();
+            column->addWidget(line);
         }
-        m_layout->addWidget(new AppCard(lines, QMargins(16, 14, 16, 14)));
+        card = new AppCard(lines, QMargins(16, 14, 16, 14));
     }
+    if (m_rowsCard) {
+        m_layout->replaceWidget(m_rowsCard, card);
+        m_rowsCard->hide();
+        m_rowsCard->deleteLater();
+    } else {
+        m_layout->insertWidget(m_layout->indexOf(m_header) + 1, card);
+    }
+    m_rowsCard = card;
+}
 
-    if (showSave) {
-        m_layout->addSpacing(14);
+void AttendanceRegister::showFoot() {
+    auto* foot = new QWidget();
+    auto* column = new QVBoxLayout(foot);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_saveButton = nullptr;
+    m_dropButton = nullptr;
+    m_notice = nullptr;
+    if (hasStrandedMarks()) {
+        // The marks shown are the user's, not the register's: say why they wait, and what to do.
+        const QString why =
+            m_editing ? QStringLiteral("The fines were levied meanwhile, so these marks are not in the "
+                                       "register and its fines are not shown. Save the marks anyway, or "
+                                       "drop them to see the register as it is.")
+                      : QStringLiteral("You can no longer keep this meeting's records, so these marks "
+                                       "cannot be saved. Drop them to see the register as it is.");
+        auto* notice = new TextLabel(why, TextStyle::BodySmall);
+        notice->setColorOf(TextLabel::fixed(QColor::fromRgba(AppColors::red)));
+        notice->setWordWrap(true);
+        m_notice = notice;
+        column->addSpacing(12);
+        column->addWidget(notice);
+        column->addSpacing(10);
+        auto* buttons = new QHBoxLayout();
+        buttons->setSpacing(10);
+        m_dropButton = new Button(Button::Kind::Outlined, QStringLiteral("Drop my marks"));
+        m_dropButton->setEnabled(!m_saving);
+        FocusKey::set(m_dropButton, QStringLiteral("attendance:drop"));
+        connect(m_dropButton, &Button::clicked, this, [this] { dropMarks(); });
+        buttons->addWidget(m_dropButton, 1);
+        if (m_editing) {
+            m_saveButton =
+                new Button(Button::Kind::Filled, QStringLiteral("Save attendance"), Icon::named("save"));
+            m_saveButton->setEnabled(!m_saving);
+            connect(m_saveButton, &Button::clicked, this, [this] { save(); });
+            buttons->addWidget(m_saveButton, 1);
+        }
+        column->addLayout(buttons);
+    } else if (isEditable() && m_unsaved) {
+        column->addSpacing(14);
         m_saveButton =
             new Button(Button::Kind::Filled, QStringLiteral("Save attendance"), Icon::named("save"));
         m_saveButton->setEnabled(!m_saving);
         connect(m_saveButton, &Button::clicked, this, [this] { save(); });
-        m_layout->addWidget(m_saveButton);
+        column->addWidget(m_saveButton);
     }
+    if (m_saveButton)
+        FocusKey::set(m_saveButton, QStringLiteral("attendance:save-all"));
+    if (m_foot) {
+        m_layout->replaceWidget(m_foot, foot);
+        m_foot->hide();
+        m_foot->deleteLater();
+    } else {
+        m_layout->addWidget(foot);
+    }
+    m_foot = foot;
 }
 
 } // namespace vorimo

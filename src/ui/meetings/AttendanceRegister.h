@@ -27,6 +27,11 @@ class ViewRef;
 // rows do not replace it; a successful save clears the mark and keeps showing what was saved
 // until the next rows are given, a failed one keeps the edits and the mark. While saving,
 // nothing can be marked. A status menu belongs to its member, wherever reloads move the row.
+//
+// A mark changes its row in place: the status control keeps the keyboard focus. Marks left
+// unsaved when the register stops taking them (the fines levied elsewhere, or the right to keep
+// the records lost) are stranded: the register says so under the rows and offers to drop them
+// or, while the user keeps the records, to save them anyway.
 class AttendanceRegister final : public QWidget {
     Q_OBJECT
 
@@ -50,6 +55,10 @@ public:
 
     bool isEditable() const;
     bool hasUnsavedChanges() const { return m_unsaved; }
+    // Unsaved marks the register no longer takes.
+    bool hasStrandedMarks() const { return m_unsaved && !isEditable(); }
+    // Whether the marks may be saved now: unsaved, no save running, the right to keep the records.
+    bool canSave() const { return m_unsaved && !m_saving && m_editing; }
     bool isSaving() const { return m_saving; }
     const QList<AttendanceRow>& rows() const { return m_rows; }
 
@@ -58,9 +67,15 @@ public:
     // Marks the row of `memberId`, as the status menu does; nothing when the member is gone.
     void markMember(qint64 memberId, const QString& status);
     void save();
+    // Forgets the unsaved marks: the register shows the rows last given.
+    void dropMarks();
 
     SectionHeader* header() const { return m_header; }
     Button* saveButton() const { return m_saveButton; }
+    // Null unless marks are stranded.
+    Button* dropButton() const { return m_dropButton; }
+    // The line under the rows that tells why stranded marks wait; null unless they do.
+    QWidget* strandedNotice() const { return m_notice; }
     // The status control of each row: interactive only while it may be marked.
     const QList<TapSurface*>& statusControls() const { return m_controls; }
     // The status menu a control opened, while it is open: one item per status, each its word in
@@ -69,6 +84,11 @@ public:
 
 private:
     void rebuild();
+    // The rows' card: the lines updated in place while the same members stand in the same order.
+    void showRows();
+    void buildRows();
+    void showHeader();
+    void showFoot();
     void openMenu(int index);
 
     ProviderContainer& m_container;
@@ -88,8 +108,13 @@ private:
     QPointer<QMenu> m_menu;
     QVBoxLayout* m_layout = nullptr;
     SectionHeader* m_header = nullptr;
+    QWidget* m_rowsCard = nullptr;
+    QWidget* m_foot = nullptr;
     Button* m_saveButton = nullptr;
+    Button* m_dropButton = nullptr;
+    QWidget* m_notice = nullptr;
     QList<TapSurface*> m_controls;
+    QList<QWidget*> m_lines; // one per row of the working copy; empty without rows
 };
 
 } // namespace vorimo

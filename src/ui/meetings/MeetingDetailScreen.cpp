@@ -115,6 +115,13 @@ QCoro::Task<void> confirmAndDelete(QPointer<MeetingDetailScreen> self, ProviderC
     }
 }
 
+// A pull or "Try again": the detail loads again, and the wait ends with its next result.
+QCoro::Task<void> reloadDetail(ProviderContainer* container, qint64 meetingId) {
+    container->refresh(meetingDetailProvider(meetingId));
+    QCoro::Task<MeetingDetail> next = container->future(meetingDetailProvider(meetingId));
+    co_await std::move(next);
+}
+
 } // namespace
 
 MeetingDetailScreen::MeetingDetailScreen(ProviderContainer& container, qint64 meetingId, QWidget* parent)
@@ -145,13 +152,26 @@ MeetingDetailScreen::MeetingDetailScreen(ProviderContainer& container, qint64 me
     m_fab = new ExtendedFab(this);
     m_fab->setAction(QStringLiteral("Add minutes / file"), Icon::named("upload"), false, false);
     connect(m_fab, &ExtendedFab::triggered, this, [this] { choose(QStringLiteral("file")); });
-    // Built before the body: cached data builds the body at once, and the body sets the bar.
-    m_view = new AsyncView<MeetingDetail>(container, meetingDetailProvider(meetingId),
-                                          [this](const MeetingDetail& detail) { return build(detail); });
+    // Fed by the screen, which keeps the register over a failed reload while it holds unsaved marks.
+    m_view = new AsyncView<MeetingDetail>(
+        [this](const MeetingDetail& detail) { return build(detail); },
+        [container = &container, meetingId] { return reloadDetail(container, meetingId); });
     layout->addWidget(m_view, 1);
     m_fab->raise();
 
     m_ref->watch(meetingDetailProvider(meetingId), [this](const AsyncValue<MeetingDetail>& value) {
+        if (value.hasError() && m_view->showing() == AsyncViewBase::Showing::Data && registerUnsaved()) {
+            // The marks are the user's: the register stays as it is, and the failure is told once.
+            if (m_toldError != value.error()) {
+                m_toldError = value.error();
+                showToast(this,
+                          describeError(value.error()) + QStringLiteral(" Your unsaved marks are kept."),
+                          true);
+            }
+            return;
+        }
+        m_toldError = nullptr;
+        m_view->setValue(value);
         const MeetingDetail* detail = value.hasError() ? nullptr : value.valueOrNull();
         if (detail)
             m_detail = *detail;

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
 #include <optional>
 
 #include <QMenu>
@@ -82,6 +83,8 @@ private:
     AsyncView<MeetingDetail>* m_view = nullptr;
     QPointer<QWidget> m_host;
     QPointer<AttendanceRegister> m_register;
+    // The failed reload last told while the register kept its unsaved marks.
+    std::exception_ptr m_toldError;
 };
 
 } // namespace vorimo

@@ -15,9 +15,11 @@
 #include "ui/blocks/TabController.h"
 #include "ui/frame/ShowToast.h"
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
+#include "ui/layout/FocusPlace.h"
 #include "ui/layout/LazyColumn.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/platform/LinkOpenerProvider.h"
@@ -285,6 +287,9 @@ void MemberDetailScreen::keepPlace() {
 }
 
 void MemberDetailScreen::setBody(QWidget* body, Shown shown) {
+    // The control in focus (the quick action a sheet returned it to, the roles button) goes with
+    // the old body: its counterpart in the new one takes the focus.
+    const FocusPlace place = FocusPlace::capture(m_body);
     if (m_body)
         delete m_body.data();
     m_body = body;
@@ -297,6 +302,7 @@ void MemberDetailScreen::setBody(QWidget* body, Shown shown) {
         m_scroll->widget()->adjustSize();
         m_scroll->verticalScrollBar()->setValue(m_savedScroll);
     }
+    place.restore(this);
 }
 
 QWidget* MemberDetailScreen::plainPage(QWidget* content) {
@@ -359,6 +365,7 @@ void MemberDetailScreen::fillBarActions(const Member& member) {
         roles->setToolTip(QStringLiteral("Roles"));
         roles->setAccessibleName(QStringLiteral("Roles"));
         roles->setObjectName(QStringLiteral("rolesAction"));
+        FocusKey::set(roles, QStringLiteral("member:roles"));
         const Member shown = member;
         connect(roles, &IconButton::clicked, this,
                 [this, shown] { startDetached(showRolesSheet(this, m_container, shown)); });
@@ -369,6 +376,7 @@ void MemberDetailScreen::fillBarActions(const Member& member) {
         call->setIconColor(white);
         call->setToolTip(QStringLiteral("Call"));
         call->setAccessibleName(QStringLiteral("Call"));
+        FocusKey::set(call, QStringLiteral("member:call"));
         const QString number = *phone;
         connect(call, &IconButton::clicked, this, [this, number] { this->call(number); });
         m_barActions->layout()->addWidget(call);
@@ -400,36 +408,37 @@ void MemberDetailScreen::fillQuickActions(const Member& member) {
     const qint64 id = member.id;
     ProviderContainer* container = &m_container;
     if (permissions.canRecordContributions()) {
-        row->addWidget(new QuickAction(Icon::named("savings"), QStringLiteral("Record\nsavings"),
-                                       QColor(0xD9, 0x74, 0x0A),
-                                       [this, container, id] {
-                                           startDetached(showRecordContributionSheet(this, *container, id));
-                                       }),
-                       1);
+        auto* record = new QuickAction(
+            Icon::named("savings"), QStringLiteral("Record\nsavings"), QColor(0xD9, 0x74, 0x0A),
+            [this, container, id] { startDetached(showRecordContributionSheet(this, *container, id)); });
+        FocusKey::set(record, QStringLiteral("member:record"));
+        row->addWidget(record, 1);
         if (!local) {
             MpesaSheet::Start start;
             start.memberId = id;
             start.phone = phoneOf(member);
-            row->addWidget(new QuickAction(Icon::named("phone_android"), QStringLiteral("M-Pesa\nrequest"),
-                                           QColor(0x06, 0xA7, 0x7D),
-                                           [this, container, start] {
-                                               startDetached(showMpesaSheet(this, *container, start));
-                                           }),
-                           1);
+            auto* mpesa = new QuickAction(
+                Icon::named("phone_android"), QStringLiteral("M-Pesa\nrequest"), QColor(0x06, 0xA7, 0x7D),
+                [this, container, start] { startDetached(showMpesaSheet(this, *container, start)); });
+            FocusKey::set(mpesa, QStringLiteral("member:mpesa"));
+            row->addWidget(mpesa, 1);
         }
     }
     const Member shown = member;
-    row->addWidget(new QuickAction(Icon::named("bolt"), canBorrowLabel(member, currency),
-                                   QColor(0x3D, 0x5A, 0x99),
-                                   [this, shown] { showToast(this, loanLimitMessage(shown, m_rules)); }),
-                   1);
+    auto* borrow =
+        new QuickAction(Icon::named("bolt"), canBorrowLabel(member, currency), QColor(0x3D, 0x5A, 0x99),
+                        [this, shown] { showToast(this, loanLimitMessage(shown, m_rules)); });
+    FocusKey::set(borrow, QStringLiteral("member:borrow"));
+    row->addWidget(borrow, 1);
 }
 
 void MemberDetailScreen::followRights() {
     if (m_shown != Shown::Profile || !m_profile)
         return;
+    const FocusPlace place = FocusPlace::capture(m_body);
     fillBarActions(m_profile->member);
     fillQuickActions(m_profile->member);
+    place.restore(this);
 }
 
 QWidget* MemberDetailScreen::tabPage(int index, const MemberProfile& profile) {
@@ -455,6 +464,7 @@ QWidget* MemberDetailScreen::tabPage(int index, const MemberProfile& profile) {
             auto* tile = new LoanTile(ref, profile.loans[i], [router, loanId] {
                 router->push(QStringLiteral("/loan/") + QString::number(loanId));
             });
+            FocusKey::set(tile, QStringLiteral("loan:") + QString::number(loanId));
             layout->addWidget(entrance(tile, i));
         }
         return page;
@@ -545,6 +555,8 @@ QWidget* MemberDetailScreen::profilePage(const MemberProfile& profile) {
     auto* tabs = new TabController(static_cast<int>(kTabLabels.size()), page, std::clamp(m_savedTab, 0, 4));
     m_tabs = tabs;
     auto* stripTabs = new PillTabs(kTabLabels, tabs);
+    for (int i = 0; i < stripTabs->tabs().size(); ++i)
+        FocusKey::set(stripTabs->tabs()[i], QStringLiteral("member-tab:%1").arg(i));
     m_strip = stripTabs;
     column->addWidget(stripOn(stripTabs));
     m_pages = QList<QPointer<QWidget>>(kTabLabels.size());
@@ -558,7 +570,6 @@ QWidget* MemberDetailScreen::profilePage(const MemberProfile& profile) {
                 m_pages[i]->setVisible(i == index);
         content->adjustSize();
     });
-    settleEntrances(content);
     m_scroll = scroll;
 
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeOverlays(); });
@@ -576,6 +587,10 @@ QWidget* MemberDetailScreen::ensureTabPage(int index) {
         return m_pages[index];
     QWidget* page = tabPage(index, *m_profile);
     page->setObjectName(QStringLiteral("tabPage%1").arg(index));
+    // A tab's cards enter the first time the tab is shown, not again when a reload rebuilds it.
+    if (m_enteredTabs.contains(index))
+        settleEntrances(page);
+    m_enteredTabs.insert(index);
     // After the strip and the pages built before it that come earlier, so the pages keep their order.
     int at = m_column->indexOf(m_strip->parentWidget()) + 1;
     for (int i = 0; i < index; ++i)

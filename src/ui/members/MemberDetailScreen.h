@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QScrollArea>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -116,6 +117,7 @@ private:
     QPointer<PillTabs> m_pinnedStrip; // under the bar, while the strip has gone by
     QPointer<QVBoxLayout> m_column;   // the scrolled content's column, holding the pages
     QList<QPointer<QWidget>> m_pages; // by tab; null until first selected
+    QSet<int> m_enteredTabs;          // tabs whose page has been built, so its entrance played
     QPointer<QWidget> m_bar;
     QPointer<ElidedLabel> m_title;
     QPointer<QWidget> m_barActions;

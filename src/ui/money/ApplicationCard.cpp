@@ -8,10 +8,12 @@
 #include "session/reporting/DetachedTask.h"
 #include "ui/kit/BusyBar.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/FlowLayout.h"
+#include "ui/layout/FocusPlace.h"
+#include "ui/sheets/DecisionsUnderWay.h"
 #include "ui/sheets/RecordActions.h"
-#include "ui/state/BusyGuard.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/AppColors.h"
@@ -47,10 +49,15 @@ QString ApplicationCard::metaLine(const LoanApplication& a, const QString& day) 
 }
 
 ApplicationCard::ApplicationCard(ProviderContainer& container, const LoanApplication& application,
-                                 QWidget* parent)
+                                 DecisionsUnderWay* decisions, QWidget* parent)
     : QWidget(parent)
-    , m_application(application) {
+    , m_application(application)
+    , m_decisions(decisions ? decisions : new DecisionsUnderWay(container, this)) {
     m_ref = new ViewRef(container, this);
+    connect(m_decisions, &DecisionsUnderWay::changed, this, [this](qint64 id) {
+        if (id == m_application.id)
+            rebuild();
+    });
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -65,7 +72,15 @@ void ApplicationCard::setApplication(const LoanApplication& application) {
     rebuild();
 }
 
+bool ApplicationCard::isBusy() const {
+    return m_decisions && m_decisions->isRunning(m_application.id);
+}
+
 void ApplicationCard::rebuild() {
+    // The card is one place for the keyboard: a control it drops hands the focus to its
+    // counterpart, else to the card's control at the same place (the next action, or the bar of
+    // the action under way).
+    const FocusPlace place = FocusPlace::capture(this);
     if (m_card) {
         m_card->hide();
         m_card->deleteLater();
@@ -139,6 +154,10 @@ void ApplicationCard::rebuild() {
 
     m_card = new AppCard(content);
     m_layout->addWidget(m_card);
+    // On screen, shown now rather than a turn later, so that the focus can be given to it at once.
+    if (isVisible())
+        m_card->show();
+    place.restore(this);
 }
 
 QWidget* ApplicationCard::actionArea() {
@@ -147,9 +166,15 @@ QWidget* ApplicationCard::actionArea() {
     auto* column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (m_busy) {
+    const QString key = QStringLiteral("application:") + QString::number(m_application.id);
+    // Running, or landed with the record on screen from before it (whose buttons would be
+    // refused now): under way until the reload shows it. The bar holds the focus of the button.
+    if (!m_decisions || m_decisions->holdsBack(m_application.id)) {
         column->addSpacing(14);
-        column->addWidget(new BusyBar());
+        auto* bar = new BusyBar();
+        bar->setFocusPolicy(Qt::StrongFocus);
+        FocusKey::set(bar, key + QStringLiteral(":busy"));
+        column->addWidget(bar);
         return area;
     }
     if (m_application.isSubmitted && permissions.canApproveLoans()) {
@@ -162,6 +187,8 @@ QWidget* ApplicationCard::actionArea() {
         // Each card's buttons name their applicant, as a list of cards reads them one after another.
         m_reject->setAccessibleName(QStringLiteral("Reject ") + m_application.memberName);
         m_approve->setAccessibleName(QStringLiteral("Approve ") + m_application.memberName);
+        FocusKey::set(m_reject, key + QStringLiteral(":reject"));
+        FocusKey::set(m_approve, key + QStringLiteral(":approve"));
         connect(m_reject, &Button::clicked, this, [this] { startDecision(false); });
         connect(m_approve, &Button::clicked, this, [this] { startDecision(true); });
         row->addWidget(m_reject, 1);
@@ -174,6 +201,7 @@ QWidget* ApplicationCard::actionArea() {
         m_disburse =
             new Button(Button::Kind::Filled, QStringLiteral("Disburse loan"), Icon::named("payments"));
         m_disburse->setAccessibleName(QStringLiteral("Disburse loan to ") + m_application.memberName);
+        FocusKey::set(m_disburse, key + QStringLiteral(":disburse"));
         connect(m_disburse, &Button::clicked, this, [this] { startDisbursement(); });
         column->addWidget(m_disburse);
         return area;
@@ -183,13 +211,13 @@ QWidget* ApplicationCard::actionArea() {
 }
 
 void ApplicationCard::startDecision(bool approve) {
-    if (m_busy || m_asking)
+    if (m_asking || !m_decisions || m_decisions->holdsBack(m_application.id))
         return;
     startDetached(decide(approve));
 }
 
 void ApplicationCard::startDisbursement() {
-    if (m_busy || m_asking)
+    if (m_asking || !m_decisions || m_decisions->holdsBack(m_application.id))
         return;
     startDetached(disburse());
 }
@@ -198,39 +226,30 @@ QCoro::Task<void> ApplicationCard::decide(bool approve) {
     const QPointer<ApplicationCard> self = this;
     const LoanApplication a = m_application;
     m_asking = true;
-    BusyGuard asked(this, [this] { m_asking = false; });
     const QString title = (approve ? QStringLiteral("Approve ") : QStringLiteral("Reject ")) + a.code;
     QCoro::Task<std::optional<QString>> asking = askDecision(this, approve, title);
     const std::optional<QString> note = co_await std::move(asking);
     if (!self)
         co_return;
-    asked.release();
-    if (!note || !isStillShown(QPointer<QWidget>(this)))
+    m_asking = false;
+    if (!note || !isStillShown(QPointer<QWidget>(this)) || !m_decisions)
         co_return;
-    m_busy = true;
-    rebuild();
-    const BusyGuard idle(this, [this] {
-        m_busy = false;
-        rebuild();
-    });
-    ProviderContainer& container = m_ref->container();
-    const std::shared_ptr<ChamaRepository> repository = container.read(repositoryProvider);
+    const std::shared_ptr<ChamaRepository> repository = m_ref->container().read(repositoryProvider);
     const qint64 id = a.id;
     const std::optional<QString> notes = note->isEmpty() ? std::nullopt : std::optional<QString>(*note);
     auto action = [repository, id, approve, notes] {
         return repository->decideApplication(id, approve, notes);
     };
-    QCoro::Task<void> running = runAction(
-        this, container, std::move(action),
-        approve ? QStringLiteral("Application approved.") : QStringLiteral("Application rejected."), false);
-    co_await std::move(running);
+    // The list's: its outcome is told whether or not this card is still built then.
+    m_decisions->run(id, std::move(action),
+                     approve ? QStringLiteral("Application approved.")
+                             : QStringLiteral("Application rejected."));
 }
 
 QCoro::Task<void> ApplicationCard::disburse() {
     const QPointer<ApplicationCard> self = this;
     const LoanApplication a = m_application;
     m_asking = true;
-    BusyGuard asked(this, [this] { m_asking = false; });
     QCoro::Task<bool> asking = confirm(
         this, QStringLiteral("Disburse ") + money(*m_ref, a.amount) + QStringLiteral("?"),
         QStringLiteral("This issues the loan to ") + a.memberName + QStringLiteral(" at the initial rate."),
@@ -238,22 +257,13 @@ QCoro::Task<void> ApplicationCard::disburse() {
     const bool yes = co_await std::move(asking);
     if (!self)
         co_return;
-    asked.release();
-    if (!yes || !isStillShown(QPointer<QWidget>(this)))
+    m_asking = false;
+    if (!yes || !isStillShown(QPointer<QWidget>(this)) || !m_decisions)
         co_return;
-    m_busy = true;
-    rebuild();
-    const BusyGuard idle(this, [this] {
-        m_busy = false;
-        rebuild();
-    });
-    ProviderContainer& container = m_ref->container();
-    const std::shared_ptr<ChamaRepository> repository = container.read(repositoryProvider);
+    const std::shared_ptr<ChamaRepository> repository = m_ref->container().read(repositoryProvider);
     const qint64 id = a.id;
     auto action = [repository, id] { return repository->disburseApplication(id); };
-    QCoro::Task<void> running =
-        runAction(this, container, std::move(action), QStringLiteral("Loan disbursed."), false);
-    co_await std::move(running);
+    m_decisions->run(id, std::move(action), QStringLiteral("Loan disbursed."));
 }
 
 } // namespace vorimo

@@ -13,27 +13,30 @@ namespace vorimo {
 
 class AppCard;
 class Button;
+class DecisionsUnderWay;
 class ViewRef;
 
 // One loan application on a card: who asked for how much over how long, what for, the member's
 // savings, debt and limit, and the decision notes. A submitted application offers "Reject" and
 // "Approve" to an officer with "canApproveLoans", an approved one "Disburse loan" to one with
 // "canDisburseLoans". While a decision or disbursement runs the buttons give way to a progress
-// bar. The card takes a reloaded record of the same application in place, so an action under
-// way survives a reload and still ends with its toast.
+// bar. The card takes a reloaded record of the same application in place. The action itself runs
+// with the list's `decisions` (the card's own without one), so it ends with its toast even when
+// the lazily built list lets the card go meanwhile; a card built again shows it under way, and
+// one whose action has landed offers nothing until the list is given anew.
 class ApplicationCard final : public QWidget {
     Q_OBJECT
 
 public:
     ApplicationCard(ProviderContainer& container, const LoanApplication& application,
-                    QWidget* parent = nullptr);
+                    DecisionsUnderWay* decisions = nullptr, QWidget* parent = nullptr);
 
     // "LA1 · Today · 3 months": the code, the day applied (when known) and the period.
     static QString metaLine(const LoanApplication& application, const QString& day);
 
     const LoanApplication& application() const { return m_application; }
     void setApplication(const LoanApplication& application);
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const;
     AppCard* card() const { return m_card; }
     // Null when not offered.
     Button* approveButton() const { return m_approve; }
@@ -57,7 +60,7 @@ private:
     Button* m_approve = nullptr;
     Button* m_reject = nullptr;
     Button* m_disburse = nullptr;
-    bool m_busy = false;
+    QPointer<DecisionsUnderWay> m_decisions;
     // From the button's press until the question is answered: a second press asks nothing.
     bool m_asking = false;
 };

@@ -6,6 +6,7 @@
 #include "ui/layout/LazyColumn.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/money/ApplicationCard.h"
+#include "ui/sheets/DecisionsUnderWay.h"
 #include "ui/theme/Icon.h"
 #include "ui/views/EmptyState.h"
 
@@ -24,6 +25,7 @@ ApplicationsTab::ApplicationsTab(ProviderContainer& container, QWidget* parent)
     , m_container(container) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_decisions = new DecisionsUnderWay(container, this);
     m_body = new AsyncView<QList<LoanApplication>>(
         container, applicationsProvider, [this](const QList<LoanApplication>& list) { return build(list); });
     layout->addWidget(m_body);
@@ -49,6 +51,7 @@ QWidget* ApplicationsTab::build(const QList<LoanApplication>& applications) {
         list->addWidget(new EmptyState(Icon::named("request_quote"), QStringLiteral("No loan applications"),
                                        QStringLiteral("Members apply from their app or the web portal.")));
         list->addStretch();
+        m_decisions->listGiven();
         return list;
     }
     // A reload hands each application to the card it has; the card waits here, off screen, until
@@ -64,11 +67,13 @@ QWidget* ApplicationsTab::build(const QList<LoanApplication>& applications) {
         kept.insert(a.id, card);
     }
     m_cards = kept;
+    // The records as they are now, in their cards: an action that landed shows in them.
+    m_decisions->listGiven();
     const auto cardOf = [this, applications](int i) -> QWidget* {
         const LoanApplication& a = applications[i];
         if (ApplicationCard* card = m_cards.value(a.id))
             return card;
-        auto* card = new ApplicationCard(m_container, a);
+        auto* card = new ApplicationCard(m_container, a, m_decisions);
         m_cards.insert(a.id, card);
         return rowEntrance(card, i);
     };

@@ -10,6 +10,7 @@
 #include "session/settings/AppSettingsController.h"
 #include "ui/blocks/Entrance.h"
 #include "ui/frame/ShowToast.h"
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/IconView.h"
 #include "ui/kit/ListRow.h"
 #include "ui/kit/SegmentedButton.h"
@@ -89,6 +90,7 @@ ListRow* actionRow(const Icon& icon, const QString& title, const QString& subtit
     row->setChevron(chevron);
     row->setInteractive(true);
     row->setAccessibleName(title);
+    FocusKey::set(row, QStringLiteral("profile:") + title);
     QObject::connect(row, &ListRow::clicked, row, [onTap = std::move(onTap)] {
         if (onTap)
             onTap();
@@ -136,9 +138,19 @@ void ProfileScreen::rebuild() {
     m_rebuildQueued = false;
     const int scrolled = m_scroll->verticalScrollBar()->value();
     m_theme = nullptr;
-    QWidget* content = m_scroll->replaceColumn([this](QVBoxLayout* column) { buildContent(column); });
-    settleEntrances(content);
+    m_scroll->replaceColumn([this](QVBoxLayout* column) {
+        // The top cards enter on the first visit only: settled before the column is shown (the
+        // scroll area shows it as it takes it), a rebuild after that visit plays nothing.
+        if (m_visited)
+            settleEntrances(column->parentWidget());
+        buildContent(column);
+    });
     m_scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+void ProfileScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_visited = true;
 }
 
 void ProfileScreen::buildContent(QVBoxLayout* column) {
@@ -206,25 +218,29 @@ void ProfileScreen::buildContent(QVBoxLayout* column) {
         // Editing the rules and the rates is for those who may change the group's settings.
         const bool edit = can.can(QStringLiteral("canManageSettings"));
         ProviderContainer* container = &m_container;
-        column->addWidget(new SectionHeader(QStringLiteral("Group rules"),
-                                            rules.description.value_or(QString()),
-                                            edit ? QStringLiteral("Edit") : QString(),
-                                            edit ? std::function<void()>([this, container, rules] {
-                                                startDetached(showRulesSheet(this, *container, rules));
-                                            })
-                                                 : std::function<void()>()));
+        auto* rulesHeader =
+            new SectionHeader(QStringLiteral("Group rules"), rules.description.value_or(QString()),
+                              edit ? QStringLiteral("Edit") : QString(),
+                              edit ? std::function<void()>([this, container, rules] {
+                                  startDetached(showRulesSheet(this, *container, rules));
+                              })
+                                   : std::function<void()>());
+        FocusKey::set(rulesHeader->actionButton(), QStringLiteral("profile:rules"));
+        column->addWidget(rulesHeader);
         QList<QWidget*> rows;
         for (const RuleRow& rule : ruleRows(rules, currency))
             rows << new InfoRow(rule.icon, rule.label, rule.value);
         column->addWidget(cardOf(columnOf(rows)));
 
-        column->addWidget(new SectionHeader(QStringLiteral("Loan interest rates"),
-                                            QStringLiteral("Chosen when applying for a loan"),
-                                            edit ? QStringLiteral("Add") : QString(),
-                                            edit ? std::function<void()>([this, container] {
-                                                startDetached(showInterestRateSheet(this, *container));
-                                            })
-                                                 : std::function<void()>()));
+        auto* ratesHeader = new SectionHeader(QStringLiteral("Loan interest rates"),
+                                              QStringLiteral("Chosen when applying for a loan"),
+                                              edit ? QStringLiteral("Add") : QString(),
+                                              edit ? std::function<void()>([this, container] {
+                                                  startDetached(showInterestRateSheet(this, *container));
+                                              })
+                                                   : std::function<void()>());
+        FocusKey::set(ratesHeader->actionButton(), QStringLiteral("profile:rates"));
+        column->addWidget(ratesHeader);
         QList<QWidget*> rates;
         for (const RateRow& rate : rateRows(rules)) {
             std::function<void()> open;
@@ -234,8 +250,10 @@ void ProfileScreen::buildContent(QVBoxLayout* column) {
                     startDetached(showInterestRateSheet(this, *container, chosen));
                 };
             }
-            rates << new InfoRow(Icon::named(rate.reducing ? "trending_down" : "trending_up"), rate.label,
-                                 rate.value, std::move(open));
+            auto* row = new InfoRow(Icon::named(rate.reducing ? "trending_down" : "trending_up"), rate.label,
+                                    rate.value, std::move(open));
+            FocusKey::set(row, QStringLiteral("profile:rate:%1").arg(rates.size()));
+            rates << row;
         }
         column->addWidget(cardOf(columnOf(rates)));
     }
@@ -245,6 +263,7 @@ void ProfileScreen::buildContent(QVBoxLayout* column) {
         column->addWidget(new SectionHeader(QStringLiteral("Appearance")));
         m_theme = new SegmentedButton(kThemeLabels);
         m_theme->setAccessibleName(QStringLiteral("Theme"));
+        FocusKey::set(m_theme, QStringLiteral("profile:theme"));
         m_theme->setCurrentIndex(themeIndex(m_container.read(appSettingsProvider).themeMode));
         connect(m_theme, &SegmentedButton::chosen, this, &ProfileScreen::chooseTheme);
         column->addWidget(cardOf(m_theme, QMargins(14, 14, 14, 14)));

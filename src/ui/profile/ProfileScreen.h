@@ -42,6 +42,9 @@ public:
     void signOut();
     void chooseTheme(int index);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void scheduleRebuild();
     void rebuild();
@@ -59,6 +62,7 @@ private:
     SegmentedButton* m_theme = nullptr;
     std::optional<Rules> m_rules;
     bool m_rebuildQueued = false;
+    bool m_visited = false; // shown once: its entrance has played
     bool m_refreshing = false;
     bool m_signingOut = false;
 };

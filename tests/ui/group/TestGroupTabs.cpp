@@ -16,6 +16,9 @@
 #include "ui/tiles/DocumentTile.h"
 #include "ui/views/AppCard.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -247,6 +250,133 @@ private slots:
             w.server().requestsTo(QStringLiteral("/v1/welfare/4/approve")).first().json["notes"].is_null());
     }
 
+    // A decision that has landed offers no second one while the reload is still out, which
+    // would be refused: the reload then shows the claim decided.
+    void aLandedDecisionWaitsForTheReload() {
+        GroupWorld w;
+        QVERIFY(w.signInServer({QStringLiteral("canApproveWelfare")}));
+        const auto claimsReply = [](bool submitted) {
+            return FakeReply::success(Json::object(
+                {{"claims", Json::array({claimJson(4, QStringLiteral("Esther Wanjiru"), submitted)})}}));
+        };
+        w.server().on("GET", QStringLiteral("/v1/welfare"), claimsReply(true));
+        w.server().on("POST", QStringLiteral("/v1/welfare/4/approve"), FakeReply::success());
+        w.start(QStringLiteral("/group?tab=welfare"));
+        auto* tab = qobject_cast<WelfareTab*>(groupScreen(w)->tabView(GroupScreen::Welfare));
+        QVERIFY(tab);
+        QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(4) && tab->cardOf(4)->offersDecision(); }));
+        const QPointer<ClaimCard> card = tab->cardOf(4);
+        QVERIFY(w.h().tap(QStringLiteral("Approve Esther Wanjiru")));
+        QVERIFY(GroupWorld::waitFor([&] { return w.h().topOverlay() != nullptr; }));
+        w.server().defer("GET", QStringLiteral("/v1/welfare"));
+        const qsizetype toasts = w.h().toastLog().size();
+        QVERIFY(w.h().tap(QStringLiteral("Approve")));
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Claim approved."));
+        QVERIFY(GroupWorld::waitFor([&] { return w.server().pendingCount() == 1; }));
+        ScreenHarness::settle();
+        QVERIFY(card && card->claim().isSubmitted);
+        QVERIFY(!card->isBusy());
+        QVERIFY(!card->offersDecision());
+        QVERIFY(decisionButtons(card).isEmpty());
+
+        QVERIFY(w.server().answerPending(claimsReply(false)));
+        QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(4) && !tab->cardOf(4)->claim().isSubmitted; }));
+        QVERIFY(!tab->cardOf(4)->offersDecision());
+        QCOMPARE(w.server().requestsTo(QStringLiteral("/v1/welfare/4/approve")).size(), 1);
+    }
+
+    // "Approve" pressed by keyboard: while the decision is saved the focus is on its claim's
+    // card (the bar that took the buttons' place), and once the reload shows the claim decided
+    // it is on a live control of the tab, never on nothing or on a widget that went.
+    void aKeyboardDecisionKeepsTheFocus() {
+        GroupWorld w;
+        QVERIFY(w.signInServer({QStringLiteral("canApproveWelfare")}));
+        Json claims = Json::array({claimJson(4, QStringLiteral("Esther Wanjiru"), true),
+                                   claimJson(5, QStringLiteral("Baraka Kilonzo"), true)});
+        w.server().on("GET", QStringLiteral("/v1/welfare"),
+                      FakeReply::success(Json::object({{"claims", claims}})));
+        w.server().defer("POST", QStringLiteral("/v1/welfare/4/approve"));
+        w.start(QStringLiteral("/group?tab=welfare"));
+        auto* tab = qobject_cast<WelfareTab*>(groupScreen(w)->tabView(GroupScreen::Welfare));
+        QVERIFY(tab);
+        QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(4) && tab->cardOf(4)->offersDecision(); }));
+        const QPointer<ClaimCard> card = tab->cardOf(4);
+        QWidget* approve = w.h().find(QStringLiteral("Approve Esther Wanjiru"));
+        QVERIFY(approve);
+        approve->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(approve, Qt::Key_Space);
+        QVERIFY(GroupWorld::waitFor([&] { return w.h().topOverlay() != nullptr; }));
+        QVERIFY(w.h().tap(QStringLiteral("Approve")));
+        QVERIFY(GroupWorld::waitFor(
+            [&] { return w.server().pendingCount() == 1 && w.h().overlays().isEmpty(); }));
+        ScreenHarness::settle();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->isVisible());
+        QVERIFY2(card && card->isAncestorOf(focus), qPrintable(focus->accessibleName()));
+
+        claims[0] = claimJson(4, QStringLiteral("Esther Wanjiru"), false);
+        w.server().on("GET", QStringLiteral("/v1/welfare"),
+                      FakeReply::success(Json::object({{"claims", claims}})));
+        QVERIFY(w.server().answerPending(FakeReply::success()));
+        QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(4) && !tab->cardOf(4)->claim().isSubmitted; }));
+        ScreenHarness::settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->isVisible());
+        QVERIFY(groupScreen(w)->isAncestorOf(focus));
+    }
+
+    // A decision belongs to the tab, not to its card: when the lazily built list lets the card
+    // go while the decision is out, the card built again shows it under way, and its outcome is
+    // still told.
+    void aDecisionOutlivesItsCard() {
+        GroupWorld w;
+        QVERIFY(w.signInServer({QStringLiteral("canApproveWelfare")}));
+        Json claims = Json::array();
+        for (int id = 1; id <= 200; ++id)
+            claims.push_back(claimJson(id, QStringLiteral("Member %1").arg(id), true));
+        w.server().on("GET", QStringLiteral("/v1/welfare"),
+                      FakeReply::success(Json::object({{"claims", claims}})));
+        w.server().defer("POST", QStringLiteral("/v1/welfare/1/approve"));
+        w.start(QStringLiteral("/group?tab=welfare"));
+        auto* tab = qobject_cast<WelfareTab*>(groupScreen(w)->tabView(GroupScreen::Welfare));
+        QVERIFY(tab);
+        QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(1) && tab->cardOf(1)->offersDecision(); }));
+        QPointer<ClaimCard> card = tab->cardOf(1);
+        QVERIFY(w.h().tap(QStringLiteral("Approve Member 1")));
+        QVERIFY(GroupWorld::waitFor([&] { return w.h().topOverlay() != nullptr; }));
+        QVERIFY(w.h().tap(QStringLiteral("Approve")));
+        QVERIFY(GroupWorld::waitFor([&] { return w.server().pendingCount() == 1; }));
+        QVERIFY(card && card->isBusy());
+
+        // Down the list a screen at a time, until the first card is let go. A row holding the
+        // focus is never let go: the wheel scrolls wherever the focus is.
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        QAbstractScrollArea* area = tab->view()->pullArea();
+        QVERIFY(area);
+        QScrollBar* bar = area->verticalScrollBar();
+        QVERIFY(waitUntil([&] {
+            bar->setValue(bar->value() + area->viewport()->height());
+            ScreenHarness::settle(2);
+            return !card || bar->value() >= bar->maximum();
+        }));
+        QVERIFY(!card);
+        bar->setValue(0);
+        QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(1) != nullptr; }));
+        card = tab->cardOf(1);
+        QVERIFY(card->isBusy());
+        QVERIFY(!card->findChildren<QProgressBar*>().isEmpty());
+        QVERIFY(decisionButtons(card).isEmpty());
+
+        const qsizetype toasts = w.h().toastLog().size();
+        QVERIFY(w.server().answerPending(FakeReply::success()));
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Claim approved."));
+        QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(1) && !tab->cardOf(1)->isBusy(); }));
+    }
+
     void categories_data() {
         QTest::addColumn<QList<std::optional<QString>>>("categories");
         QTest::addColumn<QStringList>("chips");
@@ -281,6 +411,46 @@ private slots:
         QCOMPARE(tab->selectedCategory(), std::optional<QString>(QStringLiteral("Minutes")));
         QVERIFY(w.h().tap(QStringLiteral("All")));
         QCOMPARE(tileTitles(tab).size(), categories.size());
+    }
+
+    // Choosing a category by keyboard changes the list under the chips while the focus stays on
+    // the chip chosen, so Tab goes on to the next one.
+    void aChipChosenByKeyboardKeepsTheFocus() {
+        GroupWorld w;
+        QVERIFY(w.signInServer({}));
+        w.server().on("GET", QStringLiteral("/v1/documents"),
+                      documentsReply({{QStringLiteral("Budget"), QStringLiteral("Reports")},
+                                      {QStringLiteral("March minutes"), QStringLiteral("Minutes")},
+                                      {QStringLiteral("Plan"), QStringLiteral("Reports")}}));
+        w.start(QStringLiteral("/group?tab=documents"));
+        auto* tab = qobject_cast<DocumentsTab*>(groupScreen(w)->tabView(GroupScreen::Documents));
+        QVERIFY(tab);
+        QVERIFY(GroupWorld::waitFor([&] { return chipLabels(tab).size() == 3; }));
+        const auto chipNamed = [&](const QString& label) -> Chip* {
+            for (Chip* chip : tab->findChildren<Chip*>())
+                if (chip->isVisible() && chip->label() == label)
+                    return chip;
+            return nullptr;
+        };
+        Chip* all = chipNamed(QStringLiteral("All"));
+        QVERIFY(all);
+        all->setFocus(Qt::TabFocusReason);
+        const QList<std::pair<QString, QStringList>> steps{
+            {QStringLiteral("Minutes"), {QStringLiteral("March minutes")}},
+            {QStringLiteral("Reports"), {QStringLiteral("Budget"), QStringLiteral("Plan")}}};
+        for (const std::pair<QString, QStringList>& step : steps) {
+            const QString& label = step.first;
+            const QStringList& titles = step.second;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            Chip* chip = chipNamed(label);
+            QVERIFY(chip);
+            QCOMPARE(QApplication::focusWidget(), chip);
+            QTest::keyClick(chip, Qt::Key_Space);
+            QVERIFY(GroupWorld::waitFor([&] { return tileTitles(tab) == titles; }));
+            QCOMPARE(tab->selectedCategory(), std::optional<QString>(label));
+            QCOMPARE(QApplication::focusWidget(), chip);
+            QVERIFY(chip->isVisible() && chip->isSelected());
+        }
     }
 
     // The choice survives a reload with chips; a reload leaving one category clears it.
@@ -363,16 +533,16 @@ private slots:
         ScreenHarness::settle();
         QCOMPARE(tab->selectedCategory(), selected);
         w.h().screenshots(QStringLiteral("group-documents-chips-scrolled"));
-        // Choosing a chip rebuilds the row where it was scrolled to.
+        // Choosing a chip leaves the row where it was scrolled to.
         const int scrolled = sideways->value();
         QWidget* pick = row->widget()->childAt(row->widget()->mapFrom(row->viewport(), QPoint(120, 22)));
         QVERIFY(pick);
         QTest::mouseClick(pick, Qt::LeftButton);
         QVERIFY(GroupWorld::waitFor([&] { return tab->selectedCategory().has_value(); }));
         ScreenHarness::settle();
-        auto* rebuilt = tab->findChild<SideScrollArea*>();
-        QVERIFY(rebuilt && rebuilt != row.data());
-        QCOMPARE(rebuilt->horizontalScrollBar()->value(), scrolled);
+        auto* shown = tab->findChild<SideScrollArea*>();
+        QVERIFY(shown && shown->isVisible());
+        QCOMPARE(shown->horizontalScrollBar()->value(), scrolled);
     }
 
     // The group's tabs change by a sideways swipe of a touch pad; scrolling the list up and down

@@ -1,7 +1,10 @@
 #include "support/WaitLimit.h"
 #include "support/ui/GroupWorld.h"
 
+#include "session/auth/AuthController.h"
+#include "session/auth/SessionProviders.h"
 #include "session/reporting/DetachedTask.h"
+#include "ui/blocks/AsyncView.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TapSurface.h"
@@ -12,6 +15,7 @@
 #include "ui/views/SectionHeader.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QWidgetAction>
 #include <QtTest>
@@ -121,6 +125,20 @@ bool clickIn(QMenu* menu, const QString& text) {
         return false;
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     return true;
+}
+
+// The "me" of the server user of RegisterWorld, holding `permissions`.
+Json registerMe(const QStringList& permissions) {
+    Json me = Json::object();
+    me["userName"] = "officer@server.chama";
+    me["displayName"] = "Server Officer";
+    me["isOfficer"] = true;
+    me["isMember"] = true;
+    Json granted = Json::object();
+    for (const QString& key : permissions)
+        granted[key.toStdString()] = true;
+    me["permissions"] = granted;
+    return me;
 }
 
 const QStringList kFinesRights{QStringLiteral("canKeepMeetingRecords"),
@@ -422,6 +440,144 @@ private slots:
         r.reg()->mark(0, QStringLiteral("Late"));
         QVERIFY(!r.reg()->hasUnsavedChanges());
         QVERIFY(r.w.h().find(QStringLiteral("Fines levied")));
+    }
+
+    // Marking by keyboard: Space opens the member's menu, the arrows and Enter choose, and the
+    // focus comes back to that member's status control, which is still on screen; a second mark
+    // from there works the same way.
+    void aKeyboardMarkKeepsTheFocusOnTheMember() {
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        const auto markByKeys = [&](int row, int downs) -> bool {
+            TapSurface* control = r.reg()->statusControls().value(row);
+            if (!control || QApplication::focusWidget() != control)
+                return false;
+            QTest::keyClick(control, Qt::Key_Space);
+            QMenu* menu = nullptr;
+            if (!GroupWorld::waitFor([&] {
+                    menu = r.reg()->statusMenu();
+                    return menu && menu->isVisible();
+                }))
+                return false;
+            // The open menu has the keyboard (offscreen, it cannot grab it: the keys go to it).
+            const auto inMenu = [menu] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus && menu->isAncestorOf(focus) ? focus : static_cast<QWidget*>(menu);
+            };
+            for (int i = 0; i < downs; ++i)
+                QTest::keyClick(inMenu(), Qt::Key_Down);
+            QTest::keyClick(inMenu(), Qt::Key_Return);
+            return GroupWorld::waitFor(
+                [&] { return !r.reg()->statusMenu() || !r.reg()->statusMenu()->isVisible(); });
+        };
+        TapSurface* baraka = r.reg()->statusControls().at(1);
+        baraka->setFocus(Qt::TabFocusReason);
+        QVERIFY(markByKeys(1, 2));
+        QVERIFY(r.reg()->hasUnsavedChanges());
+        QCOMPARE(r.statuses().at(1), QStringLiteral("Late"));
+        QCOMPARE(QApplication::focusWidget(), r.reg()->statusControls().at(1));
+        QVERIFY(QApplication::focusWidget()->isVisible());
+        QVERIFY(markByKeys(1, 1));
+        QCOMPARE(r.statuses().at(1), QStringLiteral("Present"));
+        QCOMPARE(QApplication::focusWidget(), r.reg()->statusControls().at(1));
+        QVERIFY(QApplication::focusWidget()->isVisible());
+        QVERIFY(
+            QApplication::focusWidget()->accessibleName().startsWith(QStringLiteral("Attendance of Baraka")));
+    }
+
+    // A reload that fails over the register keeps it, with its unsaved marks, and says so; the
+    // next good reload still leaves the marks alone.
+    void aFailedReloadKeepsTheUnsavedMarks() {
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        const QPointer<AttendanceRegister> shown = r.reg();
+        r.reg()->mark(1, QStringLiteral("Late"));
+        r.w.server().on("GET", QStringLiteral("/v1/meetings/5"),
+                        FakeReply::failure(QStringLiteral("The server is resting.")));
+        const qsizetype toasts = r.w.h().toastLog().size();
+        const int loads = r.detailLoads();
+        QVERIFY(r.screen->view()->startRefresh());
+        QVERIFY(r.w.toasted(toasts));
+        QVERIFY(r.detailLoads() > loads);
+        QVERIFY(r.w.h().lastToast()->error);
+        QCOMPARE(r.w.h().lastToast()->message,
+                 QStringLiteral("The server is resting. Your unsaved marks are kept."));
+        QVERIFY(GroupWorld::waitFor([&] { return !r.screen->view()->isRefreshing(); }));
+        QCOMPARE(r.screen->view()->showing(), AsyncViewBase::Showing::Data);
+        QVERIFY(shown);
+        QCOMPARE(r.reg(), shown.data());
+        QVERIFY(r.reg()->isVisible());
+        QCOMPARE(r.statuses(), (QStringList{"present", "Late", "absent"}));
+        QVERIFY(r.reg()->saveButton() && r.reg()->saveButton()->isVisible());
+        QVERIFY(r.screen->meeting());
+
+        r.w.server().on("GET", QStringLiteral("/v1/meetings/5"), detailReply(threeRows()));
+        QVERIFY(r.screen->view()->startRefresh());
+        QVERIFY(GroupWorld::waitFor([&] { return !r.screen->view()->isRefreshing(); }));
+        QCOMPARE(r.screen->view()->showing(), AsyncViewBase::Showing::Data);
+        QCOMPARE(r.statuses(), (QStringList{"present", "Late", "absent"}));
+        QVERIFY(r.reg()->hasUnsavedChanges());
+    }
+
+    // Marks left unsaved when the register stops taking them (fines levied elsewhere, the right
+    // to keep the records lost) are not kept in silence: the register says why, the marks can be
+    // dropped to show the register as it is, and, while the user keeps the records, saved.
+    void strandedMarks_data() {
+        QTest::addColumn<bool>("finesLevied");
+        QTest::addColumn<bool>("saveOffered");
+        QTest::newRow("fines levied elsewhere") << true << true;
+        QTest::newRow("the right lost") << false << false;
+    }
+    void strandedMarks() {
+        QFETCH(bool, finesLevied);
+        QFETCH(bool, saveOffered);
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        r.reg()->mark(1, QStringLiteral("Late"));
+        Json levied = threeRows();
+        levied[1]["status"] = "absent";
+        levied[1]["fine"] = 100;
+        r.w.server().on("GET", QStringLiteral("/v1/meetings/5"),
+                        detailReply(levied, finesLevied, "March meeting, again"));
+        refreshChama(r.w.container());
+        QVERIFY(GroupWorld::waitFor([&] {
+            return r.screen->meeting() &&
+                   r.screen->meeting()->title == QStringLiteral("March meeting, again");
+        }));
+        if (!finesLevied) {
+            r.w.server().on("GET", QStringLiteral("/v1/auth/me"), FakeReply::success(registerMe({})));
+            QVERIFY(await(r.w.container().notifier(authControllerProvider).refreshProfile()).ok());
+        }
+        QVERIFY(GroupWorld::waitFor([&] { return r.reg() && !r.reg()->isEditable(); }));
+        QVERIFY(r.reg()->hasStrandedMarks());
+        QCOMPARE(r.statuses(), (QStringList{"present", "Late", "absent"}));
+        QVERIFY(r.reg()->strandedNotice() && r.reg()->strandedNotice()->isVisible());
+        QVERIFY(r.reg()->dropButton() && r.reg()->dropButton()->isVisible());
+        QCOMPARE(r.reg()->saveButton() != nullptr, saveOffered);
+        QVERIFY(!r.reg()->header()->actionButton());
+
+        if (saveOffered) {
+            r.w.server().on("PUT", QStringLiteral("/v1/meetings/5/attendance"), FakeReply::success());
+            const qsizetype toasts = r.w.h().toastLog().size();
+            QTest::mouseClick(r.reg()->saveButton(), Qt::LeftButton);
+            QVERIFY(r.w.toasted(toasts));
+            QCOMPARE(r.w.h().lastToast()->message, QStringLiteral("Attendance saved."));
+            const QList<RecordedRequest> puts =
+                r.w.server().requestsTo(QStringLiteral("/v1/meetings/5/attendance"));
+            QCOMPARE(puts.size(), 1);
+            QCOMPARE(QString::fromStdString(puts.first().json["rows"][1]["status"].dump()),
+                     QStringLiteral("\"late\""));
+            QVERIFY(GroupWorld::waitFor([&] { return !r.reg()->hasUnsavedChanges(); }));
+        } else {
+            QTest::mouseClick(r.reg()->dropButton(), Qt::LeftButton);
+            QVERIFY(!r.reg()->hasUnsavedChanges());
+            QCOMPARE(r.statuses(), (QStringList{"present", "absent", "absent"}));
+            QVERIFY2(r.w.h().find(QStringLiteral("M002 · fined KES 100")),
+                     qPrintable(r.w.h().names().join(", ")));
+            QVERIFY(r.w.server().requestsTo(QStringLiteral("/v1/meetings/5/attendance")).isEmpty());
+        }
+        QVERIFY(!r.reg()->strandedNotice());
+        QVERIFY(!r.reg()->dropButton());
     }
 
     void anEmptyRegister() {

@@ -5,11 +5,13 @@
 #include "support/GroupFixture.h"
 #include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
+#include "support/ui/AnimationStepper.h"
 #include "support/ui/ScreenHarness.h"
 #include "ui/blocks/PillTab.h"
 #include "ui/blocks/PillTabs.h"
 #include "ui/blocks/TabController.h"
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/SelectField.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/members/MemberDetailScreen.h"
@@ -18,6 +20,8 @@
 #include "ui/routing/Router.h"
 #include "ui/sheets/ContributionSheet.h"
 #include "ui/sheets/RolesSheet.h"
+#include "ui/theme/MotionEffect.h"
+#include "ui/tiles/LoanTile.h"
 #include "ui/views/EmptyState.h"
 #include "ui/views/ErrorState.h"
 #include "ui/views/InitialsAvatar.h"
@@ -359,6 +363,37 @@ private slots:
         w.harness->screenshots(QStringLiteral("member-detail-record-sheet"));
     }
 
+    // "Record savings" opened by keyboard and saved: the reload rebuilds the record, and the
+    // focus is on the new page's "Record savings", on screen, not on the page that went.
+    void theFocusSurvivesTheReloadAfterASave() {
+        DetailWorld w;
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(await(w.harness->container().future(lookupsProvider)).ok());
+        QVERIFY(w.open(w.idOf(QStringLiteral("M002"))));
+        ScreenHarness::settle();
+        QWidget* record = FocusKey::find(w.screen, QStringLiteral("member:record"));
+        QVERIFY(record);
+        record->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(record, Qt::Key_Space);
+        QVERIFY(waitUntil([&] { return w.harness->topOverlay() != nullptr; }));
+        ScreenHarness::settle();
+        auto* sheet = w.harness->topOverlay()->findChild<ContributionSheet*>();
+        QVERIFY(sheet);
+        sheet->amountField()->setText(QStringLiteral("800"));
+        const QPointer<QScrollArea> before = w.screen->scrollArea();
+        const qsizetype toasts = w.harness->toastLog().size();
+        QVERIFY(w.harness->tap(QStringLiteral("Save savings")));
+        QVERIFY(waitUntil([&] { return w.harness->toastLog().size() > toasts; }));
+        QCOMPARE(w.harness->lastToast()->message, QStringLiteral("Savings recorded."));
+        VORIMO_TRY_VERIFY(w.harness->overlays().isEmpty() && !before);
+        ScreenHarness::settle();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QCOMPARE(FocusKey::of(focus), QStringLiteral("member:record"));
+        QVERIFY(focus->isVisible());
+        QVERIFY(w.screen->isAncestorOf(focus));
+    }
+
     void rolesOpenTheRolesSheetForTheMember() {
         DetailWorld w;
         QVERIFY(w.signInLocal(QStringLiteral("admin")));
@@ -500,6 +535,40 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), stops[0]);
         QTest::keyClick(stops[0], Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), lastTab);
+    }
+
+    // The loans tab's cards enter, one after another, the first time the tab is shown; a reload
+    // that rebuilds the tab shows the new cards without playing it again.
+    void theLoanCardsEnterOnce() {
+        DetailWorld w([](GroupFixture& g) {
+            g.loan(QStringLiteral("L001"), QStringLiteral("M001"), 5000, 500);
+            g.loan(QStringLiteral("L002"), QStringLiteral("M001"), 3000, 300);
+        });
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        test::AnimationStepper clock;
+        QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        QTest::mouseClick(w.pill(QStringLiteral("Loans")), Qt::LeftButton);
+        const auto loanCards = [&] {
+            QWidget* page = w.screen->findChild<QWidget*>(QStringLiteral("tabPage1"));
+            return page ? page->findChildren<LoanTile*>() : QList<LoanTile*>();
+        };
+        VORIMO_TRY_COMPARE(loanCards().size(), 2);
+        clock.step(16);
+        for (LoanTile* card : loanCards()) {
+            QVERIFY(MotionEffect::on(card));
+            QVERIFY(MotionEffect::on(card)->opacity() < 1.0);
+        }
+        clock.step(1000);
+        for (LoanTile* card : loanCards())
+            QVERIFY(!MotionEffect::on(card) || MotionEffect::on(card)->opacity() == 1.0);
+
+        const QPointer<QWidget> firstPage = w.screen->findChild<QWidget*>(QStringLiteral("tabPage1"));
+        w.group.loan(QStringLiteral("L003"), QStringLiteral("M001"), 2000, 200);
+        refreshChama(w.harness->container());
+        VORIMO_TRY_VERIFY(!firstPage && loanCards().size() == 3);
+        clock.step(16);
+        for (LoanTile* card : loanCards())
+            QVERIFY(!MotionEffect::on(card) || MotionEffect::on(card)->opacity() == 1.0);
     }
 
     void aFailedLoadShowsTheErrorAndRetries() {

@@ -17,9 +17,11 @@
 #include "ui/money/OfficerMoney.h"
 #include "ui/sheets/DecisionSheet.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace vorimo;
@@ -298,6 +300,124 @@ private slots:
         QVERIFY(!tab->cardFor(id)->isBusy());
         press();
         QCOMPARE(w.h().overlays().size(), 1);
+    }
+
+    // An action that has landed offers nothing while the reload is out (a second press would be
+    // refused); the reloaded card shows what it did.
+    void aLandedActionWaitsForTheReload_data() {
+        QTest::addColumn<bool>("disburse");
+        QTest::newRow("approve") << false;
+        QTest::newRow("disburse") << true;
+    }
+    void aLandedActionWaitsForTheReload() {
+        QFETCH(bool, disburse);
+        RoutedWorld w;
+        FakeApiServer& server = w.h().server();
+        Json me = meJson(QStringLiteral("ann@server.chama"), true);
+        me["permissions"] = Json::object({{"canApproveLoans", true}, {"canDisburseLoans", true}});
+        server.on("POST", "/v1/auth/login", FakeReply::success(Json::object({{"token", "tok"}, {"me", me}})));
+        const auto listOf = [](const char* status) {
+            Json a = applicationJson(1000);
+            a["status"] = Json::object({{"name", status},
+                                        {"isSubmitted", std::string(status) == "Submitted"},
+                                        {"isApproved", std::string(status) == "Approved"}});
+            return FakeReply::success(Json::object({{"applications", Json::array({a})}}));
+        };
+        server.on("GET", "/v1/loan-applications", listOf(disburse ? "Approved" : "Submitted"));
+        const QString path = disburse ? QStringLiteral("/v1/loan-applications/5/disburse")
+                                      : QStringLiteral("/v1/loan-applications/5/approve");
+        server.on("POST", path, FakeReply::success());
+        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword));
+        QVERIFY(w.start());
+        w.go(QStringLiteral("/money?tab=applications"));
+        ApplicationsTab* tab = applicationsOf(w);
+        QVERIFY(tab);
+        const QPointer<ApplicationCard> card = tab->cardFor(5);
+        Button* button = disburse ? card->disburseButton() : card->approveButton();
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
+        server.defer("GET", "/v1/loan-applications");
+        if (disburse) {
+            QVERIFY(w.h().tap(QStringLiteral("Disburse")));
+        } else {
+            auto* sheet = qobject_cast<DecisionSheet*>(w.h().topOverlay()->content());
+            QVERIFY(sheet);
+            QTest::mouseClick(sheet->decideButton(), Qt::LeftButton);
+        }
+        QVERIFY(w.toasted(0));
+        QCOMPARE(w.h().lastToast()->message,
+                 disburse ? QStringLiteral("Loan disbursed.") : QStringLiteral("Application approved."));
+        VORIMO_TRY_COMPARE(server.pendingCount(), 1);
+        ScreenHarness::settle();
+        QVERIFY(card && !card->isBusy());
+        QCOMPARE(offered(*card), QString());
+        card->startDecision(true);
+        card->startDisbursement();
+        ScreenHarness::settle();
+        QVERIFY(w.h().overlays().isEmpty());
+
+        QVERIFY(server.answerPending(listOf(disburse ? "Disbursed" : "Approved")));
+        VORIMO_TRY_VERIFY(card && card->application().statusName ==
+                                      (disburse ? QStringLiteral("Disbursed") : QStringLiteral("Approved")));
+        QCOMPARE(offered(*card), disburse ? QString() : QStringLiteral("disburse"));
+        QCOMPARE(server.requestsTo(path).size(), 1);
+    }
+
+    // Tab walks the cards in list order, past a card rebuilt in place and a card that arrived
+    // with a reload alike.
+    void tabWalksTheCardsInTheirOrder() {
+        RoutedWorld w;
+        FakeApiServer& server = w.h().server();
+        Json me = meJson(QStringLiteral("ann@server.chama"), true);
+        me["permissions"] = Json::object({{"canApproveLoans", true}});
+        server.on("POST", "/v1/auth/login", FakeReply::success(Json::object({{"token", "tok"}, {"me", me}})));
+        const auto listOf = [](const QList<std::pair<int, double>>& entries) {
+            Json list = Json::array();
+            for (const auto& entry : entries) {
+                Json a = applicationJson(entry.second);
+                a["id"] = entry.first;
+                a["code"] = "LA" + std::to_string(entry.first);
+                a["memberName"] = "Member " + std::to_string(entry.first);
+                list.push_back(a);
+            }
+            return FakeReply::success(Json::object({{"applications", list}}));
+        };
+        server.on("GET", "/v1/loan-applications", listOf({{5, 1000}, {6, 1000}, {7, 1000}}));
+        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword));
+        QVERIFY(w.start());
+        w.go(QStringLiteral("/money?tab=applications"));
+        ApplicationsTab* tab = applicationsOf(w);
+        QVERIFY(tab);
+        VORIMO_TRY_VERIFY(tab->cardFor(7) && tab->cardFor(7)->approveButton());
+        // Application 6 changes (its card rebuilds itself) and application 4 arrives at the top.
+        server.on("GET", "/v1/loan-applications", listOf({{4, 1000}, {5, 1000}, {6, 2000}, {7, 1000}}));
+        refreshChama(w.container());
+        VORIMO_TRY_VERIFY(tab->cardFor(4) && tab->cardFor(6)->application().memberSavings == 2000.0);
+        // The reload kept the list at the card it showed first: back to the new one above it.
+        tab->body()->pullArea()->verticalScrollBar()->setValue(0);
+        ScreenHarness::settle();
+        QList<QWidget*> order;
+        for (qint64 id : {4, 5, 6, 7}) {
+            ApplicationCard* card = tab->cardFor(id);
+            QVERIFY(card && card->rejectButton() && card->approveButton());
+            order << card->rejectButton() << card->approveButton();
+        }
+        VORIMO_TRY_VERIFY(order.first()->isVisible());
+        order.first()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), order.first());
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(
+                QApplication::focusWidget() == order[i],
+                qPrintable(
+                    QStringLiteral("step %1: %2").arg(i).arg(QApplication::focusWidget()->accessibleName())));
+            QVERIFY(order[i]->isVisible());
+        }
+        for (int i = static_cast<int>(order.size()) - 2; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), order[i]);
+        }
     }
 
     // A reload while a decision is held keeps the same card, busy, and its toast comes after.

@@ -8,6 +8,7 @@
 #include "support/WaitLimit.h"
 #include "support/session/NetworkQuiet.h"
 #include "support/session/SessionFixture.h"
+#include "support/ui/AnimationStepper.h"
 #include "support/ui/ScreenHarness.h"
 #include "ui/kit/ListRow.h"
 #include "ui/kit/SegmentedButton.h"
@@ -15,8 +16,11 @@
 #include "ui/profile/ProfileRules.h"
 #include "ui/profile/ProfileScreen.h"
 #include "ui/routing/Router.h"
+#include "ui/theme/MotionEffect.h"
+#include "ui/views/AppCard.h"
 #include "ui/views/StatusPill.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QtTest>
 
@@ -305,6 +309,76 @@ private slots:
         QVERIFY(w.toasted(before));
         QCOMPARE(w.harness->lastToast()->message, QStringLiteral("Your access is up to date."));
         QVERIFY(!w.harness->lastToast()->error);
+    }
+
+    // Every rebuild keeps the focused control: "Refresh my access" pressed by keyboard, then the
+    // theme moved on by the arrow keys; each time the focus is on that control of the new page.
+    void aRebuildKeepsTheFocusedControl() {
+        ProfileWorld w;
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        w.open();
+        QWidget* refresh = w.harness->find(QStringLiteral("Refresh my access"));
+        QVERIFY(refresh);
+        refresh->setFocus(Qt::TabFocusReason);
+        // The treasurer changed the rules meanwhile: the refreshed lists rebuild the page.
+        w.group.rules({{"monthlyContribution", 1500}});
+        QPointer<SegmentedButton> shown = w.screen->themeChoice();
+        const qsizetype before = w.harness->toastLog().size();
+        QTest::keyClick(refresh, Qt::Key_Space);
+        QVERIFY(w.toasted(before));
+        VORIMO_TRY_VERIFY(w.screen->themeChoice() && w.screen->themeChoice() != shown.data());
+        ScreenHarness::settle();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->isVisible());
+        QCOMPARE(focus->accessibleName(), QStringLiteral("Refresh my access"));
+        QVERIFY(focus != refresh || refresh->isVisible());
+
+        shown = w.screen->themeChoice();
+        QWidget* segment = nullptr;
+        for (QWidget* child : shown->findChildren<QWidget*>())
+            if ((child->focusPolicy() & Qt::TabFocus) && child->isVisible())
+                segment = child;
+        QVERIFY(segment);
+        segment->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QVERIFY(waitUntil(
+            [&] { return w.harness->container().read(appSettingsProvider).themeMode == ThemeMode::Dark; }));
+        VORIMO_TRY_VERIFY(w.screen->themeChoice() && w.screen->themeChoice() != shown.data());
+        ScreenHarness::settle();
+        focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->isVisible());
+        QVERIFY(w.screen->themeChoice()->isAncestorOf(focus));
+    }
+
+    // The top cards enter on the first visit, once: a rebuild after it plays nothing again.
+    void theTopCardsEnterOnceOnTheFirstVisit() {
+        ProfileWorld w;
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        test::AnimationStepper clock;
+        w.open();
+        const auto identityCard = [&]() -> QWidget* {
+            QWidget* pills = w.screen->findChild<QWidget*>(QStringLiteral("profilePills"));
+            for (QWidget* p = pills; p; p = p->parentWidget())
+                if (qobject_cast<AppCard*>(p))
+                    return p;
+            return nullptr;
+        };
+        const auto entering = [](QWidget* card) {
+            auto* effect = card ? qobject_cast<MotionEffect*>(card->graphicsEffect()) : nullptr;
+            return effect && effect->opacity() < 1.0;
+        };
+        clock.step(16);
+        QVERIFY(entering(identityCard()));
+        clock.step(1000);
+        QVERIFY(!entering(identityCard()));
+        const QPointer<QWidget> first = identityCard();
+        QVERIFY(
+            await(w.harness->container().notifier(appSettingsProvider).setThemeMode(ThemeMode::Dark)).ok());
+        VORIMO_TRY_VERIFY(identityCard() && identityCard() != first.data() && identityCard()->isVisible());
+        clock.step(16);
+        QVERIFY(!entering(identityCard()));
     }
 
     void aFailedRefreshToastsAndKeepsTheLists() {
