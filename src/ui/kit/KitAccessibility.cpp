@@ -4,9 +4,11 @@
 #include "ui/kit/AccessibleFieldEditor.h"
 #include "ui/kit/AccessibleLiveMessage.h"
 #include "ui/kit/AccessibleSelectField.h"
+#include "ui/kit/AccessibleTabList.h"
 #include "ui/kit/AccessibleTapSurface.h"
 #include "ui/kit/AccessibleTextField.h"
 #include "ui/kit/AccessibleTextLabel.h"
+#include "ui/kit/AnnouncementQueue.h"
 #include "ui/kit/HiddenText.h"
 #include "ui/kit/LineLabel.h"
 #include "ui/kit/LiveMessage.h"
@@ -67,6 +69,11 @@ QAccessibleInterface* kitInterface(const QString& className, QObject* object) {
         auto* grid = qobject_cast<QTableView*>(object);
         if (grid && AccessibleCalendarDays::calendarOf(grid))
             return new AccessibleCalendarDays(grid);
+    }
+    if (className == QLatin1String("QWidget")) {
+        auto* row = qobject_cast<QWidget*>(object);
+        if (row && row->property("vorimoTabList").toBool())
+            return new AccessibleTabList(row);
     }
     if (className == QLatin1String("QComboBox")) {
         auto* combo = qobject_cast<QComboBox*>(object);
@@ -163,7 +170,43 @@ bool screenCalendarDays(QAccessibleEvent* event) {
     return true;
 }
 
+// An event about a widget no one can see (a page of a branch out of sight, a list being built
+// before it shows): a reload rebuilds such pages, and their hundreds of events made screen
+// readers drop what waited, the save's announcement among it. Their state is read afresh when
+// they show. A hiding, a destruction and a focus change still go out.
+bool outOfSight(const QAccessibleEvent* event) {
+    switch (event->type()) {
+    case QAccessible::ObjectHide:
+    case QAccessible::ObjectDestroyed:
+    case QAccessible::Focus:
+        return false;
+    default:
+        break;
+    }
+    // Only within a window on screen: a widget not yet placed in one (a sheet being built) is
+    // told of as before.
+    const auto* widget = qobject_cast<const QWidget*>(event->object());
+    return widget && !widget->isVisible() && widget->window()->isVisible();
+}
+
+// A live message is shown and renamed to readers only by its announcement, which waits for the
+// events to go quiet (AnnouncementQueue): Qt's own show and name events would come too early.
+bool heldForAnnouncement(const QAccessibleEvent* event) {
+    if (AnnouncementQueue::isFlushing())
+        return false;
+    const QAccessible::Event type = event->type();
+    return (type == QAccessible::ObjectShow || type == QAccessible::NameChanged) &&
+           qobject_cast<const LiveMessage*>(event->object());
+}
+
 void screenEvent(QAccessibleEvent* event) {
+    // Libatspi rejects Qt 6.4's children-changed signal for a reorder (its child as a bare
+    // path, "siis(so)"), and it came once per child: it reaches no reader, so none is sent.
+    if (event->type() == QAccessible::ObjectReorder)
+        return;
+    if (outOfSight(event) || heldForAnnouncement(event))
+        return;
+    AnnouncementQueue::noteEvent();
     const auto* editor = qobject_cast<const QLineEdit*>(event->object());
     if (editor && HiddenText::isHidden(editor)) {
         screenHiddenText(event, editor);
@@ -221,12 +264,6 @@ void KitAccessibility::busyChanged(QObject* object) {
     sendState(object, changed);
 }
 
-void KitAccessibility::invalidChanged(QObject* object) {
-    QAccessible::State changed;
-    changed.invalid = true;
-    sendState(object, changed);
-}
-
 void KitAccessibility::descriptionChanged(QObject* object) {
     sendEvent(object, QAccessible::DescriptionChanged);
 }
@@ -237,6 +274,23 @@ void KitAccessibility::nameChanged(QObject* object) {
 
 void KitAccessibility::childrenChanged(QWidget* widget) {
     sendEvent(widget, QAccessible::ObjectReorder);
+}
+
+void KitAccessibility::markTabList(QWidget* row) {
+    if (!row)
+        return;
+    install();
+    row->setProperty("vorimoTabList", true);
+    refresh(row);
+}
+
+void KitAccessibility::setCoversPages(QWidget* layer, bool covers) {
+    if (layer)
+        layer->setProperty("vorimoCoversPages", covers);
+}
+
+bool KitAccessibility::coversPages(const QWidget* layer) {
+    return layer && layer->isVisible() && layer->property("vorimoCoversPages").toBool();
 }
 
 QString KitAccessibility::oneLine(const QString& text) {

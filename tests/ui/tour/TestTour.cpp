@@ -4,6 +4,7 @@
 #include "support/GroupFixture.h"
 #include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
+#include "support/ui/AccessibleEventLog.h"
 #include "support/ui/ScreenHarness.h"
 #include "ui/frame/ShowOverlay.h"
 #include "ui/kit/Button.h"
@@ -15,6 +16,7 @@
 #include "ui/tour/TourLauncher.h"
 #include "ui/tour/TourOverlay.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -254,6 +256,45 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!AppTour::isShowing());
         QCOMPARE(w.haptics->count(HapticKind::SelectionClick), 0);
+    }
+
+    // A screen reader meets the tour as a modal dialog named "App tour", with the page below out
+    // of reach, and hears each step's title and text as the step appears.
+    void theTourIsANamedModalDialogThatTellsEachStep() {
+        TourWorld w;
+        QVERIFY(w.signIn());
+        AccessibleEventLog log;
+        w.show();
+        QVERIFY(w.tourShown());
+        TourOverlay* overlay = AppTour::overlay();
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(overlay);
+        QCOMPARE(dialog->role(), QAccessible::Dialog);
+        QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("App tour"));
+        QVERIFY(dialog->state().modal);
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w.harness->frame());
+        const auto reachesPages = [&] {
+            for (int i = 0; i < window->childCount(); ++i) {
+                if (window->child(i)->object() == w.harness->frame().pages())
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(!reachesPages());
+        // Told as a notification named by the title, over the card that holds the step's text.
+        const auto told = [&](const QString& title, const QString& body) {
+            QAccessibleInterface* text = QAccessible::queryAccessibleInterface(overlay->body());
+            for (const AccessibleEventRecord& e : log.ofType(QAccessible::ObjectShow)) {
+                if (e.role == QAccessible::Notification && e.name == title && e.object == overlay->card() &&
+                    text && text->text(QAccessible::Name) == body)
+                    return true;
+            }
+            return false;
+        };
+        VORIMO_TRY_VERIFY(told(QStringLiteral("Step 1"), QStringLiteral("Body 1")));
+        overlay->next();
+        VORIMO_TRY_VERIFY(told(QStringLiteral("Step 2"), QStringLiteral("Body 2")));
+        overlay->skip();
+        QVERIFY(reachesPages());
     }
 
     void oneStepSaysDoneAndOneOfOne() {
