@@ -85,45 +85,68 @@ expect() {
   fi
 }
 
+# From the home after the tour: the rail's five page tabs, the page's scroll area, its two figures,
+# then "Record savings".
+to_record_savings() { key Tab Tab Tab Tab Tab Tab Tab Tab Tab; }
+
 echo "(a) record a contribution for a named member and hear the outcome"
 start a
-# The money screen, its savings tab, then "Record savings".
-key ctrl+2 2>/dev/null || true
-said
-key Tab Tab Tab Tab Tab Tab
+to_record_savings
 key Return
 sleep 2
 said
+# The sheet's heading, then "Member": Down chooses the first member, and orca names it.
+key Tab
 key Down
 said
+expect " · M001"
 key Tab
-said
 xdotool type --delay 60 -- 1500
 key Return
-sleep 5
+sleep 6
 said
 expect "Savings recorded."
 stop
 
 echo "(b) save one with an empty amount and hear what is wrong and where"
 start b
-key Tab Tab Tab Tab Tab Tab
+to_record_savings
 key Return
 sleep 2
-said
+key Tab
 key Down
 key Tab
 key ctrl+a BackSpace
 key Return
-sleep 2
+sleep 3
 said
-expect "Enter an amount"
+expect "Amount"
+expect "Enter an amount above zero"
 stop
 
 echo "(c) open a loan's detail from the loans tab and hear its balance and minimum due"
 start c
+# The rail's "Money"; its "Loans" tab; past the other tabs, the scroll area and the four filter
+# chips to the first loan, a button named by its member, amount and state.
+key Tab Tab Tab
+key Return
+sleep 3
+key Tab
+key Return
+sleep 3
+key Tab Tab Tab Tab Tab Tab Tab Tab Tab
 said
+key Return
+sleep 4
+said
+# The window read out line by line (orca's flat review, Add on the keypad twice), as a blind
+# user reads figures that take no focus.
+key KP_Add KP_Add
+sleep 8
+said
+expect "heading"
 expect "Balance"
+expect "Minimum"
 stop
 
 exit "$status"

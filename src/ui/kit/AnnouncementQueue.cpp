@@ -32,9 +32,34 @@ void AnnouncementQueue::add(QWidget* message) {
         m_longest.start(kLongestWaitMs);
 }
 
-void AnnouncementQueue::noteEvent() {
+void AnnouncementQueue::noteEvent(QAccessible::Event type) {
     if (!s_waiting)
         return;
+    switch (type) {
+    case QAccessible::ObjectCreated:
+    case QAccessible::ObjectDestroyed:
+    case QAccessible::ObjectShow:
+    case QAccessible::ObjectHide:
+    case QAccessible::Focus:
+    case QAccessible::NameChanged:
+    case QAccessible::DescriptionChanged:
+    case QAccessible::ValueChanged:
+    case QAccessible::StateChanged:
+    case QAccessible::Selection:
+    case QAccessible::SelectionAdd:
+    case QAccessible::SelectionRemove:
+    case QAccessible::SelectionWithin:
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+    case QAccessible::TableModelChanged:
+        break;
+    default:
+        // A move or resize (every frame of an animation) reaches no reader.
+        return;
+    }
     if (!s_flushing)
         instance().m_quiet.start(kQuietMs);
 }
@@ -66,6 +91,10 @@ void AnnouncementQueue::flush() {
         QAccessible::updateAccessibility(&alert);
     }
     s_flushing = false;
+    for (const QPointer<QWidget>& message : pending) {
+        if (message && message->isVisible())
+            emit announced(message);
+    }
 }
 
 } // namespace vorimo

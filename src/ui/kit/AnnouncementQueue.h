@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -22,13 +23,17 @@ public:
     // Announces `message` (shown and named) once the events are quiet; again if it is asked
     // again meanwhile, once.
     void add(QWidget* message);
-    // Told of each event that passes the kit's screen: an event while announcements wait
-    // restarts the quiet time.
-    static void noteEvent();
+    // Told of each event that passes the kit's screen: an event a screen reader is sent
+    // (AT-SPI's bridge drops moves and the like) restarts the quiet time while announcements wait.
+    static void noteEvent(QAccessible::Event type);
     // Whether `object` is a message waiting to be announced.
     bool isWaiting(const QObject* object) const;
     // Whether the queue is sending its announcements now.
     static bool isFlushing() { return s_flushing; }
+
+signals:
+    // `message` was announced now (a toast keeps showing a while after it).
+    void announced(QWidget* message);
 
 private:
     AnnouncementQueue();

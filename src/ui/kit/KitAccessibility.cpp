@@ -21,8 +21,12 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTableView>
+#include <QWindow>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -170,23 +174,27 @@ bool screenCalendarDays(QAccessibleEvent* event) {
     return true;
 }
 
-// An event about a widget no one can see (a page of a branch out of sight, a list being built
-// before it shows): a reload rebuilds such pages, and their hundreds of events made screen
-// readers drop what waited, the save's announcement among it. Their state is read afresh when
-// they show. A hiding, a destruction and a focus change still go out.
+// An event about a widget no one can see (a page of a branch out of sight, rows being built
+// for a list): a reload rebuilds such pages, and their hundreds of events made screen readers
+// drop what waited, the save's announcement among it. Their state is read afresh when they
+// show. Of a hidden or destroyed subtree only its top is told (Qt tells of every widget in it);
+// a focus change always goes out. Only while no window shows at all (a widget tested alone) is
+// every event told.
 bool outOfSight(const QAccessibleEvent* event) {
-    switch (event->type()) {
-    case QAccessible::ObjectHide:
-    case QAccessible::ObjectDestroyed:
-    case QAccessible::Focus:
-        return false;
-    default:
-        break;
-    }
-    // Only within a window on screen: a widget not yet placed in one (a sheet being built) is
-    // told of as before.
     const auto* widget = qobject_cast<const QWidget*>(event->object());
-    return widget && !widget->isVisible() && widget->window()->isVisible();
+    if (!widget || event->type() == QAccessible::Focus)
+        return false;
+    const QList<QWindow*> windows = QGuiApplication::topLevelWindows();
+    if (std::none_of(windows.cbegin(), windows.cend(), [](const QWindow* w) { return w->isVisible(); }))
+        return false;
+    switch (event->type()) {
+    case QAccessible::ObjectHide: {
+        const QWidget* parent = widget->parentWidget();
+        return parent && !parent->isVisible();
+    }
+    default:
+        return !widget->isVisible();
+    }
 }
 
 // A live message is shown and renamed to readers only by its announcement, which waits for the
@@ -206,7 +214,7 @@ void screenEvent(QAccessibleEvent* event) {
         return;
     if (outOfSight(event) || heldForAnnouncement(event))
         return;
-    AnnouncementQueue::noteEvent();
+    AnnouncementQueue::noteEvent(event->type());
     const auto* editor = qobject_cast<const QLineEdit*>(event->object());
     if (editor && HiddenText::isHidden(editor)) {
         screenHiddenText(event, editor);

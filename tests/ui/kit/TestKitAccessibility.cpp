@@ -173,7 +173,7 @@ private slots:
         QVERIFY(iface->textInterface());
         QCOMPARE(iface->textInterface()->text(0, 4), QStringLiteral("M005"));
         field.setErrorText(QString());
-        QCOMPARE(iface->text(QAccessible::Description), QString());
+        QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("As on the card"));
 
         QAccessibleInterface* box = face(&field);
         QCOMPARE(box->role(), QAccessible::Grouping);

@@ -6,6 +6,7 @@
 #include "support/session/SessionFixture.h"
 #include "support/ui/AccessibleEventLog.h"
 #include "support/ui/ScreenHarness.h"
+#include "ui/frame/AppFrame.h"
 #include "ui/frame/ShowOverlay.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Paragraph.h"
@@ -19,6 +20,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -274,7 +276,7 @@ private slots:
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w.harness->frame());
         const auto reachesPages = [&] {
             for (int i = 0; i < window->childCount(); ++i) {
-                if (window->child(i)->object() == w.harness->frame().pages())
+                if (window->child(i)->object() == static_cast<QObject*>(w.harness->frame().pages()))
                     return true;
             }
             return false;
