@@ -9,9 +9,9 @@
 #include "ui/sheets/SaveButton.h"
 #include "ui/sheets/WelfareSheet.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QAccessible>
 #include <QtTest>
 
 using namespace vorimo;
