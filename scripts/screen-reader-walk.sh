@@ -3,7 +3,9 @@
 # accessible tree alone, on a private D-Bus session with its own accessibility bus, in a real X
 # window (Xvfb). The client (screen-reader-walk.py) signs in to the demo group, checks that a
 # typed password never leaves the program in clear, records a contribution and listens for the
-# toast's announcement; it prints what it did and heard.
+# toast's announcement; it prints what it did and heard. Where orca is installed, a blind
+# treasurer's three tasks follow with orca listening (screen-reader-orca.sh): what it said is
+# the check.
 #   screen-reader-walk.sh PROGRAM OUTDIR
 # Not run by CI; installs its extras (at-spi2-core, python3-pyatspi, xdotool) through install-deps.sh.
 set -euo pipefail
@@ -52,4 +54,8 @@ status=0
 /usr/bin/python3 "$here/screen-reader-walk.py" | tee "$out/walk.log" || status=$?
 kill -TERM "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
+
+if command -v orca >/dev/null; then
+  bash "$here/screen-reader-orca.sh" "$program" "$out/orca" | tee "$out/orca.log" || status=1
+fi
 exit "$status"

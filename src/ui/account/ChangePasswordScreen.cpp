@@ -9,6 +9,7 @@
 #include "ui/account/NewPasswordRule.h"
 #include "ui/frame/ShowToast.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/FocusLanding.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/IconView.h"
 #include "ui/kit/TextField.h"
@@ -158,8 +159,11 @@ bool ChangePasswordScreen::validate() {
 void ChangePasswordScreen::startSave() {
     if (m_busy)
         return;
-    if (!validate())
+    if (!validate()) {
+        // To the first field with a message, where a screen reader reads it with its label.
+        FocusLanding::focusFirstInvalid(this);
         return;
+    }
     startDetached(save());
 }
 

@@ -118,6 +118,7 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     panel->setSpacing(0);
     auto* title = new TextLabel(QStringLiteral("Karibu tena \U0001F44B"), TextStyle::HeadlineSmall, m_panel);
     title->setFontOverride(TypeScale::font(24, 800));
+    title->setHeading(true);
     panel->addWidget(title);
     panel->addSpacing(6);
     auto* intro = new TextLabel(

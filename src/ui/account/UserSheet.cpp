@@ -6,6 +6,7 @@
 #include "session/server/AccountProviders.h"
 #include "session/server/GroupUsersProvider.h"
 #include "ui/kit/Chip.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/Switch.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
@@ -65,10 +66,8 @@ UserSheet::UserSheet(ProviderContainer& container, QList<GroupRole> roles, std::
                              Icon::named(fresh ? "person_add" : "manage_accounts"), std::nullopt, this);
     layout->addWidget(m_frame);
 
-    m_error = new TextLabel(QString(), TextStyle::BodyMedium);
-    m_error->setColorOf(TextLabel::error());
-    m_error->setWordWrap(true);
-    m_error->hide();
+    // A refusal is heard as it shows.
+    m_error = new ErrorLine;
     m_frame->addChild(m_error);
 
     m_email = new TextField(QStringLiteral("Email / user name"));
@@ -139,7 +138,7 @@ UserSheet::UserSheet(ProviderContainer& container, QList<GroupRole> roles, std::
 }
 
 QString UserSheet::errorText() const {
-    return m_error->isHidden() ? QString() : m_error->text();
+    return m_error->isHidden() ? QString() : m_error->label()->text();
 }
 
 Json UserSheet::editBody(const QString& name, const QString& phone, const QString& password,
@@ -176,8 +175,7 @@ bool UserSheet::check() {
 }
 
 void UserSheet::setError(const QString& error) {
-    m_error->setText(error);
-    m_error->setVisible(!error.isEmpty());
+    m_error->setMessage(error);
 }
 
 void UserSheet::setBusy(bool busy) {

@@ -18,6 +18,7 @@ class SaveButton;
 class SheetFrame;
 class Switch;
 class TextField;
+class ErrorLine;
 class TextLabel;
 
 // The sheet that adds a login ("Add a user") or edits one ("Edit user"): the login (fixed once
@@ -68,7 +69,7 @@ private:
     std::optional<GroupUser> m_user;
     std::shared_ptr<bool> m_saved;
     SheetFrame* m_frame = nullptr;
-    TextLabel* m_error = nullptr;
+    ErrorLine* m_error = nullptr;
     TextField* m_email = nullptr;
     TextField* m_name = nullptr;
     TextField* m_phone = nullptr;

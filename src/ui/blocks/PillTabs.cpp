@@ -2,6 +2,7 @@
 
 #include "ui/blocks/PillTab.h"
 #include "ui/blocks/TabController.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/Shadow.h"
 #include "ui/layout/SideScrollArea.h"
 #include "ui/theme/AppTheme.h"
@@ -110,6 +111,8 @@ PillTabs::PillTabs(const QStringList& labels, TabController* controller, QWidget
     auto* outer = new QHBoxLayout(this);
     outer->setSpacing(0);
     m_strip = new QWidget;
+    // The tabs stand in a page-tab list: a screen reader says "2 of 4" and which is selected.
+    KitAccessibility::markTabList(m_strip);
     auto* row = new QHBoxLayout(m_strip);
     row->setSpacing(0);
     if (isScrollable()) {

@@ -119,10 +119,24 @@ QString ChartWidget::tooltipText() const {
 }
 
 void ChartWidget::describe() {
-    QStringList lines;
-    for (int i = 0; i < m_points.size(); ++i)
-        lines.append(tooltipFor(i).replace(QLatin1Char('\n'), QStringLiteral(": ")));
-    setAccessibleDescription(lines.join(QLatin1Char('\n')));
+    // One line a screen reader says at once: the first and the last item, and the highest.
+    const auto item = [this](int i) {
+        return tooltipFor(i).replace(QLatin1Char('\n'), QStringLiteral(": "));
+    };
+    if (m_points.isEmpty()) {
+        setAccessibleDescription(QString());
+        return;
+    }
+    int highest = 0;
+    for (int i = 1; i < m_points.size(); ++i) {
+        if (m_points[i].value > m_points[highest].value)
+            highest = i;
+    }
+    const int last = static_cast<int>(m_points.size()) - 1;
+    QString summary = last == 0 ? item(0) : item(0) + tr(" to ") + item(last);
+    if (last > 0)
+        summary += tr("; highest ") + item(highest);
+    setAccessibleDescription(summary);
 }
 
 QSize ChartWidget::sizeHint() const {

@@ -2,6 +2,7 @@
 
 #include "ui/frame/AppFrame.h"
 #include "ui/frame/ModalHost.h"
+#include "ui/kit/KitAccessibility.h"
 
 #include <QStackedWidget>
 
@@ -12,7 +13,9 @@ AccessibleAppFrame::AccessibleAppFrame(AppFrame* frame)
 
 QList<QWidget*> AccessibleAppFrame::reachable() const {
     const auto* frame = static_cast<const AppFrame*>(widget());
-    const bool covered = frame->modalHost() && frame->modalHost()->count() > 0;
+    bool covered = frame->modalHost() && frame->modalHost()->count() > 0;
+    for (QObject* object : frame->children())
+        covered = covered || KitAccessibility::coversPages(qobject_cast<QWidget*>(object));
     QList<QWidget*> out;
     for (QObject* object : frame->children()) {
         auto* child = qobject_cast<QWidget*>(object);

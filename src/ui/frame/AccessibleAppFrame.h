@@ -6,8 +6,9 @@ namespace vorimo {
 
 class AppFrame;
 
-// The program's window: a frame named by its title. While a sheet or dialog is open the page
-// area is left out of its children, so a screen reader cannot wander below the overlay.
+// The program's window: a frame named by its title. While a sheet or dialog is open, or a layer
+// that covers the pages (the tour) shows, the page area is left out of its children, so a screen reader
+// cannot wander below the overlay.
 class AccessibleAppFrame final : public QAccessibleWidget {
 public:
     explicit AccessibleAppFrame(AppFrame* frame);

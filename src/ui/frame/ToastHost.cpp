@@ -4,6 +4,7 @@
 #include "ui/frame/Overlay.h"
 #include "ui/frame/OverlayPanel.h"
 #include "ui/frame/Toast.h"
+#include "ui/kit/AnnouncementQueue.h"
 #include "ui/theme/Motion.h"
 
 #include <QApplication>
@@ -31,6 +32,12 @@ ToastHost::ToastHost(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &ToastHost::expire);
+    // A toast is heard once the events after it are quiet: it shows its full time from then, so
+    // that a reader still finds it when it gets there.
+    connect(&AnnouncementQueue::instance(), &AnnouncementQueue::announced, this, [this](QWidget* message) {
+        if (message && message == m_current.data() && m_timer->isActive())
+            m_timer->start(m_displayMs);
+    });
 }
 
 ToastHost* ToastHost::of(const QWidget* context) {

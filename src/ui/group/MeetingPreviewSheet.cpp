@@ -65,7 +65,9 @@ MeetingPreviewSheet::MeetingPreviewSheet(const Meeting& meeting, QWidget* parent
             return;
         column->addSpacing(18);
         column->addWidget(new SectionHeader(heading));
-        column->addWidget(new ReadingText(*text));
+        auto* reading = new ReadingText(*text);
+        reading->setAccessibleName(heading);
+        column->addWidget(reading);
     };
     section(QStringLiteral("Agenda"), meeting.agenda);
     section(QStringLiteral("Minutes"), meeting.minutes);

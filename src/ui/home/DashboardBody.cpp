@@ -191,6 +191,7 @@ QWidget* DashboardBody::buildPage(const Me& me) {
         column->addWidget(
             new SectionHeader(tr("Cash in the box"), tr("Running cash at the end of each month")));
         auto* line = new TrendLineChart(running, QColor::fromRgba(AppColors::teal), 200);
+        line->setAccessibleName(tr("Cash in the box"));
         column->addWidget(entrance(new AppCard(line, QMargins(12, 18, 16, 12)), 2));
         column->addSpacing(12);
         auto* bars = new QWidget();
@@ -199,8 +200,9 @@ QWidget* DashboardBody::buildPage(const Me& me) {
         title->setFontOverride(TypeScale::font(TextStyle::TitleSmall, 700));
         barsColumn->addWidget(title);
         barsColumn->addSpacing(12);
-        barsColumn->addWidget(
-            new BarSeriesChart(moneyIn, QColor::fromRgba(AppColors::gold), 220, &Fmt::compact));
+        auto* barChart = new BarSeriesChart(moneyIn, QColor::fromRgba(AppColors::gold), 220, &Fmt::compact);
+        barChart->setAccessibleName(tr("Money in per month"));
+        barsColumn->addWidget(barChart);
         column->addWidget(entrance(new AppCard(bars, QMargins(16, 16, 16, 12)), 3));
     }
 

@@ -47,6 +47,13 @@ QAccessibleInterface* AccessibleCalendarDays::chosenDay() const {
     return child(chosen.day() - 1);
 }
 
+QAccessible::State AccessibleCalendarDays::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    if (s.focused && chosenDay())
+        s.focused = false;
+    return s;
+}
+
 QAccessibleInterface* AccessibleCalendarDays::focusChild() const {
     return widget()->hasFocus() ? chosenDay() : nullptr;
 }

@@ -27,6 +27,8 @@ public:
     QAccessibleInterface* chosenDay() const;
 
     QString text(QAccessible::Text t) const override;
+    // Not focused while its chosen day is: one focused node at a time.
+    QAccessible::State state() const override;
     QAccessibleInterface* focusChild() const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;

@@ -2,6 +2,7 @@
 
 #include "ui/kit/SelectField.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QWidget>
 #include <QWindow>
@@ -47,10 +48,16 @@ QAccessible::State AccessibleChoice::state() const {
         s.invalid = true;
         return s;
     }
+    const QComboBox* combo = m_field->comboBox();
     s.selectable = true;
-    s.selected = m_field->comboBox()->currentIndex() == m_index;
+    s.selected = combo->currentIndex() == m_index;
+    s.focusable = true;
+    s.focused = s.selected && m_field->choiceHasFocus() && combo->hasFocus();
     s.disabled = !m_field->isEnabled();
-    s.invisible = !m_field->isVisible();
+    // A closed list's choices are not on screen.
+    const bool open = combo->view() && combo->view()->isVisible();
+    s.invisible = !m_field->isVisible() || !open;
+    s.offscreen = !open;
     return s;
 }
 

@@ -10,7 +10,8 @@ namespace vorimo {
 class SelectField;
 
 // One choice of a SelectField, as a child of its combo box: a list item named by the choice's
-// text, selected while chosen; its press chooses it. It holds no object of its own and is valid
+// text, selected while chosen, showing only while the list is open, focused while it holds the
+// reader's focus after a keyboard choice; its press chooses it. It holds no object of its own and is valid
 // while its field holds the index.
 class AccessibleChoice final : public AccessibleLeaf, public QAccessibleActionInterface {
 public:

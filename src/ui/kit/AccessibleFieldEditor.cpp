@@ -57,8 +57,6 @@ QAccessible::State AccessibleFieldEditor::state() const {
     s.readOnly = e->isReadOnly();
     s.focusable = true;
     s.passwordEdit = HiddenText::isHidden(e);
-    if (const TextField* f = field())
-        s.invalid = f->hasError();
     return s;
 }
 

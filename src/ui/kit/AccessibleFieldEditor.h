@@ -9,9 +9,10 @@ namespace vorimo {
 class TextField;
 
 // The line edit inside a TextField: the field's one piece of editable text, the node that takes
-// focus. Named by the field's label, described by its error (else its helper line) and invalid
-// while the error stands. While the field hides its text (a password), its value is empty and its
-// text interface holds only masking characters; a password's value stays empty while shown too.
+// focus. Named by the field's label, described by its error (else its helper line): the
+// message is what a screen reader hears (Qt's invalid state means defunct to it). While the field hides its
+// text (a password), its value is empty and its text interface holds only masking characters; a password's
+// value stays empty while shown too.
 class AccessibleFieldEditor final : public QAccessibleWidget,
                                     public QAccessibleTextInterface,
                                     public QAccessibleEditableTextInterface {

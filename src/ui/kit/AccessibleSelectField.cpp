@@ -31,6 +31,17 @@ bool AccessibleSelectField::canAct() const {
     return field() && combo()->isEnabled() && combo()->count() > 0;
 }
 
+QString AccessibleSelectField::chosenText() const {
+    const SelectField* f = field();
+    return f ? f->currentText().simplified() : QString();
+}
+
+void* AccessibleSelectField::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
 QString AccessibleSelectField::text(QAccessible::Text t) const {
     const SelectField* f = field();
     if (!f)
@@ -40,7 +51,7 @@ QString AccessibleSelectField::text(QAccessible::Text t) const {
         // Named by its label, not its choice (Qt names a combo box by its text on Linux).
         return f->label().simplified();
     case QAccessible::Value:
-        return f->currentText();
+        return chosenText();
     default:
         return QAccessibleWidget::text(t);
     }
@@ -53,9 +64,17 @@ QAccessible::State AccessibleSelectField::state() const {
     const bool open = combo()->view() && combo()->view()->isVisible();
     s.expanded = open;
     s.collapsed = !open;
-    if (const SelectField* f = field())
-        s.invalid = f->hasError();
+    // One focused node: the chosen item while it holds the reader's focus, else the box.
+    if (const SelectField* f = field(); f && f->choiceHasFocus())
+        s.focused = false;
     return s;
+}
+
+QAccessibleInterface* AccessibleSelectField::focusChild() const {
+    const SelectField* f = field();
+    if (f && f->choiceHasFocus() && combo()->hasFocus())
+        return child(combo()->currentIndex());
+    return QAccessibleWidget::focusChild();
 }
 
 int AccessibleSelectField::childCount() const {
@@ -118,6 +137,52 @@ QStringList AccessibleSelectField::keyBindingsForAction(const QString& actionNam
     if (actionName == decreaseAction())
         return {QStringLiteral("Up")};
     return QAccessibleWidget::keyBindingsForAction(actionName);
+}
+
+void AccessibleSelectField::selection(int, int* startOffset, int* endOffset) const {
+    *startOffset = *endOffset = 0;
+}
+
+int AccessibleSelectField::selectionCount() const {
+    return 0;
+}
+
+void AccessibleSelectField::addSelection(int, int) {}
+
+void AccessibleSelectField::removeSelection(int) {}
+
+void AccessibleSelectField::setSelection(int, int, int) {}
+
+int AccessibleSelectField::cursorPosition() const {
+    return 0;
+}
+
+void AccessibleSelectField::setCursorPosition(int) {}
+
+QString AccessibleSelectField::text(int startOffset, int endOffset) const {
+    if (startOffset > endOffset)
+        return {};
+    return chosenText().mid(startOffset, endOffset - startOffset);
+}
+
+int AccessibleSelectField::characterCount() const {
+    return static_cast<int>(chosenText().size());
+}
+
+QRect AccessibleSelectField::characterRect(int) const {
+    return {};
+}
+
+int AccessibleSelectField::offsetAtPoint(const QPoint&) const {
+    return -1;
+}
+
+void AccessibleSelectField::scrollToSubstring(int, int) {}
+
+QString AccessibleSelectField::attributes(int, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
 }
 
 } // namespace vorimo

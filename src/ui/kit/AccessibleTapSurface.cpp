@@ -43,7 +43,13 @@ bool AccessibleTapSurface::isCheckBox() const {
     return qobject_cast<const ToggleSurface*>(surface());
 }
 
+bool AccessibleTapSurface::isOneOfSet() const {
+    return surface()->property(kOneOfSet).isValid();
+}
+
 bool AccessibleTapSurface::isChecked() const {
+    if (isOneOfSet())
+        return surface()->property(kOneOfSet).toBool();
     if (const auto* chip = qobject_cast<const Chip*>(surface()))
         return chip->isSelected();
     if (const auto* toggle = qobject_cast<const ToggleSurface*>(surface()))
@@ -58,6 +64,8 @@ bool AccessibleTapSurface::canAct() const {
 }
 
 QAccessible::Role AccessibleTapSurface::role() const {
+    if (isOneOfSet())
+        return QAccessible::RadioButton;
     if (isCheckBox())
         return QAccessible::CheckBox;
     if (qobject_cast<const Chip*>(surface()))
@@ -74,7 +82,7 @@ QAccessible::Role AccessibleTapSurface::role() const {
 
 QAccessible::State AccessibleTapSurface::state() const {
     QAccessible::State s = QAccessibleWidget::state();
-    if (isCheckBox()) {
+    if (isCheckBox() || isOneOfSet()) {
         s.checkable = true;
         s.checked = isChecked();
     }
@@ -124,9 +132,9 @@ void AccessibleTapSurface::doAction(const QString& actionName) {
         emit surface()->clicked();
 }
 
-QStringList AccessibleTapSurface::keyBindingsForAction(const QString& actionName) const {
-    if (actionNames().contains(actionName))
-        return {QStringLiteral("Space"), QStringLiteral("Enter")};
+QStringList AccessibleTapSurface::keyBindingsForAction(const QString&) const {
+    // None: AT-SPI reads a binding as "mnemonic;shortcut;accelerator", so "Space;Enter" was
+    // spoken as the shortcut "Enter" after every control.
     return {};
 }
 

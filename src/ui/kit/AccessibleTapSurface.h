@@ -13,6 +13,10 @@ class AccessibleTapSurface final : public QAccessibleWidget {
 public:
     explicit AccessibleTapSurface(TapSurface* surface);
 
+    // A surface with this property (a bool, true while chosen) is one of a set of choices (a
+    // segment of a SegmentedButton): a radio button, checked while chosen.
+    static constexpr const char* kOneOfSet = "vorimoOneOfSet";
+
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
     QString text(QAccessible::Text t) const override;
@@ -24,6 +28,7 @@ private:
     TapSurface* surface() const;
     bool canAct() const;
     bool isCheckBox() const;
+    bool isOneOfSet() const;
     bool isChecked() const;
 };
 

@@ -1,7 +1,6 @@
 #include "ui/kit/FieldFrame.h"
 
 #include "ui/kit/FieldBox.h"
-#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
@@ -63,12 +62,9 @@ void FieldFrame::setHelperText(const QString& helper) {
 }
 
 void FieldFrame::setErrorText(const QString& error) {
-    const bool wasInvalid = hasError();
     m_error = error;
     updateSupport();
     update();
-    if (wasInvalid != hasError())
-        KitAccessibility::invalidChanged(m_editor);
 }
 
 void FieldFrame::updateSupport() {

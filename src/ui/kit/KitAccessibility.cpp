@@ -4,9 +4,11 @@
 #include "ui/kit/AccessibleFieldEditor.h"
 #include "ui/kit/AccessibleLiveMessage.h"
 #include "ui/kit/AccessibleSelectField.h"
+#include "ui/kit/AccessibleTabList.h"
 #include "ui/kit/AccessibleTapSurface.h"
 #include "ui/kit/AccessibleTextField.h"
 #include "ui/kit/AccessibleTextLabel.h"
+#include "ui/kit/AnnouncementQueue.h"
 #include "ui/kit/HiddenText.h"
 #include "ui/kit/LineLabel.h"
 #include "ui/kit/LiveMessage.h"
@@ -19,8 +21,12 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTableView>
+#include <QWindow>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -67,6 +73,11 @@ QAccessibleInterface* kitInterface(const QString& className, QObject* object) {
         auto* grid = qobject_cast<QTableView*>(object);
         if (grid && AccessibleCalendarDays::calendarOf(grid))
             return new AccessibleCalendarDays(grid);
+    }
+    if (className == QLatin1String("QWidget")) {
+        auto* row = qobject_cast<QWidget*>(object);
+        if (row && row->property("vorimoTabList").toBool())
+            return new AccessibleTabList(row);
     }
     if (className == QLatin1String("QComboBox")) {
         auto* combo = qobject_cast<QComboBox*>(object);
@@ -163,7 +174,47 @@ bool screenCalendarDays(QAccessibleEvent* event) {
     return true;
 }
 
+// An event about a widget no one can see (a page of a branch out of sight, rows being built
+// for a list): a reload rebuilds such pages, and their hundreds of events made screen readers
+// drop what waited, the save's announcement among it. Their state is read afresh when they
+// show. Of a hidden or destroyed subtree only its top is told (Qt tells of every widget in it);
+// a focus change always goes out. Only while no window shows at all (a widget tested alone) is
+// every event told.
+bool outOfSight(const QAccessibleEvent* event) {
+    const auto* widget = qobject_cast<const QWidget*>(event->object());
+    if (!widget || event->type() == QAccessible::Focus)
+        return false;
+    const QList<QWindow*> windows = QGuiApplication::topLevelWindows();
+    if (std::none_of(windows.cbegin(), windows.cend(), [](const QWindow* w) { return w->isVisible(); }))
+        return false;
+    switch (event->type()) {
+    case QAccessible::ObjectHide: {
+        const QWidget* parent = widget->parentWidget();
+        return parent && !parent->isVisible();
+    }
+    default:
+        return !widget->isVisible();
+    }
+}
+
+// A live message is shown and renamed to readers only by its announcement, which waits for the
+// events to go quiet (AnnouncementQueue): Qt's own show and name events would come too early.
+bool heldForAnnouncement(const QAccessibleEvent* event) {
+    if (AnnouncementQueue::isFlushing())
+        return false;
+    const QAccessible::Event type = event->type();
+    return (type == QAccessible::ObjectShow || type == QAccessible::NameChanged) &&
+           qobject_cast<const LiveMessage*>(event->object());
+}
+
 void screenEvent(QAccessibleEvent* event) {
+    // Libatspi rejects Qt 6.4's children-changed signal for a reorder (its child as a bare
+    // path, "siis(so)"), and it came once per child: it reaches no reader, so none is sent.
+    if (event->type() == QAccessible::ObjectReorder)
+        return;
+    if (outOfSight(event) || heldForAnnouncement(event))
+        return;
+    AnnouncementQueue::noteEvent(event->type());
     const auto* editor = qobject_cast<const QLineEdit*>(event->object());
     if (editor && HiddenText::isHidden(editor)) {
         screenHiddenText(event, editor);
@@ -221,12 +272,6 @@ void KitAccessibility::busyChanged(QObject* object) {
     sendState(object, changed);
 }
 
-void KitAccessibility::invalidChanged(QObject* object) {
-    QAccessible::State changed;
-    changed.invalid = true;
-    sendState(object, changed);
-}
-
 void KitAccessibility::descriptionChanged(QObject* object) {
     sendEvent(object, QAccessible::DescriptionChanged);
 }
@@ -237,6 +282,23 @@ void KitAccessibility::nameChanged(QObject* object) {
 
 void KitAccessibility::childrenChanged(QWidget* widget) {
     sendEvent(widget, QAccessible::ObjectReorder);
+}
+
+void KitAccessibility::markTabList(QWidget* row) {
+    if (!row)
+        return;
+    install();
+    row->setProperty("vorimoTabList", true);
+    refresh(row);
+}
+
+void KitAccessibility::setCoversPages(QWidget* layer, bool covers) {
+    if (layer)
+        layer->setProperty("vorimoCoversPages", covers);
+}
+
+bool KitAccessibility::coversPages(const QWidget* layer) {
+    return layer && layer->isVisible() && layer->property("vorimoCoversPages").toBool();
 }
 
 QString KitAccessibility::oneLine(const QString& text) {

@@ -31,12 +31,17 @@ public:
     static void selectionChanged(QObject* object);
     // Tells screen readers of a change of `object`'s busy state.
     static void busyChanged(QObject* object);
-    // Tells screen readers that `object` turned invalid (an error shown) or valid again.
-    static void invalidChanged(QObject* object);
     // Tells screen readers that `object`'s description (an error, a value) changed.
     static void descriptionChanged(QObject* object);
     // Tells screen readers that `object`'s name changed.
     static void nameChanged(QObject* object);
+    // Makes `row`, a plain widget holding page tabs, a page-tab list of those tabs for screen
+    // readers.
+    static void markTabList(QWidget* row);
+    // Marks `layer` (a tour over the pages) as covering the page area for screen readers while
+    // it shows: the window leaves the pages out of its children, as under a sheet.
+    static void setCoversPages(QWidget* layer, bool covers);
+    static bool coversPages(const QWidget* layer);
     // The child list of `widget` changed (a layer shown or hidden for screen readers).
     static void childrenChanged(QWidget* widget);
     // A name on one line, as a screen reader says it: a line broken after a hyphen joins up

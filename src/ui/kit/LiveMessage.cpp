@@ -1,8 +1,7 @@
 #include "ui/kit/LiveMessage.h"
 
+#include "ui/kit/AnnouncementQueue.h"
 #include "ui/kit/KitAccessibility.h"
-
-#include <QAccessible>
 
 namespace vorimo {
 
@@ -16,11 +15,7 @@ void LiveMessage::announce(const QString& message) {
     setAccessibleName(message.simplified());
     if (!isVisible() || message.isEmpty())
         return;
-    // Qt's own alert event reaches no bridge on Linux; the name change on an alert or
-    // notification node is what AT-SPI clients and UI Automation announce.
-    KitAccessibility::nameChanged(this);
-    QAccessibleEvent alert(this, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    AnnouncementQueue::instance().add(this);
 }
 
 } // namespace vorimo

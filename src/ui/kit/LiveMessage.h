@@ -5,8 +5,9 @@
 namespace vorimo {
 
 // A message screen readers hear when it appears, without taking focus (a toast, an error
-// banner): a node named by the message, an alert for an error and a notification otherwise.
-// Subclasses show themselves, then announce().
+// banner): a notification node named by the message, described "Error" for an error (AT-SPI
+// readers read a notification that shows, never an alert inside a window). Subclasses show
+// themselves, then announce(); the announcement waits for the program's events to go quiet.
 class LiveMessage : public QWidget {
     Q_OBJECT
 
@@ -19,8 +20,9 @@ protected:
     explicit LiveMessage(Tone tone, QWidget* parent = nullptr);
 
     void setTone(Tone tone) { m_tone = tone; }
-    // Names the node by `message` and, while it shows, tells screen readers of it (a name change
-    // and an alert on the node), each time anew, also when the text is the same.
+    // Names the node by `message` and, while it shows, tells screen readers of it (the node shown
+    // anew, a name change and an alert) once the events are quiet, each time anew, also when the
+    // text is the same.
     void announce(const QString& message);
 
 private:

@@ -1,5 +1,7 @@
 #include "ui/kit/SegmentedButton.h"
 
+#include "ui/kit/AccessibleTapSurface.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/TapSurface.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ThemeSignals.h"
@@ -53,8 +55,13 @@ void SegmentedButton::setCurrentIndex(int index) {
     if (index < 0 || index >= count())
         return;
     m_current = index;
-    for (int i = 0; i < count(); ++i)
-        m_segments[i]->setAccessibleDescription(i == index ? tr("Selected") : QString());
+    // Each segment is one of a set of radio buttons for screen readers, checked while chosen.
+    for (int i = 0; i < count(); ++i) {
+        const QVariant was = m_segments[i]->property(AccessibleTapSurface::kOneOfSet);
+        m_segments[i]->setProperty(AccessibleTapSurface::kOneOfSet, i == index);
+        if (was.isValid() && was.toBool() != (i == index))
+            KitAccessibility::checkedChanged(m_segments[i]);
+    }
     update();
 }
 

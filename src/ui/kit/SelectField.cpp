@@ -3,7 +3,10 @@
 #include "ui/kit/KitAccessibility.h"
 #include "ui/theme/AppTheme.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
+#include <QEvent>
 #include <QPainter>
 
 namespace vorimo {
@@ -24,6 +27,7 @@ SelectField::SelectField(const QString& label, QWidget* parent)
         m_value = m_combo->itemData(index);
         emit chosen(m_value);
     });
+    connect(m_combo, &QComboBox::currentIndexChanged, this, &SelectField::speakChoice);
     // The combo's interface was made before this field was whole (its name was set then).
     KitAccessibility::refresh(m_combo);
 }
@@ -81,6 +85,28 @@ void SelectField::showValue() {
         }
     }
     m_combo->setCurrentIndex(found);
+}
+
+void SelectField::speakChoice(int index) {
+    // Only a choice the user made from the keyboard, with the list closed: in an open list the
+    // list's own items are focused, and the program's choices are not the user's to hear.
+    const QAbstractItemView* list = m_combo->view();
+    if (index < 0 || !m_combo->hasFocus() || (list && list->isVisible()) || !QAccessible::isActive())
+        return;
+    QAccessibleInterface* combo = QAccessible::queryAccessibleInterface(m_combo);
+    QAccessibleInterface* choice = combo ? combo->child(index) : nullptr;
+    if (!choice)
+        return;
+    m_choiceFocused = true;
+    QAccessibleEvent focus(choice, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+bool SelectField::eventFilter(QObject* watched, QEvent* event) {
+    // The keyboard focus arriving or leaving gives the reader's back to the combo box.
+    if (watched == m_combo && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        m_choiceFocused = false;
+    return FieldFrame::eventFilter(watched, event);
 }
 
 void SelectField::paintEvent(QPaintEvent* event) {

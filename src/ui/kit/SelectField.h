@@ -11,7 +11,9 @@ namespace vorimo {
 // A drop-down in the kit's field box: a label, the chosen item's text and an arrow. The value
 // may be one that no item holds; the field then shows nothing chosen and keeps that value.
 // Up and Down choose from the keyboard, Space or Alt+Down opens the list. Screen readers meet the
-// drop-down as a combo box named by the label, with one item per choice to press.
+// drop-down as a combo box named by the label and valued by the choice, with one item per choice
+// to press. A choice made by the keyboard while the list is closed takes the reader's focus (the
+// field keeps the keyboard's), so that it is spoken: no bridge tells of a combo box's new value.
 class SelectField final : public FieldFrame {
     Q_OBJECT
 
@@ -34,6 +36,9 @@ public:
     void choose(int index);
 
     QComboBox* comboBox() const { return m_combo; }
+    // Whether the chosen item holds the reader's focus (after a keyboard choice, until the
+    // keyboard focus leaves or comes back).
+    bool choiceHasFocus() const { return m_choiceFocused; }
 
 signals:
     // The user chose an item.
@@ -41,12 +46,15 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showValue();
+    void speakChoice(int index);
 
     QComboBox* m_combo = nullptr;
     QVariant m_value;
+    bool m_choiceFocused = false;
 };
 
 } // namespace vorimo

@@ -101,13 +101,10 @@ void TextField::setHelperText(const QString& helper) {
 void TextField::setErrorText(const QString& error) {
     if (error == m_error)
         return;
-    const bool wasInvalid = hasError();
     m_error = error;
     updateSupportLine();
     update();
     KitAccessibility::descriptionChanged(m_editor);
-    if (wasInvalid != hasError())
-        KitAccessibility::invalidChanged(m_editor);
 }
 
 void TextField::setLeadingIcon(const Icon& icon) {

@@ -8,7 +8,10 @@ ToggleSurface::ToggleSurface(QWidget* parent)
     : TapSurface(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setRadius(-1);
-    connect(this, &TapSurface::clicked, this, [this] { setChecked(!m_checked); });
+    connect(this, &TapSurface::clicked, this, [this] {
+        if (m_togglesOnTap)
+            setChecked(!m_checked);
+    });
 }
 
 void ToggleSurface::setChecked(bool checked) {

@@ -13,6 +13,9 @@ public:
     bool isChecked() const { return m_checked; }
     // Tells `toggled` only of a real change.
     void setChecked(bool checked);
+    // Off: a tap only tells `clicked`, and the owner sets the state it stores (one change for
+    // screen readers, not a flip, a flip back and the stored value).
+    void setTogglesOnTap(bool toggles) { m_togglesOnTap = toggles; }
 
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -28,6 +31,7 @@ protected:
 
 private:
     bool m_checked = false;
+    bool m_togglesOnTap = true;
 };
 
 } // namespace vorimo

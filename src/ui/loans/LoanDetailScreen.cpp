@@ -7,6 +7,7 @@
 #include "session/reporting/DetachedTask.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/frame/ShowToast.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/TopBar.h"
 #include "ui/loans/LoanDetailBody.h"
 #include "ui/loans/LoanFigures.h"
@@ -64,6 +65,10 @@ LoanDetailScreen::LoanDetailScreen(ProviderContainer& container, Router* router,
     m_ref->watch(loanDetailProvider(id), [this](const AsyncValue<LoanDetail>& value) {
         const LoanDetail* detail = value.valueOrNull();
         m_topBar->setTitle(detail ? detail->loan.code : QStringLiteral("Loan"));
+        // The heading tells a screen reader whose loan it is ("L004, Faith Mutua").
+        if (detail && !detail->loan.memberName.isEmpty())
+            m_topBar->titleLabel()->setAccessibleName(detail->loan.code + QStringLiteral(", ") +
+                                                      detail->loan.memberName);
     });
 }
 

@@ -51,10 +51,13 @@ QWidget* mutedCard(const QString& text) {
     return new AppCard(label);
 }
 
-QWidget* textCard(const std::optional<QString>& text, const QString& none) {
+// `name` names the text for screen readers ("Agenda"): a read-only text box has no label.
+QWidget* textCard(const std::optional<QString>& text, const QString& none, const QString& name) {
     if (!text || text->trimmed().isEmpty())
         return mutedCard(none);
-    return new AppCard(new ReadingText(*text));
+    auto* reading = new ReadingText(*text);
+    reading->setAccessibleName(name);
+    return new AppCard(reading);
 }
 
 // One menu action awaited by the screen: a confirmation, then the write through runAction.
@@ -372,10 +375,11 @@ void MeetingDetailScreen::fillBody() {
     // 2, 3. Agenda and minutes.
     column->addSpacing(18);
     column->addWidget(new SectionHeader(QStringLiteral("Agenda")));
-    column->addWidget(textCard(meeting.agenda, QStringLiteral("No agenda yet.")));
+    column->addWidget(textCard(meeting.agenda, QStringLiteral("No agenda yet."), QStringLiteral("Agenda")));
     column->addSpacing(18);
     column->addWidget(new SectionHeader(QStringLiteral("Minutes")));
-    column->addWidget(textCard(meeting.minutes, QStringLiteral("No minutes yet.")));
+    column->addWidget(
+        textCard(meeting.minutes, QStringLiteral("No minutes yet."), QStringLiteral("Minutes")));
 
     // 4. Documents.
     column->addSpacing(18);

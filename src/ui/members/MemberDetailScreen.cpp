@@ -511,6 +511,7 @@ QWidget* MemberDetailScreen::profilePage(const MemberProfile& profile) {
     names->setSpacing(2);
     auto* name = new TextLabel(member.fullName, TextStyle::TitleLarge, head);
     name->setObjectName(QStringLiteral("memberName"));
+    name->setHeading(true);
     name->setFontOverride(TypeScale::font(22, 800));
     name->setColorOf(TextLabel::fixed(Qt::white));
     name->setWordWrap(true);

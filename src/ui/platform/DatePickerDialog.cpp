@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace vorimo {
 
 DatePickerDialog::DatePickerDialog(const DatePickRequest& request, QWidget* parent)
@@ -110,10 +112,15 @@ void DatePickerDialog::applyTheme() {
         m_calendar->setDateTextFormat(m_calendar->maximumDate().addDays(i), outside);
         m_calendar->setDateTextFormat(m_calendar->minimumDate().addDays(-i), outside);
     }
-    for (const auto& [name, icon] : {std::pair{"qt_calendar_prevmonth", "chevron_left"},
-                                     std::pair{"qt_calendar_nextmonth", "chevron_right"}}) {
-        if (auto* button = m_calendar->findChild<QToolButton*>(QLatin1String(name)))
+    for (const auto& [name, icon, label] :
+         {std::tuple{"qt_calendar_prevmonth", "chevron_left", "Previous month"},
+          std::tuple{"qt_calendar_nextmonth", "chevron_right", "Next month"}}) {
+        if (auto* button = m_calendar->findChild<QToolButton*>(QLatin1String(name))) {
             button->setIcon(Icon::named(icon).qicon(24, onSurface));
+            // Named for screen readers: an icon alone gives them nothing to say.
+            if (button->accessibleName().isEmpty())
+                button->setAccessibleName(QLatin1String(label));
+        }
     }
     const QFont title = TypeScale::font(TextStyle::TitleSmall, 700);
     for (const char* name : {"qt_calendar_monthbutton", "qt_calendar_yearbutton"}) {

@@ -6,6 +6,7 @@
 #include "session/reporting/DetachedTask.h"
 #include "ui/frame/Overlay.h"
 #include "ui/frame/ShowOverlay.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/sheets/SaveButton.h"
@@ -31,11 +32,9 @@ ResumeSheet::ResumeSheet(ProviderContainer& container, QWidget* parent)
     const AuthState auth = container.read(authControllerProvider);
     const QString user = auth.signedIn() ? auth.signedIn()->session.user : QString();
     m_frame = new SheetFrame(QStringLiteral("Resume syncing"), message(user), Icon::named("lock_open"));
-    m_error = new TextLabel({}, TextStyle::BodyMedium);
-    m_error->setColorOf(TextLabel::error());
-    m_error->setWordWrap(true);
+    // A failure is heard as it shows.
+    m_error = new ErrorLine;
     m_error->setContentsMargins(0, 0, 0, 12);
-    m_error->hide();
     m_frame->addChild(m_error);
     m_password = new TextField(QStringLiteral("Password"));
     m_password->setLeadingIcon(Icon::named("lock_outline"));
@@ -51,6 +50,10 @@ ResumeSheet::ResumeSheet(ProviderContainer& container, QWidget* parent)
     connect(m_password, &TextField::submitted, this, &ResumeSheet::resume);
 }
 
+TextLabel* ResumeSheet::errorLabel() const {
+    return m_error->label();
+}
+
 void ResumeSheet::resume() {
     if (m_busy)
         return;
@@ -62,8 +65,7 @@ QCoro::Task<> ResumeSheet::run() {
     ProviderContainer* container = &m_container;
     m_busy = true;
     m_button->setBusy(true);
-    m_error->hide();
-    m_error->clear();
+    m_error->setMessage(QString());
     const QString password = m_password->text();
     std::exception_ptr failure;
     std::exception_ptr programmingError;
@@ -78,8 +80,7 @@ QCoro::Task<> ResumeSheet::run() {
     Overlay* overlay = self ? Overlay::of(self) : nullptr;
     if (!programmingError && overlay && overlay->isOpen()) {
         if (failure) {
-            m_error->setText(describeError(failure));
-            m_error->show();
+            m_error->setMessage(describeError(failure));
         } else {
             overlay->close(true);
         }

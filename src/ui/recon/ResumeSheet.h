@@ -10,6 +10,7 @@ namespace vorimo {
 class SaveButton;
 class SheetFrame;
 class TextField;
+class ErrorLine;
 class TextLabel;
 
 // Asks the signed-in local user for the password and signs the group's connection to its server
@@ -28,7 +29,7 @@ public:
     SheetFrame* frame() const { return m_frame; }
     TextField* passwordField() const { return m_password; }
     SaveButton* resumeButton() const { return m_button; }
-    TextLabel* errorLabel() const { return m_error; }
+    TextLabel* errorLabel() const;
     bool isBusy() const { return m_busy; }
 
     // Starts a resume unless one runs.
@@ -41,7 +42,7 @@ private:
     SheetFrame* m_frame = nullptr;
     TextField* m_password = nullptr;
     SaveButton* m_button = nullptr;
-    TextLabel* m_error = nullptr;
+    ErrorLine* m_error = nullptr;
     bool m_busy = false;
 };
 

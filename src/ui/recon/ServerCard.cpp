@@ -109,13 +109,9 @@ ServerCard::ServerCard(QWidget* parent)
     connect(m_resume, &Button::clicked, this, &ServerCard::resumeRequested);
     connect(m_check, &Button::clicked, this, &ServerCard::checkRequested);
     connect(m_sync, &Button::clicked, this, &ServerCard::syncRequested);
-    // The switch has flipped itself by the time clicked() arrives: ask for that, then show the
-    // stored value again until the store answers.
-    connect(m_switch, &Switch::clicked, this, [this] {
-        const bool wanted = m_switch->isChecked();
-        m_switch->setChecked(m_state.autoSync);
-        emit autoSyncRequested(wanted);
-    });
+    // The switch shows the stored value until the store answers: a tap asks for the other one.
+    m_switch->setTogglesOnTap(false);
+    connect(m_switch, &Switch::clicked, this, [this] { emit autoSyncRequested(!m_switch->isChecked()); });
     setState(m_state);
 }
 

@@ -79,12 +79,15 @@ bool RecordSheet::isBusy() const {
     return m_save && m_save->isBusy();
 }
 
+void RecordSheet::focusFirstProblem() {
+    FocusLanding::focusFirstInvalid(this);
+}
+
 void RecordSheet::save() {
     if (isBusy())
         return;
     if (!check()) {
-        // To the first message, where a screen reader reads it with its field.
-        FocusLanding::focusFirstInvalid(this);
+        focusFirstProblem();
         return;
     }
     m_save->setBusy(true);

@@ -70,6 +70,9 @@ protected:
     virtual bool check() = 0;
     // Sends the record through runAction.
     virtual QCoro::Task<void> send() = 0;
+    // After a refused save: focus to the first control with a message, where a screen reader
+    // reads the message with it (by default the first field with an error).
+    virtual void focusFirstProblem();
 
 private:
     static QCoro::Task<void> run(QPointer<RecordSheet> self);

@@ -76,6 +76,7 @@ void WelfareSheet::showLookups(const AsyncValue<Lookups>& value) {
         connect(chip, &Chip::clicked, this, [this, id] { choose(id); });
     }
     m_chipRow->updateGeometry();
+    describeChips();
 }
 
 void WelfareSheet::choose(qint64 id) {
@@ -83,11 +84,33 @@ void WelfareSheet::choose(qint64 id) {
     // A tap never clears the choice: every chip shows whether it is the chosen one.
     for (qsizetype i = 0; i < m_chips.size(); ++i)
         m_chips[i]->setSelected(m_chipIds[i] == id);
+    describeChips();
+}
+
+void WelfareSheet::describeChips() {
+    // The message belongs to the chips: a screen reader reads it with the one that has focus.
+    if (!m_typeError)
+        return;
+    const QString message = !m_typeId && m_typeError->isVisibleTo(this) ? m_typeError->text() : QString();
+    for (Chip* chip : std::as_const(m_chips)) {
+        if (chip->accessibleDescription() != message)
+            chip->setAccessibleDescription(message);
+    }
+}
+
+void WelfareSheet::focusFirstProblem() {
+    // The kind comes first on screen and on Tab: its chips take focus while none is chosen.
+    if (!m_typeId && !m_chips.isEmpty()) {
+        m_chips.first()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    RecordSheet::focusFirstProblem();
 }
 
 bool WelfareSheet::check() {
     const bool type = m_typeId.has_value();
     m_typeError->setVisible(!type);
+    describeChips();
     const bool amount = m_amount->validate();
     const bool description = m_description->text().trimmed().size() >= 3;
     m_description->setErrorText(description ? QString() : tr("Describe the claim"));

@@ -27,11 +27,13 @@ public:
 
 protected:
     bool check() override;
+    void focusFirstProblem() override;
     QCoro::Task<void> send() override;
 
 private:
     void showLookups(const AsyncValue<Lookups>& value);
     void choose(qint64 id);
+    void describeChips();
 
     QWidget* m_chipRow = nullptr;
     QList<Chip*> m_chips;

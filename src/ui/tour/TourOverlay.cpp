@@ -3,6 +3,8 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/FocusLanding.h"
 #include "ui/kit/IconView.h"
+#include "ui/kit/KitAccessibility.h"
+#include "ui/kit/LiveMessage.h"
 #include "ui/kit/Paragraph.h"
 #include "ui/kit/Shadow.h"
 #include "ui/kit/TextLabel.h"
@@ -10,9 +12,11 @@
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/Motion.h"
 #include "ui/theme/TypeScale.h"
+#include "ui/tour/AccessibleTourOverlay.h"
 #include "ui/tour/TourGeometry.h"
 
 #include <QApplication>
+#include <QAccessible>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,11 +33,15 @@ constexpr int kFadeMs = 260;
 const QColor kDim(0, 0, 0, static_cast<int>(0.62 * 255));
 constexpr qreal kBodyLineHeight = 1.4;
 
-// The card's surface: the scheme's surface colour, rounded by 24.
-class CardSurface final : public QWidget {
+// The card's surface: the scheme's surface colour, rounded by 24. Screen readers hear each step
+// as it appears (focus stays on "Next", so nothing else would say it).
+class CardSurface final : public LiveMessage {
 public:
     explicit CardSurface(QWidget* parent)
-        : QWidget(parent) {}
+        : LiveMessage(Tone::Notice, parent) {}
+
+    // Named by the title; a reader reads the card's texts (counter, body) after it.
+    void tell(const QString& title) { announce(title); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -54,8 +62,11 @@ TourOverlay::TourOverlay(QList<TourStep> steps, QWidget* area, std::shared_ptr<H
     , m_area(area)
     , m_haptics(std::move(haptics))
     , m_onDone(std::move(onDone)) {
+    AccessibleTourOverlay::install();
     setObjectName(QStringLiteral("tourOverlay"));
     setAccessibleName(QStringLiteral("App tour"));
+    // While the tour shows, the page below is out of a screen reader's reach.
+    KitAccessibility::setCoversPages(this, true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_NoMousePropagation);
 
@@ -105,6 +116,8 @@ TourOverlay::TourOverlay(QList<TourStep> steps, QWidget* area, std::shared_ptr<H
     showStep();
     show();
     raise();
+    // The first step is told once the card shows.
+    static_cast<CardSurface*>(m_card)->tell(m_steps[m_index].title);
     // The tour takes the keyboard from the page at once: Enter means "Next".
     QTimer::singleShot(0, m_next, [next = QPointer<Button>(m_next)] {
         if (next)
@@ -127,6 +140,7 @@ void TourOverlay::showStep() {
     m_next->setText(last ? QStringLiteral("Done") : QStringLiteral("Next"));
     m_next->setAccessibleName(m_next->text());
     relayout();
+    static_cast<CardSurface*>(m_card)->tell(step.title);
 }
 
 void TourOverlay::relayout() {
@@ -169,6 +183,7 @@ void TourOverlay::finish() {
         return;
     m_finished = true;
     m_remeasure->stop();
+    KitAccessibility::setCoversPages(this, false);
     hide();
     if (!m_before.restore(m_area) && m_area)
         FocusLanding::focusIn(m_area);

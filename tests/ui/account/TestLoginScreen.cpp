@@ -438,7 +438,8 @@ private slots:
         prepareViews();
     }
 
-    // A refused sign-in is heard: the banner is an alert named by the message, told as it shows.
+    // A refused sign-in is heard: the banner is a notification named by the message, shown to
+    // readers (what an AT-SPI reader speaks) once the events are quiet.
     void aRefusalIsAnnouncedInTheBanner() {
         RouterWorld w;
         QVERIFY(w.start());
@@ -451,11 +452,12 @@ private slots:
         s->startSignIn();
         VORIMO_TRY_VERIFY(!s->isBusy());
         QAccessibleInterface* banner = QAccessible::queryAccessibleInterface(s->banner());
-        QCOMPARE(banner->role(), QAccessible::AlertMessage);
+        QCOMPARE(banner->role(), QAccessible::Notification);
         QCOMPARE(banner->text(QAccessible::Name), QStringLiteral("Incorrect user name or password."));
-        QVERIFY(log.has(QAccessible::NameChanged, QAccessible::AlertMessage,
-                        QStringLiteral("Incorrect user name or password.")));
-        QVERIFY(log.has(QAccessible::Alert, QAccessible::AlertMessage,
+        QCOMPARE(banner->text(QAccessible::Description), QStringLiteral("Error"));
+        VORIMO_TRY_VERIFY(log.has(QAccessible::ObjectShow, QAccessible::Notification,
+                                  QStringLiteral("Incorrect user name or password.")));
+        QVERIFY(log.has(QAccessible::NameChanged, QAccessible::Notification,
                         QStringLiteral("Incorrect user name or password.")));
     }
 

@@ -50,7 +50,9 @@ void checkNothingLeaks(TextField* field, const QString& where) {
     editor->selectAll();
     QTest::keyClicks(editor, kSecret);
     QCOMPARE(field->text(), kSecret);
-    QVERIFY2(!log.ofType(QAccessible::TextInserted).isEmpty(), qPrintable(where));
+    // A field out of sight (a later step of a screen) tells readers nothing at all; one on screen
+    // tells of the typing, masked.
+    QVERIFY2(!editor->isVisible() || !log.ofType(QAccessible::TextInserted).isEmpty(), qPrintable(where));
     for (QAccessibleInterface* node :
          {QAccessible::queryAccessibleInterface(editor), QAccessible::queryAccessibleInterface(field)}) {
         QVERIFY(node);

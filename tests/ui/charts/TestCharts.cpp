@@ -189,17 +189,21 @@ private slots:
         QVERIFY(std::abs(foot.red() - 0xE8) <= 3 && std::abs(foot.green() - 0x89) <= 6);
     }
 
-    void accessibleNameAndDescriptionListTheTooltips() {
-        BarSeriesChart bars(months({1500, 2500}), QColor::fromRgba(AppColors::gold), 220,
+    // A screen reader hears a chart's figures in one line: the first, the last, the highest.
+    void accessibleDescriptionSumsTheFiguresUpInOneLine() {
+        BarSeriesChart bars(months({1500, 4000, 2500}), QColor::fromRgba(AppColors::gold), 220,
                             [](double v) { return Fmt::compact(v); });
         QCOMPARE(bars.focusPolicy(), Qt::NoFocus);
         QVERIFY(!bars.accessibleName().isEmpty());
-        QCOMPARE(bars.accessibleDescription(), QStringLiteral("Jan 2024: 1,500\nFeb 2024: 2,500"));
+        QCOMPARE(bars.accessibleDescription(),
+                 QStringLiteral("Jan 2024: 1,500 to Mar 2024: 2,500; highest Feb 2024: 4,000"));
         TrendLineChart line(months({1500}), QColor::fromRgba(AppColors::teal), 200);
         QCOMPARE(line.focusPolicy(), Qt::NoFocus);
         QCOMPARE(line.accessibleDescription(), QStringLiteral("Jan 2024: 1,500"));
         line.setPoints(months({1500, 123456}));
-        QCOMPARE(line.accessibleDescription(), QStringLiteral("Jan 2024: 1,500\nFeb 2024: 123,456"));
+        QCOMPARE(line.accessibleDescription(),
+                 QStringLiteral("Jan 2024: 1,500 to Feb 2024: 123,456; highest Feb 2024: 123,456"));
+        QVERIFY(!line.accessibleDescription().contains(QLatin1Char('\n')));
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&line);
         QVERIFY(face);
         QCOMPARE(face->text(QAccessible::Description), line.accessibleDescription());

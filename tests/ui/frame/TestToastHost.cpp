@@ -61,17 +61,19 @@ private slots:
         QCOMPARE(h->toasts().current()->label()->textFormat(), Qt::PlainText);
     }
 
-    // Screen readers hear a toast as it shows, without focus moving: a notification (an alert
-    // for an error) named by the message, and a name change and an alert event on it.
+    // Screen readers hear a toast as it shows, without focus moving: a notification named by the
+    // message (described "Error" for an error: AT-SPI readers never read an alert inside a
+    // window), shown, renamed and alerted once the events are quiet.
     void aToastIsAnnounced_data() {
         QTest::addColumn<bool>("error");
-        QTest::addColumn<int>("role");
-        QTest::newRow("confirmation") << false << int(QAccessible::Notification);
-        QTest::newRow("error") << true << int(QAccessible::AlertMessage);
+        QTest::addColumn<QString>("description");
+        QTest::newRow("confirmation") << false << QString();
+        QTest::newRow("error") << true << QStringLiteral("Error");
     }
     void aToastIsAnnounced() {
         QFETCH(bool, error);
-        QFETCH(int, role);
+        QFETCH(QString, description);
+        const int role = int(QAccessible::Notification);
         AccessibleEventLog log;
         const QString message = QStringLiteral("Contribution recorded");
         showToast(opener, message, error);
@@ -80,6 +82,7 @@ private slots:
         QAccessibleInterface* node = QAccessible::queryAccessibleInterface(toast);
         QCOMPARE(int(node->role()), role);
         QCOMPARE(node->text(QAccessible::Name), message);
+        QCOMPARE(node->text(QAccessible::Description), description);
         const auto told = [&](QAccessible::Event type) {
             for (const AccessibleEventRecord& e : log.ofType(type)) {
                 if (e.object == toast && int(e.role) == role && e.name == message)
@@ -87,6 +90,7 @@ private slots:
             }
             return false;
         };
+        VORIMO_TRY_VERIFY(told(QAccessible::ObjectShow));
         QVERIFY(told(QAccessible::NameChanged));
         QVERIFY(told(QAccessible::Alert));
         QCOMPARE(QApplication::focusWidget(), opener);

@@ -166,14 +166,14 @@ private slots:
         QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("M005"));
         QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("As on the card"));
         QVERIFY(iface->state().editable);
-        QVERIFY(!iface->state().invalid);
         field.setErrorText(QStringLiteral("Enter your member number"));
         QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("Enter your member number"));
-        QVERIFY(iface->state().invalid);
+        // Qt's invalid bit means "defunct" to an AT-SPI reader, which then drops the node.
+        QVERIFY(!iface->state().invalid);
         QVERIFY(iface->textInterface());
         QCOMPARE(iface->textInterface()->text(0, 4), QStringLiteral("M005"));
         field.setErrorText(QString());
-        QVERIFY(!iface->state().invalid);
+        QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("As on the card"));
 
         QAccessibleInterface* box = face(&field);
         QCOMPARE(box->role(), QAccessible::Grouping);
@@ -185,17 +185,16 @@ private slots:
         QCOMPARE(editable + (box->role() == QAccessible::EditableText ? 1 : 0), 1);
     }
 
-    // A new message is told on the editor: its description and its invalid state change there.
+    // A new message is told on the editor as a new description, never as an invalid state (a
+    // defunct node to an AT-SPI reader).
     void aFieldsMessageIsToldOnItsEditor() {
         TextField field(QStringLiteral("Amount"));
         test::AccessibleEventLog log;
         field.setErrorText(QStringLiteral("Enter an amount above zero"));
         QVERIFY(
             log.has(QAccessible::DescriptionChanged, QAccessible::EditableText, QStringLiteral("Amount")));
-        bool invalidTold = false;
         for (const test::AccessibleEventRecord& e : log.ofType(QAccessible::StateChanged))
-            invalidTold = invalidTold || (e.object == field.editor() && e.changed.invalid);
-        QVERIFY(invalidTold);
+            QVERIFY(!e.changed.invalid);
     }
 
     void aPasswordIsNeverReadOut() {
@@ -393,7 +392,72 @@ private slots:
 
         field.setErrorText(QStringLiteral("Choose the member"));
         QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("Choose the member"));
-        QVERIFY(iface->state().invalid);
+        QVERIFY(!iface->state().invalid);
+    }
+
+    // An AT-SPI reader says a combo box's value from its text: the choice, after a choice too.
+    // A keyboard choice with the list closed moves the reader's focus to the chosen item (the one
+    // focused node), which is what makes a reader say it; the keyboard focus stays on the box.
+    void aPickersChoiceIsItsTextAndAKeyboardChoiceIsFocusedForTheReader() {
+        QWidget window;
+        auto* field = new SelectField(QStringLiteral("Member"), &window);
+        field->setItems(
+            {{QStringLiteral("Esther Wanjiru  ·  M005"), 5}, {QStringLiteral("Kevin Omondi · M011"), 11}});
+        field->setValue(5);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window, test::waitLimitMs()));
+        field->comboBox()->setFocus();
+        QAccessibleInterface* iface = face(field->comboBox());
+        QVERIFY(iface->textInterface());
+        QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()),
+                 QStringLiteral("Esther Wanjiru · M005"));
+        QVERIFY(iface->state().focused);
+        QAccessibleInterface* kevin = iface->child(1);
+        // A closed list's choices are not on screen.
+        QVERIFY(kevin->state().invisible);
+
+        test::AccessibleEventLog log;
+        QTest::keyClick(field->comboBox(), Qt::Key_Down);
+        QCOMPARE(field->value().toInt(), 11);
+        QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("Kevin Omondi · M011"));
+        QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()),
+                 QStringLiteral("Kevin Omondi · M011"));
+        QVERIFY(log.has(QAccessible::Focus, QAccessible::ListItem, QStringLiteral("Kevin Omondi · M011")));
+        QCOMPARE(QApplication::focusWidget(), field->comboBox());
+        QVERIFY(kevin->state().focused);
+        QVERIFY(!iface->state().focused);
+        QCOMPARE(iface->focusChild(), kevin);
+        // A choice the program makes is none of the reader's business.
+        log.clear();
+        field->setValue(5);
+        QVERIFY(!log.has(QAccessible::Focus, QAccessible::ListItem, QStringLiteral("Esther Wanjiru · M005")));
+        // Leaving and coming back gives the reader's focus to the box again.
+        field->comboBox()->clearFocus();
+        field->comboBox()->setFocus();
+        QVERIFY(iface->state().focused);
+        QVERIFY(!iface->child(0)->state().focused);
+    }
+
+    // No control reports a key binding: AT-SPI reads "Space;Enter" as mnemonic and shortcut,
+    // and a reader said "Enter" after every one.
+    void noControlReportsAKeyBinding_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("button") << "button";
+        QTest::newRow("icon button") << "icon button";
+        QTest::newRow("chip") << "chip";
+        QTest::newRow("switch") << "switch";
+        QTest::newRow("list row") << "list row, tappable";
+    }
+    void noControlReportsAKeyBinding() {
+        QFETCH(QString, kind);
+        std::unique_ptr<QWidget> control = make(kind);
+        QVERIFY(control);
+        QAccessibleActionInterface* actions = face(control.get())->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(!actions->actionNames().isEmpty());
+        for (const QString& action : actions->actionNames())
+            QCOMPARE(actions->keyBindingsForAction(action), QStringList());
     }
 };
 

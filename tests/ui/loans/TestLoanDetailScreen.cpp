@@ -23,6 +23,7 @@
 #include "ui/sheets/AmountField.h"
 #include "ui/sheets/MpesaSheet.h"
 
+#include <QAccessible>
 #include <QtTest>
 
 using namespace vorimo;
@@ -156,6 +157,10 @@ private slots:
         VORIMO_TRY_VERIFY(bodyOf(screen));
         LoanDetailBody* body = bodyOf(screen);
         QCOMPARE(screen->topBar()->title(), QStringLiteral("L1"));
+        // A screen reader's heading says whose loan it is.
+        QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(screen->topBar()->titleLabel());
+        QCOMPARE(heading->role(), QAccessible::Heading);
+        QCOMPARE(heading->text(QAccessible::Name), QStringLiteral("L1, Jane Wanjiku Doe"));
         QCOMPARE(body->header()->hero()->labelLabel()->text(), QStringLiteral("Balance"));
         QCOMPARE(body->header()->hero()->valueLabel()->text(), kes(4850));
         QVERIFY(body->minimumCard());

@@ -26,6 +26,7 @@
 #include "ui/views/ErrorState.h"
 #include "ui/views/InitialsAvatar.h"
 
+#include <QAccessible>
 #include <QPointer>
 #include <QScrollBar>
 #include <QtTest>
@@ -349,6 +350,13 @@ private slots:
         QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
         QVERIFY(await(w.harness->container().future(lookupsProvider)).ok());
         QVERIFY(w.open(w.idOf(QStringLiteral("M002"))));
+        // A screen reader finds the record by its heading, the member's name.
+        auto* name = w.screen->findChild<TextLabel*>(QStringLiteral("memberName"));
+        QVERIFY(name);
+        QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(name);
+        QCOMPARE(heading->role(), QAccessible::Heading);
+        QVERIFY2(heading->text(QAccessible::Name).contains(QStringLiteral("Peter Otieno")),
+                 qPrintable(heading->text(QAccessible::Name)));
         QVERIFY(w.harness->tap(QStringLiteral("Record savings")));
         QVERIFY(waitUntil([&] { return w.harness->topOverlay() != nullptr; }));
         ScreenHarness::settle();

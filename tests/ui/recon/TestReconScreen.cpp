@@ -2,6 +2,7 @@
 
 #include "support/WaitLimit.h"
 #include "support/session/NetworkQuiet.h"
+#include "support/ui/AccessibleEventLog.h"
 #include "support/ui/RouterWorld.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TopBar.h"
@@ -334,6 +335,7 @@ private slots:
         Switch* toggle = world.screen->serverCard()->autoSyncSwitch();
         QCOMPARE(toggle->isChecked(), stored);
         world.h().world().prefs->setFailWrites(failWrites);
+        AccessibleEventLog log;
         click(toggle);
         if (failWrites) {
             QVERIFY(world.toasted(0));
@@ -344,6 +346,12 @@ private slots:
         VORIMO_TRY_COMPARE(world.exports(), syncs * 2);
         VORIMO_TRY_VERIFY(!world.container().read(autoSyncProvider).running);
         QCOMPARE(world.exports(), syncs * 2);
+        // A screen reader hears one change of the switch per toggle (none when nothing changed),
+        // never a flip, a flip back and the stored value.
+        int checkedChanges = 0;
+        for (const AccessibleEventRecord& e : log.ofType(QAccessible::StateChanged))
+            checkedChanges += e.object == toggle && e.changed.checked ? 1 : 0;
+        QCOMPARE(checkedChanges, stored != nowStored ? 1 : 0);
     }
 
     void screenshots() {

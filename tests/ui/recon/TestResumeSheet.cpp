@@ -6,6 +6,7 @@
 #include "session/sync/AutoSyncController.h"
 #include "support/WaitLimit.h"
 #include "support/session/NetworkQuiet.h"
+#include "support/ui/AccessibleEventLog.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/frame/Overlay.h"
 #include "ui/kit/TextField.h"
@@ -141,10 +142,14 @@ private slots:
         ResumeSheet* sheet = u.openSheet();
         QVERIFY(sheet);
         QTest::keyClicks(sheet->passwordField()->editor(), "bad");
+        AccessibleEventLog log;
         QTest::mouseClick(sheet->resumeButton()->button(), Qt::LeftButton);
         VORIMO_TRY_VERIFY(sheet->errorLabel()->isVisible());
         VORIMO_TRY_VERIFY(!sheet->isBusy());
         QCOMPARE(sheet->errorLabel()->text(), QString("Wrong login or password."));
+        // A screen reader hears the failure as it shows: a notification named by it.
+        VORIMO_TRY_VERIFY(log.has(QAccessible::ObjectShow, QAccessible::Notification,
+                                  QStringLiteral("Wrong login or password.")));
         QCOMPARE(sheet->passwordField()->text(), QString("bad"));
         QCOMPARE(u.world->h().overlays().size(), 1);
         QCOMPARE(u.world->h().toastLog().size(), 0);

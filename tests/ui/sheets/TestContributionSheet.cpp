@@ -418,8 +418,8 @@ private slots:
     }
 
     // After a refused save focus is on the first field with a message, and a screen reader
-    // reads the message there: the field's description, its state invalid. The sheet is a modal
-    // dialog named by its title.
+    // reads the message there: the field's description (never Qt's invalid bit, a defunct node to
+    // an AT-SPI reader). The sheet is a modal dialog named by its title.
     void aRefusedSaveLeavesTheMessageOnTheFocusedField() {
         SheetWorld w;
         QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
@@ -435,12 +435,12 @@ private slots:
         QAccessibleInterface* member = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
         QCOMPARE(member->text(QAccessible::Name), QStringLiteral("Member"));
         QCOMPARE(member->text(QAccessible::Description), QStringLiteral("Choose the member"));
-        QVERIFY(member->state().invalid);
+        QVERIFY(!member->state().invalid);
         QAccessibleInterface* amount =
             QAccessible::queryAccessibleInterface(sheet->amountField()->field()->editor());
         QCOMPARE(amount->role(), QAccessible::EditableText);
         QCOMPARE(amount->text(QAccessible::Description), QStringLiteral("Enter an amount above zero"));
-        QVERIFY(amount->state().invalid);
+        QVERIFY(!amount->state().invalid);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "ui/sheets/SaveButton.h"
 #include "ui/sheets/WelfareSheet.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -109,6 +110,28 @@ private slots:
         sheet->save();
         QVERIFY(!sheet->typeError()->isVisible());
         QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount above zero"));
+    }
+
+    // The kind's message belongs to its chips: a refused save without one puts focus on the first
+    // chip, where a screen reader reads the message as the chip's description.
+    void aRefusedSaveWithoutAKindFocusesTheChipsWithTheMessage() {
+        SheetWorld w(SheetWorldOptions::with(welfareTypes));
+        QVERIFY(w.signInLoaded(QStringLiteral("M001")));
+        auto* sheet = w.open<WelfareSheet>(showWelfareClaimSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        VORIMO_TRY_COMPARE(sheet->typeChips().size(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), sheet->amountField()->field()->editor());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2500"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(sheet->typeError()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), sheet->typeChips().at(0));
+        QAccessibleInterface* chip = QAccessible::queryAccessibleInterface(sheet->typeChips().at(0));
+        QCOMPARE(chip->text(QAccessible::Description), QStringLiteral("Choose what the claim is for"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(chip->text(QAccessible::Description), QString());
     }
 
     void keyboardAloneSendsAClaim() {

@@ -4,7 +4,9 @@
 #include "support/GroupFixture.h"
 #include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
+#include "support/ui/AccessibleEventLog.h"
 #include "support/ui/ScreenHarness.h"
+#include "ui/frame/AppFrame.h"
 #include "ui/frame/ShowOverlay.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Paragraph.h"
@@ -15,9 +17,11 @@
 #include "ui/tour/TourLauncher.h"
 #include "ui/tour/TourOverlay.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -288,6 +292,45 @@ private slots:
         QVERIFY(!AppTour::isShowing());
         QCOMPARE(QApplication::focusWidget(), before);
         QVERIFY(before->isVisible());
+    }
+
+    // A screen reader meets the tour as a modal dialog named "App tour", with the page below out
+    // of reach, and hears each step's title and text as the step appears.
+    void theTourIsANamedModalDialogThatTellsEachStep() {
+        TourWorld w;
+        QVERIFY(w.signIn());
+        AccessibleEventLog log;
+        w.show();
+        QVERIFY(w.tourShown());
+        TourOverlay* overlay = AppTour::overlay();
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(overlay);
+        QCOMPARE(dialog->role(), QAccessible::Dialog);
+        QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("App tour"));
+        QVERIFY(dialog->state().modal);
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w.harness->frame());
+        const auto reachesPages = [&] {
+            for (int i = 0; i < window->childCount(); ++i) {
+                if (window->child(i)->object() == static_cast<QObject*>(w.harness->frame().pages()))
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(!reachesPages());
+        // Told as a notification named by the title, over the card that holds the step's text.
+        const auto told = [&](const QString& title, const QString& body) {
+            QAccessibleInterface* text = QAccessible::queryAccessibleInterface(overlay->body());
+            for (const AccessibleEventRecord& e : log.ofType(QAccessible::ObjectShow)) {
+                if (e.role == QAccessible::Notification && e.name == title && e.object == overlay->card() &&
+                    text && text->text(QAccessible::Name) == body)
+                    return true;
+            }
+            return false;
+        };
+        VORIMO_TRY_VERIFY(told(QStringLiteral("Step 1"), QStringLiteral("Body 1")));
+        overlay->next();
+        VORIMO_TRY_VERIFY(told(QStringLiteral("Step 2"), QStringLiteral("Body 2")));
+        overlay->skip();
+        QVERIFY(reachesPages());
     }
 
     void oneStepSaysDoneAndOneOfOne() {
