@@ -15,8 +15,8 @@
 #include "ui/tour/AccessibleTourOverlay.h"
 #include "ui/tour/TourGeometry.h"
 
-#include <QApplication>
 #include <QAccessible>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
