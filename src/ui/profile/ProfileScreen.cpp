@@ -10,6 +10,7 @@
 #include "session/settings/AppSettingsController.h"
 #include "ui/blocks/Entrance.h"
 #include "ui/frame/ShowToast.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/IconView.h"
 #include "ui/kit/ListRow.h"
