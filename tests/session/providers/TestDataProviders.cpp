@@ -180,7 +180,15 @@ private slots:
     }
 
     // A bump of the data version reloads the same session: what is shown stays while it fetches.
+    // A reload of the same session (a sync's bump, or a refreshed description of the same user:
+    // rights gained or lost) keeps what is shown while it fetches, so work on screen survives it.
+    void aBumpKeepsWhatIsShownWhileItFetches_data() {
+        QTest::addColumn<bool>("refreshedProfile");
+        QTest::newRow("a bump") << false;
+        QTest::newRow("a refreshed profile") << true;
+    }
     void aBumpKeepsWhatIsShownWhileItFetches() {
+        QFETCH(bool, refreshedProfile);
         SessionFixture f;
         QVERIFY(signInOnServer(f, true));
         f.server.on("GET", "/v1/settings/lookups", FakeReply::success(Json::object()));
@@ -188,7 +196,12 @@ private slots:
         QVERIFY(waitUntil([&] { return f.container->read(lookupsProvider).hasValue(); }));
 
         f.server.neverAnswer("GET", "/v1/settings/lookups");
-        f.container->notifier(dataVersionProvider).bump();
+        if (refreshedProfile) {
+            f.server.on("GET", "/v1/auth/me", FakeReply::success(meJson("ann@acme.group", false)));
+            QVERIFY(await(f.auth().refreshProfile()).ok());
+        } else {
+            f.container->notifier(dataVersionProvider).bump();
+        }
         QVERIFY(waitUntil([&] { return requestsTo(f.server, "/v1/settings/lookups") == 2; }));
         const AsyncValue<Lookups> now = f.container->read(lookupsProvider);
         QVERIFY(now.isLoading());
