@@ -1,6 +1,6 @@
 #include "support/AwaitTask.h"
-#include "support/CountingRepository.h"
 #include "support/WaitLimit.h"
+#include "support/session/CountedRepository.h"
 #include "support/ui/RoutedWorld.h"
 
 #include "data/models/PaymentPurpose.h"
@@ -469,16 +469,10 @@ private slots:
         calls->broken << QStringLiteral("rollOver");
         RoutedWorldOptions options = onBasicGroup(
             [](GroupFixture& g) { g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 351); });
-        options.overrides.push_back(
-            repositoryProvider.overrideWith([calls](Ref& ref) -> std::shared_ptr<ChamaRepository> {
-                return std::make_shared<CountingRepository>(buildRepository(ref), calls);
-            }));
+        options.overrides.push_back(countedRepository(calls));
         RoutedWorld w(std::move(options));
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
-        ErrorReporter::resetForTests();
-        const auto forget = qScopeGuard([] { ErrorReporter::resetForTests(); });
-        ErrorReporter::setServerUrl(w.h().server().baseUrl());
-        ErrorReporter::setToken(QStringLiteral("tok-report"));
+        const ReportsToServer reports(w.h().server().baseUrl());
         const qint64 id = w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"));
         w.go(QStringLiteral("/money?tab=loans"));
         w.push(QStringLiteral("/loan/") + QString::number(id));

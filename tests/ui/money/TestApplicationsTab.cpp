@@ -1,5 +1,5 @@
-#include "support/CountingRepository.h"
 #include "support/WaitLimit.h"
+#include "support/session/CountedRepository.h"
 #include "support/session/NetworkQuiet.h"
 #include "support/ui/RoutedWorld.h"
 
@@ -263,16 +263,10 @@ private slots:
         auto calls = std::make_shared<RepositoryCalls>();
         calls->broken << broken;
         RoutedWorldOptions options = onBusyGroup();
-        options.overrides.push_back(
-            repositoryProvider.overrideWith([calls](Ref& ref) -> std::shared_ptr<ChamaRepository> {
-                return std::make_shared<CountingRepository>(buildRepository(ref), calls);
-            }));
+        options.overrides.push_back(countedRepository(calls));
         RoutedWorld w(std::move(options));
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
-        ErrorReporter::resetForTests();
-        const auto forget = qScopeGuard([] { ErrorReporter::resetForTests(); });
-        ErrorReporter::setServerUrl(w.h().server().baseUrl());
-        ErrorReporter::setToken(QStringLiteral("tok-report"));
+        const ReportsToServer reports(w.h().server().baseUrl());
         w.go(QStringLiteral("/money?tab=applications"));
         ApplicationsTab* tab = applicationsOf(w);
         QVERIFY(tab);

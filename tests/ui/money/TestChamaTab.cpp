@@ -1,5 +1,6 @@
-#include "support/CountingRepository.h"
 #include "support/WaitLimit.h"
+#include "support/session/CountedRepository.h"
+#include "support/ui/ChamaTabOf.h"
 #include "support/ui/RoutedWorld.h"
 
 #include "session/providers/RepositoryProvider.h"
@@ -26,15 +27,6 @@ using namespace vorimo;
 using namespace vorimo::test;
 
 namespace {
-
-ChamaTab* chamaOf(RoutedWorld& w) {
-    auto* screen = w.branch<MoneyScreen>(2);
-    auto* officer = screen ? qobject_cast<OfficerMoney*>(screen->face()) : nullptr;
-    auto* tab = officer ? qobject_cast<ChamaTab*>(officer->page(2)) : nullptr;
-    if (tab && !waitUntil([tab] { return tab->body()->showing() == AsyncViewBase::Showing::Data; }))
-        return nullptr;
-    return tab;
-}
 
 // The payout rows on screen, planned ones first; none without a tab.
 QList<PayoutTile*> tilesOf(ChamaTab* tab) {
@@ -133,7 +125,7 @@ private slots:
         RoutedWorld w(onBasicGroup([](GroupFixture& g) { g.payout(QStringLiteral("M001"), 1500, false); }));
         QVERIFY(w.signIn(QStringLiteral("chair")));
         w.go(QStringLiteral("/money?tab=chama"));
-        ChamaTab* tab = chamaOf(w);
+        ChamaTab* tab = chamaTabOf(w);
         QVERIFY(tab);
         QVERIFY(!tab->canManage());
         QVERIFY(w.h().find(QStringLiteral("Nobody is scheduled yet.")));
@@ -151,7 +143,7 @@ private slots:
         RoutedWorld w(onBasicGroup());
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
         w.go(QStringLiteral("/money?tab=chama"));
-        ChamaTab* tab = chamaOf(w);
+        ChamaTab* tab = chamaTabOf(w);
         QVERIFY(tab && tab->canManage());
         QVERIFY(w.h().find(ChamaTab::noneScheduledText(true)));
         QVERIFY(w.h().find(QStringLiteral("Next winner")));
@@ -181,7 +173,7 @@ private slots:
         RoutedWorld w(onBasicGroup(planned));
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
         w.go(QStringLiteral("/money?tab=chama"));
-        ChamaTab* tab = chamaOf(w);
+        ChamaTab* tab = chamaTabOf(w);
         QVERIFY(tab);
         const QList<PayoutTile*> tiles = tilesOf(tab);
         QCOMPARE(tiles.size(), 4);
@@ -214,7 +206,7 @@ private slots:
         RoutedWorld w(onBasicGroup(planned));
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
         w.go(QStringLiteral("/money?tab=chama"));
-        ChamaTab* tab = chamaOf(w);
+        ChamaTab* tab = chamaTabOf(w);
         QVERIFY(tab);
         QVERIFY(tapRow(tab, 0));
         VORIMO_TRY_VERIFY(w.h().topOverlay());
@@ -229,8 +221,8 @@ private slots:
         QCOMPARE(row.value(QStringLiteral("status")).toString(), QStringLiteral("Paid"));
         QVERIFY(!row.value(QStringLiteral("paidOn")).isNull());
         // The tab reloads: two turns left.
-        VORIMO_TRY_COMPARE(tilesOf(chamaOf(w)).size(), 4);
-        VORIMO_TRY_COMPARE(markAt(chamaOf(w), 1), QStringLiteral("2"));
+        VORIMO_TRY_COMPARE(tilesOf(chamaTabOf(w)).size(), 4);
+        VORIMO_TRY_COMPARE(markAt(chamaTabOf(w), 1), QStringLiteral("2"));
         QVERIFY(!tab->isActing());
     }
 
@@ -240,18 +232,12 @@ private slots:
         auto calls = std::make_shared<RepositoryCalls>();
         calls->broken << QStringLiteral("payPayout");
         RoutedWorldOptions options = onBasicGroup(planned);
-        options.overrides.push_back(
-            repositoryProvider.overrideWith([calls](Ref& ref) -> std::shared_ptr<ChamaRepository> {
-                return std::make_shared<CountingRepository>(buildRepository(ref), calls);
-            }));
+        options.overrides.push_back(countedRepository(calls));
         RoutedWorld w(std::move(options));
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
-        ErrorReporter::resetForTests();
-        const auto forget = qScopeGuard([] { ErrorReporter::resetForTests(); });
-        ErrorReporter::setServerUrl(w.h().server().baseUrl());
-        ErrorReporter::setToken(QStringLiteral("tok-report"));
+        const ReportsToServer reports(w.h().server().baseUrl());
         w.go(QStringLiteral("/money?tab=chama"));
-        ChamaTab* tab = chamaOf(w);
+        ChamaTab* tab = chamaTabOf(w);
         QVERIFY(tab);
         QVERIFY(tapRow(tab, 0));
         VORIMO_TRY_VERIFY(w.h().topOverlay());
@@ -270,7 +256,7 @@ private slots:
         RoutedWorld w(onBasicGroup(planned));
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
         w.go(QStringLiteral("/money?tab=chama"));
-        ChamaTab* tab = chamaOf(w);
+        ChamaTab* tab = chamaTabOf(w);
         QVERIFY(tab);
         QVERIFY(tapRow(tab, 1));
         VORIMO_TRY_VERIFY(w.h().topOverlay());
@@ -300,7 +286,7 @@ private slots:
         RoutedWorld w(onBasicGroup(planned));
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
         w.go(QStringLiteral("/money?tab=chama"));
-        ChamaTab* tab = chamaOf(w);
+        ChamaTab* tab = chamaTabOf(w);
         QVERIFY(tab);
         QVERIFY(tapRow(tab, 1));
         VORIMO_TRY_VERIFY(w.h().topOverlay());
@@ -327,7 +313,7 @@ private slots:
         RoutedWorld w(onBasicGroup(planned));
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
         w.go(QStringLiteral("/money?tab=chama"));
-        ChamaTab* tab = chamaOf(w);
+        ChamaTab* tab = chamaTabOf(w);
         QVERIFY(tab);
         QVERIFY(tapRow(tab, 3));
         VORIMO_TRY_VERIFY(w.h().topOverlay());

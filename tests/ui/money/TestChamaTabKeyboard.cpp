@@ -1,4 +1,5 @@
 #include "support/WaitLimit.h"
+#include "support/ui/ChamaTabOf.h"
 #include "support/ui/RoutedWorld.h"
 
 #include "ui/blocks/AsyncView.h"
@@ -18,15 +19,6 @@ using namespace vorimo;
 using namespace vorimo::test;
 
 namespace {
-
-ChamaTab* chamaKeyboardTab(RoutedWorld& w) {
-    auto* screen = w.branch<MoneyScreen>(2);
-    auto* officer = screen ? qobject_cast<OfficerMoney*>(screen->face()) : nullptr;
-    auto* tab = officer ? qobject_cast<ChamaTab*>(officer->page(2)) : nullptr;
-    if (tab && !waitUntil([tab] { return tab->body()->showing() == AsyncViewBase::Showing::Data; }))
-        return nullptr;
-    return tab;
-}
 
 // The payout tile holding the focus; null when focus is elsewhere.
 PayoutTile* focusedPayoutTile() {
@@ -95,7 +87,7 @@ private slots:
         RoutedWorld w(onBasicGroup(plannedAndMany));
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
         w.go(QStringLiteral("/money?tab=chama"));
-        ChamaTab* tab = chamaKeyboardTab(w);
+        ChamaTab* tab = chamaTabOf(w);
         QVERIFY(tab);
         LazyColumn* payouts = chamaList(tab, 1);
         QVERIFY(payouts);
@@ -118,7 +110,7 @@ private slots:
         RoutedWorld w(onBasicGroup(plannedAndMany));
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
         w.go(QStringLiteral("/money?tab=chama"));
-        ChamaTab* tab = chamaKeyboardTab(w);
+        ChamaTab* tab = chamaTabOf(w);
         QVERIFY(tab);
         LazyColumn* scheduled = chamaList(tab, 0);
         QVERIFY(scheduled);
