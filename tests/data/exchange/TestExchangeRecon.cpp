@@ -183,7 +183,8 @@ private slots:
         const Json there = reconDocument(R"({"members": [{"memberNumber": "M001"}], "contributions": [
             {"code": "C7", "memberNumber": "M001", "amount": 300, "paidOn": "2025-02-20", "status": "Paid"}]})");
 
-        const ReconSection& savings = section(Exchange::recon(*m_store, there, m_clock), "Savings");
+        const ReconReport report = Exchange::recon(*m_store, there, m_clock);
+        const ReconSection& savings = section(report, "Savings");
         QCOMPARE(savings.hereCount, 1);
         QCOMPARE(savings.thereCount, 1);
         QCOMPARE(savings.inBoth, 1);
