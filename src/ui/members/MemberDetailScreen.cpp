@@ -28,6 +28,7 @@
 #include "ui/sheets/ContributionSheet.h"
 #include "ui/sheets/MpesaSheet.h"
 #include "ui/sheets/RolesSheet.h"
+#include "ui/sheets/RuleText.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/AppColors.h"
 #include "ui/theme/AppTheme.h"
@@ -222,18 +223,7 @@ QString MemberDetailScreen::loanLimitMessage(const Member& member, const std::op
     if (!member.loanLimit)
         return QStringLiteral("The group sets no limit on what ") + member.fullName +
                QStringLiteral(" can borrow.");
-    // Without the group's multiplier (rules not loaded, failed, or none set) no figure is stated:
-    // "twice" would be a guess.
-    const double multiplier = rules ? rules->loanToSavingsMultiplier : 0.0;
-    QString times;
-    if (!(multiplier > 0) || !std::isfinite(multiplier))
-        times = QStringLiteral("a multiple of");
-    else if (multiplier == 1.0)
-        times = QStringLiteral("once");
-    else if (multiplier == 2.0)
-        times = QStringLiteral("twice");
-    else
-        times = multiplierText(multiplier) + QStringLiteral(" times");
+    const QString times = RuleText::savingsMultiple(rules);
     return QStringLiteral("Loan limit: ") + times + QLatin1Char(' ') + member.fullName +
            QStringLiteral("\u2019s savings, less what they owe.").replace(QChar(0x2019), QLatin1Char('\''));
 }

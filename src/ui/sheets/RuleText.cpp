@@ -17,8 +17,11 @@ QString RuleText::minimumRepayment(const std::optional<Rules>& rules) {
 
 QString RuleText::savingsMultiple(const std::optional<Rules>& rules) {
     const double times = rules ? rules->loanToSavingsMultiplier : 0.0;
-    // A group without a multiplier of its own lends at the usual twice.
-    if (!std::isfinite(times) || times <= 0 || money::same(times, 2.0))
+    // Without the group's multiplier (rules not loaded, or none set) no figure is stated: "twice"
+    // would be a guess.
+    if (!std::isfinite(times) || times <= 0)
+        return QStringLiteral("a multiple of");
+    if (money::same(times, 2.0))
         return QStringLiteral("twice");
     if (money::same(times, 1.0))
         return QStringLiteral("once");

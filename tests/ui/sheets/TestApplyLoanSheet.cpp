@@ -137,7 +137,7 @@ private slots:
             QCOMPARE(purposeTop, sliderBottom);
     }
 
-    // The limit's sentence states the group's multiplier; "twice" until it is known.
+    // The limit's sentence states the group's multiplier, and no figure while the group sets none.
     void theLimitStatesTheGroupsMultiplier_data() {
         QTest::addColumn<double>("multiplier");
         QTest::addColumn<QString>("text");
@@ -153,8 +153,8 @@ private slots:
                                     "owe).");
         QTest::newRow("not set") << 0.0
                                  << QStringLiteral(
-                                        "You can borrow up to KES 10,000 (twice your savings, less what you "
-                                        "owe).");
+                                        "You can borrow up to KES 10,000 (a multiple of your savings, less "
+                                        "what you owe).");
     }
     void theLimitStatesTheGroupsMultiplier() {
         QFETCH(double, multiplier);
