@@ -54,6 +54,8 @@ private slots:
                                       << "Record savings";
         QTest::newRow("home") << "/home"
                               << "Record savings";
+        QTest::newRow("member's record") << "/member/3"
+                                         << "Record savings";
     }
     void aSavesReloadIsQuietAndItsOutcomeComesLast() {
         QFETCH(QString, location);
@@ -65,14 +67,20 @@ private slots:
         for (const QString& visit : {QStringLiteral("/members"), QStringLiteral("/money"),
                                      QStringLiteral("/group"), QStringLiteral("/home")})
             w.go(visit);
-        w.go(location);
+        if (location.startsWith(QStringLiteral("/member/"))) {
+            w.go(QStringLiteral("/members"));
+            w.push(location);
+        } else {
+            w.go(location);
+        }
         AccessibleEventLog log;
         QVERIFY(w.h().tap(opener));
         VORIMO_TRY_VERIFY(w.h().topOverlay());
         auto* sheet = qobject_cast<ContributionSheet*>(w.h().topOverlay()->content());
         QVERIFY(sheet);
         ScreenHarness::settle(10);
-        sheet->memberField()->choose(1);
+        if (!sheet->memberField()->value().isValid())
+            sheet->memberField()->choose(1);
         sheet->amountField()->setText(QStringLiteral("1500"));
 
         log.clear();
@@ -88,9 +96,10 @@ private slots:
         qInfo("%lld events, announced at %lld: %s", qlonglong(events.size()), qlonglong(heard),
               qPrintable(saveHeardHistogram(events)));
         // The reload sent 570 to 890 events (a page hidden behind the screen told of every widget it
-        // rebuilt, every hidden widget of its hiding); what is left is the visible page's own old
-        // widgets going.
-        QVERIFY2(events.size() <= 250, qPrintable(saveHeardHistogram(events)));
+        // rebuilt, every hidden widget of its hiding), then 160 to 205 (the page on screen told of
+        // each widget of its new body); now its new body is told by its top, and what is left is
+        // the rows its list builds one by one (about 20 to 25 in all).
+        QVERIFY2(events.size() <= 60, qPrintable(saveHeardHistogram(events)));
         // Nothing from the reload comes after the announcement: only the toast's own events.
         for (qsizetype i = heard + 1; i < events.size(); ++i)
             QVERIFY2(qobject_cast<Toast*>(events[i].object.data()) ||
