@@ -89,6 +89,10 @@ QAccessibleInterface* kitInterface(const QString& className, QObject* object) {
     return nullptr;
 }
 
+// Qt's accessible widgets leave a child of this name out of their children: it marks the rubber
+// bands and other pieces of its own that are no node for a reader.
+constexpr const char* kLeftOutName = "qt_rubberband";
+
 QAccessible::UpdateHandler g_next = nullptr;
 bool g_forwarding = false;
 
@@ -233,7 +237,7 @@ void screenEvent(QAccessibleEvent* event) {
     // path, "siis(so)"), and it came once per child: it reaches no reader, so none is sent.
     if (event->type() == QAccessible::ObjectReorder)
         return;
-    if (outOfSight(event))
+    if (outOfSight(event) || KitAccessibility::isLeftOut(event->object()))
         return;
     if (heldForAnnouncement(event)) {
         if (event->type() == QAccessible::ObjectShow)
@@ -329,6 +333,15 @@ QString KitAccessibility::oneLine(const QString& text) {
     QString joined = text;
     joined.replace(QStringLiteral("-\n"), QStringLiteral("-"));
     return joined.simplified();
+}
+
+void KitAccessibility::leaveOutOfTree(QWidget* widget) {
+    if (widget)
+        widget->setObjectName(QString::fromLatin1(kLeftOutName));
+}
+
+bool KitAccessibility::isLeftOut(const QObject* object) {
+    return object && object->isWidgetType() && object->objectName() == QLatin1String(kLeftOutName);
 }
 
 void KitAccessibility::refresh(QObject* object) {
