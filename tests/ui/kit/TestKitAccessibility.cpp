@@ -439,6 +439,29 @@ private slots:
         QVERIFY(!iface->child(0)->state().focused);
     }
 
+    // A picker's choices are on screen only while its list is open: a reader walking the window
+    // does not meet the choices of a closed picker as if they showed.
+    void aPickersChoicesShowOnlyWhileItsListIsOpen() {
+        QWidget window;
+        auto* field = new SelectField(QStringLiteral("Month"), &window);
+        field->setItems({{QStringLiteral("March 2026"), 3}, {QStringLiteral("April 2026"), 4}});
+        field->setValue(3);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window, test::waitLimitMs()));
+        QAccessibleInterface* april = face(field->comboBox())->child(1);
+        QVERIFY(april);
+        QVERIFY(april->state().invisible);
+        QVERIFY(april->state().offscreen);
+        field->comboBox()->showPopup();
+        VORIMO_TRY_VERIFY(field->comboBox()->view()->isVisible());
+        QVERIFY(!april->state().invisible);
+        QVERIFY(!april->state().offscreen);
+        field->comboBox()->hidePopup();
+        VORIMO_TRY_VERIFY(!field->comboBox()->view()->isVisible());
+        QVERIFY(april->state().invisible);
+        QVERIFY(april->state().offscreen);
+    }
+
     // Qt tells of every widget of a subtree it shows, leaves first: a page rebuilt on screen
     // sent hundreds of shows. A subtree shown at once is told by its top alone, before what
     // follows it (the focus on one of its controls); a widget shown later is told by itself.
