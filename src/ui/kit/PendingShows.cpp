@@ -22,9 +22,10 @@ void PendingShows::hold(QWidget* widget, Send send) {
     if (!widget || !send)
         return;
     g_send = send;
-    g_held.removeIf([widget](const QPointer<QWidget>& held) {
-        return !held || held == widget || widget->isAncestorOf(held);
-    });
+    // Qt shows a subtree depth first and each widget after its children: the shows under this
+    // one are the last ones held.
+    while (!g_held.isEmpty() && (!g_held.last() || widget->isAncestorOf(g_held.last())))
+        g_held.removeLast();
     g_held.append(widget);
     if (!g_flushQueued && QCoreApplication::instance()) {
         g_flushQueued = true;
