@@ -16,7 +16,8 @@ namespace vorimo {
 // the rotation wheel's members.
 //
 // Every accessibility event passes a screen first: a line edit that hides its text (a password)
-// sends only masking characters in its text events, so no bridge ever carries a hidden password.
+// sends only masking characters in its text events, so no bridge ever carries a hidden password;
+// widgets out of sight send nothing, and a subtree hidden or shown at once is told by its top.
 class KitAccessibility final {
 public:
     KitAccessibility() = delete;
