@@ -12,6 +12,7 @@
 #include "ui/kit/HiddenText.h"
 #include "ui/kit/LineLabel.h"
 #include "ui/kit/LiveMessage.h"
+#include "ui/kit/PendingShows.h"
 #include "ui/kit/SelectField.h"
 #include "ui/kit/TapSurface.h"
 #include "ui/kit/TextField.h"
@@ -87,6 +88,10 @@ QAccessibleInterface* kitInterface(const QString& className, QObject* object) {
     }
     return nullptr;
 }
+
+// Qt's accessible widgets leave a child of this name out of their children: it marks the rubber
+// bands and other pieces of its own that are no node for a reader.
+constexpr const char* kLeftOutName = "qt_rubberband";
 
 QAccessible::UpdateHandler g_next = nullptr;
 bool g_forwarding = false;
@@ -177,9 +182,9 @@ bool screenCalendarDays(QAccessibleEvent* event) {
 // An event about a widget no one can see (a page of a branch out of sight, rows being built
 // for a list): a reload rebuilds such pages, and their hundreds of events made screen readers
 // drop what waited, the save's announcement among it. Their state is read afresh when they
-// show. Of a hidden or destroyed subtree only its top is told (Qt tells of every widget in it);
-// a focus change always goes out. Only while no window shows at all (a widget tested alone) is
-// every event told.
+// show. Of a hidden or destroyed subtree only its top is told (Qt tells of every widget in it),
+// and so of a shown one (PendingShows); a focus change always goes out. Only while no window shows at all (a
+// widget tested alone) is every event told.
 bool outOfSight(const QAccessibleEvent* event) {
     const auto* widget = qobject_cast<const QWidget*>(event->object());
     if (!widget || event->type() == QAccessible::Focus)
@@ -207,13 +212,8 @@ bool heldForAnnouncement(const QAccessibleEvent* event) {
            qobject_cast<const LiveMessage*>(event->object());
 }
 
-void screenEvent(QAccessibleEvent* event) {
-    // Libatspi rejects Qt 6.4's children-changed signal for a reorder (its child as a bare
-    // path, "siis(so)"), and it came once per child: it reaches no reader, so none is sent.
-    if (event->type() == QAccessible::ObjectReorder)
-        return;
-    if (outOfSight(event) || heldForAnnouncement(event))
-        return;
+// What passes the screen, in the order it passed.
+void deliver(QAccessibleEvent* event) {
     AnnouncementQueue::noteEvent(event->type());
     const auto* editor = qobject_cast<const QLineEdit*>(event->object());
     if (editor && HiddenText::isHidden(editor)) {
@@ -223,6 +223,34 @@ void screenEvent(QAccessibleEvent* event) {
     if (screenCalendarDays(event))
         return;
     forward(event);
+}
+
+// A widget's own show, which may wait for its subtree's top (an announcement's goes out at once).
+QWidget* holdableShow(const QAccessibleEvent* event) {
+    if (event->type() != QAccessible::ObjectShow || event->child() >= 0 || AnnouncementQueue::isFlushing())
+        return nullptr;
+    return qobject_cast<QWidget*>(event->object());
+}
+
+void screenEvent(QAccessibleEvent* event) {
+    // Libatspi rejects Qt 6.4's children-changed signal for a reorder (its child as a bare
+    // path, "siis(so)"), and it came once per child: it reaches no reader, so none is sent.
+    if (event->type() == QAccessible::ObjectReorder)
+        return;
+    if (outOfSight(event) || KitAccessibility::isLeftOut(event->object()))
+        return;
+    if (heldForAnnouncement(event)) {
+        if (event->type() == QAccessible::ObjectShow)
+            PendingShows::dropUnder(qobject_cast<QWidget*>(event->object()));
+        return;
+    }
+    if (QWidget* shown = holdableShow(event)) {
+        PendingShows::hold(shown, &deliver);
+        return;
+    }
+    // The shows held so far come before what follows them.
+    PendingShows::flush();
+    deliver(event);
 }
 
 void sendState(QObject* object, const QAccessible::State& changed) {
@@ -305,6 +333,15 @@ QString KitAccessibility::oneLine(const QString& text) {
     QString joined = text;
     joined.replace(QStringLiteral("-\n"), QStringLiteral("-"));
     return joined.simplified();
+}
+
+void KitAccessibility::leaveOutOfTree(QWidget* widget) {
+    if (widget)
+        widget->setObjectName(QString::fromLatin1(kLeftOutName));
+}
+
+bool KitAccessibility::isLeftOut(const QObject* object) {
+    return object && object->isWidgetType() && object->objectName() == QLatin1String(kLeftOutName);
 }
 
 void KitAccessibility::refresh(QObject* object) {

@@ -16,7 +16,8 @@ namespace vorimo {
 // the rotation wheel's members.
 //
 // Every accessibility event passes a screen first: a line edit that hides its text (a password)
-// sends only masking characters in its text events, so no bridge ever carries a hidden password.
+// sends only masking characters in its text events, so no bridge ever carries a hidden password;
+// widgets out of sight send nothing, and a subtree hidden or shown at once is told by its top.
 class KitAccessibility final {
 public:
     KitAccessibility() = delete;
@@ -48,6 +49,12 @@ public:
     // ("Merry-go-\nround" reads "Merry-go-round"), other breaks become blanks ("Record\nsavings"
     // reads "Record savings").
     static QString oneLine(const QString& text);
+    // Leaves `widget` out of its parent's children for screen readers, as Qt leaves out the
+    // pieces it uses itself (it knows them by the object name this sets): for a picture beside
+    // the text that says the same (an avatar beside its person's name), which a reader would
+    // otherwise meet as a node of its own. Its events are left out with it.
+    static void leaveOutOfTree(QWidget* widget);
+    static bool isLeftOut(const QObject* object);
     // Drops the interface made for `object` while its class was not whole yet (an event sent
     // from a base class's constructor), so that the next query asks the factories again.
     static void refresh(QObject* object);

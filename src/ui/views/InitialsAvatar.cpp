@@ -1,6 +1,7 @@
 #include "ui/views/InitialsAvatar.h"
 
 #include "data/util/Fmt.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/theme/AppColors.h"
 #include "ui/theme/ColorMath.h"
 #include "ui/theme/TypeScale.h"
@@ -17,7 +18,8 @@ InitialsAvatar::InitialsAvatar(const QString& name, qreal size, QWidget* parent)
     , m_name(name)
     , m_size(size) {
     setFixedSize(sizeHint());
-    setAccessibleName(name);
+    // It stands beside the name it shows the initials of: a reader meets the person once.
+    KitAccessibility::leaveOutOfTree(this);
 }
 
 QString InitialsAvatar::initials() const {

@@ -94,6 +94,12 @@ private slots:
         QVERIFY(told(QAccessible::NameChanged));
         QVERIFY(told(QAccessible::Alert));
         QCOMPARE(QApplication::focusWidget(), opener);
+        // Its parts show with it: nothing of the toast shows before its announcement.
+        for (const AccessibleEventRecord& e : log.ofType(QAccessible::ObjectShow)) {
+            const auto* part = qobject_cast<QWidget*>(e.object.data());
+            QVERIFY2(!part || part == toast || !toast->isAncestorOf(part),
+                     qPrintable(QString::fromLatin1(part ? part->metaObject()->className() : "")));
+        }
     }
 
     void twoQuickToastsLeaveTheSecond() {

@@ -439,6 +439,61 @@ private slots:
         QVERIFY(!iface->child(0)->state().focused);
     }
 
+    // A picker's choices are on screen only while its list is open: a reader walking the window
+    // does not meet the choices of a closed picker as if they showed.
+    void aPickersChoicesShowOnlyWhileItsListIsOpen() {
+        QWidget window;
+        auto* field = new SelectField(QStringLiteral("Month"), &window);
+        field->setItems({{QStringLiteral("March 2026"), 3}, {QStringLiteral("April 2026"), 4}});
+        field->setValue(3);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window, test::waitLimitMs()));
+        QAccessibleInterface* april = face(field->comboBox())->child(1);
+        QVERIFY(april);
+        QVERIFY(april->state().invisible);
+        QVERIFY(april->state().offscreen);
+        field->comboBox()->showPopup();
+        VORIMO_TRY_VERIFY(field->comboBox()->view()->isVisible());
+        QVERIFY(!april->state().invisible);
+        QVERIFY(!april->state().offscreen);
+        field->comboBox()->hidePopup();
+        VORIMO_TRY_VERIFY(!field->comboBox()->view()->isVisible());
+        QVERIFY(april->state().invisible);
+        QVERIFY(april->state().offscreen);
+    }
+
+    // Qt tells of every widget of a subtree it shows, leaves first: a page rebuilt on screen
+    // sent hundreds of shows. A subtree shown at once is told by its top alone, before what
+    // follows it (the focus on one of its controls); a widget shown later is told by itself.
+    void aShownSubtreeIsToldByItsTop() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window, test::waitLimitMs()));
+        test::AccessibleEventLog log;
+        auto* card = new QWidget;
+        auto* rows = new QVBoxLayout(card);
+        Button* last = nullptr;
+        for (int i = 0; i < 20; ++i)
+            rows->addWidget(last = new Button(Button::Kind::Text, QStringLiteral("Row %1").arg(i)));
+        layout->addWidget(card);
+        card->show();
+        last->setFocus();
+        const QList<test::AccessibleEventRecord> shown = log.ofType(QAccessible::ObjectShow);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().object.data(), card);
+        QCOMPARE(log.events().first().type, QAccessible::ObjectShow);
+        QVERIFY(log.has(QAccessible::Focus, QAccessible::Button, QStringLiteral("Row 19")));
+
+        log.clear();
+        auto* more = new Button(Button::Kind::Text, QStringLiteral("More"));
+        rows->addWidget(more);
+        more->show();
+        VORIMO_TRY_COMPARE(log.ofType(QAccessible::ObjectShow).size(), qsizetype(1));
+        QCOMPARE(log.ofType(QAccessible::ObjectShow).first().object.data(), more);
+    }
+
     // No control reports a key binding: AT-SPI reads "Space;Enter" as mnemonic and shortcut,
     // and a reader said "Enter" after every one.
     void noControlReportsAKeyBinding_data() {

@@ -2,6 +2,7 @@
 
 #include "session/reporting/DetachedTask.h"
 #include "ui/group/GroupScreen.h"
+#include "ui/group/ReadingText.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TopBar.h"
 #include "ui/meetings/AttendanceRegister.h"
@@ -9,6 +10,7 @@
 #include "ui/meetings/MeetingDetailScreen.h"
 #include "ui/meetings/OpenMeeting.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QtTest>
@@ -231,6 +233,29 @@ private slots:
         QCOMPARE(w.server().requestsTo(QStringLiteral("/v1/meetings/5/notice")).size(), 1);
         QVERIFY(GroupWorld::waitFor([&] { return !screen->isActing(); }));
         QCOMPARE(w.page<MeetingDetailScreen>(), screen);
+    }
+
+    // A reader meets the agenda as a read-only text named by its heading, holding the agenda.
+    void theAgendaIsATextNamedAgenda() {
+        GroupWorld w;
+        QVERIFY(w.signInServer({QStringLiteral("canManageMeetings")}));
+        w.server().on("GET", QStringLiteral("/v1/meetings/5"), FakeReply::success(meetingJson(true)));
+        w.start(QStringLiteral("/group"));
+        MeetingDetailScreen* screen = openDetail(w, 5);
+        QVERIFY(screen);
+        ReadingText* agenda = nullptr;
+        for (ReadingText* text : screen->findChildren<ReadingText*>()) {
+            if (text->text() == QStringLiteral("Contributions and loans"))
+                agenda = text;
+        }
+        QVERIFY(agenda);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(agenda);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Agenda"));
+        QVERIFY(face->state().readOnly);
+        QAccessibleTextInterface* text = face->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Contributions and loans"));
     }
 
     // A failed detail shows the error view, the title "Meeting" and no actions.

@@ -1,3 +1,5 @@
+#include "session/providers/RepositoryProvider.h"
+#include "support/AwaitTask.h"
 #include "support/WaitLimit.h"
 #include "support/ui/AccessibleEventLog.h"
 #include "support/ui/RoutedWorld.h"
@@ -7,10 +9,13 @@
 #include "ui/kit/TextField.h"
 #include "ui/sheets/AmountField.h"
 #include "ui/sheets/ContributionSheet.h"
+#include "ui/sheets/RepaySheet.h"
 
 #include <QAccessible>
 #include <QMap>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace vorimo;
 using namespace vorimo::test;
@@ -50,47 +55,86 @@ private slots:
     void aSavesReloadIsQuietAndItsOutcomeComesLast_data() {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("outcome");
         QTest::newRow("money screen") << "/money"
-                                      << "Record savings";
+                                      << "Record savings"
+                                      << "Save savings"
+                                      << "Savings recorded.";
         QTest::newRow("home") << "/home"
-                              << "Record savings";
+                              << "Record savings"
+                              << "Save savings"
+                              << "Savings recorded.";
+        QTest::newRow("member's record") << "/member/3"
+                                         << "Record savings"
+                                         << "Save savings"
+                                         << "Savings recorded.";
+        // "/loan/" + the first open loan's id.
+        QTest::newRow("loan's repayment") << "/loan/"
+                                          << "Repayment"
+                                          << "Save repayment"
+                                          << "Repayment recorded.";
     }
     void aSavesReloadIsQuietAndItsOutcomeComesLast() {
         QFETCH(QString, location);
         QFETCH(QString, opener);
+        QFETCH(QString, save);
+        QFETCH(QString, outcome);
         RoutedWorld w;
         QVERIFY(w.signInDemo(false));
+        if (location == QLatin1String("/loan/")) {
+            const auto loans = await(w.container().read(repositoryProvider)->loans(std::nullopt));
+            QVERIFY(loans.ok());
+            const auto open = std::find_if(loans.value->cbegin(), loans.value->cend(), [](const Loan& loan) {
+                return loan.isOpen && loan.balance > 100;
+            });
+            QVERIFY(open != loans.value->cend());
+            location += QString::number(open->id);
+        }
         // Every branch built once, as after a morning's use: their pages reload behind the one
         // on screen.
         for (const QString& visit : {QStringLiteral("/members"), QStringLiteral("/money"),
                                      QStringLiteral("/group"), QStringLiteral("/home")})
             w.go(visit);
-        w.go(location);
+        if (location.startsWith(QStringLiteral("/member/")) ||
+            location.startsWith(QStringLiteral("/loan/"))) {
+            w.go(location.startsWith(QStringLiteral("/member/")) ? QStringLiteral("/members")
+                                                                 : QStringLiteral("/money?tab=loans"));
+            w.push(location);
+        } else {
+            w.go(location);
+        }
         AccessibleEventLog log;
         QVERIFY(w.h().tap(opener));
         VORIMO_TRY_VERIFY(w.h().topOverlay());
-        auto* sheet = qobject_cast<ContributionSheet*>(w.h().topOverlay()->content());
-        QVERIFY(sheet);
         ScreenHarness::settle(10);
-        sheet->memberField()->choose(1);
-        sheet->amountField()->setText(QStringLiteral("1500"));
+        if (auto* repay = qobject_cast<RepaySheet*>(w.h().topOverlay()->content())) {
+            repay->amountField()->setText(QStringLiteral("100"));
+        } else {
+            auto* sheet = qobject_cast<ContributionSheet*>(w.h().topOverlay()->content());
+            QVERIFY(sheet);
+            if (!sheet->memberField()->value().isValid())
+                sheet->memberField()->choose(1);
+            sheet->amountField()->setText(QStringLiteral("1500"));
+        }
 
         log.clear();
         const qsizetype toasts = w.h().toastLog().size();
-        QVERIFY(w.h().tap(QStringLiteral("Save savings")));
+        QVERIFY(w.h().tap(save));
         QVERIFY(w.toasted(toasts));
-        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Savings recorded."));
-        VORIMO_TRY_VERIFY(saveHeardAnnouncement(log.events(), QStringLiteral("Savings recorded.")) >= 0);
+        QCOMPARE(w.h().lastToast()->message, outcome);
+        VORIMO_TRY_VERIFY(saveHeardAnnouncement(log.events(), outcome) >= 0);
         ScreenHarness::settle(10);
 
         const QList<AccessibleEventRecord> events = log.events();
-        const qsizetype heard = saveHeardAnnouncement(events, QStringLiteral("Savings recorded."));
+        const qsizetype heard = saveHeardAnnouncement(events, outcome);
         qInfo("%lld events, announced at %lld: %s", qlonglong(events.size()), qlonglong(heard),
               qPrintable(saveHeardHistogram(events)));
         // The reload sent 570 to 890 events (a page hidden behind the screen told of every widget it
-        // rebuilt, every hidden widget of its hiding); what is left is the visible page's own old
-        // widgets going.
-        QVERIFY2(events.size() <= 250, qPrintable(saveHeardHistogram(events)));
+        // rebuilt, every hidden widget of its hiding), then 160 to 205 (the page on screen told of
+        // each widget of its new body; 76 from a loan); now a new body is told by its top, and
+        // what is left is the rows a list builds one by one (about 12 to 22 in all).
+        QVERIFY2(events.size() <= 60, qPrintable(saveHeardHistogram(events)));
         // Nothing from the reload comes after the announcement: only the toast's own events.
         for (qsizetype i = heard + 1; i < events.size(); ++i)
             QVERIFY2(qobject_cast<Toast*>(events[i].object.data()) ||

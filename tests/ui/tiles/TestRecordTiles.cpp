@@ -24,6 +24,8 @@
 #include <QAccessible>
 #include <QCoroTimer>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -487,6 +489,63 @@ private slots:
         QAccessibleInterface* card = QAccessible::queryAccessibleInterface(tile.card());
         QCOMPARE(card->text(QAccessible::Name), name);
         QCOMPARE(card->text(QAccessible::Description), LoanTile::subtitleOf(loan, true));
+    }
+
+    // An avatar stands beside the name it shows the initials of: it is no node of the tree a
+    // screen reader walks, or the reader met the person twice (the avatar was named by them).
+    void anAvatarIsNoNodeBesideItsNamedRow_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("saving of a member") << "contribution";
+        QTest::newRow("loan card") << "loan";
+        QTest::newRow("picker's row") << "list row";
+        QTest::newRow("header beside the name") << "plain";
+    }
+    void anAvatarIsNoNodeBesideItsNamedRow() {
+        QFETCH(QString, kind);
+        auto container = containerWith();
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        ViewRef ref(*container, &host);
+        if (kind == QLatin1String("contribution")) {
+            layout->addWidget(new ContributionTile(ref, contribution(false, true), true, true));
+        } else if (kind == QLatin1String("loan")) {
+            layout->addWidget(new LoanTile(
+                ref, openLoan(), [] {}, true));
+        } else if (kind == QLatin1String("list row")) {
+            auto* row = new ListRow(QStringLiteral("Amina Odhiambo"), QStringLiteral("+254 712 345 678"));
+            row->setLeading(new InitialsAvatar(QStringLiteral("Amina Odhiambo"), 38));
+            layout->addWidget(row);
+        } else {
+            auto* head = new QWidget;
+            auto* line = new QHBoxLayout(head);
+            line->addWidget(new InitialsAvatar(QStringLiteral("Amina Odhiambo"), 56));
+            line->addWidget(new QLabel(QStringLiteral("Amina Odhiambo")));
+            layout->addWidget(head);
+        }
+        host.show();
+        auto* avatar = host.findChild<InitialsAvatar*>();
+        QVERIFY(avatar);
+        // Every node under the host, walked as a reader walks it.
+        QList<QAccessibleInterface*> nodes{QAccessible::queryAccessibleInterface(&host)};
+        QStringList names;
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            QAccessibleInterface* node = nodes[i];
+            QVERIFY2(node->object() != avatar, qPrintable(kind));
+            names << node->text(QAccessible::Name);
+            for (int c = 0; c < node->childCount(); ++c) {
+                QAccessibleInterface* child = node->child(c);
+                QVERIFY(child);
+                QCOMPARE(node->indexOfChild(child), c);
+                nodes << child;
+            }
+        }
+        // The name is still heard, from the row or the text beside the avatar.
+        const QString heard = names.join(QLatin1Char('|'));
+        QVERIFY2(heard.contains(QStringLiteral("Odhiambo")) || heard.contains(QStringLiteral("Kiptoo")),
+                 qPrintable(heard));
+        QCOMPARE(QAccessible::queryAccessibleInterface(avatar->parentWidget())
+                     ->indexOfChild(QAccessible::queryAccessibleInterface(avatar)),
+                 -1);
     }
 
     void documentKind_data() {
