@@ -3,6 +3,11 @@
 #include <QCoroSignal>
 #include <QMetaObject>
 
+#if defined(QT_DBUS_LIB) && !defined(Q_OS_WIN)
+#include <QDBusConnection>
+#include <QDBusError>
+#endif
+
 #include <memory>
 
 namespace vorimo {
@@ -34,7 +39,29 @@ SecureStoreError failure(const QKeychain::Job& job, const char* action) {
         KeychainSecureStore::meansNoKeychain(job.error(), KeychainSecureStore::platformBackend()));
 }
 
+// The failure of an operation the keychain cannot answer here: unavailable, as QtKeychain's own
+// answer would be.
+SecureStoreError unreachable(const char* action) {
+    QString reason = QStringLiteral("no session bus");
+#if defined(QT_DBUS_LIB) && !defined(Q_OS_WIN)
+    const QString busError = QDBusConnection::sessionBus().lastError().message();
+    if (!busError.isEmpty())
+        reason = busError;
+#endif
+    return SecureStoreError(std::string("The keychain could not ") + action + ": " + reason.toStdString(),
+                            true);
+}
+
 } // namespace
+
+bool KeychainSecureStore::reachable() {
+#if defined(QT_DBUS_LIB) && !defined(Q_OS_WIN)
+    // Connected once per run (the desktop theme asks the same bus at start).
+    return platformBackend() != Backend::SecretService || QDBusConnection::sessionBus().isConnected();
+#else
+    return true;
+#endif
+}
 
 KeychainSecureStore::Backend KeychainSecureStore::platformBackend() {
 #ifdef Q_OS_WIN
@@ -54,6 +81,8 @@ KeychainSecureStore::KeychainSecureStore(QString service)
     : m_service(std::move(service)) {}
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
+    if (!reachable())
+        throw unreachable("read a secret");
     auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, key);
     co_await run(job.get());
     if (job->error() == QKeychain::EntryNotFound)
@@ -64,6 +93,8 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
 }
 
 QCoro::Task<> KeychainSecureStore::write(QString key, QString value) {
+    if (!reachable())
+        throw unreachable("store a secret");
     auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
     job->setTextData(value);
     co_await run(job.get());
@@ -72,6 +103,8 @@ QCoro::Task<> KeychainSecureStore::write(QString key, QString value) {
 }
 
 QCoro::Task<> KeychainSecureStore::remove(QString key) {
+    if (!reachable())
+        throw unreachable("delete a secret");
     auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
     co_await run(job.get());
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)

@@ -23,6 +23,10 @@ public:
     // real; the Secret Service is reached over the session bus, and QtKeychain answers OtherError
     // when there is no bus or no service on it.
     static bool meansNoKeychain(QKeychain::Error code, Backend backend);
+    // Whether the keychain can answer at all: the Secret Service cannot without a session bus,
+    // and then each operation fails at once as unavailable instead of loading QtKeychain's
+    // client libraries to find out (a tenth of a second or more at start).
+    static bool reachable();
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString value) override;

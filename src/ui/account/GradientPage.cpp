@@ -22,8 +22,8 @@ GradientPage::GradientPage(QWidget* parent)
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // Transparent through the application's style sheet (AppTheme), by this name.
+    m_scroll->setObjectName(QStringLiteral("gradientPageScroll"));
     m_scroll->viewport()->setAutoFillBackground(false);
     m_content = new QWidget();
     m_content->setAutoFillBackground(false);

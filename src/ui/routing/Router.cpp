@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QWindow>
 
 #include <qcorosignal.h>
 
@@ -229,6 +230,12 @@ void Router::showEntry(Entry entry, PageKind kind) {
         return;
     m_view->addWidget(page);
     m_view->setCurrentWidget(page);
+    // A window that has not been on screen yet has drawn nothing for a page to fade or slide
+    // from: the page is its first picture, as the first location's is (at start, when the stored
+    // session's check ends before the window first shows, the sign-in page is).
+    const QWindow* window = m_view->window()->windowHandle();
+    if (!window || !window->isExposed())
+        kind = PageKind::Instant;
     playPageEntrance(page, kind);
     landFocus();
 }

@@ -14,8 +14,25 @@
 #include "ui/theme/Fonts.h"
 
 #include <QLocale>
+#include <QThread>
+#include <QThreadPool>
 
 namespace vorimo {
+namespace {
+
+// The first frame fills the whole window with the brand gradient, which Qt's raster engine splits
+// over the global thread pool. Its threads start now, from a task of the pool itself, while the
+// rest of start-up runs on this thread, instead of inside that first fill (where starting them
+// cost 10 to 30 ms of the cold start).
+void startPaintThreads() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->start([pool] {
+        for (int i = 1; i < QThread::idealThreadCount(); ++i)
+            pool->start([] {});
+    });
+}
+
+} // namespace
 
 StartedVorimo::~StartedVorimo() {
     root.reset();
@@ -60,6 +77,7 @@ int runVorimo(int argc, char** argv) {
     StartupTrace::begin();
     AppTheme::prepareApplication();
     VorimoApplication app(argc, argv);
+    startPaintThreads();
     StartupTrace::step("application");
     QCoreApplication::setOrganizationName(QStringLiteral("Vorimo"));
     QCoreApplication::setApplicationName(QStringLiteral("Vorimo"));

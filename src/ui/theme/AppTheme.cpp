@@ -233,6 +233,11 @@ QString AppTheme::styleSheet(const Theme& t) {
     // The pill tabs' side-scrolling strip shows the track behind it.
     sheet +=
         QStringLiteral("QScrollArea#vorimoPillTabsScroll > QWidget > QWidget { background: transparent; }\n");
+    // The account pages' column lies over their gradient. Here rather than in a sheet of the
+    // page's own: a widget's own sheet restyles all it holds each time the page is moved into
+    // the router's view.
+    sheet +=
+        QStringLiteral("QScrollArea#gradientPageScroll > QWidget > QWidget { background: transparent; }\n");
     return sheet;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QLoggingCategory>
+#include <QResource>
 #include <QStringList>
 
 namespace vorimo {
@@ -21,9 +22,22 @@ Registered& registered() {
     return state;
 }
 
+// The bytes of a font stored uncompressed among the resources, where they lie, without a copy:
+// reading a whole file touches every page of it, while the font engine reads only the tables it
+// needs. Empty for a compressed or missing resource.
+QByteArray inPlace(const QString& path) {
+    const QResource resource(path);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                   static_cast<qsizetype>(resource.size()));
+}
+
 // Adds one resource font; returns its first family, or an empty text on failure.
 QString addFont(const QString& path) {
-    const int id = QFontDatabase::addApplicationFont(path);
+    const QByteArray bytes = inPlace(path);
+    const int id = bytes.isEmpty() ? QFontDatabase::addApplicationFont(path)
+                                   : QFontDatabase::addApplicationFontFromData(bytes);
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {
         qCWarning(lcFonts) << "could not load the font" << path;

@@ -1,5 +1,6 @@
 #include "session/providers/RepositoryProvider.h"
 #include "support/WaitLimit.h"
+#include "support/ui/AnimationStepper.h"
 #include "support/ui/RouterWorld.h"
 #include "ui/account/ChangePasswordScreen.h"
 #include "ui/account/LoginScreen.h"
@@ -13,6 +14,7 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QWindow>
 #include <QtTest>
 
 using namespace vorimo;
@@ -71,6 +73,29 @@ private slots:
         QVERIFY(w.start());
         VORIMO_TRY_COMPARE(w.router->location(), location);
         QCOMPARE(w.router->stack(), QStringList{location});
+    }
+
+    // A window not yet on screen takes the sign-in page as its first picture, without the fade
+    // (it has drawn nothing to fade from); on screen, the page fades in over the splash.
+    void firstPictureWithoutFade_data() {
+        QTest::addColumn<bool>("onScreen");
+        QTest::newRow("window not yet on screen") << false;
+        QTest::newRow("window on screen") << true;
+    }
+    void firstPictureWithoutFade() {
+        QFETCH(bool, onScreen);
+        AnimationStepper clock; // motion on, and held still
+        RouterWorld w;
+        if (onScreen) {
+            w.window.show();
+            QVERIFY(
+                waitUntil([&] { return w.window.windowHandle() && w.window.windowHandle()->isExposed(); }));
+        }
+        w.router->start();
+        VORIMO_TRY_COMPARE(w.router->location(), QStringLiteral("/login"));
+        auto* login = w.page<LoginScreen>();
+        QVERIFY(login);
+        QCOMPARE(login->graphicsEffect() != nullptr, onScreen);
     }
 
     // Sign-in, sign-out: each change of the sign-in runs the redirect again.
