@@ -40,6 +40,25 @@ private:
     Qt::FocusPolicy m_policy;
 };
 
+// Puts `stop` right after `previous` in the focus chain. setTabOrder takes the order for right
+// already when only widgets without focus lie between the two, and leaves `stop` where it is:
+// another list among those widgets would then put its rows before it. One of them is given a Tab
+// policy while it moves (not one with a focus proxy, which would take the policy too).
+void followInFocusChain(QWidget* previous, QWidget* stop) {
+    if (previous->nextInFocusChain() == stop)
+        return;
+    QWidget::setTabOrder(previous, stop);
+    if (previous->nextInFocusChain() == stop)
+        return;
+    for (QWidget* w = stop->previousInFocusChain(); w && w != previous; w = w->previousInFocusChain()) {
+        if (w->focusPolicy() == Qt::NoFocus && !w->focusProxy() && !w->isWindow()) {
+            const LazyTabPolicy policy(w);
+            QWidget::setTabOrder(previous, stop);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 LazyColumn::LazyColumn(int count, RowFactory build, int estimatedHeight, int spacing, QWidget* parent)
@@ -442,7 +461,7 @@ void LazyColumn::placeInTabOrder(int index, QWidget* row) {
     QWidget* previous = anchor ? anchor : this;
     const LazyTabPolicy policy(this);
     for (QWidget* stop : stops) {
-        QWidget::setTabOrder(previous, stop);
+        followInFocusChain(previous, stop);
         previous = stop;
     }
 }
@@ -474,14 +493,13 @@ void LazyColumn::placeEntryPoints() {
     // in view; Shift+Tab from the one after it to the last stop of the column's run.
     {
         const LazyTabPolicy policy(this);
-        if (nextInFocusChain() != head)
-            QWidget::setTabOrder(this, head);
+        followInFocusChain(this, head);
     }
     QWidget* end = head;
     for (QWidget* w = head->nextInFocusChain(); w && w != this && isAncestorOf(w); w = w->nextInFocusChain())
         end = w;
     if (end != tail)
-        QWidget::setTabOrder(end, tail);
+        followInFocusChain(end, tail);
     m_entryRows = {first, last};
     m_head = head;
     m_tail = tail;
@@ -766,8 +784,11 @@ bool LazyColumn::leaveColumn(bool next) {
             }
             continue;
         }
+        // Another list's row control: that list is entered by its rows in view. A part of a row
+        // that takes no focus stays behind in the chain where the row was built: it says nothing.
         other = nullptr;
-        for (QWidget* up = w->parentWidget(); up && !other; up = up->parentWidget())
+        const bool stop = (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        for (QWidget* up = w->parentWidget(); up && !other && stop; up = up->parentWidget())
             other = qobject_cast<LazyColumn*>(up);
         if (other && other != this && !other->isAncestorOf(this)) {
             if (!entered.contains(other) && other->isVisible()) {
