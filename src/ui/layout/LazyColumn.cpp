@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -72,6 +73,14 @@ LazyColumn::LazyColumn(int count, RowFactory build, int estimatedHeight, int spa
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_ahead.setSingleShot(true);
     connect(&m_ahead, &QTimer::timeout, this, [this] { refresh(Building::Ahead); });
+    // A followed row is followed until the focus leaves it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto inFollowed = [this](const QWidget* w) {
+            return w && (w == m_followed || m_followed->isAncestorOf(w));
+        };
+        if (m_followed && inFollowed(old) && !inFollowed(now))
+            m_followed = nullptr;
+    });
 }
 
 QWidget* LazyColumn::rowAt(int index) const {
@@ -132,6 +141,7 @@ void LazyColumn::applyKeptRow() {
         return;
     computeTops();
     const int y = mapTo(m_area->widget(), QPoint(0, m_tops[m_kept.index])).y() - m_kept.offset;
+    const QScopedValueRollback moving(m_movingView, true);
     m_bar->setValue(std::clamp(y, m_bar->minimum(), m_bar->maximum()));
 }
 
@@ -310,10 +320,19 @@ void LazyColumn::watchScrollArea() {
     m_area = area;
     if (area && m_bar != area->verticalScrollBar()) {
         m_bar = area->verticalScrollBar();
+        m_lastValue = m_bar->value();
         // After the area has moved its content: the view is where it now is.
-        connect(m_bar, &QScrollBar::valueChanged, this, [this] { refresh(); });
+        connect(m_bar, &QScrollBar::valueChanged, this, [this](int value) {
+            // Moved by someone else (the user, another list, a control taking focus), not by a
+            // range grown short: a followed row lets the view go.
+            const bool clamped = value == m_bar->maximum() && m_lastValue > value;
+            if (!m_movingView && !clamped)
+                m_followed = nullptr;
+            m_lastValue = value;
+            refresh();
+        });
         // The user's own scroll ends a kept row's hold on the view.
-        connect(m_bar, &QScrollBar::sliderPressed, this, [this] { m_kept = {}; });
+        connect(m_bar, &QScrollBar::sliderPressed, this, [this] { leaveTheView(); });
         connect(m_bar, &QScrollBar::rangeChanged, this, [this] { queueRefresh(); });
     } else if (!area) {
         m_bar = nullptr;
@@ -387,6 +406,7 @@ void LazyColumn::refresh(Building building) {
     }
     m_refreshing = false;
     applyKeptRow();
+    followFocusedRow();
     takePendingFocus();
     // The rest of the reach in later turns, once the view has painted what this turn brought into
     // it (a paint waits for the window's update timer, which a timer of no delay would beat).
@@ -585,12 +605,10 @@ void LazyColumn::scrollToRow(int index) {
         for (LazyColumn* list : m_area->widget()->findChildren<LazyColumn*>())
             list->m_kept = {};
     }
-    if (m_area && m_area->widget()) {
-        computeTops();
-        const int h = heightOf(index);
-        const QPoint at = mapTo(m_area->widget(), QPoint(0, m_tops[index]));
-        m_area->ensureVisible(at.x(), at.y() + h / 2, 0, h / 2 + 1);
-    }
+    // The scroll range and the heights above the row may still change (rows measured, the page
+    // laid out): while the row holds focus, the view goes on showing it, until someone scrolls.
+    m_followed = rowAt(index);
+    showInView(index);
     refresh();
 }
 
@@ -721,6 +739,32 @@ void LazyColumn::keyPressEvent(QKeyEvent* event) {
         focusRow(to, {}, Qt::TabFocusReason);
 }
 
+void LazyColumn::leaveTheView() {
+    m_kept = {};
+    m_followed = nullptr;
+}
+
+void LazyColumn::followFocusedRow() {
+    // A move of the view not yet told (the area moves its content first): told, it decides.
+    if (!m_followed || (m_bar && m_bar->value() != m_lastValue))
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    const int index = rowOf(m_followed);
+    // Not before the focus has arrived: a row is scrolled to before it is focused.
+    if (index >= 0 && focus && (focus == m_followed || m_followed->isAncestorOf(focus)))
+        showInView(index);
+}
+
+void LazyColumn::showInView(int index) {
+    if (!m_area || !m_area->widget())
+        return;
+    computeTops();
+    const int h = heightOf(index);
+    const QPoint at = mapTo(m_area->widget(), QPoint(0, m_tops[index]));
+    const QScopedValueRollback moving(m_movingView, true);
+    m_area->ensureVisible(at.x(), at.y() + h / 2, 0, h / 2 + 1);
+}
+
 void LazyColumn::focusRow(int index, FocusPick pick, Qt::FocusReason reason) {
     if (index < 0 || index >= count())
         return;
@@ -839,7 +883,12 @@ bool LazyColumn::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::Wheel:
-        m_kept = {};
+        leaveTheView();
+        break;
+    case QEvent::KeyPress:
+        // A key nobody below took reaches the view: the scroll area may scroll by it.
+        if (watched == m_viewport)
+            leaveTheView();
         break;
     case QEvent::Move:
     case QEvent::Resize:

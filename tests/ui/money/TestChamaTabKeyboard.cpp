@@ -197,6 +197,9 @@ private slots:
         QVERIFY(QApplication::focusWidget()->isVisible() && tab->isAncestorOf(QApplication::focusWidget()));
         QVERIFY2(chamaFocusName().startsWith(first.section(QLatin1Char(','), 0, 0)),
                  qPrintable(chamaFocusName()));
+        // The view went with it, and stays there once the rebuilt page has settled.
+        VORIMO_TRY_VERIFY(chamaListsSettled(tab));
+        QVERIFY(chamaFocusWhollyInView(tab));
     }
 };
 
