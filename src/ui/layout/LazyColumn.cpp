@@ -139,6 +139,9 @@ void LazyColumn::keepRowAt(int index, int offset) {
 void LazyColumn::applyKeptRow() {
     if (m_kept.index < 0 || !m_area || !m_area->widget() || !m_bar || !isVisible() || width() <= 0)
         return;
+    // A move of the view not yet told (the area moves its content first): told, it decides.
+    if (m_bar->value() != m_lastValue)
+        return;
     computeTops();
     const int y = mapTo(m_area->widget(), QPoint(0, m_tops[m_kept.index])).y() - m_kept.offset;
     const QScopedValueRollback moving(m_movingView, true);
@@ -324,10 +327,10 @@ void LazyColumn::watchScrollArea() {
         // After the area has moved its content: the view is where it now is.
         connect(m_bar, &QScrollBar::valueChanged, this, [this](int value) {
             // Moved by someone else (the user, another list, a control taking focus), not by a
-            // range grown short: a followed row lets the view go.
+            // range grown short: neither a kept row nor a followed one holds the view any longer.
             const bool clamped = value == m_bar->maximum() && m_lastValue > value;
             if (!m_movingView && !clamped)
-                m_followed = nullptr;
+                leaveTheView();
             m_lastValue = value;
             refresh();
         });

@@ -78,9 +78,9 @@ public:
     };
     RowPlace placeInView() const;
     // Scrolls so that the row's top lies `offset` below the view's top, and keeps it there while
-    // the rows around it are built and measured, until the user scrolls (or a row is scrolled to,
-    // a focused one among them): a reload reopens the
-    // list at the row the user was at, whatever the heights of the rows above it.
+    // the rows around it are built and measured, until something else moves the view (the user,
+    // a row scrolled to, a control outside the list taking focus): a reload reopens the list at
+    // the row the user was at, whatever the heights of the rows above it.
     void keepRowAt(int index, int offset);
 
     // Builds the row, scrolls it into view and focuses what `pick` chooses in it (its first
