@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace vorimo {
@@ -90,8 +91,19 @@ void ListRow::replace(QWidget*& slot, QWidget* widget, int index) {
 
 QSize ListRow::sizeHint() const {
     QSize s = TapSurface::sizeHint();
-    s.setHeight(std::max(s.height(), m_subtitle->isHidden() ? 56 : 72));
+    int height = s.height();
+    // The row's height is fixed to this hint: wrapped texts need their height at the row's width.
+    if (testAttribute(Qt::WA_Resized) && width() > 0 && hasHeightForWidth())
+        height = std::max(height, heightForWidth(width()));
+    s.setHeight(std::max(height, m_subtitle->isHidden() ? 56 : 72));
     return s;
+}
+
+void ListRow::resizeEvent(QResizeEvent* event) {
+    TapSurface::resizeEvent(event);
+    // A new width may wrap the texts onto another number of lines.
+    if (event->oldSize().width() != width() && hasHeightForWidth())
+        updateGeometry();
 }
 
 void ListRow::paintEvent(QPaintEvent*) {

@@ -28,9 +28,11 @@ public:
     TextLabel* titleLabel() const { return m_title; }
     TextLabel* subtitleLabel() const { return m_subtitle; }
 
+    // As high as its texts need at the width it has: a title or subtitle that wraps gets its lines.
     QSize sizeHint() const override;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

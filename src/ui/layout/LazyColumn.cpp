@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -40,6 +41,25 @@ private:
     Qt::FocusPolicy m_policy;
 };
 
+// Puts `stop` right after `previous` in the focus chain. setTabOrder takes the order for right
+// already when only widgets without focus lie between the two, and leaves `stop` where it is:
+// another list among those widgets would then put its rows before it. One of them is given a Tab
+// policy while it moves (not one with a focus proxy, which would take the policy too).
+void followInFocusChain(QWidget* previous, QWidget* stop) {
+    if (previous->nextInFocusChain() == stop)
+        return;
+    QWidget::setTabOrder(previous, stop);
+    if (previous->nextInFocusChain() == stop)
+        return;
+    for (QWidget* w = stop->previousInFocusChain(); w && w != previous; w = w->previousInFocusChain()) {
+        if (w->focusPolicy() == Qt::NoFocus && !w->focusProxy() && !w->isWindow()) {
+            const LazyTabPolicy policy(w);
+            QWidget::setTabOrder(previous, stop);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 LazyColumn::LazyColumn(int count, RowFactory build, int estimatedHeight, int spacing, QWidget* parent)
@@ -53,6 +73,14 @@ LazyColumn::LazyColumn(int count, RowFactory build, int estimatedHeight, int spa
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_ahead.setSingleShot(true);
     connect(&m_ahead, &QTimer::timeout, this, [this] { refresh(Building::Ahead); });
+    // A followed row is followed until the focus leaves it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto inFollowed = [this](const QWidget* w) {
+            return w && (w == m_followed || m_followed->isAncestorOf(w));
+        };
+        if (m_followed && inFollowed(old) && !inFollowed(now))
+            m_followed = nullptr;
+    });
 }
 
 QWidget* LazyColumn::rowAt(int index) const {
@@ -111,8 +139,12 @@ void LazyColumn::keepRowAt(int index, int offset) {
 void LazyColumn::applyKeptRow() {
     if (m_kept.index < 0 || !m_area || !m_area->widget() || !m_bar || !isVisible() || width() <= 0)
         return;
+    // A move of the view not yet told (the area moves its content first): told, it decides.
+    if (m_bar->value() != m_lastValue)
+        return;
     computeTops();
     const int y = mapTo(m_area->widget(), QPoint(0, m_tops[m_kept.index])).y() - m_kept.offset;
+    const QScopedValueRollback moving(m_movingView, true);
     m_bar->setValue(std::clamp(y, m_bar->minimum(), m_bar->maximum()));
 }
 
@@ -291,10 +323,19 @@ void LazyColumn::watchScrollArea() {
     m_area = area;
     if (area && m_bar != area->verticalScrollBar()) {
         m_bar = area->verticalScrollBar();
+        m_lastValue = m_bar->value();
         // After the area has moved its content: the view is where it now is.
-        connect(m_bar, &QScrollBar::valueChanged, this, [this] { refresh(); });
+        connect(m_bar, &QScrollBar::valueChanged, this, [this](int value) {
+            // Moved by someone else (the user, another list, a control taking focus), not by a
+            // range grown short: neither a kept row nor a followed one holds the view any longer.
+            const bool clamped = value == m_bar->maximum() && m_lastValue > value;
+            if (!m_movingView && !clamped)
+                leaveTheView();
+            m_lastValue = value;
+            refresh();
+        });
         // The user's own scroll ends a kept row's hold on the view.
-        connect(m_bar, &QScrollBar::sliderPressed, this, [this] { m_kept = {}; });
+        connect(m_bar, &QScrollBar::sliderPressed, this, [this] { leaveTheView(); });
         connect(m_bar, &QScrollBar::rangeChanged, this, [this] { queueRefresh(); });
     } else if (!area) {
         m_bar = nullptr;
@@ -368,6 +409,7 @@ void LazyColumn::refresh(Building building) {
     }
     m_refreshing = false;
     applyKeptRow();
+    followFocusedRow();
     takePendingFocus();
     // The rest of the reach in later turns, once the view has painted what this turn brought into
     // it (a paint waits for the window's update timer, which a timer of no delay would beat).
@@ -442,7 +484,7 @@ void LazyColumn::placeInTabOrder(int index, QWidget* row) {
     QWidget* previous = anchor ? anchor : this;
     const LazyTabPolicy policy(this);
     for (QWidget* stop : stops) {
-        QWidget::setTabOrder(previous, stop);
+        followInFocusChain(previous, stop);
         previous = stop;
     }
 }
@@ -474,14 +516,13 @@ void LazyColumn::placeEntryPoints() {
     // in view; Shift+Tab from the one after it to the last stop of the column's run.
     {
         const LazyTabPolicy policy(this);
-        if (nextInFocusChain() != head)
-            QWidget::setTabOrder(this, head);
+        followInFocusChain(this, head);
     }
     QWidget* end = head;
     for (QWidget* w = head->nextInFocusChain(); w && w != this && isAncestorOf(w); w = w->nextInFocusChain())
         end = w;
     if (end != tail)
-        QWidget::setTabOrder(end, tail);
+        followInFocusChain(end, tail);
     m_entryRows = {first, last};
     m_head = head;
     m_tail = tail;
@@ -567,12 +608,10 @@ void LazyColumn::scrollToRow(int index) {
         for (LazyColumn* list : m_area->widget()->findChildren<LazyColumn*>())
             list->m_kept = {};
     }
-    if (m_area && m_area->widget()) {
-        computeTops();
-        const int h = heightOf(index);
-        const QPoint at = mapTo(m_area->widget(), QPoint(0, m_tops[index]));
-        m_area->ensureVisible(at.x(), at.y() + h / 2, 0, h / 2 + 1);
-    }
+    // The scroll range and the heights above the row may still change (rows measured, the page
+    // laid out): while the row holds focus, the view goes on showing it, until someone scrolls.
+    m_followed = rowAt(index);
+    showInView(index);
     refresh();
 }
 
@@ -703,6 +742,32 @@ void LazyColumn::keyPressEvent(QKeyEvent* event) {
         focusRow(to, {}, Qt::TabFocusReason);
 }
 
+void LazyColumn::leaveTheView() {
+    m_kept = {};
+    m_followed = nullptr;
+}
+
+void LazyColumn::followFocusedRow() {
+    // A move of the view not yet told (the area moves its content first): told, it decides.
+    if (!m_followed || (m_bar && m_bar->value() != m_lastValue))
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    const int index = rowOf(m_followed);
+    // Not before the focus has arrived: a row is scrolled to before it is focused.
+    if (index >= 0 && focus && (focus == m_followed || m_followed->isAncestorOf(focus)))
+        showInView(index);
+}
+
+void LazyColumn::showInView(int index) {
+    if (!m_area || !m_area->widget())
+        return;
+    computeTops();
+    const int h = heightOf(index);
+    const QPoint at = mapTo(m_area->widget(), QPoint(0, m_tops[index]));
+    const QScopedValueRollback moving(m_movingView, true);
+    m_area->ensureVisible(at.x(), at.y() + h / 2, 0, h / 2 + 1);
+}
+
 void LazyColumn::focusRow(int index, FocusPick pick, Qt::FocusReason reason) {
     if (index < 0 || index >= count())
         return;
@@ -766,8 +831,11 @@ bool LazyColumn::leaveColumn(bool next) {
             }
             continue;
         }
+        // Another list's row control: that list is entered by its rows in view. A part of a row
+        // that takes no focus stays behind in the chain where the row was built: it says nothing.
         other = nullptr;
-        for (QWidget* up = w->parentWidget(); up && !other; up = up->parentWidget())
+        const bool stop = (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        for (QWidget* up = w->parentWidget(); up && !other && stop; up = up->parentWidget())
             other = qobject_cast<LazyColumn*>(up);
         if (other && other != this && !other->isAncestorOf(this)) {
             if (!entered.contains(other) && other->isVisible()) {
@@ -818,7 +886,12 @@ bool LazyColumn::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::Wheel:
-        m_kept = {};
+        leaveTheView();
+        break;
+    case QEvent::KeyPress:
+        // A key nobody below took reaches the view: the scroll area may scroll by it.
+        if (watched == m_viewport)
+            leaveTheView();
         break;
     case QEvent::Move:
     case QEvent::Resize:

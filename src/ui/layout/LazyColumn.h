@@ -78,9 +78,9 @@ public:
     };
     RowPlace placeInView() const;
     // Scrolls so that the row's top lies `offset` below the view's top, and keeps it there while
-    // the rows around it are built and measured, until the user scrolls (or a row is scrolled to,
-    // a focused one among them): a reload reopens the
-    // list at the row the user was at, whatever the heights of the rows above it.
+    // the rows around it are built and measured, until something else moves the view (the user,
+    // a row scrolled to, a control outside the list taking focus): a reload reopens the list at
+    // the row the user was at, whatever the heights of the rows above it.
     void keepRowAt(int index, int offset);
 
     // Builds the row, scrolls it into view and focuses what `pick` chooses in it (its first
@@ -94,7 +94,9 @@ public:
     bool isBuildingAhead() const { return m_aheadPosted || m_ahead.isActive(); }
     // Builds the row at `index` if needed and returns it, without scrolling.
     QWidget* ensureBuilt(int index);
-    // Scrolls the scroll area around the column until the row at `index` is in view.
+    // Scrolls the scroll area around the column until the row at `index` is in view; while the
+    // row (or a control in it) holds focus, the view follows it as heights and the scroll range
+    // settle, until something else moves the view.
     void scrollToRow(int index);
     // The row's top edge in the column, as known now.
     int rowTop(int index) const;
@@ -160,6 +162,11 @@ private:
     // The row `key` (Up, Down, ...) moves the reading focus to from row `from`; -1 for none.
     int rowForKey(int from, int key) const;
     void focusIn(QWidget* row, const FocusPick& pick, Qt::FocusReason reason);
+    // The user moves the view: neither a kept row nor a followed one holds it any longer.
+    void leaveTheView();
+    // Scrolls the row scrolled to last back into view while it holds focus.
+    void followFocusedRow();
+    void showInView(int index);
 
     RowFactory m_build;
     RowKey m_keyOf;
@@ -175,6 +182,9 @@ private:
     QPointer<QWidget> m_tail;
     int m_readRow = -1; // the row read last
     RowPlace m_kept;
+    QPointer<QWidget> m_followed; // the row scrolled to last, kept in view while focused
+    bool m_movingView = false;    // the column itself is moving the view
+    int m_lastValue = 0;
     int m_estimate;
     int m_spacing;
     bool m_estimateMeasured = false;

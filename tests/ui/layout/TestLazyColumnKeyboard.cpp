@@ -107,37 +107,92 @@ private slots:
         QVERIFY(keyboardFocusInView(scroll));
     }
 
-    // Two lists on one page: Shift+Tab from the second's first row reaches the first's last
-    // row, Tab from there the second's first row.
+    // Two lists on one page, however their rows came into the focus chain: Tab and Shift+Tab
+    // from the controls before and after both lists land on the nearest list's rows in view, and
+    // between the lists go from the first's last row to the second's first and back.
+    void twoListsOnOnePage_data() {
+        QTest::addColumn<int>("firstCount");
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("rows built in list order") << 3 << false;
+        // The view went to the end and back: the first list's rows were let go and rebuilt after
+        // the second list's rows had taken their places.
+        QTest::newRow("first list rebuilt after the second") << 200 << true;
+    }
     void twoListsOnOnePage() {
-        ScrollColumn scroll(QMargins(0, 0, 0, 0), ScrollColumn::kFullWidth);
-        scroll.resize(300, 320);
+        QFETCH(int, firstCount);
+        QFETCH(bool, letGo);
+        // The page's content comes into the focus chain after the bar below it (as a page body
+        // shown in a window that has its navigation already), and nothing after the first list
+        // takes focus when its rows are built.
+        QWidget window;
+        window.resize(300, 380);
+        auto* bottom = new QPushButton(QStringLiteral("Bottom"), &window);
+        auto* scroll = new ScrollColumn(QMargins(0, 0, 0, 0), ScrollColumn::kFullWidth);
         auto* top = new QPushButton(QStringLiteral("Top"));
-        scroll.addWidget(top);
+        scroll->addWidget(top);
         auto* next = new LazyColumn(
-            3, [](int i) { return keyboardRow(100 + i, 30); }, 30);
-        scroll.addWidget(next);
-        auto* middle = new QLabel(QStringLiteral("Payouts"));
-        scroll.addWidget(middle);
+            firstCount, [](int i) { return keyboardRow(1000 + i, 30); }, 30);
+        scroll->addWidget(next);
+        scroll->addWidget(new QLabel(QStringLiteral("Payouts")));
         auto* made = new LazyColumn(
             200, [](int i) { return keyboardRow(i, 30); }, 30);
-        scroll.addWidget(made);
-        scroll.addStretch();
-        scroll.show();
-        scroll.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&scroll));
-        VORIMO_TRY_VERIFY(made->builtCount() > 0 && !made->isBuildingAhead());
+        scroll->addWidget(made);
+        scroll->addStretch();
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(scroll, 1);
+        layout->addWidget(bottom);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        VORIMO_TRY_VERIFY(next->builtCount() > 0 && !next->isBuildingAhead());
+        const QString firstLast = QStringLiteral("Row %1").arg(1000 + firstCount - 1);
 
+        QScrollBar* bar = scroll->verticalScrollBar();
+        if (letGo) {
+            while (bar->value() < bar->maximum()) {
+                bar->setValue(bar->value() + bar->pageStep());
+                VORIMO_TRY_VERIFY(!next->isBuildingAhead() && !made->isBuildingAhead());
+            }
+            QVERIFY(!next->rowAt(0));
+            bar->setValue(0);
+            VORIMO_TRY_VERIFY(next->rowAt(0) && !next->isBuildingAhead());
+        }
+
+        // From the control before both lists: the first list's first row in view, and back.
+        top->setFocus(Qt::TabFocusReason);
+        pressOn(Qt::Key_Tab);
+        QCOMPARE(keyboardFocusText(), QStringLiteral("Row 1000"));
+        QVERIFY(keyboardFocusInView(*scroll));
+        pressOn(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), top);
+
+        // Between the lists, both ways.
         made->focusRow(0);
         QCOMPARE(keyboardFocusText(), QStringLiteral("Row 0"));
         pressOn(Qt::Key_Backtab);
-        QCOMPARE(keyboardFocusText(), QStringLiteral("Row 102"));
-        pressOn(Qt::Key_Backtab);
-        QCOMPARE(keyboardFocusText(), QStringLiteral("Row 101"));
-        pressOn(Qt::Key_Tab);
+        QCOMPARE(keyboardFocusText(), firstLast);
+        QVERIFY(keyboardFocusInView(*scroll));
         pressOn(Qt::Key_Tab);
         QCOMPARE(keyboardFocusText(), QStringLiteral("Row 0"));
-        QVERIFY(keyboardFocusInView(scroll));
+        QVERIFY(keyboardFocusInView(*scroll));
+
+        // From the control after both lists: the second list's last row in view, and back.
+        bar->setValue(bar->maximum());
+        VORIMO_TRY_VERIFY(made->rowAt(199) && !made->isBuildingAhead() && !next->isBuildingAhead());
+        bottom->setFocus(Qt::BacktabFocusReason);
+        pressOn(Qt::Key_Backtab);
+        QCOMPARE(keyboardFocusText(), QStringLiteral("Row 199"));
+        QVERIFY(keyboardFocusInView(*scroll));
+        pressOn(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), bottom);
+
+        // Back at the top: Tab from the control before still starts at the first list.
+        bar->setValue(0);
+        VORIMO_TRY_VERIFY(next->rowAt(0) && !next->isBuildingAhead() && !made->isBuildingAhead());
+        top->setFocus(Qt::TabFocusReason);
+        pressOn(Qt::Key_Tab);
+        QCOMPARE(keyboardFocusText(), QStringLiteral("Row 1000"));
+        QVERIFY(keyboardFocusInView(*scroll));
     }
 
     // A reload (a new list of the same rows) reopens the view at the row the user was at, by its

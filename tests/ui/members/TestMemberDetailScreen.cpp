@@ -14,6 +14,7 @@
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/SelectField.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/kit/ToggleRow.h"
 #include "ui/members/MemberDetailScreen.h"
 #include "ui/platform/LinkOpenerProvider.h"
 #include "ui/platform/RecordingLinkOpener.h"
@@ -398,6 +399,49 @@ private slots:
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus);
         QCOMPARE(FocusKey::of(focus), QStringLiteral("member:record"));
+        QVERIFY(focus->isVisible());
+        QVERIFY(w.screen->isAncestorOf(focus));
+    }
+
+    // The same after the roles sheet: saved by keyboard, the record reloads and focus is on the
+    // "Roles" action of the new page.
+    void theFocusSurvivesTheReloadAfterTheRolesSheet() {
+        DetailWorld w;
+        QVERIFY(w.signInLocal(QStringLiteral("admin")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M003"))));
+        ScreenHarness::settle();
+        QWidget* roles = FocusKey::find(w.screen, QStringLiteral("member:roles"));
+        QVERIFY(roles);
+        roles->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(roles, Qt::Key_Space);
+        QVERIFY(waitUntil([&] { return w.harness->topOverlay() != nullptr; }));
+        ScreenHarness::settle();
+        auto* sheet = w.harness->topOverlay()->findChild<RolesSheet*>();
+        QVERIFY(sheet);
+        ToggleRow* secretary = nullptr;
+        for (ToggleRow* row : sheet->findChildren<ToggleRow*>()) {
+            if (row->title() == QStringLiteral("Secretary"))
+                secretary = row;
+        }
+        QVERIFY(secretary && !secretary->isChecked());
+        secretary->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(secretary->isChecked());
+        QWidget* save = w.harness->find(QStringLiteral("Save roles"));
+        QVERIFY(save);
+        const qsizetype toasts = w.harness->toastLog().size();
+        save->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(save, Qt::Key_Space);
+        QVERIFY(waitUntil([&] { return w.harness->toastLog().size() > toasts; }));
+        QCOMPARE(w.harness->lastToast()->message, QStringLiteral("Roles saved."));
+        // The reload shows the new role.
+        VORIMO_TRY_VERIFY(
+            w.harness->overlays().isEmpty() &&
+            w.harness->names().join(QStringLiteral(", ")).contains(QStringLiteral("Secretary")));
+        ScreenHarness::settle();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QCOMPARE(FocusKey::of(focus), QStringLiteral("member:roles"));
         QVERIFY(focus->isVisible());
         QVERIFY(w.screen->isAncestorOf(focus));
     }

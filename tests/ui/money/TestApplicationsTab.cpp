@@ -398,8 +398,19 @@ private slots:
             order << card->rejectButton() << card->approveButton();
         }
         VORIMO_TRY_VERIFY(order.first()->isVisible());
-        order.first()->setFocus(Qt::TabFocusReason);
-        QCOMPARE(QApplication::focusWidget(), order.first());
+        // Into the list from the control before it (the tab's own pill): the first card.
+        QWidget* pill = nullptr;
+        for (QWidget* candidate : w.h().frame().findChildren<QWidget*>()) {
+            if (candidate->isVisible() && candidate->accessibleName() == QStringLiteral("Applications"))
+                pill = candidate;
+        }
+        QVERIFY(pill);
+        pill->setFocus(Qt::TabFocusReason);
+        // Past the controls between (the floating button) to the first stop in the tab.
+        for (int i = 0; i < 8 && !tab->isAncestorOf(QApplication::focusWidget()); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() == order.first(),
+                 qPrintable(QApplication::focusWidget()->accessibleName()));
         for (int i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QVERIFY2(
@@ -408,10 +419,18 @@ private slots:
                     QStringLiteral("step %1: %2").arg(i).arg(QApplication::focusWidget()->accessibleName())));
             QVERIFY(order[i]->isVisible());
         }
+        // Past the last card and back.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (ApplicationCard* card : {tab->cardFor(4), tab->cardFor(5), tab->cardFor(6), tab->cardFor(7)})
+            QVERIFY(!card->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), order.last());
         for (int i = static_cast<int>(order.size()) - 2; i >= 0; --i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
             QCOMPARE(QApplication::focusWidget(), order[i]);
         }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(!tab->isAncestorOf(QApplication::focusWidget()));
     }
 
     // A reload while a decision is held keeps the same card, busy, and its toast comes after.

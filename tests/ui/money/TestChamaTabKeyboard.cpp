@@ -13,6 +13,7 @@
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace vorimo;
@@ -66,6 +67,25 @@ bool chamaFocusShown(ChamaTab* tab) {
     return area->viewport()->rect().intersects(box);
 }
 
+// Whether the focused widget lies whole within the tab's view.
+bool chamaFocusWhollyInView(ChamaTab* tab) {
+    QWidget* focus = QApplication::focusWidget();
+    auto* area = tab->body()->pullArea();
+    if (!focus || !focus->isVisible() || !area || !area->isAncestorOf(focus))
+        return false;
+    const QRect box(focus->mapTo(area->viewport(), QPoint(0, 0)), focus->size());
+    return area->viewport()->rect().contains(box);
+}
+
+// Whether both lists of the tab have built what the view needs.
+bool chamaListsSettled(ChamaTab* tab) {
+    for (LazyColumn* list : tab->findChildren<LazyColumn*>()) {
+        if (list->isVisible() && list->isBuildingAhead())
+            return false;
+    }
+    return true;
+}
+
 // Three planned turns and many payouts made, so the payouts reach far below the view.
 void plannedAndMany(GroupFixture& g) {
     g.payout(QStringLiteral("M001"), 900, true);
@@ -102,6 +122,35 @@ private slots:
         QVERIFY(focusedPayoutTile());
         QCOMPARE(payouts->rowOf(focusedPayoutTile()), 0);
         QVERIFY(chamaFocusShown(tab));
+    }
+
+    // Tab from "Pay out" lands on the first next winner (not on a payout made further down),
+    // Shift+Tab goes back; also after the view went to the end of the payouts and back.
+    void tabFromTheButtonsReachesTheNextWinners() {
+        RoutedWorld w(onBasicGroup(plannedAndMany));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money?tab=chama"));
+        ChamaTab* tab = chamaTabOf(w);
+        QVERIFY(tab);
+        VORIMO_TRY_VERIFY(chamaListsSettled(tab));
+        QScrollBar* bar = tab->body()->pullArea()->verticalScrollBar();
+        for (const bool scrolled : {false, true}) {
+            if (scrolled) {
+                bar->setValue(bar->maximum());
+                VORIMO_TRY_VERIFY(chamaListsSettled(tab) && chamaList(tab, 1)->rowAt(29));
+                bar->setValue(0);
+                VORIMO_TRY_VERIFY(chamaListsSettled(tab));
+            }
+            QWidget* pay = w.h().find(QStringLiteral("Pay out"));
+            QVERIFY(pay);
+            pay->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(pay, Qt::Key_Tab);
+            QVERIFY(focusedPayoutTile());
+            QCOMPARE(chamaList(tab, 0)->rowOf(focusedPayoutTile()), 0);
+            QVERIFY(chamaFocusWhollyInView(tab));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), pay);
+        }
     }
 
     // "Mark paid today" by keyboard: once the tab has reloaded, focus is on the same payout (now
@@ -148,6 +197,9 @@ private slots:
         QVERIFY(QApplication::focusWidget()->isVisible() && tab->isAncestorOf(QApplication::focusWidget()));
         QVERIFY2(chamaFocusName().startsWith(first.section(QLatin1Char(','), 0, 0)),
                  qPrintable(chamaFocusName()));
+        // The view went with it, and stays there once the rebuilt page has settled.
+        VORIMO_TRY_VERIFY(chamaListsSettled(tab));
+        QVERIFY(chamaFocusWhollyInView(tab));
     }
 };
 

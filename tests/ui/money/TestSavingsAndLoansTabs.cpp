@@ -18,6 +18,7 @@
 #include "ui/views/SectionHeader.h"
 
 #include <QAbstractScrollArea>
+#include <QLabel>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -162,10 +163,23 @@ private slots:
                 column->scrollToRow(i);
                 auto* tile = qobject_cast<ContributionTile*>(column->rowAt(i));
                 QVERIFY(tile);
+                // Every row, wrapped or not: as high as it needs at its width, each wrapping
+                // text as high as its lines.
+                VORIMO_TRY_VERIFY(tile->height() >= tile->heightForWidth(tile->width()));
+                const auto cutText = [tile] {
+                    for (QLabel* text : tile->findChildren<QLabel*>()) {
+                        if (text->isVisible() && text->wordWrap() &&
+                            text->height() < text->heightForWidth(text->width()))
+                            return text->text();
+                    }
+                    return QString();
+                };
+                VORIMO_TRY_COMPARE(cutText(), QString());
+                if (QWidget* below = column->rowAt(i + 1); below && below->isVisible())
+                    QVERIFY2(below->y() > tile->geometry().bottom(), qPrintable(QString::number(i)));
                 if (tile->title() != QStringLiteral("David Kamau Njoroge"))
                     continue;
                 ++davids;
-                VORIMO_TRY_VERIFY(tile->height() >= tile->heightForWidth(tile->width()));
                 for (QWidget* part : tile->findChildren<QWidget*>()) {
                     if (!part->isVisible())
                         continue;
