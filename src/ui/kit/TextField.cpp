@@ -10,6 +10,7 @@
 #include "ui/theme/ThemeSignals.h"
 #include "ui/theme/TypeScale.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -242,6 +243,14 @@ void TextField::resizeEvent(QResizeEvent* event) {
 bool TextField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         m_focused = event->type() == QEvent::FocusIn;
+        // The editor's caret and selection events go out as it takes the focus, before Qt tells
+        // of the focus itself; a reader (orca) then moves to the field unspoken and ignores the
+        // focus that follows, and an empty field (a password) is never announced. Told of the
+        // focus first, it reads the field, then follows the caret.
+        if (m_focused && QAccessible::isActive()) {
+            QAccessibleEvent focus(m_editor, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
         updateFloat();
         update();
     }
