@@ -5,6 +5,8 @@
 #   (b) try to save one with an empty amount and hear what is wrong and where;
 #   (c) open a loan's detail from the loans tab and hear its balance and minimum due.
 #   screen-reader-orca.sh PROGRAM OUTDIR [TASKS]     (TASKS: the letters to run, "abc" by default)
+# More by choice: (d) ten saves from a member's record and (e) ten repayments, each of whose
+# outcomes must be heard; (f) the sign-in password field and a refused sign-in's banner.
 # Run by screen-reader-walk.sh where orca is installed, inside its private session (Xvfb, D-Bus,
 # accessibility bus); each task starts the program afresh with a fresh home and the demo group.
 # The keys find their way by what orca says (Tab until it names the control), not by counting
@@ -37,15 +39,18 @@ said() {
     [ -n "$fresh" ] && [ "$now" = "$size" ] && break
     size=$now
   done
-  last=$(spoken)
-  upto=$(wc -l <"$log" 2>/dev/null || echo 0)
+  # Up to a line count taken first: what orca writes meanwhile is for the next call.
+  now=$(wc -l <"$log" 2>/dev/null || echo 0)
+  last=$(spoken "$now")
+  upto=$now
   if [ -n "$last" ]; then echo "$last" | sed 's/^/  said: /'; fi
   heard+=$'\n'"$last"
 }
 
-# What the reader said since the last said(), one line each, its own key echo of shift left out.
+# What the reader said since the last said() (up to line $1, if given), one line each, its own
+# key echo of shift left out.
 spoken() {
-  grep -n "SPEECH OUTPUT" "$log" 2>/dev/null | awk -F: -v n="$upto" '$1 > n' |
+  grep -n "SPEECH OUTPUT" "$log" 2>/dev/null | awk -F: -v n="$upto" -v m="${1:-}" '$1 > n && (m == "" || $1 <= m)' |
     sed -E "s/^[0-9]+:.*SPEECH OUTPUT: //; s/ *\{'established'.*\}\s*$//; s/^'(.*)'$/\1/; s/ +$//" |
     grep -vxE "(left shift|)" || true
 }
@@ -68,8 +73,8 @@ seek() {
   return 1
 }
 
-# Starts the program and orca afresh, signs in to the demo group as treasurer and skips the tour.
-start() {
+# Starts the program and orca afresh, on the sign-in screen.
+start_program() {
   local name=$1
   local home="$out/$name-home"
   rm -rf "$home" "$out/$name-reader"
@@ -96,12 +101,22 @@ start() {
   [ -n "$win" ] && xdotool windowfocus "$win" 2>/dev/null || true
   sleep 2
   said >/dev/null
+}
+
+# Starts the program afresh (start_program), signs in to the demo group as treasurer and skips
+# the tour.
+start() {
+  start_program "$1"
   seek Tab "As treasurer" 8 >/dev/null || true
   key Return
-  sleep 5
-  # The first-run tour; then to the rail's first page tab, where every task sets out.
+  # The first-run tour, once orca has told of it; then to the rail's first page tab, where every
+  # task sets out.
+  heard=""
+  for _ in $(seq 10); do
+    said >/dev/null
+    grep -qF "App tour dialog" <<<"$heard" && break
+  done
   key Escape
-  sleep 2
   said >/dev/null
   if ! grep -qF "Home page tab" <<<"$last"; then seek Tab "Home page tab" 40 >/dev/null || true; fi
   heard=""
@@ -156,6 +171,9 @@ task_b() {
   key Down
   seek Tab "Amount text" 3 || true
   key ctrl+a BackSpace
+  said >/dev/null
+  # What is wrong and where, heard after the refused save itself.
+  heard=""
   key Return
   sleep 3
   said
@@ -189,7 +207,96 @@ task_c() {
   stop
 }
 
-for task in a b c; do
+# Outcomes heard every time: ten saves from a member's record, each told "Savings recorded.".
+task_d() {
+  echo "(d) ten saves from a member's record, each heard"
+  start d
+  seek Tab "Members page tab" 3 || true
+  key Return
+  sleep 3
+  said
+  seek Tab "Achieng Atieno Otieno" 20 || true
+  key Return
+  sleep 3
+  said
+  expect "Achieng Atieno Otieno heading"
+  seek Tab "Record savings push button" 20 || true
+  local heardCount=0
+  for try in $(seq 10); do
+    key Return
+    said >/dev/null
+    seek Tab "Amount text" 4 >/dev/null || true
+    key ctrl+a BackSpace
+    xdotool type --delay 60 -- "$((100 + try))"
+    heard=""
+    key Return
+    said
+    for _ in 1 2 3; do grep -qF "Savings recorded." <<<"$heard" && break; said; done
+    if grep -qF "Savings recorded." <<<"$heard"; then heardCount=$((heardCount + 1)); fi
+    # Focus is back on "Record savings".
+  done
+  echo "  heard \"Savings recorded.\" after $heardCount of 10 saves"
+  [ "$heardCount" = 10 ] || status=1
+  stop
+}
+
+# Ten repayments from a loan's detail, each told "Repayment recorded.".
+task_e() {
+  echo "(e) ten repayments from a loan's detail, each heard"
+  start e
+  seek Tab "Money page tab" 4 || true
+  key Return
+  sleep 3
+  seek Tab "Loans page tab" 4 || true
+  key Return
+  sleep 3
+  seek Tab "balance" 12 || true
+  key Return
+  sleep 4
+  said
+  seek Tab "Repayment push button" 8 || true
+  local heardCount=0
+  for try in $(seq 10); do
+    key Return
+    said >/dev/null
+    seek Tab "Amount text" 4 >/dev/null || true
+    key ctrl+a BackSpace
+    xdotool type --delay 60 -- "$((100 + try))"
+    heard=""
+    key Return
+    said
+    for _ in 1 2 3; do grep -qF "Repayment recorded." <<<"$heard" && break; said; done
+    if grep -qF "Repayment recorded." <<<"$heard"; then heardCount=$((heardCount + 1)); fi
+  done
+  echo "  heard \"Repayment recorded.\" after $heardCount of 10 repayments"
+  [ "$heardCount" = 10 ] || status=1
+  stop
+}
+
+# The sign-in screen: the password field says its label and that it is one (nothing of what it
+# holds), and a refused sign-in's banner is heard.
+task_f() {
+  echo "(f) the sign-in password field, and a refused sign-in"
+  start_program f
+  grep -qF "Email text" <<<"$last" || seek Tab "Email text" 6 || true
+  xdotool type --delay 60 -- "M005@umoja.chama"
+  heard=""
+  key Tab
+  said
+  expect "Password password text"
+  xdotool type --delay 60 -- "Wrong1234"
+  said >/dev/null
+  heard=""
+  key Return
+  sleep 3
+  said
+  for _ in 1 2; do grep -qF "notification" <<<"$heard" && break; said; done
+  expect "notification"
+  if grep -qF "Wrong1234" <<<"$heard"; then echo "  FAILED: the password was read out"; status=1; fi
+  stop
+}
+
+for task in a b c d e f; do
   if [[ $tasks == *$task* ]]; then "task_$task"; fi
 done
 exit "$status"

@@ -197,6 +197,9 @@ private slots:
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
             QVERIFY(face);
             read << face->text(QAccessible::Name);
+            // The focus tint, for a look.
+            if (read.last().startsWith(QStringLiteral("Balance")))
+                w.h().screenshots(QStringLiteral("loan-balance-focused"));
             if (!read.last().contains(QStringLiteral("Repayment")))
                 QVERIFY2(face->role() == QAccessible::StaticText && face->state().focused,
                          qPrintable(read.last()));
