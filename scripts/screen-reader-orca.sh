@@ -29,14 +29,15 @@ last=""
 # a focus change well after the key: a harmless key makes it flush, and the wait lasts until it
 # said more than key names and then went quiet (or a few seconds passed).
 said() {
-  local size=-1 now fresh
+  local size=-1 now fresh quiet=0
   sleep 0.6
-  for _ in $(seq 12); do
+  for _ in $(seq 14); do
     xdotool key shift 2>/dev/null || true
     sleep 0.5
     now=$(wc -l <"$log" 2>/dev/null || echo 0)
     fresh=$(spoken | grep -vxE "$echoes" || true)
-    [ -n "$fresh" ] && [ "$now" = "$size" ] && break
+    if [ "$now" = "$size" ]; then quiet=$((quiet + 1)); else quiet=0; fi
+    [ -n "$fresh" ] && [ "$quiet" -ge 2 ] && break
     size=$now
   done
   # Up to a line count taken first: what orca writes meanwhile is for the next call.
@@ -223,9 +224,11 @@ task_d() {
   seek Tab "Record savings push button" 20 || true
   local heardCount=0
   for try in $(seq 10); do
+    heard=""
     key Return
     said >/dev/null
-    seek Tab "Amount text" 4 >/dev/null || true
+    grep -qF "Record savings dialog" <<<"$heard" || said >/dev/null
+    seek Tab "Amount text" 4 >/dev/null || break
     key ctrl+a BackSpace
     xdotool type --delay 60 -- "$((100 + try))"
     heard=""
@@ -233,7 +236,8 @@ task_d() {
     said
     for _ in 1 2 3; do grep -qF "Savings recorded." <<<"$heard" && break; said; done
     if grep -qF "Savings recorded." <<<"$heard"; then heardCount=$((heardCount + 1)); fi
-    # Focus is back on "Record savings".
+    # Focus is back on "Record savings", else the next try would start elsewhere.
+    grep -qF "Record savings push button" <<<"$heard" || break
   done
   echo "  heard \"Savings recorded.\" after $heardCount of 10 saves"
   [ "$heardCount" = 10 ] || status=1
@@ -257,9 +261,11 @@ task_e() {
   seek Tab "Repayment push button" 8 || true
   local heardCount=0
   for try in $(seq 10); do
+    heard=""
     key Return
     said >/dev/null
-    seek Tab "Amount text" 4 >/dev/null || true
+    grep -qF "dialog" <<<"$heard" || said >/dev/null
+    seek Tab "Amount text" 4 >/dev/null || break
     key ctrl+a BackSpace
     xdotool type --delay 60 -- "$((100 + try))"
     heard=""
@@ -267,6 +273,7 @@ task_e() {
     said
     for _ in 1 2 3; do grep -qF "Repayment recorded." <<<"$heard" && break; said; done
     if grep -qF "Repayment recorded." <<<"$heard"; then heardCount=$((heardCount + 1)); fi
+    grep -qF "Repayment push button" <<<"$heard" || break
   done
   echo "  heard \"Repayment recorded.\" after $heardCount of 10 repayments"
   [ "$heardCount" = 10 ] || status=1
