@@ -228,6 +228,8 @@ task_d() {
     key Return
     said >/dev/null
     grep -qF "Record savings dialog" <<<"$heard" || said >/dev/null
+    # The sheet must have opened from the focus left on "Record savings", else the place is lost.
+    grep -qF "Record savings dialog" <<<"$heard" || break
     seek Tab "Amount text" 4 >/dev/null || break
     key ctrl+a BackSpace
     xdotool type --delay 60 -- "$((100 + try))"
@@ -236,8 +238,6 @@ task_d() {
     said
     for _ in 1 2 3; do grep -qF "Savings recorded." <<<"$heard" && break; said; done
     if grep -qF "Savings recorded." <<<"$heard"; then heardCount=$((heardCount + 1)); fi
-    # Focus is back on "Record savings", else the next try would start elsewhere.
-    grep -qF "Record savings push button" <<<"$heard" || break
   done
   echo "  heard \"Savings recorded.\" after $heardCount of 10 saves"
   [ "$heardCount" = 10 ] || status=1
@@ -265,6 +265,7 @@ task_e() {
     key Return
     said >/dev/null
     grep -qF "dialog" <<<"$heard" || said >/dev/null
+    grep -qF "dialog" <<<"$heard" || break
     seek Tab "Amount text" 4 >/dev/null || break
     key ctrl+a BackSpace
     xdotool type --delay 60 -- "$((100 + try))"
@@ -273,7 +274,6 @@ task_e() {
     said
     for _ in 1 2 3; do grep -qF "Repayment recorded." <<<"$heard" && break; said; done
     if grep -qF "Repayment recorded." <<<"$heard"; then heardCount=$((heardCount + 1)); fi
-    grep -qF "Repayment push button" <<<"$heard" || break
   done
   echo "  heard \"Repayment recorded.\" after $heardCount of 10 repayments"
   [ "$heardCount" = 10 ] || status=1
@@ -303,7 +303,8 @@ task_f() {
   stop
 }
 
-for task in a b c d e f; do
+# The sign-in check first: a sign-in by another task leaves a session in the keychain.
+for task in f a b c d e; do
   if [[ $tasks == *$task* ]]; then "task_$task"; fi
 done
 exit "$status"
