@@ -48,6 +48,10 @@ public:
     // ("Merry-go-\nround" reads "Merry-go-round"), other breaks become blanks ("Record\nsavings"
     // reads "Record savings").
     static QString oneLine(const QString& text);
+    // Set on a line edit while it takes the focus and Qt has not told of it yet: its caret and
+    // selection events are held back until then (a reader that hears of the caret first moves
+    // to the field unspoken and ignores the focus).
+    static constexpr const char* kFocusArriving = "vorimoFocusArriving";
     // Drops the interface made for `object` while its class was not whole yet (an event sent
     // from a base class's constructor), so that the next query asks the factories again.
     static void refresh(QObject* object);
