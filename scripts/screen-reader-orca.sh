@@ -274,6 +274,8 @@ task_e() {
     said
     for _ in 1 2 3; do grep -qF "Repayment recorded." <<<"$heard" && break; said; done
     if grep -qF "Repayment recorded." <<<"$heard"; then heardCount=$((heardCount + 1)); fi
+    # The detail is rebuilt with the new balance: back to its "Repayment" button.
+    grep -qF "Repayment push button" <<<"$heard" || seek Tab "Repayment push button" 8 >/dev/null || break
   done
   echo "  heard \"Repayment recorded.\" after $heardCount of 10 repayments"
   [ "$heardCount" = 10 ] || status=1
