@@ -4,38 +4,78 @@
 #   (a) record a contribution for a named member and hear the outcome;
 #   (b) try to save one with an empty amount and hear what is wrong and where;
 #   (c) open a loan's detail from the loans tab and hear its balance and minimum due.
-#   screen-reader-orca.sh PROGRAM OUTDIR
+#   screen-reader-orca.sh PROGRAM OUTDIR [TASKS]     (TASKS: the letters to run, "abc" by default)
+# More by choice: (d) ten saves from a member's record and (e) ten repayments, each of whose
+# outcomes must be heard; (f) the sign-in password field and a refused sign-in's banner.
 # Run by screen-reader-walk.sh where orca is installed, inside its private session (Xvfb, D-Bus,
 # accessibility bus); each task starts the program afresh with a fresh home and the demo group.
+# The keys find their way by what orca says (Tab until it names the control), not by counting
+# stops, so a change of Tab order moves nobody to the wrong control unheard.
 # Prints what orca said after each step; exits 1 when a task did not hear what it must.
 set -euo pipefail
 program=$1
 out=$(mkdir -p "$2" && cd "$2" && pwd)
+tasks=${3:-abc}
 command -v orca >/dev/null || { echo "screen-reader-orca: orca is not installed: skipped"; exit 0; }
 command -v xdotool >/dev/null || { echo "screen-reader-orca: no xdotool" >&2; exit 1; }
 
 status=0
 log=""
 upto=0
+heard=""
+last=""
 
+# The reader's spoken lines since the last call. It writes its log late and, under load, speaks
+# a focus change well after the key: a harmless key makes it flush, and the wait lasts until it
+# said more than key names and then went quiet (or a few seconds passed).
 said() {
-  # The reader writes its log late: a harmless key makes it flush.
-  sleep 1
-  xdotool key shift 2>/dev/null || true
-  sleep 0.7
-  local lines
-  lines=$(grep -n "SPEECH OUTPUT" "$log" 2>/dev/null | awk -F: -v n="$upto" '$1 > n' |
-    sed -E "s/^[0-9]+:.*SPEECH OUTPUT: //; s/ *\{'established'.*\}\s*$//; s/^'(.*)'$/\1/; s/ +$//" |
-    grep -vxE "(left shift|)" || true)
-  upto=$(wc -l <"$log" 2>/dev/null || echo 0)
-  [ -n "$lines" ] && echo "$lines" | sed 's/^/  said: /'
-  heard+=$'\n'"$lines"
+  local size=-1 now fresh quiet=0
+  sleep 0.6
+  for _ in $(seq 14); do
+    xdotool key shift 2>/dev/null || true
+    sleep 0.5
+    now=$(wc -l <"$log" 2>/dev/null || echo 0)
+    fresh=$(spoken | grep -vxE "$echoes" || true)
+    if [ "$now" = "$size" ]; then quiet=$((quiet + 1)); else quiet=0; fi
+    [ -n "$fresh" ] && [ "$quiet" -ge 2 ] && break
+    size=$now
+  done
+  # Up to a line count taken first: what orca writes meanwhile is for the next call.
+  now=$(wc -l <"$log" 2>/dev/null || echo 0)
+  last=$(spoken "$now")
+  upto=$now
+  if [ -n "$last" ]; then echo "$last" | sed 's/^/  said: /'; fi
+  heard+=$'\n'"$last"
 }
+
+# What the reader said since the last said() (up to line $1, if given), one line each, its own
+# key echo of shift left out.
+spoken() {
+  grep -n "SPEECH OUTPUT" "$log" 2>/dev/null | awk -F: -v n="$upto" -v m="${1:-}" '$1 > n && (m == "" || $1 <= m)' |
+    sed -E "s/^[0-9]+:.*SPEECH OUTPUT: //; s/ *\{'established'.*\}\s*$//; s/^'(.*)'$/\1/; s/ +$//" |
+    grep -vxE "(left shift|)" || true
+}
+
+# The reader's echo of a key, which says nothing of where the focus is.
+echoes="(tab|return|escape|backspace|space|down|up|left control|[0-9]|checked|not checked)"
 
 key() { xdotool key --delay 120 "$@"; sleep 0.8; }
 
-# Starts the program and orca afresh, signs in to the demo group as treasurer and skips the tour.
-start() {
+# Presses KEY until orca says TEXT, at most MAX times; fails the task when it never does.
+seek() {
+  local press=$1 what=$2 max=${3:-30}
+  for _ in $(seq "$max"); do
+    key "$press"
+    said
+    if grep -qF -- "$what" <<<"$last"; then return 0; fi
+  done
+  echo "  FAILED: $press never reached \"$what\""
+  status=1
+  return 1
+}
+
+# Starts the program and orca afresh, on the sign-in screen.
+start_program() {
   local name=$1
   local home="$out/$name-home"
   rm -rf "$home" "$out/$name-reader"
@@ -61,13 +101,26 @@ start() {
   done
   [ -n "$win" ] && xdotool windowfocus "$win" 2>/dev/null || true
   sleep 2
-  # Email, password, "Show password", "Sign in", "Continue with Google", "As treasurer".
-  key Tab Tab Tab Tab Tab
-  key Return
-  sleep 5
-  key Escape
-  sleep 2
   said >/dev/null
+}
+
+# Starts the program afresh (start_program), signs in to the demo group as treasurer and skips
+# the tour.
+start() {
+  start_program "$1"
+  seek Tab "As treasurer" 8 >/dev/null || true
+  key Return
+  # The first-run tour, once orca has told of it; then to the rail's first page tab, where every
+  # task sets out.
+  heard=""
+  for _ in $(seq 10); do
+    said >/dev/null
+    grep -qF "App tour dialog" <<<"$heard" && break
+  done
+  key Escape
+  said >/dev/null
+  if ! grep -qF "Home page tab" <<<"$last"; then seek Tab "Home page tab" 40 >/dev/null || true; fi
+  heard=""
 }
 
 stop() {
@@ -85,68 +138,175 @@ expect() {
   fi
 }
 
-# From the home after the tour: the rail's five page tabs, the page's scroll area, its two figures,
-# then "Record savings".
-to_record_savings() { key Tab Tab Tab Tab Tab Tab Tab Tab Tab; }
+# From the rail's "Home": past the other page tabs and the home's two figures to "Record savings".
+open_record_savings() {
+  seek Tab "Record savings push button" 10 || return 0
+  key Return
+  sleep 2
+  said
+}
 
-echo "(a) record a contribution for a named member and hear the outcome"
-start a
-to_record_savings
-key Return
-sleep 2
-said
-# The sheet's heading, then "Member": Down chooses the first member, and orca names it.
-key Tab
-key Down
-said
-expect " · M001"
-key Tab
-xdotool type --delay 60 -- 1500
-key Return
-sleep 6
-said
-expect "Savings recorded."
-stop
+task_a() {
+  echo "(a) record a contribution for a named member and hear the outcome"
+  start a
+  open_record_savings
+  # The sheet's heading, then "Member": Down chooses the first member, and orca names it.
+  seek Tab "Member combo box" 3 || true
+  key Down
+  said
+  expect " · M001"
+  seek Tab "Amount text" 3 || true
+  xdotool type --delay 60 -- 1500
+  key Return
+  sleep 6
+  said
+  expect "Savings recorded."
+  stop
+}
 
-echo "(b) save one with an empty amount and hear what is wrong and where"
-start b
-to_record_savings
-key Return
-sleep 2
-key Tab
-key Down
-key Tab
-key ctrl+a BackSpace
-key Return
-sleep 3
-said
-expect "Amount"
-expect "Enter an amount above zero"
-stop
+task_b() {
+  echo "(b) save one with an empty amount and hear what is wrong and where"
+  start b
+  open_record_savings
+  seek Tab "Member combo box" 3 || true
+  key Down
+  seek Tab "Amount text" 3 || true
+  key ctrl+a BackSpace
+  said >/dev/null
+  # What is wrong and where, heard after the refused save itself.
+  heard=""
+  key Return
+  sleep 3
+  said
+  expect "Amount"
+  expect "Enter an amount above zero"
+  stop
+}
 
-echo "(c) open a loan's detail from the loans tab and hear its balance and minimum due"
-start c
-# The rail's "Money"; its "Loans" tab; past the other tabs, the scroll area and the four filter
-# chips to the first loan, a button named by its member, amount and state.
-key Tab Tab Tab
-key Return
-sleep 3
-key Tab
-key Return
-sleep 3
-key Tab Tab Tab Tab Tab Tab Tab Tab Tab
-said
-key Return
-sleep 4
-said
-# The window read out line by line (orca's flat review, Add on the keypad twice), as a blind
-# user reads figures that take no focus.
-key KP_Add KP_Add
-sleep 8
-said
-expect "heading"
-expect "Balance"
-expect "Minimum"
-stop
+task_c() {
+  echo "(c) open a loan's detail from the loans tab and hear its balance and minimum due"
+  start c
+  # The rail's "Money", its "Loans" tab, then the first loan (a button named by its member,
+  # balance and state).
+  seek Tab "Money page tab" 4 || true
+  key Return
+  sleep 3
+  said
+  seek Tab "Loans page tab" 4 || true
+  key Return
+  sleep 3
+  said
+  seek Tab "balance" 12 || true
+  key Return
+  sleep 4
+  said
+  expect "heading"
+  # The detail's figures, each a stop of the Tab order named by its label and amount.
+  seek Tab "Minimum" 8 || true
+  expect "Balance"
+  expect "Minimum"
+  stop
+}
 
+# Outcomes heard every time: ten saves from a member's record, each told "Savings recorded.".
+task_d() {
+  echo "(d) ten saves from a member's record, each heard"
+  start d
+  seek Tab "Members page tab" 3 || true
+  key Return
+  sleep 3
+  said
+  seek Tab "Achieng Atieno Otieno" 20 || true
+  key Return
+  sleep 3
+  said
+  expect "Achieng Atieno Otieno heading"
+  seek Tab "Record savings push button" 20 || true
+  local heardCount=0
+  for try in $(seq 10); do
+    heard=""
+    key Return
+    said >/dev/null
+    grep -qF "Record savings dialog" <<<"$heard" || said >/dev/null
+    # The sheet must have opened from the focus left on "Record savings", else the place is lost.
+    grep -qF "Record savings dialog" <<<"$heard" || break
+    seek Tab "Amount text" 4 >/dev/null || break
+    key ctrl+a BackSpace
+    xdotool type --delay 60 -- "$((100 + try))"
+    heard=""
+    key Return
+    said
+    for _ in 1 2 3; do grep -qF "Savings recorded." <<<"$heard" && break; said; done
+    if grep -qF "Savings recorded." <<<"$heard"; then heardCount=$((heardCount + 1)); fi
+  done
+  echo "  heard \"Savings recorded.\" after $heardCount of 10 saves"
+  [ "$heardCount" = 10 ] || status=1
+  stop
+}
+
+# Ten repayments from a loan's detail, each told "Repayment recorded.".
+task_e() {
+  echo "(e) ten repayments from a loan's detail, each heard"
+  start e
+  seek Tab "Money page tab" 4 || true
+  key Return
+  sleep 3
+  seek Tab "Loans page tab" 4 || true
+  key Return
+  sleep 3
+  seek Tab "balance" 12 || true
+  key Return
+  sleep 4
+  said
+  seek Tab "Repayment push button" 8 || true
+  local heardCount=0
+  for try in $(seq 10); do
+    heard=""
+    key Return
+    said >/dev/null
+    grep -qF "dialog" <<<"$heard" || said >/dev/null
+    grep -qF "dialog" <<<"$heard" || break
+    seek Tab "Amount text" 4 >/dev/null || break
+    key ctrl+a BackSpace
+    xdotool type --delay 60 -- "$((100 + try))"
+    heard=""
+    key Return
+    said
+    for _ in 1 2 3; do grep -qF "Repayment recorded." <<<"$heard" && break; said; done
+    if grep -qF "Repayment recorded." <<<"$heard"; then heardCount=$((heardCount + 1)); fi
+    # The detail is rebuilt with the new balance: back to its "Repayment" button.
+    grep -qF "Repayment push button" <<<"$heard" || seek Tab "Repayment push button" 8 >/dev/null || break
+  done
+  echo "  heard \"Repayment recorded.\" after $heardCount of 10 repayments"
+  [ "$heardCount" = 10 ] || status=1
+  stop
+}
+
+# The sign-in screen: the password field says its label and that it is one (nothing of what it
+# holds), and a refused sign-in's banner is heard.
+task_f() {
+  echo "(f) the sign-in password field, and a refused sign-in"
+  start_program f
+  grep -qF "Email text" <<<"$last" || seek Tab "Email text" 6 || true
+  xdotool type --delay 60 -- "M005@umoja.chama"
+  heard=""
+  key Tab
+  said
+  expect "Password password text"
+  xdotool type --delay 60 -- "Wrong1234"
+  said >/dev/null
+  heard=""
+  key Return
+  sleep 3
+  said
+  for _ in 1 2; do grep -qF "notification" <<<"$heard" && break; said; done
+  expect "notification"
+  if grep -qF "Wrong1234" <<<"$heard"; then echo "  FAILED: the password was read out"; status=1; fi
+  stop
+}
+
+# The sign-in check first: a sign-in by another task leaves a session in the keychain.
+for task in f a b c d e; do
+  if [[ $tasks == *$task* ]]; then "task_$task"; fi
+done
 exit "$status"

@@ -1,5 +1,6 @@
 #include "ui/kit/FocusLanding.h"
 
+#include "ui/kit/FieldAlert.h"
 #include "ui/kit/FieldFrame.h"
 #include "ui/kit/LineLabel.h"
 #include "ui/kit/TabSurface.h"
@@ -59,12 +60,23 @@ bool FocusLanding::focusFirstInvalid(QWidget* root) {
         if (!landingShows(w, root))
             continue;
         QWidget* editor = nullptr;
-        if (const auto* field = qobject_cast<TextField*>(w); field && field->hasError())
+        QString label;
+        QString message;
+        if (const auto* field = qobject_cast<TextField*>(w); field && field->hasError()) {
             editor = field->editor();
-        else if (const auto* frame = qobject_cast<FieldFrame*>(w); frame && frame->hasError())
+            label = field->label();
+            message = field->errorText();
+        } else if (const auto* frame = qobject_cast<FieldFrame*>(w); frame && frame->hasError()) {
             editor = frame->editor();
+            label = frame->label();
+            message = frame->errorText();
+        }
         if (editor && editor->isEnabled()) {
-            editor->setFocus(Qt::OtherFocusReason);
+            // Focus that does not move is not read again: the message is told instead.
+            if (editor->hasFocus())
+                FieldAlert::tell(root, label, message);
+            else
+                editor->setFocus(Qt::OtherFocusReason);
             return true;
         }
     }

@@ -18,7 +18,8 @@ public:
     // Focuses that widget; false when there is none.
     static bool focusIn(QWidget* root, Qt::FocusReason reason = Qt::OtherFocusReason);
     // Focuses the first field of `root` that shows an error (a TextField or a field in a
-    // FieldFrame), where a screen reader reads its message; false when none does.
+    // FieldFrame), where a screen reader reads its message; when that field holds the focus
+    // already, its message is announced (FieldAlert). False when no field shows an error.
     static bool focusFirstInvalid(QWidget* root);
 };
 

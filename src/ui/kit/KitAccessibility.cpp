@@ -214,8 +214,15 @@ bool heldForAnnouncement(const QAccessibleEvent* event) {
 
 // What passes the screen, in the order it passed.
 void deliver(QAccessibleEvent* event) {
-    AnnouncementQueue::noteEvent(event->type());
     const auto* editor = qobject_cast<const QLineEdit*>(event->object());
+    if (editor && editor->property(KitAccessibility::kFocusArriving).toBool()) {
+        if (event->type() == QAccessible::Focus)
+            const_cast<QLineEdit*>(editor)->setProperty(KitAccessibility::kFocusArriving, QVariant());
+        else if (event->type() == QAccessible::TextCaretMoved ||
+                 event->type() == QAccessible::TextSelectionChanged)
+            return;
+    }
+    AnnouncementQueue::noteEvent(event->type());
     if (editor && HiddenText::isHidden(editor)) {
         screenHiddenText(event, editor);
         return;

@@ -55,6 +55,10 @@ public:
     // otherwise meet as a node of its own. Its events are left out with it.
     static void leaveOutOfTree(QWidget* widget);
     static bool isLeftOut(const QObject* object);
+    // Set on a line edit while it takes the focus and Qt has not told of it yet: its caret and
+    // selection events are held back until then (a reader that hears of the caret first moves
+    // to the field unspoken and ignores the focus).
+    static constexpr const char* kFocusArriving = "vorimoFocusArriving";
     // Drops the interface made for `object` while its class was not whole yet (an event sent
     // from a base class's constructor), so that the next query asks the factories again.
     static void refresh(QObject* object);

@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 #include <QVariantAnimation>
 
 namespace vorimo {
@@ -242,6 +243,15 @@ void TextField::resizeEvent(QResizeEvent* event) {
 bool TextField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         m_focused = event->type() == QEvent::FocusIn;
+        // The editor tells of its caret and selection as it takes the focus, before Qt tells of
+        // the focus itself; a reader (orca) then moves to the field unspoken and ignores the
+        // focus that follows, and an empty field (a password) is never announced. Until the
+        // focus is told, the kit's event screen holds those events back.
+        m_editor->setProperty(KitAccessibility::kFocusArriving, m_focused ? QVariant(true) : QVariant());
+        if (m_focused)
+            QTimer::singleShot(0, m_editor, [editor = m_editor] {
+                editor->setProperty(KitAccessibility::kFocusArriving, QVariant());
+            });
         updateFloat();
         update();
     }

@@ -5,6 +5,7 @@
 #include "session/providers/ClockProvider.h"
 #include "session/providers/DataProviders.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/loans/LoanDetailScreen.h"
@@ -86,7 +87,10 @@ LoanDetailBody::LoanDetailBody(ProviderContainer& container, LoanDetailScreen* s
         m_minimumNote->setColorOf(TextLabel::onSurfaceVariant());
         m_minimumNote->setWordWrap(true);
         column->addWidget(m_minimumNote);
-        m_minimumCard = new AppCard(content);
+        // Title and sentence are one Tab stop, read as one: what is still due and this month's
+        // minimum.
+        m_minimumStop = new ReadingStop(content);
+        m_minimumCard = new AppCard(m_minimumStop);
         list->addWidget(m_minimumCard);
         // The rules' defaults stand until the group's own rules arrive.
         m_ref->watch(lookupsProvider, [this](const AsyncValue<Lookups>& value) {
@@ -124,6 +128,7 @@ void LoanDetailBody::showRules(const Rules& rules) {
     const auto inCurrency = [this](double amount) { return money(*m_ref, amount); };
     m_minimumTitle->setText(LoanFigures::minimumTitle(loan(), inCurrency, rules));
     m_minimumNote->setText(LoanFigures::minimumNote(loan(), inCurrency, rules));
+    m_minimumStop->setReading(m_minimumTitle->text() + QStringLiteral(". ") + m_minimumNote->text());
 }
 
 void LoanDetailBody::fillActions() {

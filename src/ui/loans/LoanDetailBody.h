@@ -15,6 +15,7 @@ class Button;
 class LoanDetailScreen;
 class LoanHeaderCard;
 class ProgressTrack;
+class ReadingStop;
 class TextLabel;
 class ViewRef;
 
@@ -42,6 +43,8 @@ public:
     QWidget* minimumCard() const { return m_minimumCard; }
     TextLabel* minimumTitle() const { return m_minimumTitle; }
     TextLabel* minimumNote() const { return m_minimumNote; }
+    // The minimum card's Tab stop, read as its title and sentence.
+    ReadingStop* minimumStop() const { return m_minimumStop; }
     ProgressTrack* minimumTrack() const { return m_minimumTrack; }
     Actions actions() const { return m_actions; }
     // Null unless offered.
@@ -63,6 +66,7 @@ private:
     QWidget* m_minimumCard = nullptr;
     TextLabel* m_minimumTitle = nullptr;
     TextLabel* m_minimumNote = nullptr;
+    ReadingStop* m_minimumStop = nullptr;
     ProgressTrack* m_minimumTrack = nullptr;
     QWidget* m_actionArea = nullptr;
     Actions m_actions = Actions::None;

@@ -2,6 +2,7 @@
 
 #include "ui/blocks/HeroFigure.h"
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/loans/LoanFigures.h"
 #include "ui/theme/AppColors.h"
@@ -103,7 +104,10 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
         loan.isOpen
             ? new HeroFigure(QStringLiteral("Balance"), money(loan.balance), LoanFigures::heroNote(loan))
             : new HeroFigure(QStringLiteral("Principal"), money(loan.amount), LoanFigures::heroNote(loan));
-    column->addWidget(m_hero);
+    // The figure is a Tab stop: a screen reader follows the focus, and says it with its label.
+    m_heroStop = new ReadingStop(m_hero);
+    m_heroStop->setFocusTint(Qt::white);
+    column->addWidget(m_heroStop);
 
     column->addSpacing(16);
     column->addWidget(new RepaidBar(m_fraction));

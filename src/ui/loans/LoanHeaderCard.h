@@ -10,6 +10,7 @@
 namespace vorimo {
 
 class HeroFigure;
+class ReadingStop;
 class TextLabel;
 
 // The top of a loan's detail on a diagonal gradient, navy while the loan is on the penalty rate
@@ -29,6 +30,8 @@ public:
 
     QList<QRgb> gradient() const { return m_gradient; }
     HeroFigure* hero() const { return m_hero; }
+    // The figure's Tab stop, read as its label, amount and note.
+    ReadingStop* heroStop() const { return m_heroStop; }
     TextLabel* titleLabel() const { return m_title; }
     void setTitle(const QString& title);
     TextLabel* repaidLabel() const { return m_repaid; }
@@ -41,6 +44,7 @@ protected:
 private:
     QList<QRgb> m_gradient;
     HeroFigure* m_hero = nullptr;
+    ReadingStop* m_heroStop = nullptr;
     TextLabel* m_title = nullptr;
     TextLabel* m_repaid = nullptr;
     double m_fraction = 0;

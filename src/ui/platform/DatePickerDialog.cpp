@@ -44,6 +44,10 @@ DatePickerDialog::DatePickerDialog(const DatePickRequest& request, QWidget* pare
     m_calendar->setSelectedDate(request.initial.isValid() ? request.initial : request.last);
     m_calendar->setFont(TypeScale::font(TextStyle::BodyMedium));
     m_calendar->setAccessibleName(tr("Calendar"));
+    // The day grid takes the focus itself. As the calendar's focus proxy it made the calendar
+    // report itself focused too: two focused nodes to a screen reader.
+    m_calendar->setFocusProxy(nullptr);
+    m_calendar->setFocusPolicy(Qt::NoFocus);
     m_calendar->setMinimumSize(300, 260);
     layout->addWidget(m_calendar);
 

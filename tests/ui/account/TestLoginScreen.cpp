@@ -509,6 +509,37 @@ private slots:
         QVERIFY(s->passwordField()->isTextVisible());
         QVERIFY(eye->state().checked);
     }
+    // Tab from the email to the password field: the reader is told of the focus before the
+    // editor's caret and selection events (told after them, orca moves there unspoken and the
+    // focus is never read), and learns the field's label and that it is a password field, and
+    // nothing of what it holds.
+    void thePasswordFieldIsToldAsFocusedBeforeItsCaret() {
+        RouterWorld w;
+        QVERIFY(w.start());
+        LoginScreen* s = loginOf(w);
+        QVERIFY(s);
+        type(s->passwordField(), kSecret);
+        QLineEdit* password = s->passwordField()->editor();
+        s->emailField()->editor()->setFocus(Qt::OtherFocusReason);
+        VORIMO_TRY_VERIFY(s->emailField()->editor()->hasFocus());
+        AccessibleEventLog log;
+        QTest::keyClick(s->emailField()->editor(), Qt::Key_Tab);
+        VORIMO_TRY_VERIFY(password->hasFocus());
+        qsizetype first = -1;
+        const QList<AccessibleEventRecord>& events = log.events();
+        for (qsizetype i = 0; i < events.size() && first < 0; ++i)
+            if (events[i].object == password)
+                first = i;
+        QVERIFY(first >= 0);
+        QCOMPARE(events[first].type, QAccessible::Focus);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(password);
+        QCOMPARE(face->role(), QAccessible::EditableText);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Password"));
+        QVERIFY(face->state().passwordEdit);
+        QVERIFY(face->state().focused);
+        QCOMPARE(face->text(QAccessible::Value), QString());
+        QVERIFY(!log.everything().join(u'|').contains(kSecret));
+    }
 };
 
 QTEST_MAIN(TestLoginScreen)

@@ -3,6 +3,7 @@
 #include "support/WaitLimit.h"
 #include "support/session/NetworkQuiet.h"
 #include "support/session/SessionFixture.h"
+#include "support/ui/AccessibleEventLog.h"
 #include "support/ui/ScreenHarness.h"
 #include "ui/account/UserSheet.h"
 #include "ui/account/UsersScreen.h"
@@ -254,8 +255,14 @@ private slots:
             if (chip->isSelected())
                 QTest::mouseClick(chip, Qt::LeftButton);
         QVERIFY(sheet->chosenRoles().isEmpty());
-        sheet->save();
-        QCOMPARE(sheet->errorText(), QStringLiteral("Pick at least one role."));
+        {
+            // Heard at once: the line is a notification told to readers as it shows.
+            AccessibleEventLog log;
+            sheet->save();
+            QCOMPARE(sheet->errorText(), QStringLiteral("Pick at least one role."));
+            VORIMO_TRY_VERIFY(log.has(QAccessible::ObjectShow, QAccessible::Notification,
+                                      QStringLiteral("Pick at least one role.")));
+        }
         typeInto(sheet->emailField(), QStringLiteral(" a "));
         sheet->save();
         QCOMPARE(sheet->emailField()->errorText(), QStringLiteral("Enter the email they will sign in with"));

@@ -24,6 +24,7 @@
 #include "ui/sheets/MpesaSheet.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QtTest>
 
 using namespace vorimo;
@@ -171,6 +172,50 @@ private slots:
         ScreenHarness::settle();
         QVERIFY(!w.top<LoanDetailScreen>());
         QCOMPARE(w.router->location(), QStringLiteral("/money?tab=loans"));
+    }
+
+    // A screen reader follows the focus: from the heading, Tab reaches the balance and this
+    // month's minimum, each static text named with its label, before the first action.
+    void theBalanceAndTheMinimumAreTabStopsReadWithTheirLabels() {
+        RoutedWorld w(onBasicGroup(
+            [](GroupFixture& g) { g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 350); }));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        const qint64 id = w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"));
+        w.go(QStringLiteral("/money?tab=loans"));
+        w.push(QStringLiteral("/loan/") + QString::number(id));
+        auto* screen = w.top<LoanDetailScreen>();
+        QVERIFY(screen);
+        VORIMO_TRY_VERIFY(bodyOf(screen));
+        LoanDetailBody* body = bodyOf(screen);
+        const QString minimum = body->minimumNote()->text();
+        QVERIFY(minimum.startsWith(QStringLiteral("Minimum this month: ")));
+        screen->topBar()->titleLabel()->setFocus(Qt::OtherFocusReason);
+        VORIMO_TRY_VERIFY(QApplication::focusWidget());
+        QStringList read;
+        for (int i = 0; i < 12 && !read.contains(QStringLiteral("Repayment")); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+            QVERIFY(face);
+            read << face->text(QAccessible::Name);
+            // The focus tint, for a look.
+            if (read.last().startsWith(QStringLiteral("Balance")))
+                w.h().screenshots(QStringLiteral("loan-balance-focused"));
+            if (!read.last().contains(QStringLiteral("Repayment")))
+                QVERIFY2(face->role() == QAccessible::StaticText && face->state().focused,
+                         qPrintable(read.last()));
+        }
+        const qsizetype repay = read.indexOf(QStringLiteral("Repayment"));
+        QVERIFY2(repay > 0, qPrintable(read.join(u'|')));
+        const QString balance = QStringLiteral("Balance ") + kes(5350);
+        const auto at = [&read](const QString& start) {
+            for (qsizetype i = 0; i < read.size(); ++i)
+                if (read[i].contains(start))
+                    return i;
+            return qsizetype(-1);
+        };
+        QVERIFY2(at(balance) >= 0 && at(balance) < repay, qPrintable(read.join(u'|')));
+        QVERIFY2(at(minimum) > at(balance) && at(minimum) < repay, qPrintable(read.join(u'|')));
+        QCOMPARE(read.at(at(minimum)), body->minimumTitle()->text() + QStringLiteral(". ") + minimum);
     }
 
     // The body is built from the screen's first show: pushed again after a pop, over the loan

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -127,6 +128,53 @@ private slots:
         QVERIFY(h.tap(QStringLiteral("OK")));
         VORIMO_TRY_VERIFY(day->has_value());
         QCOMPARE(**day, std::optional<QDate>(QDate(2026, 3, 3)));
+    }
+
+    // The month arrows say what they do, and the dialog shows a reader one focused node only
+    // (the chosen day), also after a move to the next month.
+    void theMonthArrowsAreNamedAndOneNodeIsFocused() {
+        ScreenHarness h;
+        auto* page = new QWidget;
+        new QVBoxLayout(page);
+        h.setPage(page);
+        h.show();
+        OverlayPickers pickers;
+        auto day = std::make_shared<std::optional<std::optional<QDate>>>();
+        DatePickRequest request = march2026();
+        request.last = QDate(2026, 12, 31);
+        startDetached(keep(pickers.pickDate(page, request), day));
+        VORIMO_TRY_VERIFY(h.topOverlay());
+        auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
+        QVERIFY(dialog);
+        for (const auto& [object, name] : {std::pair{"qt_calendar_prevmonth", "Previous month"},
+                                           std::pair{"qt_calendar_nextmonth", "Next month"}}) {
+            auto* arrow = dialog->calendar()->findChild<QToolButton*>(QLatin1String(object));
+            QVERIFY(arrow);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(arrow);
+            QCOMPARE(face->role(), QAccessible::Button);
+            QCOMPARE(face->text(QAccessible::Name), QLatin1String(name));
+        }
+        const auto focusedNodes = [&h] {
+            QStringList focused;
+            QList<QAccessibleInterface*> ahead{
+                QAccessible::queryAccessibleInterface(h.topOverlay()->panel())};
+            while (!ahead.isEmpty()) {
+                QAccessibleInterface* node = ahead.takeFirst();
+                if (!node)
+                    continue;
+                if (node->state().focused)
+                    focused << node->text(QAccessible::Name);
+                for (int i = 0; i < node->childCount(); ++i)
+                    ahead << node->child(i);
+            }
+            return focused;
+        };
+        QCOMPARE(focusedNodes().join(u"|"), QStringLiteral("Thursday, 5 March 2026"));
+        auto* next = dialog->calendar()->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
+        QAccessible::queryAccessibleInterface(next)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+        VORIMO_TRY_COMPARE(dialog->calendar()->monthShown(), 4);
+        QCOMPARE(focusedNodes().size(), 1);
     }
 
     // The picker opened from a sheet's date field by keyboard gives the focus back to that field

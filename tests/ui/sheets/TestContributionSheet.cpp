@@ -2,6 +2,8 @@
 
 #include "ui/frame/Overlay.h"
 #include "ui/frame/OverlayPanel.h"
+#include "ui/kit/AnnouncementQueue.h"
+#include "ui/kit/LiveMessage.h"
 #include "ui/kit/SelectField.h"
 #include "ui/kit/TextField.h"
 #include "ui/sheets/AmountField.h"
@@ -13,6 +15,7 @@
 #include "session/providers/RepositoryProvider.h"
 
 #include "support/WaitLimit.h"
+#include "support/ui/AccessibleEventLog.h"
 #include "support/ui/Gate.h"
 #include <QAccessible>
 #include <QApplication>
@@ -441,6 +444,38 @@ private slots:
         QCOMPARE(amount->role(), QAccessible::EditableText);
         QCOMPARE(amount->text(QAccessible::Description), QStringLiteral("Enter an amount above zero"));
         QVERIFY(!amount->state().invalid);
+    }
+    // Enter in the amount field with no amount: focus has nowhere to move, and a reader does not
+    // read the field again (nor the description's change, which carries no text), so the message
+    // is announced with the field's label, once the sheet's events are quiet; the field keeps
+    // its description and the focus.
+    void aRefusedSaveFromTheFocusedFieldAnnouncesItsMessage() {
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
+        auto* sheet = w.open<ContributionSheet>(
+            showRecordContributionSheet(w.page, w.container(), w.memberId(QStringLiteral("M001"))));
+        QVERIFY(sheet);
+        QLineEdit* editor = sheet->amountField()->field()->editor();
+        editor->setFocus(Qt::TabFocusReason);
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        editor->clear();
+        AccessibleEventLog log;
+        QTest::keyClick(editor, Qt::Key_Return);
+        const QString heard = QStringLiteral("Amount: Enter an amount above zero");
+        VORIMO_TRY_VERIFY(log.has(QAccessible::ObjectShow, QAccessible::Notification, heard));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        QCOMPARE(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Description),
+                 QStringLiteral("Enter an amount above zero"));
+        // A save refused from another control moves focus to the field, which reads the message
+        // itself: nothing more is announced.
+        log.clear();
+        sheet->memberField()->comboBox()->setFocus(Qt::TabFocusReason);
+        VORIMO_TRY_VERIFY(sheet->memberField()->comboBox()->hasFocus());
+        QVERIFY(w.h().tap(QStringLiteral("Save savings")));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        for (const LiveMessage* message : sheet->findChildren<LiveMessage*>())
+            QVERIFY(!AnnouncementQueue::instance().isWaiting(message));
+        QVERIFY(!log.has(QAccessible::ObjectShow, QAccessible::Notification, heard));
     }
 };
 

@@ -1,0 +1,97 @@
+#include "ui/kit/ReadingStop.h"
+
+#include "ui/kit/KitAccessibility.h"
+#include "ui/theme/AppTheme.h"
+#include "ui/theme/ColorMath.h"
+
+#include <QAccessibleWidget>
+#include <QFocusEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace vorimo {
+namespace {
+
+constexpr qreal kReadingFocusLayer = 0.12;
+constexpr qreal kReadingRadius = 12;
+
+class AccessibleReadingStop final : public QAccessibleWidget {
+public:
+    explicit AccessibleReadingStop(ReadingStop* stop)
+        : QAccessibleWidget(stop, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<const ReadingStop*>(widget())->reading();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* readingStopInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String("vorimo::ReadingStop")) {
+        if (auto* stop = qobject_cast<ReadingStop*>(object))
+            return new AccessibleReadingStop(stop);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ReadingStop::ReadingStop(QWidget* content, QWidget* parent)
+    : QWidget(parent)
+    , m_content(content) {
+    static const bool installed = [] {
+        QAccessible::installFactory(&readingStopInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    KitAccessibility::install();
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(content->sizePolicy());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+}
+
+void ReadingStop::setReading(const QString& reading) {
+    if (reading == m_reading)
+        return;
+    m_reading = reading;
+    KitAccessibility::nameChanged(this);
+}
+
+QString ReadingStop::reading() const {
+    const QString reading = m_reading.isEmpty() ? m_content->accessibleName() : m_reading;
+    return KitAccessibility::oneLine(reading);
+}
+
+void ReadingStop::setFocusTint(const QColor& tint) {
+    m_tint = tint;
+    update();
+}
+
+void ReadingStop::paintEvent(QPaintEvent*) {
+    if (!m_keyboardFocus)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor tint = m_tint.isValid() ? m_tint : QColor::fromRgba(AppTheme::active().scheme.onSurface);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(rect()), kReadingRadius, kReadingRadius);
+    painter.fillPath(box, withOpacity(tint, kReadingFocusLayer));
+}
+
+void ReadingStop::focusInEvent(QFocusEvent* event) {
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ReadingStop::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus = false;
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+} // namespace vorimo

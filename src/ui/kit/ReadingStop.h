@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace vorimo {
+
+// A figure or sentence a keyboard user reaches by Tab, so that a screen reader (which follows the
+// focus in a desktop program) says it with its label: "Balance KES 32,800 ...". It holds one
+// child, is static text named by what it reads, and tints its rounded box while it has keyboard
+// focus. It does nothing on a press: it only reads.
+class ReadingStop final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ReadingStop(QWidget* content, QWidget* parent = nullptr);
+
+    QWidget* content() const { return m_content; }
+    // What a screen reader says on arriving; empty reads the content's own accessible name.
+    void setReading(const QString& reading);
+    QString reading() const;
+    // The tint of the focus layer (the text colour it sits under; the theme's by default).
+    void setFocusTint(const QColor& tint);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QWidget* m_content = nullptr;
+    QString m_reading;
+    QColor m_tint;
+    bool m_keyboardFocus = false;
+};
+
+} // namespace vorimo
