@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QWindow>
 
@@ -79,6 +80,12 @@ QAccessibleInterface* kitInterface(const QString& className, QObject* object) {
         auto* row = qobject_cast<QWidget*>(object);
         if (row && row->property("vorimoTabList").toBool())
             return new AccessibleTabList(row);
+    }
+    if (className == QLatin1String("QStackedWidget")) {
+        // A stack of pages is a plain container to a reader. Qt makes it a layered pane, which
+        // orca says aloud ("layered pane") each time the focus moves into it from outside.
+        if (auto* stack = qobject_cast<QStackedWidget*>(object))
+            return new QAccessibleWidget(stack, QAccessible::Client);
     }
     if (className == QLatin1String("QComboBox")) {
         auto* combo = qobject_cast<QComboBox*>(object);

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -347,6 +348,17 @@ private slots:
         title.setHeading(true);
         QCOMPARE(face(&title)->role(), QAccessible::Heading);
         QCOMPARE(face(&title)->text(QAccessible::Name), QStringLiteral("Recent contributions"));
+    }
+
+    // The stacks of pages (the router's, the shell's, a screen's tabs) are plain containers: a
+    // layered pane is named aloud each time the focus enters one.
+    void aStackOfPagesIsAPlainContainer() {
+        QStackedWidget stack;
+        auto* page = new QWidget;
+        stack.addWidget(page);
+        QCOMPARE(face(&stack)->role(), QAccessible::Client);
+        QCOMPARE(face(&stack)->childCount(), 1);
+        QCOMPARE(face(&stack)->child(0)->object(), page);
     }
 
     // A tab is a page tab, selected while it is, and tells when that changes.
