@@ -25,6 +25,8 @@ MeetingPreviewSheet::MeetingPreviewSheet(const Meeting& meeting, QWidget* parent
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A scroll area is a Tab stop of its own unless told otherwise: an unnamed one.
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);
     auto* body = new QWidget();
     auto* column = new QVBoxLayout(body);

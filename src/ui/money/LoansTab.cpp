@@ -65,6 +65,8 @@ LoansTab::LoansTab(ProviderContainer& container, Router* router, QWidget* parent
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setFixedHeight(48);
+    // The chips are the Tab stops; the strip that holds them is none.
+    strip->setFocusPolicy(Qt::NoFocus);
     auto* chipRow = new QWidget();
     auto* row = new QHBoxLayout(chipRow);
     row->setContentsMargins(16, 8, 16, 8);

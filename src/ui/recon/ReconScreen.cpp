@@ -81,6 +81,8 @@ ReconScreen::ReconScreen(ProviderContainer& container, Router& router, QWidget* 
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A scroll area is a Tab stop of its own unless told otherwise: an unnamed one.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* column = new CenteredColumn(kMaxWidth);
     column->column()->setContentsMargins(16, 8, 16, 24);
     column->column()->setSpacing(12);

@@ -10,6 +10,7 @@
 #include "ui/money/MyMoney.h"
 #include "ui/money/OfficerMoney.h"
 
+#include <QAbstractScrollArea>
 #include <QtTest>
 
 using namespace vorimo;
@@ -28,7 +29,18 @@ bool loadsLanded(QWidget* root) {
     });
 }
 
-// Every tab of `tabs` in turn: nothing on the frame is cut mid-letter; a screenshot of each.
+// The scroll areas shown in `root` that Tab stops at: unnamed stops a reader says nothing of.
+QStringList scrollAreasTabStopsAt(QWidget* root) {
+    QStringList found;
+    for (const QAbstractScrollArea* area : root->findChildren<QAbstractScrollArea*>()) {
+        if (area->isVisibleTo(root) && (area->focusPolicy() & Qt::TabFocus) && !area->focusProxy())
+            found << QString::fromLatin1(area->parentWidget()->metaObject()->className());
+    }
+    return found;
+}
+
+// Every tab of `tabs` in turn: nothing on the frame is cut mid-letter, no scroll area is a Tab
+// stop; a screenshot of each.
 void everyTabWhole(RoutedWorld& w, TabController* tabs, const QString& name) {
     QVERIFY(tabs);
     for (int i = 0; i < tabs->count(); ++i) {
@@ -39,6 +51,10 @@ void everyTabWhole(RoutedWorld& w, TabController* tabs, const QString& name) {
         const QStringList cut = clippedTexts(&w.h().frame());
         QVERIFY2(cut.isEmpty(),
                  qPrintable(name + QStringLiteral(" tab %1: ").arg(i) + cut.join(QStringLiteral("; "))));
+        const QStringList stops = scrollAreasTabStopsAt(&w.h().frame());
+        QVERIFY2(stops.isEmpty(),
+                 qPrintable(name + QStringLiteral(" tab %1: a scroll area in ").arg(i) +
+                            stops.join(QStringLiteral(", ")) + QStringLiteral(" takes Tab")));
         w.h().screenshot(QStringLiteral("narrow-%1-tab%2").arg(name).arg(i));
     }
 }
@@ -80,6 +96,17 @@ private slots:
         auto* screen = w.branch<GroupScreen>(3);
         QVERIFY(screen);
         everyTabWhole(w, screen->tabs(), QStringLiteral("group"));
+    }
+
+    void reconScreen() {
+        RoutedWorld w(onBusyGroup());
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.push(QStringLiteral("/recon"));
+        QVERIFY(loadsLanded(&w.h().frame()));
+        const QStringList stops = scrollAreasTabStopsAt(&w.h().frame());
+        QVERIFY2(stops.isEmpty(),
+                 qPrintable(QStringLiteral("a scroll area in ") + stops.join(QStringLiteral(", ")) +
+                            QStringLiteral(" takes Tab")));
     }
 
     void memberRecord() {
