@@ -5,6 +5,7 @@
 #include "session/providers/ClockProvider.h"
 #include "session/providers/DataProviders.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/ScrollColumn.h"
@@ -90,6 +91,7 @@ LoanDetailBody::LoanDetailBody(ProviderContainer& container, LoanDetailScreen* s
         // Title and sentence are one Tab stop, read as one: what is still due and this month's
         // minimum.
         m_minimumStop = new ReadingStop(content);
+        FocusKey::set(m_minimumStop, QStringLiteral("loan:minimum"));
         m_minimumCard = new AppCard(m_minimumStop);
         list->addWidget(m_minimumCard);
         // The rules' defaults stand until the group's own rules arrive.
@@ -158,6 +160,10 @@ void LoanDetailBody::fillActions() {
         m_repay = new Button(Button::Kind::Filled, QStringLiteral("Repayment"), Icon::named("south_west"));
         m_rollOver =
             new Button(Button::Kind::Outlined, QStringLiteral("Roll over"), Icon::named("autorenew"));
+        // Named for the focus: a repayment's reload builds the body anew, and the focus goes back
+        // to the new body's button.
+        FocusKey::set(m_repay, QStringLiteral("loan:repay"));
+        FocusKey::set(m_rollOver, QStringLiteral("loan:rollOver"));
         connect(m_repay, &Button::clicked, this, [screen, current] {
             if (screen && !screen->isRolling())
                 screen->openRepayment(current);
@@ -173,6 +179,7 @@ void LoanDetailBody::fillActions() {
     } else if (m_actions == Actions::Mpesa) {
         m_mpesa = new Button(Button::Kind::Filled, QStringLiteral("Repay with M-Pesa"),
                              Icon::named("phone_android"));
+        FocusKey::set(m_mpesa, QStringLiteral("loan:mpesa"));
         connect(m_mpesa, &Button::clicked, this, [screen, current] {
             if (screen)
                 screen->openMpesa(current);

@@ -2,6 +2,7 @@
 
 #include "ui/blocks/HeroFigure.h"
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/loans/LoanFigures.h"
@@ -107,6 +108,7 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
     // The figure is a Tab stop: a screen reader follows the focus, and says it with its label.
     m_heroStop = new ReadingStop(m_hero);
     m_heroStop->setFocusTint(Qt::white);
+    FocusKey::set(m_heroStop, QStringLiteral("loan:figure"));
     column->addWidget(m_heroStop);
 
     column->addSpacing(16);

@@ -11,6 +11,7 @@
 #include "session/reporting/ErrorReporter.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/HeroFigure.h"
+#include "ui/frame/Overlay.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FitLabel.h"
@@ -22,6 +23,7 @@
 #include "ui/loans/LoanHeaderCard.h"
 #include "ui/sheets/AmountField.h"
 #include "ui/sheets/MpesaSheet.h"
+#include "ui/sheets/RepaySheet.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -216,6 +218,45 @@ private slots:
         QVERIFY2(at(balance) >= 0 && at(balance) < repay, qPrintable(read.join(u'|')));
         QVERIFY2(at(minimum) > at(balance) && at(minimum) < repay, qPrintable(read.join(u'|')));
         QCOMPARE(read.at(at(minimum)), body->minimumTitle()->text() + QStringLiteral(". ") + minimum);
+    }
+
+    // A repayment made by keyboard reloads the loan and builds its body anew: the focus goes back
+    // to the new body's "Repayment", not to the page's heading.
+    void theFocusReturnsToRepaymentAfterTheReload() {
+        RoutedWorld w(onBasicGroup(
+            [](GroupFixture& g) { g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 350); }));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        const qint64 id = w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"));
+        w.go(QStringLiteral("/money?tab=loans"));
+        w.push(QStringLiteral("/loan/") + QString::number(id));
+        auto* screen = w.top<LoanDetailScreen>();
+        QVERIFY(screen);
+        VORIMO_TRY_VERIFY(bodyOf(screen));
+        LoanDetailBody* before = bodyOf(screen);
+        QWidget* repay = w.h().find(QStringLiteral("Repayment"));
+        QVERIFY(repay);
+        repay->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(repay, Qt::Key_Return);
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
+        auto* sheet = qobject_cast<RepaySheet*>(w.h().topOverlay()->content());
+        QVERIFY(sheet);
+        sheet->amountField()->setText(QStringLiteral("500"));
+        QWidget* save = w.h().find(QStringLiteral("Save repayment"));
+        QVERIFY(save);
+        save->setFocus(Qt::TabFocusReason);
+        const qsizetype toasts = w.h().toastLog().size();
+        QTest::keyClick(save, Qt::Key_Return);
+        QVERIFY(w.toasted(toasts));
+        VORIMO_TRY_VERIFY(bodyOf(screen) && bodyOf(screen) != before &&
+                          bodyOf(screen)->header()->hero()->valueLabel()->text() == kes(4850));
+        ScreenHarness::settle(5);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY(focus->isVisible());
+        QVERIFY2(bodyOf(screen)->isAncestorOf(focus), focus->metaObject()->className());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(focus);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Repayment"));
     }
 
     // The body is built from the screen's first show: pushed again after a pop, over the loan
