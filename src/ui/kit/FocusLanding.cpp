@@ -29,14 +29,8 @@ QWidget* FocusLanding::targetIn(QWidget* root) {
         if (tab && tab->isSelected() && landingShows(w, root))
             return w;
     }
-    for (QWidget* w : all) {
-        const auto* label = qobject_cast<TextLabel*>(w);
-        if (label && label->isHeading() && !label->text().trimmed().isEmpty() && landingShows(w, root))
-            return w;
-        const auto* line = qobject_cast<LineLabel*>(w);
-        if (line && line->isHeading() && !line->text().trimmed().isEmpty() && landingShows(w, root))
-            return w;
-    }
+    if (QWidget* heading = headingIn(root))
+        return heading;
     // The first control in Tab order. The focus chain runs through the whole window (a sheet's
     // through every row of the page below it), so it is walked only while one of root's controls
     // is still ahead.
@@ -48,6 +42,20 @@ QWidget* FocusLanding::targetIn(QWidget* root) {
     for (QWidget* w = root->nextInFocusChain(); !controls.isEmpty() && w && w != root;
          w = w->nextInFocusChain()) {
         if (controls.contains(w))
+            return w;
+    }
+    return nullptr;
+}
+
+QWidget* FocusLanding::headingIn(QWidget* root) {
+    if (!root)
+        return nullptr;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<TextLabel*>(w);
+        if (label && label->isHeading() && !label->text().trimmed().isEmpty() && landingShows(w, root))
+            return w;
+        const auto* line = qobject_cast<LineLabel*>(w);
+        if (line && line->isHeading() && !line->text().trimmed().isEmpty() && landingShows(w, root))
             return w;
     }
     return nullptr;

@@ -17,6 +17,9 @@ public:
     static QWidget* targetIn(QWidget* root);
     // Focuses that widget; false when there is none.
     static bool focusIn(QWidget* root, Qt::FocusReason reason = Qt::OtherFocusReason);
+    // The first heading of `root` with a text; nullptr when it has none. A page pushed for one
+    // record (a member, a loan) lands there, on whose it is, before its tabs.
+    static QWidget* headingIn(QWidget* root);
     // Focuses the first field of `root` that shows an error (a TextField or a field in a
     // FieldFrame), where a screen reader reads its message; when that field holds the focus
     // already, its message is announced (FieldAlert). False when no field shows an error.

@@ -254,6 +254,13 @@ void Router::landFocus() {
         top.page->setFocus();
         return;
     }
+    // A pushed page shows one record: its heading says whose it is, before any of its tabs.
+    if (!top.shell) {
+        if (QWidget* heading = FocusLanding::headingIn(screen)) {
+            heading->setFocus();
+            return;
+        }
+    }
     if (!FocusLanding::focusIn(screen))
         top.page->setFocus();
 }

@@ -220,6 +220,44 @@ private slots:
         QCOMPARE(read.at(at(minimum)), body->minimumTitle()->text() + QStringLiteral(". ") + minimum);
     }
 
+    // A page pushed for one record lands on its heading, which says whose it is, also where the
+    // page has tabs (the member record): a reader first hears the member's name, not "Savings".
+    void aPushedRecordLandsOnItsHeading_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("member record") << "members"
+                                       << "memberNumber"
+                                       << "M001"
+                                       << "/member/"
+                                       << "Jane Wanjiku Doe";
+        QTest::newRow("loan detail") << "loans"
+                                     << "code"
+                                     << "L1"
+                                     << "/loan/"
+                                     << "L1, Jane Wanjiku Doe";
+    }
+    void aPushedRecordLandsOnItsHeading() {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, route);
+        QFETCH(QString, heading);
+        RoutedWorld w(onBasicGroup(
+            [](GroupFixture& g) { g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 350); }));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/members"));
+        w.push(route + QString::number(w.id(table, column, value)));
+        VORIMO_TRY_VERIFY(QApplication::focusWidget() &&
+                          QAccessible::queryAccessibleInterface(QApplication::focusWidget())->role() ==
+                              QAccessible::Heading);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        QCOMPARE(face->text(QAccessible::Name), heading);
+        QVERIFY(QApplication::focusWidget()->isVisible());
+    }
+
     // A repayment made by keyboard reloads the loan and builds its body anew: the focus goes back
     // to the new body's "Repayment", not to the page's heading.
     void theFocusReturnsToRepaymentAfterTheReload() {
