@@ -44,6 +44,23 @@ LoanDetailBody* bodyOf(LoanDetailScreen* screen) {
     return qobject_cast<LoanDetailBody*>(screen->body()->content());
 }
 
+// A group whose M001 owes on loan "L1" (5,000 at 350 interest).
+RoutedWorldOptions withLoanL1() {
+    return onBasicGroup(
+        [](GroupFixture& g) { g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 350); });
+}
+
+// "L1" pushed from the loans tab: its screen once its body shows the loan; nullptr otherwise.
+LoanDetailScreen* pushLoanL1(RoutedWorld& w) {
+    const qint64 id = w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"));
+    w.go(QStringLiteral("/money?tab=loans"));
+    w.push(QStringLiteral("/loan/") + QString::number(id));
+    auto* screen = w.top<LoanDetailScreen>();
+    if (!screen || !waitUntil([screen] { return bodyOf(screen) != nullptr; }))
+        return nullptr;
+    return screen;
+}
+
 Json loanJson(qint64 id, const char* code, bool penalty) {
     return Json::object({{"id", id},
                          {"code", code},
@@ -152,12 +169,8 @@ private slots:
             g.repayment(QStringLiteral("L1"), 500);
         }));
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
-        const qint64 id = w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"));
-        w.go(QStringLiteral("/money?tab=loans"));
-        w.push(QStringLiteral("/loan/") + QString::number(id));
-        auto* screen = w.top<LoanDetailScreen>();
+        LoanDetailScreen* screen = pushLoanL1(w);
         QVERIFY(screen);
-        VORIMO_TRY_VERIFY(bodyOf(screen));
         LoanDetailBody* body = bodyOf(screen);
         QCOMPARE(screen->topBar()->title(), QStringLiteral("L1"));
         // A screen reader's heading says whose loan it is.
@@ -179,15 +192,10 @@ private slots:
     // A screen reader follows the focus: from the heading, Tab reaches the balance and this
     // month's minimum, each static text named with its label, before the first action.
     void theBalanceAndTheMinimumAreTabStopsReadWithTheirLabels() {
-        RoutedWorld w(onBasicGroup(
-            [](GroupFixture& g) { g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 350); }));
+        RoutedWorld w(withLoanL1());
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
-        const qint64 id = w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"));
-        w.go(QStringLiteral("/money?tab=loans"));
-        w.push(QStringLiteral("/loan/") + QString::number(id));
-        auto* screen = w.top<LoanDetailScreen>();
+        LoanDetailScreen* screen = pushLoanL1(w);
         QVERIFY(screen);
-        VORIMO_TRY_VERIFY(bodyOf(screen));
         LoanDetailBody* body = bodyOf(screen);
         const QString minimum = body->minimumNote()->text();
         QVERIFY(minimum.startsWith(QStringLiteral("Minimum this month: ")));
@@ -245,8 +253,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, route);
         QFETCH(QString, heading);
-        RoutedWorld w(onBasicGroup(
-            [](GroupFixture& g) { g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 350); }));
+        RoutedWorld w(withLoanL1());
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
         w.go(QStringLiteral("/members"));
         w.push(route + QString::number(w.id(table, column, value)));
@@ -261,15 +268,10 @@ private slots:
     // A repayment made by keyboard reloads the loan and builds its body anew: the focus goes back
     // to the new body's "Repayment", not to the page's heading.
     void theFocusReturnsToRepaymentAfterTheReload() {
-        RoutedWorld w(onBasicGroup(
-            [](GroupFixture& g) { g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 350); }));
+        RoutedWorld w(withLoanL1());
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
-        const qint64 id = w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"));
-        w.go(QStringLiteral("/money?tab=loans"));
-        w.push(QStringLiteral("/loan/") + QString::number(id));
-        auto* screen = w.top<LoanDetailScreen>();
+        LoanDetailScreen* screen = pushLoanL1(w);
         QVERIFY(screen);
-        VORIMO_TRY_VERIFY(bodyOf(screen));
         LoanDetailBody* before = bodyOf(screen);
         QWidget* repay = w.h().find(QStringLiteral("Repayment"));
         QVERIFY(repay);
@@ -300,8 +302,7 @@ private slots:
     // The body is built from the screen's first show: pushed again after a pop, over the loan
     // still loaded, the loan is built anew, and later changes of the loan still reach it.
     void aLoanPushedAgainIsBuiltAnewAndFollowsTheLoan() {
-        RoutedWorld w(onBasicGroup(
-            [](GroupFixture& g) { g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 350); }));
+        RoutedWorld w(withLoanL1());
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
         const qint64 id = w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"));
         w.go(QStringLiteral("/money?tab=loans"));
@@ -387,8 +388,7 @@ private slots:
     }
     void noButtonsForAChairOrALocalMember() {
         QFETCH(QString, user);
-        RoutedWorld w(onBasicGroup(
-            [](GroupFixture& g) { g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 350); }));
+        RoutedWorld w(withLoanL1());
         QVERIFY(w.signIn(user));
         w.go(QStringLiteral("/money"));
         w.push(QStringLiteral("/loan/") +
@@ -623,8 +623,7 @@ private slots:
 
     // The hero's note is the shared hero block's gold, as on the home screens, not a white of its own.
     void theNoteIsTheHerosGold() {
-        RoutedWorld w(onBasicGroup(
-            [](GroupFixture& g) { g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 350); }));
+        RoutedWorld w(withLoanL1());
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
         const qint64 id = w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"));
         w.go(QStringLiteral("/money?tab=loans"));
