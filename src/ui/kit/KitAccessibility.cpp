@@ -3,6 +3,7 @@
 #include "ui/kit/AccessibleCalendarDays.h"
 #include "ui/kit/AccessibleFieldEditor.h"
 #include "ui/kit/AccessibleLiveMessage.h"
+#include "ui/kit/AccessibleReadingStop.h"
 #include "ui/kit/AccessibleSelectField.h"
 #include "ui/kit/AccessibleTabList.h"
 #include "ui/kit/AccessibleTapSurface.h"
@@ -13,6 +14,7 @@
 #include "ui/kit/LineLabel.h"
 #include "ui/kit/LiveMessage.h"
 #include "ui/kit/PendingShows.h"
+#include "ui/kit/ReadingStop.h"
 #include "ui/kit/SelectField.h"
 #include "ui/kit/TapSurface.h"
 #include "ui/kit/TextField.h"
@@ -49,6 +51,10 @@ QAccessibleInterface* kitInterface(const QString& className, QObject* object) {
     if (className == QLatin1String("vorimo::LiveMessage")) {
         if (auto* message = qobject_cast<LiveMessage*>(object))
             return new AccessibleLiveMessage(message);
+    }
+    if (className == QLatin1String("vorimo::ReadingStop")) {
+        if (auto* stop = qobject_cast<ReadingStop*>(object))
+            return new AccessibleReadingStop(stop);
     }
     if (className == QLatin1String("vorimo::TextLabel")) {
         if (auto* label = qobject_cast<TextLabel*>(object))

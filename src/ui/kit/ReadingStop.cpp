@@ -4,7 +4,6 @@
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
 
-#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,36 +15,11 @@ namespace {
 constexpr qreal kReadingFocusLayer = 0.12;
 constexpr qreal kReadingRadius = 12;
 
-class AccessibleReadingStop final : public QAccessibleWidget {
-public:
-    explicit AccessibleReadingStop(ReadingStop* stop)
-        : QAccessibleWidget(stop, QAccessible::StaticText) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name)
-            return static_cast<const ReadingStop*>(widget())->reading();
-        return QAccessibleWidget::text(t);
-    }
-};
-
-QAccessibleInterface* readingStopInterface(const QString& className, QObject* object) {
-    if (className == QLatin1String("vorimo::ReadingStop")) {
-        if (auto* stop = qobject_cast<ReadingStop*>(object))
-            return new AccessibleReadingStop(stop);
-    }
-    return nullptr;
-}
-
 } // namespace
 
 ReadingStop::ReadingStop(QWidget* content, QWidget* parent)
     : QWidget(parent)
     , m_content(content) {
-    static const bool installed = [] {
-        QAccessible::installFactory(&readingStopInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
     KitAccessibility::install();
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(content->sizePolicy());
