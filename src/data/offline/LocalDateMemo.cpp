@@ -34,12 +34,8 @@ std::optional<QDateTime> LocalDateMemo::date(const QVariant& stored) {
 }
 
 std::optional<QDateTime> LocalDateMemo::date(QByteArrayView utf8) {
-    // A key over the caller's bytes, for the lookup alone.
-    const QByteArray probe = QByteArray::fromRawData(utf8.data(), utf8.size());
-    const auto it = m_byUtf8.constFind(probe);
-    if (it != m_byUtf8.cend())
-        return *it;
-    return *m_byUtf8.insert(utf8.toByteArray(), LocalValue::date(QVariant(QString::fromUtf8(utf8))));
+    return m_byUtf8.findOrMake(
+        utf8, [](QByteArrayView bytes) { return LocalValue::date(QVariant(QString::fromUtf8(bytes))); });
 }
 
 } // namespace vorimo

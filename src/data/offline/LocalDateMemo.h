@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/offline/Utf8KeyedHash.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
@@ -41,7 +43,7 @@ private:
 
     QByteArray m_zone;
     QHash<QString, std::optional<QDateTime>> m_dates;
-    QHash<QByteArray, std::optional<QDateTime>> m_byUtf8;
+    Utf8KeyedHash<std::optional<QDateTime>> m_byUtf8;
 };
 
 } // namespace vorimo

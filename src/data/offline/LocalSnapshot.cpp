@@ -3,6 +3,7 @@
 #include "data/errors/ApiException.h"
 #include "data/groups/LocalRoles.h"
 #include "data/offline/LocalDateMemo.h"
+#include "data/offline/Utf8KeyedHash.h"
 #include "data/offline/LocalKeptFigures.h"
 #include "data/offline/LocalValue.h"
 #include "data/util/JsonParse.h"
@@ -72,9 +73,9 @@ thread_local LocalDateMemo* t_dates = nullptr;
 // rows refer by), by their stored UTF-8 bytes: each distinct text is made into a QString, or
 // resolved to its member or loan, once per load, and rows holding it share the one QString.
 struct LoadTexts {
-    QHash<QByteArray, QString> shared;
-    QHash<QByteArray, std::optional<qint64>> members;
-    QHash<QByteArray, std::optional<qsizetype>> loans;
+    Utf8KeyedHash<QString> shared;
+    Utf8KeyedHash<std::optional<qint64>> members;
+    Utf8KeyedHash<std::optional<qsizetype>> loans;
 };
 thread_local LoadTexts* t_texts = nullptr;
 
@@ -99,21 +100,11 @@ private:
     LoadTexts m_texts;
 };
 
-// The entry of memo for the bytes, made by make(bytes) when there is none yet.
-template <class T, class Make>
-const T& memoized(QHash<QByteArray, T>& memo, QByteArrayView bytes, Make make) {
-    // A key over the cursor's bytes, for the lookup alone.
-    const auto it = memo.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
-    if (it != memo.cend())
-        return *it;
-    return *memo.insert(bytes.toByteArray(), make(bytes));
-}
-
 // strOr for a text that many rows repeat: one QString for all of them.
 QString sharedOr(const RowCursor& row, int column, const QString& fallback) {
     if (t_texts)
         if (const std::optional<QByteArrayView> bytes = row.utf8(column))
-            return memoized(t_texts->shared, *bytes, [](QByteArrayView b) { return QString::fromUtf8(b); });
+            return t_texts->shared.findOrMake(*bytes, [](QByteArrayView b) { return QString::fromUtf8(b); });
     return strOr(row, column, fallback);
 }
 
@@ -167,8 +158,8 @@ std::optional<qint64> memberOf(const RowCursor& row, int column, const QHash<QSt
     };
     if (t_texts)
         if (const std::optional<QByteArrayView> bytes = row.utf8(column))
-            return memoized(t_texts->members, *bytes,
-                            [&](QByteArrayView b) { return find(QString::fromUtf8(b)); });
+            return t_texts->members.findOrMake(*bytes,
+                                               [&](QByteArrayView b) { return find(QString::fromUtf8(b)); });
     const QVariant v = row.value(column);
     if (v.typeId() != QMetaType::QString)
         return std::nullopt;
@@ -586,8 +577,8 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
             };
             std::optional<qsizetype> loan;
             if (const std::optional<QByteArrayView> bytes = row.utf8(k.loanCode)) {
-                loan = memoized(t_texts->loans, *bytes,
-                                [&](QByteArrayView b) { return find(QString::fromUtf8(b)); });
+                loan = t_texts->loans.findOrMake(*bytes,
+                                                  [&](QByteArrayView b) { return find(QString::fromUtf8(b)); });
             } else {
                 const QVariant code = row.value(k.loanCode);
                 if (code.isNull())

@@ -135,6 +135,9 @@ SqliteChamaStore::SqliteChamaStore(SQLite::Database db, QString path, QString te
     , m_tenant(std::move(tenant)) {
     sqlite3_extended_result_codes(m_db.getHandle(), 1);
     setBusyTimeout(kBusyTimeout);
+    // A connection setting that reads nothing: it cannot fail on the file, and a store without
+    // it is only slower.
+    m_db.tryExec("PRAGMA cache_size = -" + std::to_string(kPageCacheKib));
 }
 
 SqliteChamaStore::~SqliteChamaStore() {

@@ -26,6 +26,10 @@ class SqliteChamaStore final : public ChamaStore {
 public:
     // How long a statement waits for another connection's lock before it fails as busy.
     static constexpr std::chrono::milliseconds kBusyTimeout{2000};
+    // The most a connection keeps of the file in memory, in KiB. Opening a group checks every
+    // page and then loads every row: with the whole file kept, the load reads what the check
+    // read, and a reload after a write reads memory. Pages are kept only once read.
+    static constexpr int kPageCacheKib = 32 * 1024;
 
     ~SqliteChamaStore() override;
 
