@@ -544,7 +544,12 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
     for (auto it = documents.crbegin(); it != documents.crend(); ++it)
         s->documentRows.push_back(*it);
 
+    // Room for every row of the table, so a long list is not moved again and again as it grows.
+    const auto makeRoom = [&store](auto& list, const QString& table) { list.reserve(store.rowCountHint(table)); };
+
     // 9: members and the member index.
+    makeRoom(s->members, u"members"_s);
+    s->m_memberByNumber.reserve(s->members.capacity());
     {
         const Columns columns(u"members"_s);
         const MemberColumns k{columns};
@@ -556,6 +561,9 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
     const QHash<QString, qint64>& byNumber = s->m_memberByNumber;
 
     // 10-11: contributions and loans by the member rule; the loan index.
+    makeRoom(s->contributions, u"contributions"_s);
+    makeRoom(s->loans, u"loans"_s);
+    s->m_loanByCode.reserve(s->loans.capacity());
     scanOfMembers<ContributionColumns>(
         store, u"contributions"_s, byNumber,
         [&](auto& row, auto& k, qint64 m) { s->contributions.push_back(contributionRow(row, k, m)); });
@@ -565,6 +573,7 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
     });
 
     // 12: repayments by the loan rule.
+    makeRoom(s->repayments, u"repayments"_s);
     {
         const Columns columns(u"repayments"_s);
         const RepaymentColumns k{columns};
@@ -591,6 +600,12 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
     }
 
     // 13-16: the other record tables.
+    makeRoom(s->payouts, u"payouts"_s);
+    makeRoom(s->fines, u"fines"_s);
+    makeRoom(s->expenses, u"expenses"_s);
+    makeRoom(s->applications, u"loanApplications"_s);
+    makeRoom(s->claims, u"welfareClaims"_s);
+    makeRoom(s->meetings, u"meetings"_s);
     scanOfMembers<PayoutColumns>(store, u"payouts"_s, byNumber, [&](auto& row, auto& k, qint64 m) {
         s->payouts.push_back(payoutRow(row, k, m));
     });

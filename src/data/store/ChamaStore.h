@@ -80,6 +80,12 @@ public:
     virtual void scan(const QString& table, const QStringList& columns,
                       const std::function<void(const RowCursor&)>& visit);
     // Inserts one row (an "id" in it is ignored) and answers the new row id.
+    // How many rows the table holds, where the store can tell without reading them, else 0. For
+    // making room before a scan only: rows may come or go before the scan runs.
+    virtual qsizetype rowCountHint(const QString& table) {
+        Q_UNUSED(table);
+        return 0;
+    }
     virtual qint64 insert(const QString& table, const Row& row) = 0;
     // Inserts the rows in order, all or none.
     virtual void insertAll(const QString& table, const QList<Row>& rows) = 0;

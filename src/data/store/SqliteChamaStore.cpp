@@ -234,6 +234,14 @@ void SqliteChamaStore::scan(const QString& table, const QStringList& columns,
         visit(cursor);
 }
 
+qsizetype SqliteChamaStore::rowCountHint(const QString& table) {
+    StoreSchema::requireTable(table);
+    // SQLite counts a table's rows from its pages' headers, without reading a row.
+    SqliteStatement& q = statement(QStringLiteral("SELECT count(*) FROM %1").arg(StoreSchema::quoted(table)));
+    const Running running(q);
+    return q.step() ? qsizetype(q.value(0).toLongLong()) : 0;
+}
+
 qint64 SqliteChamaStore::insert(const QString& table, const Row& row) {
     StoreSchema::requireTable(table);
     const Row stored = toStored(table, row, true);

@@ -38,6 +38,7 @@ public:
     using ChamaStore::scan;
     void scan(const QString& table, const QStringList& columns,
               const std::function<void(const RowCursor&)>& visit) override;
+    qsizetype rowCountHint(const QString& table) override;
     qint64 insert(const QString& table, const Row& row) override;
     void insertAll(const QString& table, const QList<Row>& rows) override;
     // Binds the records' own values, without rows in between.

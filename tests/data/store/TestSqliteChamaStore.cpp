@@ -603,6 +603,7 @@ private slots:
         const auto visit = [&](const RowCursor&) { ++visits; };
         QVERIFY_THROWS_EXCEPTION(StoreError, store->scan(table, visit));
         QVERIFY_THROWS_EXCEPTION(StoreError, viaRows.scan(table, visit));
+        QVERIFY_THROWS_EXCEPTION(StoreError, store->rowCountHint(table));
         QCOMPARE(visits, 0);
         QCOMPARE(store->rows("members").size(), 1);
     }
@@ -628,6 +629,7 @@ private slots:
         test::TempDataDir dir;
         auto store = openSqliteStore("t").store;
         QVERIFY(store->rows("members").isEmpty());
+        QCOMPARE(store->rowCountHint("members"), 0);
         store->insertAll("members", {});
         const qint64 first = store->insert("members", member("M001"));
         const qint64 second = store->insert("members", Row{{"id", 99}, {"memberNumber", "M002"}});
@@ -638,6 +640,7 @@ private slots:
         QCOMPARE(store->remove("members", "memberNumber", "m002"), 1);
         QCOMPARE(store->remove("members", "memberNumber", "m002"), 0);
         QCOMPARE(store->rows("members").size(), 1);
+        QCOMPARE(store->rowCountHint("members"), 1);
 
         store->insert("documentFiles", Row{{"code", "DOC-1"}, {"bytes", QByteArray("\x00\x01pdf", 5)}});
         QCOMPARE(store->value("documentFiles", "code", "doc-1", "bytes").toByteArray(),
