@@ -3,9 +3,9 @@
 #include "data/errors/ApiException.h"
 #include "data/groups/LocalRoles.h"
 #include "data/offline/LocalDateMemo.h"
-#include "data/offline/Utf8KeyedHash.h"
 #include "data/offline/LocalKeptFigures.h"
 #include "data/offline/LocalValue.h"
+#include "data/offline/Utf8KeyedHash.h"
 #include "data/util/JsonParse.h"
 #include "data/util/JsonRead.h"
 
@@ -545,7 +545,9 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
         s->documentRows.push_back(*it);
 
     // Room for every row of the table, so a long list is not moved again and again as it grows.
-    const auto makeRoom = [&store](auto& list, const QString& table) { list.reserve(store.rowCountHint(table)); };
+    const auto makeRoom = [&store](auto& list, const QString& table) {
+        list.reserve(store.rowCountHint(table));
+    };
 
     // 9: members and the member index.
     makeRoom(s->members, u"members"_s);
@@ -586,8 +588,8 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::load(ChamaStore& store, cons
             };
             std::optional<qsizetype> loan;
             if (const std::optional<QByteArrayView> bytes = row.utf8(k.loanCode)) {
-                loan = t_texts->loans.findOrMake(*bytes,
-                                                  [&](QByteArrayView b) { return find(QString::fromUtf8(b)); });
+                loan = t_texts->loans.findOrMake(
+                    *bytes, [&](QByteArrayView b) { return find(QString::fromUtf8(b)); });
             } else {
                 const QVariant code = row.value(k.loanCode);
                 if (code.isNull())

@@ -14,8 +14,7 @@ namespace vorimo {
 // every row. A text of up to 15 bytes (a date, a status, a member number, a loan code: nearly
 // every text a load repeats) is keyed by its bytes and its length packed into two words, so a
 // lookup makes no key and hashes and compares two numbers. Longer texts are keyed as they are.
-template <class T>
-class Utf8KeyedHash final {
+template <class T> class Utf8KeyedHash final {
 public:
     // The value kept for the bytes, or none.
     const T* find(QByteArrayView bytes) const {
@@ -29,8 +28,7 @@ public:
     }
 
     // The value kept for the bytes, made by make(bytes) and kept when there is none yet.
-    template <class Make>
-    const T& findOrMake(QByteArrayView bytes, Make make) {
+    template <class Make> const T& findOrMake(QByteArrayView bytes, Make make) {
         if (const T* found = find(bytes))
             return *found;
         if (const std::optional<Packed> key = pack(bytes))

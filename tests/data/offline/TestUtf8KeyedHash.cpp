@@ -22,23 +22,33 @@ private slots:
             "m001",
             "2024-03-10",
             "2024-03-1",
-            "abcdefghijklmn",                       // 14 bytes
-            "abcdefghijklmno",                      // 15: the longest packed
+            "abcdefghijklmn",  // 14 bytes
+            "abcdefghijklmno", // 15: the longest packed
             QByteArray("abcdefghijklmn\0", 15),
-            "abcdefghijklmnop",                     // 16: kept as it is
+            "abcdefghijklmnop", // 16: kept as it is
             QByteArray("abcdefghijklmno\0", 16),
             QString::fromUtf8("Wanjir\u0169").toUtf8(),
         };
         Utf8KeyedHash<int> hash;
         int made = 0;
         for (int i = 0; i < texts.size(); ++i)
-            QCOMPARE(hash.findOrMake(texts[i], [&](QByteArrayView) { ++made; return i; }), i);
+            QCOMPARE(hash.findOrMake(texts[i],
+                                     [&](QByteArrayView) {
+                                         ++made;
+                                         return i;
+                                     }),
+                     i);
         QCOMPARE(made, int(texts.size()));
         QCOMPARE(hash.size(), texts.size());
         for (int i = 0; i < texts.size(); ++i) {
             QVERIFY2(hash.find(texts[i]), texts[i].toHex().constData());
             QCOMPARE(*hash.find(texts[i]), i);
-            QCOMPARE(hash.findOrMake(texts[i], [&](QByteArrayView) { ++made; return -1; }), i);
+            QCOMPARE(hash.findOrMake(texts[i],
+                                     [&](QByteArrayView) {
+                                         ++made;
+                                         return -1;
+                                     }),
+                     i);
         }
         QCOMPARE(made, int(texts.size()));
         QVERIFY(!hash.find("M002"));
