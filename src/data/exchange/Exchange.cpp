@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -112,18 +113,23 @@ RecordLayout layoutFor(const EntityDef& entity) {
     return layout;
 }
 
-// The layout of one of the ten kinds (every EntityDef is one of them).
+// The layout of one of the ten kinds (every EntityDef is one of them). Asked for every record, so
+// a kind of entities() itself is found by its place in the list, and only a copy by its name.
 const RecordLayout& layoutOf(const EntityDef& entity) {
-    static const QHash<QString, RecordLayout> known = [] {
-        QHash<QString, RecordLayout> out;
+    static const std::vector<RecordLayout> byPlace = [] {
+        std::vector<RecordLayout> out;
         for (const EntityDef& e : entities())
-            out.insert(e.table, layoutFor(e));
+            out.push_back(layoutFor(e));
         return out;
     }();
-    const auto it = known.constFind(entity.table);
-    if (it == known.cend())
-        throw StateError("No element");
-    return *it;
+    const QList<EntityDef>& all = entities();
+    const std::less<const EntityDef*> before;
+    if (!before(&entity, all.data()) && before(&entity, all.data() + all.size()))
+        return byPlace[std::size_t(&entity - all.data())];
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (all[i].table == entity.table)
+            return byPlace[std::size_t(i)];
+    throw StateError("No element");
 }
 
 // Appends a field to an object known not to hold its key yet (a record's keys are its kind's
@@ -390,10 +396,13 @@ bool Exchange::isRecord(const EntityDef& entity, const Json& value) {
     if (!value.is_object() || value.size() != std::size_t(entity.columns.size()))
         return false;
     const RecordLayout& layout = layoutOf(entity);
+    // Over the fields as they lie, without the JSON iterator's checks at every step.
     std::size_t i = 0;
-    for (auto it = value.begin(); it != value.end(); ++it, ++i)
-        if (it.key() != layout.keys[i] || !isTypedValue(entity.columns[qsizetype(i)].kind, it.value()))
+    for (const auto& [key, field] : value.get_ref<const Json::object_t&>()) {
+        if (key != layout.keys[i] || !isTypedValue(entity.columns[qsizetype(i)].kind, field))
             return false;
+        ++i;
+    }
     return true;
 }
 

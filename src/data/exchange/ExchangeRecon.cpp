@@ -84,11 +84,21 @@ ReconReport Exchange::recon(ChamaStore& store, const Json& document, const Clock
                 findings[place] = std::move(finding);
             }
         };
+        // A document made from a copy of this group lists each kind in the store's own order, so
+        // the key after the last one matched is tried first: it spares most lookups in an index
+        // far larger than the processor's caches. Keys are distinct, so a match is what the
+        // lookup would find.
+        std::size_t nextOfTheirs = 0;
         scanRecords(store, e, [&](Json mine, const RowCursor&) {
             auto key = keyText(e, mine);
             if (!key)
                 return;
-            if (const std::optional<std::size_t> other = theirKeys.find(*key)) {
+            const std::optional<std::size_t> other =
+                nextOfTheirs < theirKeys.size() && theirKeys.key(nextOfTheirs) == *key
+                    ? std::optional(nextOfTheirs)
+                    : theirKeys.find(*key);
+            if (other) {
+                nextOfTheirs = *other + 1;
                 keep(findingOfTheirs[*other], compare(e.table, mine, theirs[*other]));
                 return;
             }
