@@ -293,6 +293,24 @@ std::optional<QString> amountDifference(const char* column, const Json& here, co
         .arg(QLatin1String(column), Exchange::amountText(a), Exchange::amountText(b));
 }
 
+// Fills a record the last visit left with the row's values, where it still holds the layout's keys
+// in order: a record is then neither made nor torn down for every row, which for a JSON object
+// costs more than reading the row.
+bool refill(Json& record, const RecordLayout& layout, const EntityDef& entity, const RowCursor& row) {
+    if (!record.is_object() || record.size() != layout.keys.size())
+        return false;
+    std::size_t i = 0;
+    for (const auto& [key, value] : record.get_ref<const Json::object_t&>())
+        if (key != layout.keys[i++])
+            return false;
+    i = 0;
+    for (auto& [key, value] : record.get_ref<Json::object_t&>()) {
+        value = cursorTyped(entity.columns[qsizetype(i)].kind, row, int(i));
+        ++i;
+    }
+    return true;
+}
+
 QString memberStatusText(const Json& v) {
     return v.is_null() ? QStringLiteral("(none)") : JsonRead::textForm(v);
 }
@@ -363,13 +381,17 @@ Json Exchange::record(const EntityDef& entity, const Row& row) {
 }
 
 void Exchange::scanRecords(ChamaStore& store, const EntityDef& entity,
-                           const std::function<void(Json record, const RowCursor& row)>& visit) {
+                           const std::function<void(Json& record, const RowCursor& row)>& visit) {
     const RecordLayout& layout = layoutOf(entity);
+    Json out;
     store.scan(entity.table, layout.names, [&](const RowCursor& row) {
-        Json out = emptyRecord(layout.keys.size());
-        for (qsizetype i = 0; i < entity.columns.size(); ++i)
-            appendField(out, layout.keys[std::size_t(i)], cursorTyped(entity.columns[i].kind, row, int(i)));
-        visit(std::move(out), row);
+        if (!refill(out, layout, entity, row)) {
+            out = emptyRecord(layout.keys.size());
+            for (qsizetype i = 0; i < entity.columns.size(); ++i)
+                appendField(out, layout.keys[std::size_t(i)],
+                            cursorTyped(entity.columns[i].kind, row, int(i)));
+        }
+        visit(out, row);
     });
 }
 

@@ -70,10 +70,11 @@ public:
     static Json record(const EntityDef& entity, const Row& row);
     // The typed record of every stored row of the kind, in id order, each handed to visit as
     // record(entity, row) would make it, beside the stored row itself (a cursor over the kind's
-    // columns in order, the key first), without first copying the table into rows. Visit must not
-    // use the store.
+    // columns in order, the key first), without first copying the table into rows. The record is
+    // the scan's own: a visit that keeps it moves it away, else the next row's values replace its
+    // values, so a reference to it lasts only for the visit. Visit must not use the store.
     static void scanRecords(ChamaStore& store, const EntityDef& entity,
-                            const std::function<void(Json record, const RowCursor& row)>& visit);
+                            const std::function<void(Json& record, const RowCursor& row)>& visit);
     // A value typed by column kind. Never fails: REAL gives 0.0 for what does not parse (NaN and
     // infinities included), INTEGER and TEXT give null, FLAG gives false.
     static Json typed(ColumnKind kind, const Json& value);

@@ -89,7 +89,7 @@ ReconReport Exchange::recon(ChamaStore& store, const Json& document, const Clock
         // far larger than the processor's caches. Keys are distinct, so a match is what the
         // lookup would find.
         std::size_t nextOfTheirs = 0;
-        scanRecords(store, e, [&](Json mine, const RowCursor&) {
+        scanRecords(store, e, [&](Json& mine, const RowCursor&) {
             auto key = keyText(e, mine);
             if (!key)
                 return;

@@ -62,7 +62,7 @@ std::string upperText(const Json& v) {
 // The keys (keyText) of every stored record of a kind.
 std::unordered_set<std::string> storedKeys(ChamaStore& store, const EntityDef& entity) {
     std::unordered_set<std::string> keys;
-    Exchange::scanRecords(store, entity, [&](Json rec, const RowCursor&) {
+    Exchange::scanRecords(store, entity, [&](Json& rec, const RowCursor&) {
         if (auto key = Exchange::keyText(entity, rec))
             keys.insert(std::move(*key));
     });
@@ -173,7 +173,7 @@ ApplyResult Exchange::apply(ChamaStore& store, const Json& document, const Clock
         };
         std::unordered_map<std::string, Known> index;
         // Two stored rows whose keys normalise alike: the later one holds the entry.
-        scanRecords(store, e, [&](Json rec, const RowCursor& row) {
+        scanRecords(store, e, [&](Json& rec, const RowCursor& row) {
             if (auto key = keyText(e, rec))
                 index.insert_or_assign(std::move(*key), Known{&held.emplace_back(std::move(rec)), row.text(0),
                                                               0}); // the key column
@@ -271,7 +271,7 @@ Json Exchange::outgoing(ChamaStore& store, const Json& serverDocument, const Clo
             if (auto key = keyOf(e, rec))
                 serverRanks.insert(*key, rank(e.table, rec));
         Json list = Json::array();
-        scanRecords(store, e, [&](Json rec, const RowCursor&) {
+        scanRecords(store, e, [&](Json& rec, const RowCursor&) {
             const std::optional<QString> key = keyOf(e, rec);
             if (!key)
                 return;
@@ -293,7 +293,7 @@ Json Exchange::exportDocument(ChamaStore& store, const Clock& clock) {
     Json out = kindsObject();
     for (const EntityDef& e : entities()) {
         Json list = Json::array();
-        scanRecords(store, e, [&](Json rec, const RowCursor&) { list.push_back(std::move(rec)); });
+        scanRecords(store, e, [&](Json& rec, const RowCursor&) { list.push_back(std::move(rec)); });
         out[e.table.toStdString()] = std::move(list);
     }
     doc["records"] = std::move(out);

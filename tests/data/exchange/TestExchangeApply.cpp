@@ -159,7 +159,7 @@ private slots:
         for (const EntityDef& e : entities()) {
             QList<Json> scanned;
             Exchange::scanRecords(store(), e,
-                                  [&](Json rec, const RowCursor&) { scanned.append(std::move(rec)); });
+                                  [&](Json& rec, const RowCursor&) { scanned.append(std::move(rec)); });
             const QList<Row> rows = store().rows(e.table);
             QCOMPARE(scanned.size(), rows.size());
             for (qsizetype i = 0; i < rows.size(); ++i)
