@@ -62,6 +62,9 @@ std::optional<QString> optStr(const RowCursor& row, int column) {
 }
 
 double number(const RowCursor& row, int column) {
+    // A stored infinity is no amount, as num() says.
+    if (const std::optional<double> stored = row.storedNumber(column))
+        return std::isfinite(*stored) ? *stored : 0.0;
     return num(row.value(column));
 }
 

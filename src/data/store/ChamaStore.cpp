@@ -89,6 +89,10 @@ std::optional<QByteArrayView> RowCursor::utf8(int) const {
     return std::nullopt;
 }
 
+std::optional<double> RowCursor::storedNumber(int) const {
+    return std::nullopt;
+}
+
 std::optional<bool> RowCursor::flag(int column) const {
     return storedFlag(value(column));
 }

@@ -44,6 +44,9 @@ public:
     // The UTF-8 bytes of a text value (never of a flag column), shown without making a QString,
     // where the cursor can; none otherwise, and then value() tells. Valid until visit returns.
     virtual std::optional<QByteArrayView> utf8(int column) const;
+    // A value stored as a number (never in a flag column), as value(column).toDouble() reads it,
+    // without making a QVariant, where the cursor can; none otherwise, and then value() tells.
+    virtual std::optional<double> storedNumber(int column) const;
 
     bool isNull(int column) const { return value(column).isNull(); }
     // The stored text (a number in its written form, a real as NumberText writes it); empty for NULL.

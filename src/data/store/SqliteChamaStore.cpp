@@ -85,6 +85,12 @@ public:
         return m_statement.textBytes(column);
     }
 
+    std::optional<double> storedNumber(int column) const override {
+        if (column < 0 || column >= m_flag.size() || m_flag[column])
+            return std::nullopt;
+        return m_statement.storedNumber(column);
+    }
+
 private:
     const SqliteStatement& m_statement;
     QList<bool> m_flag;

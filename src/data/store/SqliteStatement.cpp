@@ -200,6 +200,17 @@ bool SqliteStatement::isText(int column) const {
     return sqlite3_column_type(m_stmt, column) == SQLITE_TEXT;
 }
 
+std::optional<double> SqliteStatement::storedNumber(int column) const {
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return double(sqlite3_column_int64(m_stmt, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, column);
+    default:
+        return std::nullopt;
+    }
+}
+
 QByteArrayView SqliteStatement::textBytes(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     return QByteArrayView(text, sqlite3_column_bytes(m_stmt, column));

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -48,6 +50,9 @@ public:
     // The UTF-8 bytes of a text value, straight from SQLite's buffer: valid until the statement
     // steps, resets or reads the column in another form.
     QByteArrayView textBytes(int column) const;
+    // The value of a column stored as a number (an integer or a real), as a double; none for any
+    // other value.
+    std::optional<double> storedNumber(int column) const;
 
 private:
     sqlite3* m_db;

@@ -523,6 +523,7 @@ private slots:
             QCOMPARE(row.text(code), QString("L1"));
             QVERIFY(row.isNull(RowCursor::column("loans", "notes")));
             QVERIFY(row.isNull(-1));
+            QCOMPARE(row.storedNumber(reducing), std::optional<double>()); // a flag, whatever is stored
         });
         QCOMPARE(seen, 1);
     }
@@ -531,6 +532,18 @@ private slots:
         test::TempDataDir dir;
         auto store = openSqliteStore("t").store;
         store->insert("contributions", Row{{"code", "C1"}, {"month", 7}, {"amount", 250.5}});
+        store->insert("contributions", Row{{"code", "C2"}, {"month", "7"}, {"amount", "250.5"}});
+        // A number read without a QVariant is what value() reads, and only a stored number is one.
+        store->scan("contributions", [](const RowCursor& row) {
+            for (const char* column : {"id", "month", "amount", "notes", "code"}) {
+                const int c = RowCursor::column("contributions", column);
+                const QVariant v = row.value(c);
+                const bool isNumber = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
+                QCOMPARE(row.storedNumber(c), isNumber ? std::optional(v.toDouble()) : std::nullopt);
+            }
+            QCOMPARE(row.storedNumber(-1), std::optional<double>());
+        });
+        store->remove("contributions", "code", "C2");
         store->scan("contributions", [](const RowCursor& row) {
             QCOMPARE(row.integer(RowCursor::column("contributions", "month")), qint64(7));
             QCOMPARE(row.real(RowCursor::column("contributions", "amount")), 250.5);
