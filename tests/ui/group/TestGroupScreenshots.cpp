@@ -25,8 +25,6 @@
 using namespace vorimo;
 using namespace vorimo::test;
 
-Q_DECLARE_METATYPE(vorimo::DocumentViewerScreen::Showing)
-
 namespace {
 
 Json row(qint64 id, const char* name, const char* number, const char* status, double fine = 0) {
