@@ -19,6 +19,7 @@
 #include "ui/platform/LinkOpenerProvider.h"
 #include "ui/platform/RecordingLinkOpener.h"
 #include "ui/routing/Router.h"
+#include "ui/sheets/AmountField.h"
 #include "ui/sheets/ContributionSheet.h"
 #include "ui/sheets/RolesSheet.h"
 #include "ui/theme/MotionEffect.h"
