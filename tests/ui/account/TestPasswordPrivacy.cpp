@@ -24,7 +24,7 @@ using namespace vorimo::test;
 namespace {
 
 // Letters and digits no label, name or message of these screens holds.
-const QString kSecret = QStringLiteral("QZ7XJ9KV");
+const QString kPrivacySecret = QStringLiteral("QZ7XJ9KV");
 
 // The screen's password fields that hide their text now.
 QList<TextField*> hiddenPasswords(QWidget* screen) {
@@ -43,13 +43,13 @@ void checkNothingLeaks(TextField* field, const QString& where) {
     AccessibleEventLog log;
     QLineEdit* editor = field->editor();
     editor->setFocus();
-    QTest::keyClicks(editor, kSecret);
+    QTest::keyClicks(editor, kPrivacySecret);
     QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClick(editor, Qt::Key_Home);
     QTest::keyClick(editor, Qt::Key_Delete);
     editor->selectAll();
-    QTest::keyClicks(editor, kSecret);
-    QCOMPARE(field->text(), kSecret);
+    QTest::keyClicks(editor, kPrivacySecret);
+    QCOMPARE(field->text(), kPrivacySecret);
     // A field out of sight (a later step of a screen) tells readers nothing at all; one on screen
     // tells of the typing, masked.
     QVERIFY2(!editor->isVisible() || !log.ofType(QAccessible::TextInserted).isEmpty(), qPrintable(where));
@@ -59,14 +59,14 @@ void checkNothingLeaks(TextField* field, const QString& where) {
         QCOMPARE(node->text(QAccessible::Value), QString());
         if (QAccessibleTextInterface* text = node->textInterface()) {
             const QString all = text->text(0, text->characterCount());
-            for (const QChar c : kSecret)
+            for (const QChar c : kPrivacySecret)
                 QVERIFY2(!all.contains(c), qPrintable(where + QStringLiteral(": text interface ") + all));
         }
     }
     for (const AccessibleEventRecord& e : log.events()) {
-        for (const QChar c : kSecret)
+        for (const QChar c : kPrivacySecret)
             QVERIFY2(!e.text.contains(c), qPrintable(where + QStringLiteral(": an event carried ") + e.text));
-        QVERIFY2(!e.name.contains(kSecret), qPrintable(where + QStringLiteral(": a name carried it")));
+        QVERIFY2(!e.name.contains(kPrivacySecret), qPrintable(where + QStringLiteral(": a name carried it")));
     }
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 const QString kRegister = QStringLiteral("/v1/auth/register");
 
-void type(TextField* field, const QString& text) {
+void fillField(TextField* field, const QString& text) {
     field->editor()->setFocus();
     field->editor()->clear();
     QTest::keyClicks(field->editor(), text);
@@ -39,10 +39,10 @@ RegisterGroupScreen* openRegister(RouterWorld& w) {
 }
 
 void fillValid(RegisterGroupScreen& s) {
-    type(s.groupNameField(), QStringLiteral("Umoja Women"));
-    type(s.nameField(), QStringLiteral("Asha Wanjiru"));
-    type(s.emailField(), QStringLiteral("asha@umoja.co"));
-    type(s.passwordField(), QStringLiteral("Secret123"));
+    fillField(s.groupNameField(), QStringLiteral("Umoja Women"));
+    fillField(s.nameField(), QStringLiteral("Asha Wanjiru"));
+    fillField(s.emailField(), QStringLiteral("asha@umoja.co"));
+    fillField(s.passwordField(), QStringLiteral("Secret123"));
 }
 
 Json meOf(const QString& userName) {
@@ -152,7 +152,7 @@ private slots:
             if (f->label() == field)
                 target = f;
         QVERIFY(target);
-        type(target, text);
+        fillField(target, text);
         QTest::mouseClick(s->createButton()->button(), Qt::LeftButton);
         QCOMPARE(target->errorText(), message);
         const auto requests = [&] { return w.session.server.requestsTo(kRegister); };
@@ -188,7 +188,7 @@ private slots:
         QVERIFY(s);
         QCOMPARE(s->countryField()->text(), QStringLiteral("Kenya"));
         fillValid(*s);
-        type(s->countryField(), QStringLiteral("   "));
+        fillField(s->countryField(), QStringLiteral("   "));
         // Enter in any field submits.
         QTest::keyClick(s->countryField()->editor(), Qt::Key_Return);
         VORIMO_TRY_COMPARE(w.session.server.requestsTo(kRegister).size(), 1);
@@ -343,10 +343,10 @@ private slots:
         RegisterGroupScreen* s = openRegister(w);
         QVERIFY(s);
         fillValid(*s);
-        type(s->emailField(), QStringLiteral("asha@umoja"));
+        fillField(s->emailField(), QStringLiteral("asha@umoja"));
         QTest::mouseClick(s->createButton()->button(), Qt::LeftButton);
         if (dark) {
-            type(s->emailField(), QStringLiteral("asha@umoja.co"));
+            fillField(s->emailField(), QStringLiteral("asha@umoja.co"));
             QTest::mouseClick(s->createButton()->button(), Qt::LeftButton);
             VORIMO_TRY_VERIFY(s->error().has_value());
         }

@@ -32,7 +32,7 @@ using namespace vorimo::test;
 
 namespace {
 
-const QString kPassword = QStringLiteral("Secret123");
+const QString kUsersPassword = QStringLiteral("Secret123");
 
 Json usersAnswer(const Json& users) {
     Json roles = Json::array(
@@ -73,7 +73,7 @@ struct UsersWorld {
     bool signInServer() {
         harness->server().on("POST", "/v1/auth/login",
                              loginReply(QStringLiteral("t0k"), QStringLiteral("ann@umoja.chama"), true));
-        return harness->signIn(QStringLiteral("ann@umoja.chama"), kPassword);
+        return harness->signIn(QStringLiteral("ann@umoja.chama"), kUsersPassword);
     }
     void serveUsers(const Json& users) {
         harness->server().on("GET", "/v1/users", FakeReply::success(usersAnswer(users)));
@@ -111,7 +111,7 @@ struct UsersWorld {
     QPointer<UsersScreen> screen;
 };
 
-void typeInto(TextField* field, const QString& text) {
+void typeIntoUserField(TextField* field, const QString& text) {
     field->editor()->selectAll();
     field->editor()->del();
     QTest::keyClicks(field->editor(), text);
@@ -125,7 +125,7 @@ class TestUsersScreen final : public QObject {
 private slots:
     void withoutAnAccountInterfaceTheConnectMessageShows() {
         UsersWorld w;
-        QVERIFY(w.harness->signInLocal(w.group.tenant(), QStringLiteral("admin"), kPassword));
+        QVERIFY(w.harness->signInLocal(w.group.tenant(), QStringLiteral("admin"), kUsersPassword));
         QVERIFY(w.open());
         QCOMPARE(w.screen->listView()->showing(), AsyncViewBase::Showing::Error);
         QVERIFY(w.harness->find(kConnectToManageUsers));
@@ -216,9 +216,9 @@ private slots:
         QVERIFY(!sheet->activeSwitch());
         QVERIFY(sheet->changeOnFirstSwitch()->isChecked());
         w.harness->screenshots(QStringLiteral("users-add-sheet"));
-        typeInto(sheet->emailField(), QStringLiteral("  dan@umoja.chama "));
-        typeInto(sheet->nameField(), QStringLiteral(" Dan Kip "));
-        typeInto(sheet->passwordField(), QStringLiteral(" pass1 "));
+        typeIntoUserField(sheet->emailField(), QStringLiteral("  dan@umoja.chama "));
+        typeIntoUserField(sheet->nameField(), QStringLiteral(" Dan Kip "));
+        typeIntoUserField(sheet->passwordField(), QStringLiteral(" pass1 "));
         const int before = w.gets();
         sheet->save();
         QVERIFY(w.closed());
@@ -246,11 +246,11 @@ private slots:
         QVERIFY(sheet);
         QVERIFY(networkQuiet());
         const qsizetype before = w.harness->server().requests().size();
-        typeInto(sheet->emailField(), QStringLiteral("dan@umoja.chama"));
-        typeInto(sheet->passwordField(), QStringLiteral("12345"));
+        typeIntoUserField(sheet->emailField(), QStringLiteral("dan@umoja.chama"));
+        typeIntoUserField(sheet->passwordField(), QStringLiteral("12345"));
         sheet->save();
         QCOMPARE(sheet->passwordField()->errorText(), QStringLiteral("At least 6 characters"));
-        typeInto(sheet->passwordField(), QStringLiteral("123456"));
+        typeIntoUserField(sheet->passwordField(), QStringLiteral("123456"));
         for (Chip* chip : sheet->roleChips())
             if (chip->isSelected())
                 QTest::mouseClick(chip, Qt::LeftButton);
@@ -263,7 +263,7 @@ private slots:
             VORIMO_TRY_VERIFY(log.has(QAccessible::ObjectShow, QAccessible::Notification,
                                       QStringLiteral("Pick at least one role.")));
         }
-        typeInto(sheet->emailField(), QStringLiteral(" a "));
+        typeIntoUserField(sheet->emailField(), QStringLiteral(" a "));
         sheet->save();
         QCOMPARE(sheet->emailField()->errorText(), QStringLiteral("Enter the email they will sign in with"));
         // Counted once nothing is out: a save that got past the checks would be in the log.
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(sheet->chosenRoles(), QStringList{QStringLiteral("Treasurer")});
         QVERIFY(!sheet->changeOnFirstSwitch()->isChecked());
         QVERIFY(sheet->activeSwitch()->isChecked());
-        typeInto(sheet->nameField(), QStringLiteral("   "));
+        typeIntoUserField(sheet->nameField(), QStringLiteral("   "));
         sheet->save();
         QVERIFY(w.closed());
         const auto puts = w.harness->server().requestsTo(QStringLiteral("/v1/users/u-2"));
@@ -317,8 +317,8 @@ private slots:
         QVERIFY(w.open());
         UserSheet* sheet = w.openSheet(QStringLiteral("Add user"));
         QVERIFY(sheet);
-        typeInto(sheet->emailField(), QStringLiteral("ann@umoja.chama"));
-        typeInto(sheet->passwordField(), QStringLiteral("secret1"));
+        typeIntoUserField(sheet->emailField(), QStringLiteral("ann@umoja.chama"));
+        typeIntoUserField(sheet->passwordField(), QStringLiteral("secret1"));
         sheet->save();
         QVERIFY(waitUntil([&] { return !sheet->errorText().isEmpty(); }));
         QCOMPARE(sheet->errorText(), QStringLiteral("That e-mail is taken"));

@@ -80,7 +80,7 @@ struct Console {
     bool signedIn = false;
 };
 
-QList<ConsoleFigureTile*> tilesOf(ConsoleOverviewTab* tab) {
+QList<ConsoleFigureTile*> figureTilesOf(ConsoleOverviewTab* tab) {
     return tab->findChildren<ConsoleFigureTile*>();
 }
 
@@ -108,7 +108,7 @@ private slots:
         QVERIFY(c.signedIn);
         QVERIFY(c.loaded());
         ScreenHarness::settle();
-        const QList<ConsoleFigureTile*> tiles = tilesOf(c.tab<ConsoleOverviewTab>());
+        const QList<ConsoleFigureTile*> tiles = figureTilesOf(c.tab<ConsoleOverviewTab>());
         QCOMPARE(tiles.size(), 4);
         int firstRow = 0;
         for (ConsoleFigureTile* t : tiles)
@@ -155,7 +155,7 @@ private slots:
         auto* tab = c.tab<ConsoleOverviewTab>();
         QVERIFY(tab);
         QStringList shownFigures, shownNotes, labels;
-        for (ConsoleFigureTile* t : tilesOf(tab)) {
+        for (ConsoleFigureTile* t : figureTilesOf(tab)) {
             shownFigures << t->figure();
             shownNotes << t->note();
             labels << t->label();
@@ -437,7 +437,7 @@ private slots:
         QCOMPARE(error->messageLabel()->text(), QStringLiteral("Stats are down."));
         c.server().on("GET", kStats, FakeReply::success(Json::parse(kFullStats)));
         QTest::mouseClick(error->retryButton(), Qt::LeftButton);
-        VORIMO_TRY_COMPARE(tilesOf(c.tab<ConsoleOverviewTab>()).size(), 4);
+        VORIMO_TRY_COMPARE(figureTilesOf(c.tab<ConsoleOverviewTab>()).size(), 4);
         QCOMPARE(c.count(kStats), 2);
     }
 

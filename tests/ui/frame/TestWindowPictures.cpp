@@ -136,7 +136,7 @@ template <class C> C* topContent(GroupWorld& w) {
     return found;
 }
 
-ContributionSheet* openSheet(GroupWorld& w) {
+ContributionSheet* openContributionSheet(GroupWorld& w) {
     startDetached(showRecordContributionSheet(w.router().view(), w.container()));
     ContributionSheet* sheet = topContent<ContributionSheet>(w);
     return sheet && settled(w, true) ? sheet : nullptr;
@@ -185,7 +185,7 @@ private slots:
         const QString name = QString(kind).replace(QLatin1Char(' '), QLatin1Char('-'));
         QComboBox* popupOf = nullptr;
         if (kind == QLatin1String("sheet")) {
-            QVERIFY(openSheet(w));
+            QVERIFY(openContributionSheet(w));
         } else if (kind == QLatin1String("dialog")) {
             auto ask = [](QWidget* context) -> QCoro::Task<void> {
                 QCoro::Task<bool> asking =
@@ -198,7 +198,7 @@ private slots:
             QVERIFY(settled(w, true));
         } else if (kind == QLatin1String("date picker")) {
             // As reported: from "Paid on" in Record savings.
-            QVERIFY(openSheet(w));
+            QVERIFY(openContributionSheet(w));
             QVERIFY(w.h().tap(QStringLiteral("Paid on")));
             QVERIFY(topContent<DatePickerDialog>(w));
             QVERIFY(settled(w, true));
@@ -211,7 +211,7 @@ private slots:
             QVERIFY(topContent<TimePickerDialog>(w));
             QVERIFY(settled(w, true));
         } else if (kind == QLatin1String("drop-down list")) {
-            ContributionSheet* sheet = openSheet(w);
+            ContributionSheet* sheet = openContributionSheet(w);
             QVERIFY(sheet);
             popupOf = sheet->memberField()->comboBox();
             QVERIFY(GroupWorld::waitFor([popupOf] { return popupOf->count() > 0; }));

@@ -25,8 +25,6 @@
 using namespace vorimo;
 using namespace vorimo::test;
 
-Q_DECLARE_METATYPE(vorimo::DocumentViewerScreen::Showing)
-
 namespace {
 
 Json row(qint64 id, const char* name, const char* number, const char* status, double fine = 0) {
@@ -37,7 +35,7 @@ Json row(qint64 id, const char* name, const char* number, const char* status, do
     return r;
 }
 
-FakeReply detailReply() {
+FakeReply screenshotDetailReply() {
     Json m = Json::object();
     m["id"] = 5;
     m["code"] = "MT016";
@@ -194,7 +192,7 @@ private slots:
         QVERIFY(w.signInServer({QStringLiteral("canKeepMeetingRecords"), QStringLiteral("canManageMeetings"),
                                 QStringLiteral("canApplyAttendanceFines"),
                                 QStringLiteral("canManageDocuments")}));
-        w.server().on("GET", QStringLiteral("/v1/meetings/5"), detailReply());
+        w.server().on("GET", QStringLiteral("/v1/meetings/5"), screenshotDetailReply());
         w.start(QStringLiteral("/group"));
         startDetached(openMeeting(w.router().view(), w.container(), 5));
         auto* screen = w.waitForPage<MeetingDetailScreen>();

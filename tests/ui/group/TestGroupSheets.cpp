@@ -31,7 +31,7 @@ using namespace vorimo::test;
 
 namespace {
 
-void typeInto(QLineEdit* editor, const QString& text) {
+void typeIntoGroupSheet(QLineEdit* editor, const QString& text) {
     editor->selectAll();
     QTest::keyClicks(editor, text);
 }
@@ -130,7 +130,7 @@ private slots:
         auto* sheet = waitForSheet<MeetingSheet>(w);
         QVERIFY(sheet);
         QVERIFY(!sheet->statusButton());
-        typeInto(sheet->titleField()->editor(), QStringLiteral("Harvest meeting"));
+        typeIntoGroupSheet(sheet->titleField()->editor(), QStringLiteral("Harvest meeting"));
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Schedule meeting")));
         QVERIFY(w.toasted(toasts));
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(sheet->statusButton());
         // While the sheet is open, a second edit does nothing.
         QVERIFY(screen->isActing());
-        typeInto(sheet->venueField()->editor(), QStringLiteral("Chief's camp"));
+        typeIntoGroupSheet(sheet->venueField()->editor(), QStringLiteral("Chief's camp"));
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Save meeting")));
         QVERIFY(w.toasted(toasts));
@@ -279,7 +279,7 @@ private slots:
         QVERIFY(sheet);
         QVERIFY(!sheet->fileButton());
         QCOMPARE(sheet->titleField()->text(), QStringLiteral("Balances"));
-        typeInto(sheet->titleField()->editor(), QStringLiteral("Balances, March"));
+        typeIntoGroupSheet(sheet->titleField()->editor(), QStringLiteral("Balances, March"));
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Save details")));
         QVERIFY(w.toasted(toasts));
@@ -324,7 +324,7 @@ private slots:
         auto* sheet = waitForSheet<DocumentSheet>(w);
         QVERIFY(sheet);
         QVERIFY(GroupWorld::waitFor([&] { return sheet->categoryField()->currentText() == "Reports"; }));
-        typeInto(sheet->tagsField()->editor(), QStringLiteral(" q1 "));
+        typeIntoGroupSheet(sheet->tagsField()->editor(), QStringLiteral(" q1 "));
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Save details")));
         QVERIFY(w.toasted(toasts));

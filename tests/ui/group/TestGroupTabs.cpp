@@ -27,7 +27,7 @@ using namespace vorimo::test;
 
 namespace {
 
-WelfareClaim claimOf(bool submitted, double requested, double approved) {
+WelfareClaim welfareClaimOf(bool submitted, double requested, double approved) {
     WelfareClaim c;
     c.id = 4;
     c.code = QStringLiteral("WC004");
@@ -71,7 +71,7 @@ FakeReply documentsReply(const QList<std::pair<QString, std::optional<QString>>>
     return FakeReply::success(Json::object({{"documents", list}}));
 }
 
-GroupScreen* groupScreen(GroupWorld& w) {
+GroupScreen* tabsGroupScreen(GroupWorld& w) {
     return qobject_cast<GroupScreen*>(w.router().navigationShell()->branchPage(3));
 }
 
@@ -128,7 +128,7 @@ private slots:
         QFETCH(double, shown);
         GroupWorld w(GroupWorldOptions{Brightness::Light, QSize(420, 860), false, true});
         QVERIFY(w.signInLocal(login));
-        const WelfareClaim claim = claimOf(submitted, 5000, approved);
+        const WelfareClaim claim = welfareClaimOf(submitted, 5000, approved);
         ClaimCard card(w.container(), claim, officerView);
         ScreenHarness::settle();
         QCOMPARE(card.offersDecision(), buttons);
@@ -184,7 +184,7 @@ private slots:
         w.server().on("GET", QStringLiteral("/v1/documents"),
                       documentsReply({{QStringLiteral("Rules"), {}}}));
         w.start(QStringLiteral("/group?tab=meetings"));
-        GroupScreen* screen = groupScreen(w);
+        GroupScreen* screen = tabsGroupScreen(w);
         QVERIFY(screen);
         QVERIFY(GroupWorld::waitFor([&] {
             return !w.server().requestsTo(QStringLiteral("/v1/meetings")).isEmpty() ||
@@ -219,7 +219,7 @@ private slots:
                       FakeReply::success(Json::object({{"claims", claims}})));
         w.server().defer("POST", QStringLiteral("/v1/welfare/4/approve"));
         w.start(QStringLiteral("/group?tab=welfare"));
-        GroupScreen* screen = groupScreen(w);
+        GroupScreen* screen = tabsGroupScreen(w);
         QVERIFY(screen);
         auto* tab = qobject_cast<WelfareTab*>(screen->tabView(GroupScreen::Welfare));
         QVERIFY(tab && tab->isOfficerView());
@@ -262,7 +262,7 @@ private slots:
         w.server().on("GET", QStringLiteral("/v1/welfare"), claimsReply(true));
         w.server().on("POST", QStringLiteral("/v1/welfare/4/approve"), FakeReply::success());
         w.start(QStringLiteral("/group?tab=welfare"));
-        auto* tab = qobject_cast<WelfareTab*>(groupScreen(w)->tabView(GroupScreen::Welfare));
+        auto* tab = qobject_cast<WelfareTab*>(tabsGroupScreen(w)->tabView(GroupScreen::Welfare));
         QVERIFY(tab);
         QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(4) && tab->cardOf(4)->offersDecision(); }));
         const QPointer<ClaimCard> card = tab->cardOf(4);
@@ -298,7 +298,7 @@ private slots:
                       FakeReply::success(Json::object({{"claims", claims}})));
         w.server().defer("POST", QStringLiteral("/v1/welfare/4/approve"));
         w.start(QStringLiteral("/group?tab=welfare"));
-        auto* tab = qobject_cast<WelfareTab*>(groupScreen(w)->tabView(GroupScreen::Welfare));
+        auto* tab = qobject_cast<WelfareTab*>(tabsGroupScreen(w)->tabView(GroupScreen::Welfare));
         QVERIFY(tab);
         QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(4) && tab->cardOf(4)->offersDecision(); }));
         const QPointer<ClaimCard> card = tab->cardOf(4);
@@ -324,7 +324,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         focus = QApplication::focusWidget();
         QVERIFY(focus && focus->isVisible());
-        QVERIFY(groupScreen(w)->isAncestorOf(focus));
+        QVERIFY(tabsGroupScreen(w)->isAncestorOf(focus));
     }
 
     // A decision belongs to the tab, not to its card: when the lazily built list lets the card
@@ -340,7 +340,7 @@ private slots:
                       FakeReply::success(Json::object({{"claims", claims}})));
         w.server().defer("POST", QStringLiteral("/v1/welfare/1/approve"));
         w.start(QStringLiteral("/group?tab=welfare"));
-        auto* tab = qobject_cast<WelfareTab*>(groupScreen(w)->tabView(GroupScreen::Welfare));
+        auto* tab = qobject_cast<WelfareTab*>(tabsGroupScreen(w)->tabView(GroupScreen::Welfare));
         QVERIFY(tab);
         QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(1) && tab->cardOf(1)->offersDecision(); }));
         QPointer<ClaimCard> card = tab->cardOf(1);
@@ -398,7 +398,7 @@ private slots:
             documents.append({QStringLiteral("Doc %1").arg(i + 1), categories[i]});
         w.server().on("GET", QStringLiteral("/v1/documents"), documentsReply(documents));
         w.start(QStringLiteral("/group?tab=documents"));
-        auto* tab = qobject_cast<DocumentsTab*>(groupScreen(w)->tabView(GroupScreen::Documents));
+        auto* tab = qobject_cast<DocumentsTab*>(tabsGroupScreen(w)->tabView(GroupScreen::Documents));
         QVERIFY(GroupWorld::waitFor([&] { return tileTitles(tab).size() == categories.size(); }));
         QCOMPARE(chipLabels(tab), chips);
         if (chips.isEmpty())
@@ -423,7 +423,7 @@ private slots:
                                       {QStringLiteral("March minutes"), QStringLiteral("Minutes")},
                                       {QStringLiteral("Plan"), QStringLiteral("Reports")}}));
         w.start(QStringLiteral("/group?tab=documents"));
-        auto* tab = qobject_cast<DocumentsTab*>(groupScreen(w)->tabView(GroupScreen::Documents));
+        auto* tab = qobject_cast<DocumentsTab*>(tabsGroupScreen(w)->tabView(GroupScreen::Documents));
         QVERIFY(tab);
         QVERIFY(GroupWorld::waitFor([&] { return chipLabels(tab).size() == 3; }));
         const auto chipNamed = [&](const QString& label) -> Chip* {
@@ -461,7 +461,7 @@ private slots:
                       documentsReply({{QStringLiteral("Budget"), QStringLiteral("Reports")},
                                       {QStringLiteral("March minutes"), QStringLiteral("Minutes")}}));
         w.start(QStringLiteral("/group?tab=documents"));
-        auto* tab = qobject_cast<DocumentsTab*>(groupScreen(w)->tabView(GroupScreen::Documents));
+        auto* tab = qobject_cast<DocumentsTab*>(tabsGroupScreen(w)->tabView(GroupScreen::Documents));
         QVERIFY(tab);
         QVERIFY(GroupWorld::waitFor([&] { return w.h().find(QStringLiteral("Reports")) != nullptr; }));
         QVERIFY(w.h().tap(QStringLiteral("Reports")));
@@ -498,7 +498,7 @@ private slots:
                 {QStringLiteral("Document %1").arg(i), QStringLiteral("Category number %1").arg(i)});
         w.server().on("GET", QStringLiteral("/v1/documents"), documentsReply(documents));
         w.start(QStringLiteral("/group?tab=documents"));
-        auto* tab = qobject_cast<DocumentsTab*>(groupScreen(w)->tabView(GroupScreen::Documents));
+        auto* tab = qobject_cast<DocumentsTab*>(tabsGroupScreen(w)->tabView(GroupScreen::Documents));
         QVERIFY(GroupWorld::waitFor([&] { return tab->findChild<SideScrollArea*>() != nullptr; }));
         ScreenHarness::settle();
         QPointer<SideScrollArea> row = tab->findChild<SideScrollArea*>();
@@ -513,7 +513,7 @@ private slots:
         down.angle = QPoint(0, -120);
         QVERIFY(turnWheel(chip, down));
         QVERIFY(sideways->value() > 0);
-        QCOMPARE(groupScreen(w)->tabs()->currentIndex(), int(GroupScreen::Documents));
+        QCOMPARE(tabsGroupScreen(w)->tabs()->currentIndex(), int(GroupScreen::Documents));
         QCOMPARE(list->verticalScrollBar()->value(), 0);
         // A drag to the left moves it further, and chooses no chip.
         const int before = sideways->value();
@@ -551,7 +551,7 @@ private slots:
         GroupWorld w;
         QVERIFY(w.signInServer({}));
         w.start(QStringLiteral("/group"));
-        GroupScreen* screen = groupScreen(w);
+        GroupScreen* screen = tabsGroupScreen(w);
         QVERIFY(screen);
         QCOMPARE(screen->tabs()->currentIndex(), 0);
         QWidget* page = screen->tabView(0);

@@ -57,7 +57,7 @@ SectionHeader* section(const QWidget& body, const QString& title) {
     return nullptr;
 }
 
-Json loanJson(qint64 id, bool open, bool metMinimum, double minimumOutstanding) {
+Json myHomeLoanJson(qint64 id, bool open, bool metMinimum, double minimumOutstanding) {
     return Json::object({{"id", id},
                          {"code", "L" + std::to_string(id)},
                          {"amount", 10000},
@@ -240,7 +240,7 @@ private slots:
         QFETCH(QString, amount);
         Summary s;
         for (const Json& row : Json::parse(loans.toStdString()))
-            s.loans.push_back(loanJson(row[0], row[1], row[2], row[3]));
+            s.loans.push_back(myHomeLoanJson(row[0], row[1], row[2], row[3]));
         if (!rules)
             s.rules = nullptr;
         HomeWorld w;
@@ -350,7 +350,7 @@ private slots:
         QFETCH(int, tiles);
         Summary s;
         for (const Json& row : Json::parse(loans.toStdString()))
-            s.loans.push_back(loanJson(row[0], row[1], row[2], row[3]));
+            s.loans.push_back(myHomeLoanJson(row[0], row[1], row[2], row[3]));
         HomeWorld w;
         QVERIFY(signInMember(w, s));
         MyHomeBody* body = w.memberHome();

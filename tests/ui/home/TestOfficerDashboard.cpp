@@ -43,7 +43,7 @@ namespace {
 const QStringList kOfficerRights{QStringLiteral("canRecordContributions"), QStringLiteral("canManageLoans"),
                                  QStringLiteral("canViewMembers")};
 
-QStringList actionLabels(const DashboardBody& body) {
+QStringList dashboardActionLabels(const DashboardBody& body) {
     QStringList out;
     for (const QuickAction* action : body.quickActions())
         out << action->accessibleName();
@@ -57,7 +57,7 @@ QStringList rowTexts(const DashboardBody& body) {
     return out;
 }
 
-QStringList sectionTitles(const QWidget& body) {
+QStringList dashboardSectionTitles(const QWidget& body) {
     QStringList out;
     for (const SectionHeader* header : body.findChildren<SectionHeader*>())
         out << header->titleLabel()->text();
@@ -79,7 +79,7 @@ Json figures(const Json& given) {
     return out;
 }
 
-Json loanJson(qint64 id, const std::string& member) {
+Json dashboardLoanJson(qint64 id, const std::string& member) {
     return Json::object({{"id", id},
                          {"code", "L" + std::to_string(id)},
                          {"memberName", member},
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(body);
         const Dashboard expected = w.computed(QStringLiteral("treasurer"), &LocalChamaRepository::dashboard);
         const Figures& f = expected.figures;
-        QCOMPARE(actionLabels(*body),
+        QCOMPARE(dashboardActionLabels(*body),
                  (QStringList{"Record\nsavings", "Loan\nrepayment", "Merry-go-\nround"}));
         QCOMPARE(body->header()->figure()->valueLabel()->text(), Fmt::money(f.trueCashAvailable()));
         QCOMPARE(body->header()->figure()->noteLabel()->text(),
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(body->findChildren<ContributionTile*>().size(),
                  std::min<qsizetype>(6, expected.recentContributions.size()));
         QCOMPARE(body->findChildren<LoanTile*>().size(), expected.dueSoon.size());
-        QCOMPARE(sectionTitles(*body).contains(QStringLiteral("Cash in the box")),
+        QCOMPARE(dashboardSectionTitles(*body).contains(QStringLiteral("Cash in the box")),
                  !expected.cashFlow.isEmpty());
 
         // "Record savings" opens the contribution sheet without a member.
@@ -243,7 +243,7 @@ private slots:
         QVERIFY(w.signInLocal(QStringLiteral("secretary")));
         DashboardBody* body = w.dashboard();
         QVERIFY(body);
-        QCOMPARE(actionLabels(*body), QStringList{"Merry-go-\nround"});
+        QCOMPARE(dashboardActionLabels(*body), QStringList{"Merry-go-\nround"});
         QVERIFY(w.h().tap(QStringLiteral("Merry-go-round")));
         QVERIFY(w.isAt(QStringLiteral("/money?tab=chama")));
     }
@@ -269,7 +269,7 @@ private slots:
         QVERIFY(signInOfficer(w, dashboardJson(Json::object()), Json::object(), rights));
         DashboardBody* body = w.dashboard();
         QVERIFY(body);
-        QCOMPARE(actionLabels(*body), actions);
+        QCOMPARE(dashboardActionLabels(*body), actions);
     }
 
     // "Needs your attention" lists what waits, in its order, and is absent when nothing does.
@@ -305,7 +305,7 @@ private slots:
         DashboardBody* body = w.dashboard();
         QVERIFY(body);
         QCOMPARE(rowTexts(*body), rows);
-        const QStringList titles = sectionTitles(*body);
+        const QStringList titles = dashboardSectionTitles(*body);
         QCOMPARE(titles.contains(QStringLiteral("Needs your attention")), !rows.isEmpty());
         // Without a row, "The books" follows the quick actions.
         QCOMPARE(titles.first(),
@@ -518,7 +518,7 @@ private slots:
                                              {"runningCash", 20000 + 3000 * i}}));
         Json due = Json::array();
         for (int i = 0; i < dueLoans; ++i)
-            due.push_back(loanJson(40 + i, "Member " + std::to_string(i)));
+            due.push_back(dashboardLoanJson(40 + i, "Member " + std::to_string(i)));
         Json saved = Json::array();
         for (int i = 0; i < recent; ++i)
             saved.push_back(contributionJson(i));
@@ -529,7 +529,7 @@ private slots:
                                                                          {"recentContributions", saved}}))));
         DashboardBody* body = w.dashboard();
         QVERIFY(body);
-        QCOMPARE(sectionTitles(*body), sections);
+        QCOMPARE(dashboardSectionTitles(*body), sections);
         const QList<ContributionTile*> tiles = body->findChildren<ContributionTile*>();
         QCOMPARE(tiles.size(), std::min(recent, 6));
         for (int i = 0; i < tiles.size(); ++i)
@@ -579,7 +579,7 @@ private slots:
                                             {"isOwed", false}}));
         Json dueSoon = Json::array();
         for (int i = 1; i <= 6; ++i)
-            dueSoon.push_back(loanJson(40 + i, "Member " + std::to_string(i)));
+            dueSoon.push_back(dashboardLoanJson(40 + i, "Member " + std::to_string(i)));
         HomeWorldOptions options;
         options.size = QSize(420, 300);
         HomeWorld w(options);

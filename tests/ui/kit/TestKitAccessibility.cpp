@@ -14,6 +14,7 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>

@@ -24,7 +24,7 @@ const QString kNotice = QStringLiteral("notice");
 const QString kFines = QStringLiteral("fines");
 const QString kDelete = QStringLiteral("delete");
 
-Permissions granting(const QStringList& keys) {
+Permissions meetingGranting(const QStringList& keys) {
     Permissions p;
     for (const QString& key : keys)
         p.values.insert(key, true);
@@ -81,7 +81,7 @@ QAction* menuItem(MeetingDetailScreen* screen, const QString& text) {
     return nullptr;
 }
 
-MeetingDetailScreen* openDetail(GroupWorld& w, qint64 id) {
+MeetingDetailScreen* openMeetingDetail(GroupWorld& w, qint64 id) {
     startDetached(openMeeting(w.router().view(), w.container(), id));
     auto* screen = w.waitForPage<MeetingDetailScreen>();
     if (screen && !GroupWorld::waitFor([&] { return screen->meeting().has_value(); }))
@@ -133,7 +133,7 @@ private slots:
         QFETCH(bool, edit);
         QFETCH(bool, menu);
         QFETCH(QStringList, items);
-        const MeetingActions actions = MeetingActions::of(meeting, granting(permissions), local);
+        const MeetingActions actions = MeetingActions::of(meeting, meetingGranting(permissions), local);
         QCOMPARE(actions.edit, edit);
         QCOMPARE(actions.menu, menu);
         QCOMPARE(actions.items, items);
@@ -182,7 +182,7 @@ private slots:
                                            {QStringLiteral("status"), QStringLiteral("Held")}});
         QVERIFY(w.signInLocal(QStringLiteral("chair")));
         w.start(QStringLiteral("/group"));
-        MeetingDetailScreen* screen = openDetail(w, id);
+        MeetingDetailScreen* screen = openMeetingDetail(w, id);
         QVERIFY(screen);
         QAction* remove = menuItem(screen, QStringLiteral("Delete meeting"));
         QVERIFY(remove);
@@ -206,7 +206,7 @@ private slots:
         w.server().on("GET", QStringLiteral("/v1/meetings/5"), FakeReply::success(meetingJson(true)));
         w.server().defer("POST", QStringLiteral("/v1/meetings/5/notice"));
         w.start(QStringLiteral("/group"));
-        MeetingDetailScreen* screen = openDetail(w, 5);
+        MeetingDetailScreen* screen = openMeetingDetail(w, 5);
         QVERIFY(screen);
         QCOMPARE(menuItems(screen),
                  (QStringList{QStringLiteral("Send notice to members"), QStringLiteral("Delete meeting")}));
@@ -241,7 +241,7 @@ private slots:
         QVERIFY(w.signInServer({QStringLiteral("canManageMeetings")}));
         w.server().on("GET", QStringLiteral("/v1/meetings/5"), FakeReply::success(meetingJson(true)));
         w.start(QStringLiteral("/group"));
-        MeetingDetailScreen* screen = openDetail(w, 5);
+        MeetingDetailScreen* screen = openMeetingDetail(w, 5);
         QVERIFY(screen);
         ReadingText* agenda = nullptr;
         for (ReadingText* text : screen->findChildren<ReadingText*>()) {

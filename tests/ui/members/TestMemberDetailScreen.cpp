@@ -19,6 +19,7 @@
 #include "ui/platform/LinkOpenerProvider.h"
 #include "ui/platform/RecordingLinkOpener.h"
 #include "ui/routing/Router.h"
+#include "ui/sheets/AmountField.h"
 #include "ui/sheets/ContributionSheet.h"
 #include "ui/sheets/RolesSheet.h"
 #include "ui/theme/MotionEffect.h"
@@ -39,9 +40,9 @@ using namespace vorimo::test;
 
 namespace {
 
-const QString kPassword = QStringLiteral("Secret123");
+const QString kMemberDetailPassword = QStringLiteral("Secret123");
 
-Json serverMe(const QStringList& granted) {
+Json memberDetailServerMe(const QStringList& granted) {
     Json me = meJson(QStringLiteral("ann@server.chama"), true);
     Json permissions = Json::object();
     for (const QString& key : granted)
@@ -71,11 +72,14 @@ struct DetailWorld {
         harness = std::make_unique<ScreenHarness>(std::move(options));
         router = std::make_unique<Router>(harness->container());
     }
-    bool signInLocal(const QString& user) { return harness->signInLocal(group.tenant(), user, kPassword); }
+    bool signInLocal(const QString& user) {
+        return harness->signInLocal(group.tenant(), user, kMemberDetailPassword);
+    }
     bool signInServer(const QStringList& granted) {
-        harness->server().on("POST", "/v1/auth/login",
-                             FakeReply::success(Json::object({{"token", "t0k"}, {"me", serverMe(granted)}})));
-        return harness->signIn(QStringLiteral("ann@server.chama"), kPassword);
+        harness->server().on(
+            "POST", "/v1/auth/login",
+            FakeReply::success(Json::object({{"token", "t0k"}, {"me", memberDetailServerMe(granted)}})));
+        return harness->signIn(QStringLiteral("ann@server.chama"), kMemberDetailPassword);
     }
     qint64 idOf(const QString& number) {
         return group.find(QStringLiteral("members"), QStringLiteral("memberNumber"), number)
@@ -735,10 +739,10 @@ private slots:
         QVERIFY(!w.harness->find(QStringLiteral("Record savings")));
         QVERIFY(!w.harness->find(QStringLiteral("M-Pesa request")));
 
-        w.harness->server().on(
-            "GET", "/v1/auth/me",
-            FakeReply::success(serverMe({QStringLiteral("canViewMembers"), QStringLiteral("canManageRoles"),
-                                         QStringLiteral("canRecordContributions")})));
+        w.harness->server().on("GET", "/v1/auth/me",
+                               FakeReply::success(memberDetailServerMe(
+                                   {QStringLiteral("canViewMembers"), QStringLiteral("canManageRoles"),
+                                    QStringLiteral("canRecordContributions")})));
         AuthController& auth = w.harness->container().notifier(authControllerProvider);
         QVERIFY(await(auth.refreshProfile()).ok());
         QVERIFY(vorimo::test::waitUntil([&] { return w.harness->find(QStringLiteral("Roles")) != nullptr; }));
@@ -748,7 +752,7 @@ private slots:
         QVERIFY(vorimo::test::waitUntil([&] { return w.harness->find(QStringLiteral("Call")) != nullptr; }));
 
         w.harness->server().on("GET", "/v1/auth/me",
-                               FakeReply::success(serverMe({QStringLiteral("canViewMembers")})));
+                               FakeReply::success(memberDetailServerMe({QStringLiteral("canViewMembers")})));
         QVERIFY(await(auth.refreshProfile()).ok());
         QVERIFY(vorimo::test::waitUntil([&] { return !w.harness->find(QStringLiteral("Roles")); }));
         QVERIFY(vorimo::test::waitUntil([&] { return !w.harness->find(QStringLiteral("Record savings")); }));

@@ -30,7 +30,7 @@ using namespace vorimo::test;
 
 namespace {
 
-const QString kPassword = QStringLiteral("Secret123");
+const QString kMembersPassword = QStringLiteral("Secret123");
 
 // The basic group behind the members screen, its repository calls counted, signed in as the
 // treasurer.
@@ -49,7 +49,7 @@ struct MembersWorld {
                 return std::make_shared<CountingRepository>(buildRepository(ref), counts);
             }));
         harness = std::make_unique<ScreenHarness>(std::move(options));
-        signedIn = harness->signInLocal(group.tenant(), QStringLiteral("treasurer"), kPassword);
+        signedIn = harness->signInLocal(group.tenant(), QStringLiteral("treasurer"), kMembersPassword);
         router = std::make_unique<Router>(harness->container());
         screen = new MembersScreen(harness->container(), *router);
         harness->setPage(screen);

@@ -37,7 +37,7 @@ Contribution saving(const std::optional<QString>& month, double amount, bool pen
     return c;
 }
 
-QString kes(double amount) {
+QString savingsKes(double amount) {
     return Fmt::money(amount, QStringLiteral("KES"));
 }
 
@@ -130,7 +130,7 @@ private slots:
         // Stable: the two Marches keep their order.
         QCOMPARE(groups[1].entries[0].memberName, QStringLiteral("a"));
         QCOMPARE(groups[1].entries[1].memberName, QStringLiteral("e"));
-        QCOMPARE(SavingsGrouping::subtitleOf(groups[1], kes), QStringLiteral("1 paid · KES 400"));
+        QCOMPARE(SavingsGrouping::subtitleOf(groups[1], savingsKes), QStringLiteral("1 paid · KES 400"));
         QCOMPARE(SavingsGrouping::paidTotal(all), 360.0);
         QCOMPARE(SavingsGrouping::filter(all, true).size(), 2);
         QCOMPARE(SavingsGrouping::monthRank(std::nullopt), -1);
@@ -296,7 +296,7 @@ private slots:
         for (const SavingsGroup& group : SavingsGrouping::group(*value.valueOrNull()))
             if (group.month == QLatin1String("May"))
                 amount = group.entries.last().amount;
-        const QString name = last + QStringLiteral(", ") + kes(amount);
+        const QString name = last + QStringLiteral(", ") + savingsKes(amount);
         QVERIFY(!w.h().find(name));
         QScrollBar* bar = savingsBar(tab);
         QVERIFY(bar);
@@ -347,7 +347,7 @@ private slots:
     void theLoansCountLine() {
         QFETCH(QList<Loan>, loans);
         QFETCH(QString, line);
-        QCOMPARE(LoansTab::countLine(loans, kes), line);
+        QCOMPARE(LoansTab::countLine(loans, savingsKes), line);
     }
 
     // The chosen chip stays chosen; each filter loads its own list; a loan opens its detail.

@@ -29,8 +29,8 @@ using namespace vorimo::test;
 namespace {
 
 template <class T>
-QCoro::Task<void> keep(QCoro::Task<std::optional<T>> task,
-                       std::shared_ptr<std::optional<std::optional<T>>> out) {
+QCoro::Task<void> keepPicked(QCoro::Task<std::optional<T>> task,
+                             std::shared_ptr<std::optional<std::optional<T>>> out) {
     std::optional<T> value = co_await std::move(task);
     *out = value;
 }
@@ -57,7 +57,7 @@ private slots:
         h.show();
         OverlayPickers pickers;
         auto day = std::make_shared<std::optional<std::optional<QDate>>>();
-        startDetached(keep(pickers.pickDate(page, march2026()), day));
+        startDetached(keepPicked(pickers.pickDate(page, march2026()), day));
         VORIMO_TRY_VERIFY(h.topOverlay());
         auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
         QVERIFY(dialog);
@@ -85,7 +85,7 @@ private slots:
         h.show();
         OverlayPickers pickers;
         auto day = std::make_shared<std::optional<std::optional<QDate>>>();
-        startDetached(keep(pickers.pickDate(page, march2026()), day));
+        startDetached(keepPicked(pickers.pickDate(page, march2026()), day));
         VORIMO_TRY_VERIFY(h.topOverlay());
         auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
         QVERIFY(dialog);
@@ -142,7 +142,7 @@ private slots:
         auto day = std::make_shared<std::optional<std::optional<QDate>>>();
         DatePickRequest request = march2026();
         request.last = QDate(2026, 12, 31);
-        startDetached(keep(pickers.pickDate(page, request), day));
+        startDetached(keepPicked(pickers.pickDate(page, request), day));
         VORIMO_TRY_VERIFY(h.topOverlay());
         auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
         QVERIFY(dialog);
@@ -230,7 +230,7 @@ private slots:
         auto day = std::make_shared<std::optional<std::optional<QDate>>>();
         DatePickRequest request = march2026();
         request.initial = request.last;
-        startDetached(keep(pickers.pickDate(page, request), day));
+        startDetached(keepPicked(pickers.pickDate(page, request), day));
         VORIMO_TRY_VERIFY(h.topOverlay());
         auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
         QVERIFY(dialog);
@@ -257,7 +257,7 @@ private slots:
         h.show();
         OverlayPickers pickers;
         auto day = std::make_shared<std::optional<std::optional<QDate>>>();
-        startDetached(keep(pickers.pickDate(page, march2026()), day));
+        startDetached(keepPicked(pickers.pickDate(page, march2026()), day));
         VORIMO_TRY_VERIFY(h.topOverlay());
         if (how == QLatin1String("cancel"))
             QVERIFY(h.tap(QStringLiteral("Cancel")));
@@ -277,7 +277,7 @@ private slots:
         h.show();
         OverlayPickers pickers;
         auto time = std::make_shared<std::optional<std::optional<QTime>>>();
-        startDetached(keep(pickers.pickTime(page, QTime(14, 30, 15)), time));
+        startDetached(keepPicked(pickers.pickTime(page, QTime(14, 30, 15)), time));
         VORIMO_TRY_VERIFY(h.topOverlay());
         auto* dialog = qobject_cast<TimePickerDialog*>(h.topOverlay()->content());
         QVERIFY(dialog);

@@ -31,7 +31,7 @@ using namespace vorimo::test;
 
 namespace {
 
-const QString kPassword = QStringLiteral("Secret123");
+const QString kProfilePassword = QStringLiteral("Secret123");
 
 struct ProfileWorld {
     explicit ProfileWorld(HarnessOptions options = {}) {
@@ -47,13 +47,13 @@ struct ProfileWorld {
         ScreenHarness::settle();
     }
     bool signInLocal(const QString& user) {
-        return harness->signInLocal(group.tenant(), user, kPassword) &&
+        return harness->signInLocal(group.tenant(), user, kProfilePassword) &&
                await(harness->container().future(lookupsProvider)).ok();
     }
     bool signInServer(bool officer = false) {
         harness->server().on("POST", "/v1/auth/login",
                              loginReply(QStringLiteral("t0k"), QStringLiteral("ann@server.chama"), officer));
-        return harness->signIn(QStringLiteral("ann@server.chama"), kPassword);
+        return harness->signIn(QStringLiteral("ann@server.chama"), kProfilePassword);
     }
     QStringList pills() const {
         QStringList labels;
@@ -80,7 +80,7 @@ Rules rulesWith(std::function<void(Rules&)> change) {
     return rules;
 }
 
-QStringList texts(const QList<RuleRow>& rows) {
+QStringList ruleTexts(const QList<RuleRow>& rows) {
     QStringList out;
     for (const RuleRow& row : rows)
         out << row.label + QStringLiteral(": ") + row.value;
@@ -140,7 +140,7 @@ private slots:
     void ruleRows() {
         QFETCH(Rules, rules);
         QFETCH(QStringList, rows);
-        QCOMPARE(texts(vorimo::ruleRows(rules, QStringLiteral("KES"))), rows);
+        QCOMPARE(ruleTexts(vorimo::ruleRows(rules, QStringLiteral("KES"))), rows);
     }
 
     void rateRows() {

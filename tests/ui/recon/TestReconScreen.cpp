@@ -33,7 +33,7 @@ using namespace vorimo::test;
 
 namespace {
 
-void click(QWidget* widget) {
+void reconScreenClick(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
@@ -102,7 +102,7 @@ private slots:
                  QString("1 record(s) made on this device are not on the server yet"));
 
         const qsizetype before = world.h().toastLog().size();
-        click(world.screen->serverCard()->syncButton());
+        reconScreenClick(world.screen->serverCard()->syncButton());
         QVERIFY(world.toasted(before));
         QVERIFY(world.idle());
         VORIMO_TRY_VERIFY(!world.screen->deviceCard()->pendingPill());
@@ -148,7 +148,7 @@ private slots:
         world.server().defer("GET", "/v1/exchange/export");
         ServerCard& card = *world.screen->serverCard();
         QCOMPARE(actionsEnabled(*world.screen), kAllEnabled);
-        click(card.checkButton());
+        reconScreenClick(card.checkButton());
         VORIMO_TRY_COMPARE(world.server().pendingCount(), 1);
         QVERIFY(world.screen->isBusy());
         QVERIFY(card.progressBar()->isVisible());
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(actionsEnabled(*world.screen), kNoneEnabled);
         QVERIFY(card.autoSyncSwitch()->isEnabled());
         // A second press while busy starts nothing: the program still has the one request out.
-        click(card.checkButton());
+        reconScreenClick(card.checkButton());
         world.screen->startCheck();
         world.screen->startImport();
         ScreenHarness::settle();
@@ -196,7 +196,7 @@ private slots:
         ReconWorld world;
         QVERIFY(world.open());
         QVERIFY(world.connected());
-        click(world.screen->serverCard()->checkButton());
+        reconScreenClick(world.screen->serverCard()->checkButton());
         QVERIFY(world.idle());
         QVERIFY(world.screen->report());
         const QDateTime checked = world.screen->report()->checkedAt;
@@ -206,7 +206,7 @@ private slots:
         reply.headers.clear();
         reply.withHeader("Content-Type", "application/json");
         world.server().on("GET", "/v1/exchange/export", reply);
-        click(world.screen->serverCard()->checkButton());
+        reconScreenClick(world.screen->serverCard()->checkButton());
         QVERIFY(world.toasted(0));
         QVERIFY(world.idle());
         QCOMPARE(world.lastToast(), message);
@@ -244,7 +244,7 @@ private slots:
             });
         QVERIFY(world.open());
         QVERIFY(world.connected());
-        click(world.screen->serverCard()->syncButton());
+        reconScreenClick(world.screen->serverCard()->syncButton());
         QVERIFY(world.toasted(0));
         QVERIFY(world.idle());
         QCOMPARE(world.lastToast(), toast);
@@ -268,9 +268,9 @@ private slots:
         QCOMPARE(card.backgroundLabel()->text(), ServerCard::kBackgroundRunning);
         QCOMPARE(actionsEnabled(*world.screen), kNoneEnabled);
         QVERIFY(card.autoSyncSwitch()->isEnabled());
-        click(card.syncButton());
-        click(card.checkButton());
-        click(world.screen->exchangeCard()->exportButton());
+        reconScreenClick(card.syncButton());
+        reconScreenClick(card.checkButton());
+        reconScreenClick(world.screen->exchangeCard()->exportButton());
         ScreenHarness::settle();
         QVERIFY(!world.screen->isBusy());
         // None of the presses started anything beside the background run's one request.
@@ -294,7 +294,7 @@ private slots:
         QVERIFY(world.open());
         QVERIFY(world.connected());
         world.server().defer("GET", "/v1/exchange/export");
-        click(world.screen->serverCard()->syncButton());
+        reconScreenClick(world.screen->serverCard()->syncButton());
         VORIMO_TRY_COMPARE(world.server().pendingCount(), 1);
         delete world.screen;
         QVERIFY(world.server().answerPending(FakeReply::success(world.exchange->document())));
@@ -336,7 +336,7 @@ private slots:
         QCOMPARE(toggle->isChecked(), stored);
         world.h().world().prefs->setFailWrites(failWrites);
         AccessibleEventLog log;
-        click(toggle);
+        reconScreenClick(toggle);
         if (failWrites) {
             QVERIFY(world.toasted(0));
             QVERIFY(world.lastToastIsError());
@@ -362,7 +362,7 @@ private slots:
         ReconWorld world(options);
         QVERIFY(world.open());
         QVERIFY(world.connected());
-        click(world.screen->serverCard()->checkButton());
+        reconScreenClick(world.screen->serverCard()->checkButton());
         QVERIFY(world.idle());
         QVERIFY(screenshotsWritten(world.h().screenshots("recon-top")));
         QVERIFY(world.screen->reportView()->sections().size() > 1);
@@ -374,7 +374,7 @@ private slots:
         QVERIFY(screenshotsWritten(world.h().screenshots("recon-report")));
         QVERIFY(world.screen->reportView()->sections().at(1)->isExpanded());
         // The outcome of a sync above its comparison.
-        click(world.screen->serverCard()->syncButton());
+        reconScreenClick(world.screen->serverCard()->syncButton());
         QVERIFY(world.toasted(0));
         QVERIFY(world.idle());
         QVERIFY(world.screen->outcomeCard());

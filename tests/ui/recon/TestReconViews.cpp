@@ -48,7 +48,7 @@ QStringList tileValues(const ReportView& view) {
 }
 
 // The texts of the expanded section's labels with the object name, in order.
-QStringList texts(const ReportSectionCard& card, const QString& objectName) {
+QStringList sectionTexts(const ReportSectionCard& card, const QString& objectName) {
     QStringList out;
     if (!card.details())
         return out;
@@ -134,12 +134,12 @@ private slots:
         QVERIFY(!card.details());
         QTest::mouseClick(card.header(), Qt::LeftButton);
         QVERIFY(card.isExpanded());
-        QCOMPARE(texts(card, "groupHeading"), QStringList{"ONLY ON THIS DEVICE"});
-        const QStringList groupLines = texts(card, "groupLines").join('\n').split('\n');
+        QCOMPARE(sectionTexts(card, "groupHeading"), QStringList{"ONLY ON THIS DEVICE"});
+        const QStringList groupLines = sectionTexts(card, "groupLines").join('\n').split('\n');
         QCOMPARE(groupLines.size(), shown);
         QCOMPARE(groupLines.first(), QString("APP-C-1"));
         QCOMPARE(groupLines.last(), QString("APP-C-%1").arg(shown));
-        QCOMPARE(texts(card, "groupMore"), more);
+        QCOMPARE(sectionTexts(card, "groupMore"), more);
         // Collapsing and opening again shows the same lines, built once.
         QWidget* built = card.details();
         QTest::keyClick(card.header(), Qt::Key_Return);
@@ -160,10 +160,10 @@ private slots:
         QCOMPARE(tileValues(view), QStringList({"2", "2", "1"}));
         ReportSectionCard& card = *view.sections().at(2);
         card.setExpanded(true);
-        QCOMPARE(texts(card, "groupHeading"),
+        QCOMPARE(sectionTexts(card, "groupHeading"),
                  QStringList({"ONLY ON THIS DEVICE", "FURTHER ALONG ON THIS DEVICE", "ONLY ON THE OTHER SIDE",
                               "FURTHER ALONG ON THE OTHER SIDE", "DIFFERENT"}));
-        QCOMPARE(texts(card, "groupLines"),
+        QCOMPARE(sectionTexts(card, "groupLines"),
                  QStringList({"L3", "L2", "L9", "L4", "L1 — amount 100 here, 200 there"}));
     }
 
@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(tileValues(view), QStringList({"0", "0", "1"}));
         ReportSectionCard& card = *view.sections().at(0);
         card.setExpanded(true);
-        QCOMPARE(texts(card, "groupHeading"), QStringList{"DIFFERENT"});
+        QCOMPARE(sectionTexts(card, "groupHeading"), QStringList{"DIFFERENT"});
     }
 
     void outsideTextIsPlain() {

@@ -75,7 +75,6 @@ AuthState stateOf(Who who) {
 Q_DECLARE_METATYPE(Who)
 Q_DECLARE_METATYPE(RouteId)
 Q_DECLARE_METATYPE(std::optional<qint64>)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestRoutes final : public QObject {
     Q_OBJECT

@@ -69,7 +69,7 @@ SheetWorldOptions ugandanGroup() {
 }
 
 // Opens the sheet of `kind` and answers it with its amount entry; none when it did not open.
-RecordSheet* openSheet(SheetWorld& w, const QString& kind, AmountEntry& entry) {
+RecordSheet* openAmountSheet(SheetWorld& w, const QString& kind, AmountEntry& entry) {
     QWidget* page = w.page;
     ProviderContainer& c = w.container();
     if (kind == QLatin1String("contribution")) {
@@ -143,7 +143,7 @@ private slots:
         SheetWorld w(ugandanGroup());
         QVERIFY(w.signInLoaded(QStringLiteral("admin")));
         AmountEntry entry;
-        RecordSheet* sheet = openSheet(w, kind, entry);
+        RecordSheet* sheet = openAmountSheet(w, kind, entry);
         QVERIFY(sheet);
         const QVariantMap before = w.group.contents();
 
@@ -179,7 +179,7 @@ private slots:
         SheetWorld w(ugandanGroup());
         QVERIFY(w.signInLoaded(QStringLiteral("admin")));
         AmountEntry entry;
-        RecordSheet* sheet = openSheet(w, kind, entry);
+        RecordSheet* sheet = openAmountSheet(w, kind, entry);
         QVERIFY(sheet);
         QVERIFY(entry.editor);
         // The fee, half a row beside the date, says it shorter.
@@ -226,7 +226,7 @@ private slots:
         SheetWorld w(ugandanGroup());
         QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
         AmountEntry entry;
-        RecordSheet* sheet = openSheet(w, QStringLiteral("contribution"), entry);
+        RecordSheet* sheet = openAmountSheet(w, QStringLiteral("contribution"), entry);
         QVERIFY(sheet);
         entry.type(QStringLiteral("999,999,999,999.99"));
         sheet->save();

@@ -32,7 +32,7 @@ namespace {
 
 constexpr qsizetype kTwentyMegabytes = 20971520;
 
-void typeInto(QLineEdit* editor, const QString& text) {
+void typeIntoDocumentSheet(QLineEdit* editor, const QString& text) {
     editor->clear();
     QTest::keyClicks(editor, text);
 }
@@ -106,7 +106,7 @@ std::vector<Override> failingLists(std::shared_ptr<bool> failing) {
     return out;
 }
 
-void chooseCategory(DocumentSheet* sheet, int downs) {
+void chooseDocumentCategory(DocumentSheet* sheet, int downs) {
     QComboBox* combo = sheet->categoryField()->comboBox();
     combo->setFocus();
     for (int i = 0; i < downs; ++i)
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(d.signIn());
         auto* sheet = d.open();
         QVERIFY(sheet);
-        typeInto(sheet->titleField()->editor(), typed);
+        typeIntoDocumentSheet(sheet->titleField()->editor(), typed);
         d.picker->offer(file, QByteArrayLiteral("%PDF-1.4"));
         QVERIFY(d.pickFile(sheet));
         QCOMPARE(sheet->titleField()->text(), title);
@@ -260,7 +260,7 @@ private slots:
         if (!local || !accepted)
             return;
         // The store takes a file of exactly its limit.
-        chooseCategory(sheet, 1);
+        chooseDocumentCategory(sheet, 1);
         QVERIFY(d.w.h().tap(QStringLiteral("Upload")));
         QVERIFY(d.w.toasted(toasts));
         QCOMPARE(d.w.h().lastToast()->message, QStringLiteral("Document uploaded."));
@@ -308,7 +308,7 @@ private slots:
         ScreenHarness::settle(3);
         QCOMPARE(sheet->categoryField()->errorText(), QStringLiteral("Choose a category"));
         QVERIFY(d.w.h().toastLog().isEmpty());
-        chooseCategory(sheet, 1);
+        chooseDocumentCategory(sheet, 1);
         // The message stands until the next press checks again.
         QCOMPARE(sheet->categoryField()->errorText(), QStringLiteral("Choose a category"));
         const qsizetype toasts = d.w.h().toastLog().size();
@@ -332,14 +332,14 @@ private slots:
         QCOMPARE(sheet->meetingField()->itemText(0), QStringLiteral("None"));
         d.picker->offer(QStringLiteral("Minutes March.pdf"), QByteArrayLiteral("%PDF-1.4 minutes"));
         QVERIFY(d.pickFile(sheet));
-        typeInto(sheet->titleField()->editor(), QStringLiteral("   "));
-        chooseCategory(sheet, 1);
+        typeIntoDocumentSheet(sheet->titleField()->editor(), QStringLiteral("   "));
+        chooseDocumentCategory(sheet, 1);
         d.w.pickers->nextDate = QDate(2026, 3, 7);
         QVERIFY(d.w.h().tap(QStringLiteral("Date")));
         VORIMO_TRY_COMPARE(sheet->dateField()->valueText(), QStringLiteral("7 Mar 2026"));
         QCOMPARE(d.w.pickers->dateRequests().last().last, QDate(2026, 3, 10));
         sheet->descriptionField()->setText(QStringLiteral("  Signed copy "));
-        typeInto(sheet->tagsField()->editor(), QStringLiteral("  minutes, 2026 "));
+        typeIntoDocumentSheet(sheet->tagsField()->editor(), QStringLiteral("  minutes, 2026 "));
         QVERIFY(d.w.h().tap(QStringLiteral("Only officers see it - not the members")));
         QVERIFY(sheet->confidentialRow()->isChecked());
         const qsizetype toasts = d.w.h().toastLog().size();
@@ -432,7 +432,7 @@ private slots:
         QVERIFY(d.signIn());
         auto* sheet = d.open(std::nullopt, d.meetingId());
         QVERIFY(sheet);
-        chooseCategory(sheet, 1);
+        chooseDocumentCategory(sheet, 1);
         QCOMPARE(sheet->categoryField()->currentText(), QStringLiteral("Minutes"));
         QVERIFY(sheet->meetingField()->currentText().startsWith(QStringLiteral("March meeting")));
         *failing = true;
@@ -472,7 +472,7 @@ private slots:
         auto* sheet = d.open(document);
         QVERIFY(sheet);
         VORIMO_TRY_COMPARE(sheet->categoryField()->currentText(), QStringLiteral("Reports"));
-        typeInto(sheet->tagsField()->editor(), QStringLiteral(" q1 "));
+        typeIntoDocumentSheet(sheet->tagsField()->editor(), QStringLiteral(" q1 "));
         QTest::keyClick(sheet->tagsField()->editor(), Qt::Key_Return);
         VORIMO_TRY_COMPARE(server.pendingCount(), 1);
         QTest::keyClick(sheet->tagsField()->editor(), Qt::Key_Return);

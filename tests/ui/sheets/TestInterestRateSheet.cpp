@@ -42,7 +42,7 @@ InterestRate rateWithId(SheetWorld& w, qint64 id) {
     return {};
 }
 
-void typeInto(QLineEdit* editor, const QString& text) {
+void typeIntoRateSheet(QLineEdit* editor, const QString& text) {
     editor->clear();
     QTest::keyClicks(editor, text);
 }
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(w.signInLoaded(QStringLiteral("admin")));
         auto* sheet = w.open<InterestRateSheet>(showInterestRateSheet(w.page, w.container()));
         QVERIFY(sheet);
-        typeInto(sheet->rateField()->editor(), QStringLiteral("1,2a.5%"));
+        typeIntoRateSheet(sheet->rateField()->editor(), QStringLiteral("1,2a.5%"));
         QCOMPARE(sheet->rateField()->text(), QStringLiteral("12.5"));
     }
 
@@ -173,7 +173,7 @@ private slots:
         QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
         auto* sheet = w.open<InterestRateSheet>(showInterestRateSheet(w.page, w.container()));
         QVERIFY(sheet);
-        typeInto(sheet->rateField()->editor(), QStringLiteral("9"));
+        typeIntoRateSheet(sheet->rateField()->editor(), QStringLiteral("9"));
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Save rate")));
         QVERIFY(w.toasted(toasts));
@@ -192,7 +192,7 @@ private slots:
         w.h().server().defer("POST", QStringLiteral("/v1/settings/interest-rates"));
         auto* sheet = w.open<InterestRateSheet>(showInterestRateSheet(w.page, w.container()));
         QVERIFY(sheet);
-        typeInto(sheet->rateField()->editor(), QStringLiteral("7"));
+        typeIntoRateSheet(sheet->rateField()->editor(), QStringLiteral("7"));
         QTest::keyClick(sheet->rateField()->editor(), Qt::Key_Return);
         VORIMO_TRY_COMPARE(w.h().server().pendingCount(), 1);
         QTest::keyClick(sheet->rateField()->editor(), Qt::Key_Return);

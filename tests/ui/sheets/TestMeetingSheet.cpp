@@ -24,7 +24,7 @@ using namespace vorimo::test;
 
 namespace {
 
-void typeInto(QLineEdit* editor, const QString& text) {
+void typeIntoMeetingSheet(QLineEdit* editor, const QString& text) {
     editor->clear();
     QTest::keyClicks(editor, text);
 }
@@ -49,7 +49,7 @@ SheetWorldOptions withAMeeting() {
     });
 }
 
-bool signInOnServer(SheetWorld& w) {
+bool signInForMeetings(SheetWorld& w) {
     w.h().server().on("POST", QStringLiteral("/v1/auth/login"),
                       loginReply(QStringLiteral("tok-1"), QStringLiteral("wanjiku@faraway.chama"), true));
     return w.h().signIn(QStringLiteral("wanjiku@faraway.chama"), kPassword);
@@ -129,8 +129,8 @@ private slots:
         QVERIFY(!sheet->minutesField());
         QCOMPARE(sheet->agendaField()->textEdit()->placeholderText(),
                  QStringLiteral("1. Opening prayer\n2. Treasurer's report\n3. AOB"));
-        typeInto(sheet->titleField()->editor(), QStringLiteral("  April meeting "));
-        typeInto(sheet->venueField()->editor(), QStringLiteral("   "));
+        typeIntoMeetingSheet(sheet->titleField()->editor(), QStringLiteral("  April meeting "));
+        typeIntoMeetingSheet(sheet->venueField()->editor(), QStringLiteral("   "));
         sheet->agendaField()->setText(QStringLiteral(" 1. Loans\n2. AOB\n"));
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Schedule meeting")));
@@ -151,11 +151,11 @@ private slots:
     // To the server a new meeting goes without a status, its blank texts as empty texts.
     void aNewMeetingOnTheServer() {
         SheetWorld w;
-        QVERIFY(signInOnServer(w));
+        QVERIFY(signInForMeetings(w));
         w.h().server().on("POST", QStringLiteral("/v1/meetings"), FakeReply::success(Json::object()));
         auto* sheet = w.open<MeetingSheet>(showMeetingSheet(w.page, w.container()));
         QVERIFY(sheet);
-        typeInto(sheet->venueField()->editor(), QStringLiteral("  "));
+        typeIntoMeetingSheet(sheet->venueField()->editor(), QStringLiteral("  "));
         const qsizetype toasts = w.h().toastLog().size();
         QTest::keyClick(sheet->venueField()->editor(), Qt::Key_Return);
         QVERIFY(w.toasted(toasts));
@@ -229,7 +229,7 @@ private slots:
         QVERIFY(w.signIn(QStringLiteral("secretary")));
         auto* sheet = w.open<MeetingSheet>(showMeetingSheet(w.page, w.container()));
         QVERIFY(sheet);
-        typeInto(sheet->titleField()->editor(), QStringLiteral("   "));
+        typeIntoMeetingSheet(sheet->titleField()->editor(), QStringLiteral("   "));
         const QVariantMap before = w.group.contents();
         QTest::keyClick(sheet->titleField()->editor(), Qt::Key_Return);
         ScreenHarness::settle(5);
@@ -255,7 +255,7 @@ private slots:
 
     void busyIgnoresASecondPressAndEnter() {
         SheetWorld w;
-        QVERIFY(signInOnServer(w));
+        QVERIFY(signInForMeetings(w));
         w.h().server().defer("POST", QStringLiteral("/v1/meetings"));
         auto* sheet = w.open<MeetingSheet>(showMeetingSheet(w.page, w.container()));
         QVERIFY(sheet);

@@ -29,7 +29,7 @@ const QString kRotation =
     QStringLiteral("Jane Wanjiku Doe has already had more turns than others. Still owed a "
                    "turn: Peter Otieno, Amina Yusuf.");
 
-void typeInto(QLineEdit* editor, const QString& text) {
+void typeIntoPayoutSheet(QLineEdit* editor, const QString& text) {
     editor->clear();
     QTest::keyClicks(editor, text);
 }
@@ -51,7 +51,7 @@ SheetWorldOptions janeHadHerTurn() {
 
 // Signs in on the fake server as an officer of a group the device does not keep; its pick lists
 // hold Jane (id 7) and a fee of 300.
-bool signInOnServer(SheetWorld& w) {
+bool signInForPayouts(SheetWorld& w) {
     FakeApiServer& server = w.h().server();
     server.on("POST", QStringLiteral("/v1/auth/login"),
               loginReply(QStringLiteral("tok-1"), QStringLiteral("wanjiku@faraway.chama"), true));
@@ -76,7 +76,7 @@ void payJane(SheetWorld& w, PayoutSheet* sheet) {
     auto* combo = sheet->memberField()->comboBox();
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);
-    typeInto(sheet->amountField()->field()->editor(), QStringLiteral("4,000"));
+    typeIntoPayoutSheet(sheet->amountField()->field()->editor(), QStringLiteral("4,000"));
     QVERIFY(w.h().tap(QStringLiteral("Record payout")));
 }
 
@@ -161,14 +161,14 @@ private slots:
             QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
             QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
             QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
-            typeInto(sheet->amountField()->field()->editor(), QStringLiteral("6000"));
+            typeIntoPayoutSheet(sheet->amountField()->field()->editor(), QStringLiteral("6000"));
         }
         w.pickers->nextDate = QDate(2026, 3, 9);
         QVERIFY(w.h().tap(dateLabel));
         VORIMO_TRY_COMPARE(sheet->dateField()->valueText(), QStringLiteral("9 Mar 2026"));
         QCOMPARE(w.pickers->dateRequests().last().last, lastDay);
         QCOMPARE(w.pickers->dateRequests().last().first, QDate(2020, 1, 1));
-        typeInto(sheet->notesField()->editor(), QStringLiteral("   "));
+        typeIntoPayoutSheet(sheet->notesField()->editor(), QStringLiteral("   "));
 
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(button));
@@ -241,11 +241,11 @@ private slots:
         VORIMO_TRY_COMPARE(sheet->memberField()->count(), 3);
         QCOMPARE(sheet->feeField()->text(), shown);
         if (!typed.isNull())
-            typeInto(sheet->feeField()->editor(), typed);
+            typeIntoPayoutSheet(sheet->feeField()->editor(), typed);
         sheet->memberField()->comboBox()->setFocus();
         QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
         QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
-        typeInto(sheet->amountField()->field()->editor(), QStringLiteral("2000"));
+        typeIntoPayoutSheet(sheet->amountField()->field()->editor(), QStringLiteral("2000"));
         const qsizetype toasts = w.h().toastLog().size();
         QTest::keyClick(sheet->feeField()->editor(), Qt::Key_Return);
         if (!refusal.isEmpty()) {
@@ -320,7 +320,7 @@ private slots:
     void notTheirTurnOnTheServer() {
         QFETCH(bool, pay);
         SheetWorld w;
-        QVERIFY(signInOnServer(w));
+        QVERIFY(signInForPayouts(w));
         FakeApiServer& server = w.h().server();
         server.on("POST", QStringLiteral("/v1/chama"), [](const RecordedRequest& request) {
             if (request.json.value("force", false))
@@ -332,8 +332,8 @@ private slots:
         QCOMPARE(sheet->memberField()->itemText(0), QStringLiteral("Jane  ·  M7"));
         sheet->memberField()->comboBox()->setFocus();
         QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
-        typeInto(sheet->amountField()->field()->editor(), QStringLiteral("4000"));
-        typeInto(sheet->notesField()->editor(), QStringLiteral("  turn swap "));
+        typeIntoPayoutSheet(sheet->amountField()->field()->editor(), QStringLiteral("4000"));
+        typeIntoPayoutSheet(sheet->notesField()->editor(), QStringLiteral("  turn swap "));
         QVERIFY(w.h().tap(QStringLiteral("Record payout")));
         QVERIFY(dialogOn(w));
         QVERIFY(w.h().find(
@@ -368,7 +368,7 @@ private slots:
     // then still offers the members and fills the rules' fee. The failure is told and reported.
     void aFailedReloadKeepsTheLists() {
         SheetWorld w;
-        QVERIFY(signInOnServer(w));
+        QVERIFY(signInForPayouts(w));
         FakeApiServer& server = w.h().server();
         ErrorReporter::resetForTests();
         ErrorReporter::setServerUrl(server.baseUrl());
@@ -433,14 +433,14 @@ private slots:
     // While the server holds the reply, a second press and Enter send nothing more.
     void busyIgnoresASecondPressAndEnter() {
         SheetWorld w;
-        QVERIFY(signInOnServer(w));
+        QVERIFY(signInForPayouts(w));
         FakeApiServer& server = w.h().server();
         server.defer("POST", QStringLiteral("/v1/chama"));
         auto* sheet = w.open<PayoutSheet>(showPayoutSheet(w.page, w.container()));
         QVERIFY(sheet);
         sheet->memberField()->comboBox()->setFocus();
         QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
-        typeInto(sheet->amountField()->field()->editor(), QStringLiteral("4000"));
+        typeIntoPayoutSheet(sheet->amountField()->field()->editor(), QStringLiteral("4000"));
         QTest::keyClick(sheet->amountField()->field()->editor(), Qt::Key_Return);
         VORIMO_TRY_COMPARE(server.pendingCount(), 1);
         QVERIFY(sheet->isBusy());

@@ -36,12 +36,12 @@ Rules rulesOf(SheetWorld& w) {
     return w.container().read(lookupsProvider).valueOrNull()->rules.value_or(Rules{});
 }
 
-void typeInto(QLineEdit* editor, const QString& text) {
+void typeIntoRulesSheet(QLineEdit* editor, const QString& text) {
     editor->clear();
     QTest::keyClicks(editor, text);
 }
 
-bool signInOnServer(SheetWorld& w) {
+bool signInForRules(SheetWorld& w) {
     w.h().server().on("POST", QStringLiteral("/v1/auth/login"),
                       loginReply(QStringLiteral("tok-1"), QStringLiteral("wanjiku@faraway.chama"), true));
     return w.h().signIn(QStringLiteral("wanjiku@faraway.chama"), kPassword);
@@ -108,7 +108,7 @@ private slots:
         QVERIFY(sheet);
         QCOMPARE(sheet->field(key)->text(), shown);
         if (!typed.isEmpty())
-            typeInto(sheet->field(key)->editor(), typed);
+            typeIntoRulesSheet(sheet->field(key)->editor(), typed);
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Save rules")));
         QVERIFY(w.toasted(toasts));
@@ -129,7 +129,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, described);
         SheetWorld w;
-        QVERIFY(signInOnServer(w));
+        QVERIFY(signInForRules(w));
         w.h().server().on("PUT", QStringLiteral("/v1/settings/rules"), FakeReply::success(Json::object()));
         Rules rules;
         rules.description = QStringLiteral("Old name");
@@ -147,7 +147,7 @@ private slots:
         auto* sheet = w.open<RulesSheet>(showRulesSheet(w.page, w.container(), rules));
         QVERIFY(sheet);
         QCOMPARE(sheet->nameField()->text(), QStringLiteral("Old name"));
-        typeInto(sheet->nameField()->editor(), name);
+        typeIntoRulesSheet(sheet->nameField()->editor(), name);
         const qsizetype toasts = w.h().toastLog().size();
         QTest::keyClick(sheet->field(QStringLiteral("lateFee"))->editor(), Qt::Key_Return);
         QVERIFY(w.toasted(toasts));
@@ -214,7 +214,7 @@ private slots:
         // Mended, the message stands until the next press checks again (here one that another
         // field stops, so the sheet stays to be read).
         sheet->field(key)->setText(QString());
-        typeInto(sheet->field(key)->editor(), QStringLiteral("4"));
+        typeIntoRulesSheet(sheet->field(key)->editor(), QStringLiteral("4"));
         QCOMPARE(sheet->field(key)->errorText(), message);
         // The other is a count of days, whatever the text.
         const QString other =
@@ -230,12 +230,14 @@ private slots:
         QVERIFY(w.signInLoaded(QStringLiteral("admin")));
         auto* sheet = w.open<RulesSheet>(showRulesSheet(w.page, w.container(), rulesOf(w)));
         QVERIFY(sheet);
-        typeInto(sheet->field(QStringLiteral("monthlyContribution"))->editor(), QStringLiteral("-2,5a00.5e"));
+        typeIntoRulesSheet(sheet->field(QStringLiteral("monthlyContribution"))->editor(),
+                           QStringLiteral("-2,5a00.5e"));
         QCOMPARE(sheet->field(QStringLiteral("monthlyContribution"))->text(), QStringLiteral("2,500.5"));
         // Each refused key said so, in the field's own kind of message.
         QCOMPARE(sheet->field(QStringLiteral("monthlyContribution"))->errorText(),
                  QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50."));
-        typeInto(sheet->field(QStringLiteral("contributionDueDay"))->editor(), QStringLiteral("1x"));
+        typeIntoRulesSheet(sheet->field(QStringLiteral("contributionDueDay"))->editor(),
+                           QStringLiteral("1x"));
         QCOMPARE(sheet->field(QStringLiteral("contributionDueDay"))->text(), QStringLiteral("1"));
         QCOMPARE(sheet->field(QStringLiteral("contributionDueDay"))->errorText(),
                  QStringLiteral("Enter a number"));
@@ -246,7 +248,7 @@ private slots:
         QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
         auto* sheet = w.open<RulesSheet>(showRulesSheet(w.page, w.container(), rulesOf(w)));
         QVERIFY(sheet);
-        typeInto(sheet->field(QStringLiteral("lateFee"))->editor(), QStringLiteral("75"));
+        typeIntoRulesSheet(sheet->field(QStringLiteral("lateFee"))->editor(), QStringLiteral("75"));
         const QVariantMap before = w.group.contents();
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Save rules")));
@@ -261,7 +263,7 @@ private slots:
 
     void busyIgnoresASecondPressAndEnter() {
         SheetWorld w;
-        QVERIFY(signInOnServer(w));
+        QVERIFY(signInForRules(w));
         w.h().server().defer("PUT", QStringLiteral("/v1/settings/rules"));
         auto* sheet = w.open<RulesSheet>(showRulesSheet(w.page, w.container(), Rules{}));
         QVERIFY(sheet);

@@ -10,15 +10,15 @@ using namespace vorimo;
 
 namespace {
 
-using Role = QRgb ColorScheme::*;
+using SchemeRole = QRgb ColorScheme::*;
 
-struct NamedRole {
+struct NamedSchemeRole {
     const char* name;
-    Role role;
+    SchemeRole role;
 };
 
 // Every role of the scheme, so a new one cannot slip past the comparison below.
-const NamedRole kRoles[] = {
+const NamedSchemeRole kRoles[] = {
     {"primary", &ColorScheme::primary},
     {"onPrimary", &ColorScheme::onPrimary},
     {"primaryContainer", &ColorScheme::primaryContainer},
@@ -67,14 +67,14 @@ const NamedRole kRoles[] = {
     {"surfaceTint", &ColorScheme::surfaceTint},
 };
 
-struct Override {
-    Role role;
+struct SchemeOverride {
+    SchemeRole role;
     QRgb light;
     QRgb dark;
 };
 
-const QHash<QString, Override>& overrides() {
-    static const QHash<QString, Override> table{
+const QHash<QString, SchemeOverride>& overrides() {
+    static const QHash<QString, SchemeOverride> table{
         {"primary", {&ColorScheme::primary, 0xFFD9740A, 0xFF4FD1C5}},
         {"onPrimary", {&ColorScheme::onPrimary, 0xFFFFFFFF, 0xFF052F5F}},
         {"secondary", {&ColorScheme::secondary, 0xFFF08A0C, 0xFF9DB4E8}},
@@ -100,7 +100,7 @@ private slots:
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("role");
         for (const bool dark : {false, true}) {
-            for (const NamedRole& r : kRoles)
+            for (const NamedSchemeRole& r : kRoles)
                 QTest::addRow("%s %s", dark ? "dark" : "light", r.name)
                     << dark << QString::fromLatin1(r.name);
         }
@@ -111,8 +111,8 @@ private slots:
         QFETCH(QString, role);
         const Theme theme = dark ? AppTheme::dark() : AppTheme::light();
         const ColorScheme& seed = dark ? seed_scheme::dark : seed_scheme::light;
-        Role member = nullptr;
-        for (const NamedRole& r : kRoles) {
+        SchemeRole member = nullptr;
+        for (const NamedSchemeRole& r : kRoles) {
             if (role == QLatin1String(r.name))
                 member = r.role;
         }

@@ -68,7 +68,7 @@ QString textOf(QWidget* widget) {
     return {};
 }
 
-Contribution contribution(bool pending, bool paid) {
+Contribution tileContribution(bool pending, bool paid) {
     Contribution c;
     c.memberName = QStringLiteral("Amina Odhiambo");
     c.code = QStringLiteral("C-17");
@@ -152,7 +152,7 @@ private slots:
         auto container = containerWith(QStringLiteral("UGX"));
         QWidget host;
         ViewRef ref(*container, &host);
-        const Contribution c = contribution(pending, paid);
+        const Contribution c = tileContribution(pending, paid);
         ContributionTile tile(ref, c, showMember, showMonth);
         QCOMPARE(tile.title(), title);
         QCOMPARE(tile.subtitle(), subtitle);
@@ -179,7 +179,7 @@ private slots:
     }
 
     void contributionWithoutMonthIsSavings() {
-        Contribution c = contribution(false, true);
+        Contribution c = tileContribution(false, true);
         c.month.reset();
         c.code.reset();
         QCOMPARE(ContributionTile::titleOf(c, false), QStringLiteral("Savings"));
@@ -507,7 +507,7 @@ private slots:
         auto* layout = new QVBoxLayout(&host);
         ViewRef ref(*container, &host);
         if (kind == QLatin1String("contribution")) {
-            layout->addWidget(new ContributionTile(ref, contribution(false, true), true, true));
+            layout->addWidget(new ContributionTile(ref, tileContribution(false, true), true, true));
         } else if (kind == QLatin1String("loan")) {
             layout->addWidget(new LoanTile(
                 ref, openLoan(), [] {}, true));
@@ -683,10 +683,10 @@ private slots:
         QList<QWidget*> tiles;
         const auto tap = [] {};
         if (page == "rows") {
-            tiles << new ContributionTile(ref, contribution(false, true), true, true)
-                  << new ContributionTile(ref, contribution(true, false), true, false)
-                  << new ContributionTile(ref, contribution(false, true), false, false)
-                  << new ContributionTile(ref, contribution(true, false), false, false);
+            tiles << new ContributionTile(ref, tileContribution(false, true), true, true)
+                  << new ContributionTile(ref, tileContribution(true, false), true, false)
+                  << new ContributionTile(ref, tileContribution(false, true), false, false)
+                  << new ContributionTile(ref, tileContribution(true, false), false, false);
             Repayment r;
             r.amount = 1500;
             r.paidOn = kMarch5;

@@ -45,7 +45,7 @@ Rotation rotationOf(int members, int owedEvery = 3) {
     return rotation;
 }
 
-QColor pixel(QWidget& widget, const QPointF& at) {
+QColor wheelPixel(QWidget& widget, const QPointF& at) {
     const QImage image = widget.grab().toImage();
     return image.pixelColor((at * image.devicePixelRatio()).toPoint());
 }
@@ -56,7 +56,7 @@ QString shownToolTip(RotationWheel& wheel, const QPointF& at) {
     return QToolTip::text();
 }
 
-bool near(const QPointF& a, const QPointF& b) {
+bool nearPoint(const QPointF& a, const QPointF& b) {
     return std::abs(a.x() - b.x()) < 1e-9 && std::abs(a.y() - b.y()) < 1e-9;
 }
 
@@ -110,7 +110,7 @@ private slots:
         const QList<QPointF> got = RotationWheel::blockCentres(count, 250);
         QCOMPARE(got.size(), centres.size());
         for (qsizetype i = 0; i < got.size(); ++i)
-            QVERIFY2(near(got[i], centres[i]),
+            QVERIFY2(nearPoint(got[i], centres[i]),
                      qPrintable(QStringLiteral("%1,%2").arg(got[i].x()).arg(got[i].y())));
         // The painted orbit is the blocks' orbit.
         QCOMPARE(WheelPainter::orbitRadius(250), 97.25);
@@ -178,10 +178,11 @@ private slots:
         // 1.5 units inside the ring's top edge: the ring's fill.
         const QPointF ringTop0 = centres[0] - QPointF(0, d / 2.0 - 1.5);
         const QPointF ringTop1 = centres[1] - QPointF(0, d / 2.0 - 1.5);
-        QCOMPARE(pixel(wheel, ringTop0).rgb(), QColor::fromRgba(AppColors::gold).rgb());
-        QCOMPARE(pixel(wheel, ringTop1).rgb(), QColor::fromRgba(AppTheme::active().scheme.surface).rgb());
+        QCOMPARE(wheelPixel(wheel, ringTop0).rgb(), QColor::fromRgba(AppColors::gold).rgb());
+        QCOMPARE(wheelPixel(wheel, ringTop1).rgb(),
+                 QColor::fromRgba(AppTheme::active().scheme.surface).rgb());
         AppTheme::apply(*qApp, AppTheme::dark());
-        QCOMPARE(pixel(wheel, ringTop1).rgb(), QColor::fromRgba(AppTheme::dark().scheme.surface).rgb());
+        QCOMPARE(wheelPixel(wheel, ringTop1).rgb(), QColor::fromRgba(AppTheme::dark().scheme.surface).rgb());
     }
 
     // Inside each ring the member's own avatar, the same picture an InitialsAvatar paints; the
@@ -403,8 +404,8 @@ private slots:
         // The gold arc starts at the top and runs clockwise: right of the top, not left.
         wheel.show();
         const qreal r = WheelPainter::orbitRadius(250);
-        const QColor right = pixel(wheel, QPointF(125 + r, 125));
-        const QColor leftAbove = pixel(wheel, QPointF(125 - r * std::cos(0.3), 125 - r * std::sin(0.3)));
+        const QColor right = wheelPixel(wheel, QPointF(125 + r, 125));
+        const QColor leftAbove = wheelPixel(wheel, QPointF(125 - r * std::cos(0.3), 125 - r * std::sin(0.3)));
         QVERIFY(right.red() > 150 && right.blue() < 120);
         QVERIFY(!(leftAbove.red() > 150 && leftAbove.blue() < 120 && leftAbove.green() > 100));
     }

@@ -33,7 +33,7 @@ using namespace vorimo::test;
 
 namespace {
 
-const QString kPassword = QStringLiteral("Secret123");
+const QString kTourPassword = QStringLiteral("Secret123");
 
 // A page with a wide bar at its foot that the steps spotlight, cell by cell.
 struct TourWorld {
@@ -72,7 +72,7 @@ struct TourWorld {
     ~TourWorld() { AppTour::reset(); }
 
     bool signIn(const QString& user = QStringLiteral("treasurer")) {
-        return harness->signInLocal(group.tenant(), user, kPassword);
+        return harness->signInLocal(group.tenant(), user, kTourPassword);
     }
     void show() {
         harness->setPage(launcher);

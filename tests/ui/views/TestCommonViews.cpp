@@ -27,8 +27,6 @@
 
 using namespace vorimo;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
-
 namespace {
 
 const QString kDash = QStringLiteral("\u2014");

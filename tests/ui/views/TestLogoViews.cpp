@@ -18,7 +18,7 @@ using namespace vorimo;
 
 namespace {
 
-QColor pixel(QWidget& widget, const QPointF& at) {
+QColor logoPixel(QWidget& widget, const QPointF& at) {
     const QImage image = widget.grab().toImage();
     const qreal dpr = image.devicePixelRatio();
     return image.pixelColor((at * dpr).toPoint());
@@ -84,11 +84,11 @@ private slots:
         host.resize(128, 140);
         host.show();
         // The apex of the white peak, and the gradient's honey corner inside the rounded tile.
-        QCOMPARE(pixel(host, QPointF(20 + 44, 20 + 20)).rgb(), QColor(Qt::white).rgb());
-        const QColor corner = pixel(host, QPointF(20 + 30, 20 + 30));
+        QCOMPARE(logoPixel(host, QPointF(20 + 44, 20 + 20)).rgb(), QColor(Qt::white).rgb());
+        const QColor corner = logoPixel(host, QPointF(20 + 30, 20 + 30));
         QVERIFY2(corner.red() > 230 && corner.green() > 140, qPrintable(corner.name()));
         // A bar under the apex is navy.
-        QCOMPARE(pixel(host, QPointF(20 + 44, 20 + 55.2)).rgb(), QColor::fromRgba(0xFF052F5F).rgb());
+        QCOMPARE(logoPixel(host, QPointF(20 + 44, 20 + 55.2)).rgb(), QColor::fromRgba(0xFF052F5F).rgb());
     }
 
     void productTagColours_data() {
