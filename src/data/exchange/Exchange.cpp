@@ -299,12 +299,11 @@ std::optional<QString> amountDifference(const char* column, const Json& here, co
 bool refill(Json& record, const RecordLayout& layout, const EntityDef& entity, const RowCursor& row) {
     if (!record.is_object() || record.size() != layout.keys.size())
         return false;
+    // A key out of place leaves a half-filled record, which the caller then makes anew.
     std::size_t i = 0;
-    for (const auto& [key, value] : record.get_ref<const Json::object_t&>())
-        if (key != layout.keys[i++])
-            return false;
-    i = 0;
     for (auto& [key, value] : record.get_ref<Json::object_t&>()) {
+        if (key != layout.keys[i])
+            return false;
         value = cursorTyped(entity.columns[qsizetype(i)].kind, row, int(i));
         ++i;
     }
