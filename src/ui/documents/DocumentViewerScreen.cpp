@@ -7,7 +7,7 @@
 #include "session/reporting/DetachedTask.h"
 #include "ui/documents/DocumentDetails.h"
 #include "ui/documents/ImageView.h"
-#include "ui/documents/PdfPageView.h"
+#include "ui/documents/PdfModuleLoader.h"
 #include "ui/frame/ShowToast.h"
 #include "ui/group/ReadingText.h"
 #include "ui/kit/IconButton.h"
@@ -26,14 +26,15 @@
 #include "ui/views/EmptyState.h"
 #include "ui/views/ErrorState.h"
 
+#include <QAbstractScrollArea>
 #include <QBuffer>
 #include <QFrame>
 #include <QMenu>
 #include <QMimeDatabase>
-#include <QPdfDocument>
 #include <QVBoxLayout>
 
 #include <exception>
+#include <memory>
 
 namespace vorimo {
 namespace {
@@ -267,16 +268,21 @@ void DocumentViewerScreen::showFile(const DocumentFile& file) {
     m_downloadedName = file.fileName;
     switch (documentKindOf(kindText())) {
     case DocumentKind::Pdf: {
+        const PdfModule* pdf = PdfModuleLoader::module();
+        if (!pdf) {
+            // A damaged installation: the file can still be shared to another app.
+            setContent(cannotShow(file.fileName), Showing::Other);
+            return;
+        }
         m_buffer = new QBuffer();
         m_buffer->setData(file.bytes);
         m_buffer->open(QIODevice::ReadOnly);
-        m_pdf = new QPdfDocument();
+        m_pdf = pdf->openDocument(m_buffer);
         m_pdf->setObjectName(file.fileName);
-        m_pdf->load(m_buffer);
-        const auto shown = [this, name = file.fileName] {
-            if (m_pdf->status() == QPdfDocument::Status::Ready && m_pdf->pageCount() > 0) {
-                auto* view = new PdfPageView();
-                view->setDocument(m_pdf);
+        const auto shown = [this, pdf, name = file.fileName] {
+            const PdfModule::Status status = pdf->status(m_pdf);
+            if (status == PdfModule::Status::Ready && pdf->pageCount(m_pdf) > 0) {
+                QAbstractScrollArea* view = pdf->makePageView(m_pdf);
                 view->setAccessibleName(name);
                 view->setFrameShape(QFrame::NoFrame);
                 // Pages on the theme's deepest surface, not the style's dark grey.
@@ -292,16 +298,20 @@ void DocumentViewerScreen::showFile(const DocumentFile& file) {
                 setContent(view, Showing::Pdf);
                 return true;
             }
-            if (m_pdf->status() == QPdfDocument::Status::Error ||
-                m_pdf->status() == QPdfDocument::Status::Ready) {
+            if (status != PdfModule::Status::Loading) {
                 setContent(cannotShow(name), Showing::Other);
                 return true;
             }
             return false;
         };
-        if (!shown())
-            connect(
-                m_pdf, &QPdfDocument::statusChanged, this, [shown] { shown(); }, Qt::SingleShotConnection);
+        if (!shown()) {
+            // Only the first settled status counts.
+            auto settled = std::make_shared<bool>(false);
+            pdf->onStatusChanged(m_pdf, this, [shown, settled] {
+                if (!*settled)
+                    *settled = shown();
+            });
+        }
         return;
     }
     case DocumentKind::Image: {

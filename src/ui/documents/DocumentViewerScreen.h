@@ -13,7 +13,6 @@
 
 class QBuffer;
 #include <QMenu>
-class QPdfDocument;
 class QVBoxLayout;
 
 namespace vorimo {
@@ -43,7 +42,8 @@ public:
     Showing showing() const { return m_showing; }
     // The view of the content area now.
     QWidget* content() const { return m_content; }
-    QPdfDocument* pdfDocument() const { return m_pdf; }
+    // The PDF document (a QPdfDocument of the PDF module) while a PDF is shown.
+    QObject* pdfDocument() const { return m_pdf; }
     // The downloaded file's name; empty before the download ended.
     QString downloadedName() const { return m_downloadedName; }
 
@@ -93,7 +93,7 @@ private:
     QWidget* m_content = nullptr;
     Showing m_showing = Showing::Nothing;
     QBuffer* m_buffer = nullptr;
-    QPdfDocument* m_pdf = nullptr;
+    QObject* m_pdf = nullptr;
     QString m_downloadedName;
 };
 

@@ -2,11 +2,11 @@
 #include "support/ui/GroupWorld.h"
 
 #include "data/util/SafeFileName.h"
+#include "pdf/PdfPageView.h"
 #include "session/reporting/DetachedTask.h"
 #include "ui/documents/DocumentViewerScreen.h"
 #include "ui/documents/ImageView.h"
 #include "ui/documents/OpenDocument.h"
-#include "ui/documents/PdfPageView.h"
 #include "ui/group/ReadingText.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TextLabel.h"
@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(v.viewer->showing(), showing);
         QCOMPARE(v.viewer->downloadedName(), downloadName);
         if (showing == DocumentViewerScreen::Showing::Pdf)
-            QCOMPARE(v.viewer->pdfDocument()->pageCount(), 1);
+            QCOMPARE(qobject_cast<QPdfDocument*>(v.viewer->pdfDocument())->pageCount(), 1);
         if (showing == DocumentViewerScreen::Showing::Other) {
             auto* empty = qobject_cast<EmptyState*>(v.viewer->content());
             QVERIFY(empty);

@@ -256,7 +256,8 @@ private slots:
             w.h().screenshots(QStringLiteral("viewer-") + QString::fromLatin1(QTest::currentDataTag()))));
         QCOMPARE(viewer->showing(), shown);
         if (shown == DocumentViewerScreen::Showing::Pdf)
-            QVERIFY(viewer->pdfDocument() && viewer->pdfDocument()->pageCount() > 0);
+            QVERIFY(qobject_cast<QPdfDocument*>(viewer->pdfDocument()) &&
+                    qobject_cast<QPdfDocument*>(viewer->pdfDocument())->pageCount() > 0);
     }
 
     // The share menu of a PDF, painted over the viewer where it pops up (a menu is a window of

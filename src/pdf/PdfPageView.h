@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pdf/PdfExport.h"
+
 #include <QPdfView>
 #include <QPointF>
 
@@ -10,7 +12,7 @@ namespace vorimo {
 // touch-screen pinch zoom around the pointer; Ctrl and plus or minus zoom around the middle of
 // the view, Ctrl and 0 fits the width again (and keeps fitting as the view is resized). The zoom
 // stays between a quarter of the fitted zoom and eight times the page's own size.
-class PdfPageView final : public QPdfView {
+class VORIMO_PDF_EXPORT PdfPageView final : public QPdfView {
     Q_OBJECT
 
 public:

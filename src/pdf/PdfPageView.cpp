@@ -1,4 +1,4 @@
-#include "ui/documents/PdfPageView.h"
+#include "pdf/PdfPageView.h"
 
 #include <QGestureEvent>
 #include <QGuiApplication>
