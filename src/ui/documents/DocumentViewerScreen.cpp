@@ -34,7 +34,6 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include <memory>
 
 namespace vorimo {
 namespace {
@@ -304,14 +303,12 @@ void DocumentViewerScreen::showFile(const DocumentFile& file) {
             }
             return false;
         };
-        if (!shown()) {
-            // Only the first settled status counts.
-            auto settled = std::make_shared<bool>(false);
-            pdf->onStatusChanged(m_pdf, this, [shown, settled] {
-                if (!*settled)
-                    *settled = shown();
+        // Only the first settled status counts: it replaces the spinner.
+        if (!shown())
+            pdf->onStatusChanged(m_pdf, this, [this, shown] {
+                if (m_showing == Showing::Loading)
+                    shown();
             });
-        }
         return;
     }
     case DocumentKind::Image: {
