@@ -8,6 +8,7 @@ build="${VORIMO_BUILD_DIR:-$root/build/test}"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/check-format.sh"
 bash "$root/scripts/check-layering.sh"
+bash "$root/scripts/check-waits.sh"
 
 # Optimised as shipped (-O2, where g++ finds its flow warnings) but without debug information:
 # with it every one of the test programs links hundreds of megabytes, most of the build's time

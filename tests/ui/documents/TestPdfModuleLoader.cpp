@@ -1,3 +1,5 @@
+#include "support/WaitLimit.h"
+
 #include "pdf/PdfPageView.h"
 #include "ui/documents/PdfModuleLoader.h"
 
@@ -47,7 +49,7 @@ private slots:
         int changes = 0;
         QObject context;
         module->onStatusChanged(document.get(), &context, [&changes] { ++changes; });
-        QTRY_COMPARE(module->status(document.get()), PdfModule::Status::Ready);
+        VORIMO_TRY_COMPARE(module->status(document.get()), PdfModule::Status::Ready);
         QCOMPARE(module->pageCount(document.get()), 1);
 
         std::unique_ptr<QAbstractScrollArea> view(module->makePageView(document.get()));
@@ -62,7 +64,7 @@ private slots:
         garbage.setData("%PDF-garbage");
         garbage.open(QIODevice::ReadOnly);
         std::unique_ptr<QObject> broken(module->openDocument(&garbage));
-        QTRY_COMPARE(module->status(broken.get()), PdfModule::Status::Failed);
+        VORIMO_TRY_COMPARE(module->status(broken.get()), PdfModule::Status::Failed);
         QCOMPARE(module->pageCount(broken.get()), 0);
     }
 
