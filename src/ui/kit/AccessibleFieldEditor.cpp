@@ -2,6 +2,7 @@
 
 #include "ui/kit/HiddenText.h"
 #include "ui/kit/TextField.h"
+#include "ui/kit/TextRun.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -10,15 +11,16 @@
 
 namespace vorimo {
 
-AccessibleFieldEditor::AccessibleFieldEditor(TextField* field)
-    : QAccessibleWidget(field->editor(), QAccessible::EditableText) {}
+AccessibleFieldEditor::AccessibleFieldEditor(QLineEdit* editor)
+    : QAccessibleWidget(editor, QAccessible::EditableText) {}
 
 QLineEdit* AccessibleFieldEditor::editor() const {
     return static_cast<QLineEdit*>(widget());
 }
 
 TextField* AccessibleFieldEditor::field() const {
-    return qobject_cast<TextField*>(widget()->parentWidget());
+    auto* f = qobject_cast<TextField*>(widget()->parentWidget());
+    return f && f->editor() == widget() ? f : nullptr;
 }
 
 QString AccessibleFieldEditor::shown() const {
@@ -35,8 +37,15 @@ void* AccessibleFieldEditor::interface_cast(QAccessible::InterfaceType type) {
 
 QString AccessibleFieldEditor::text(QAccessible::Text t) const {
     const TextField* f = field();
-    if (!f)
-        return QAccessibleWidget::text(t);
+    if (!f) {
+        // A line edit of its own: named by its buddy label, its text (never a hidden one) its value.
+        if (t == QAccessible::Value)
+            return HiddenText::isHidden(editor()) ? QString() : editor()->text();
+        const QString own = QAccessibleWidget::text(t);
+        if (own.isEmpty() && t == QAccessible::Description)
+            return editor()->placeholderText();
+        return own;
+    }
     switch (t) {
     case QAccessible::Name:
         return f->accessibleName().isEmpty() ? f->label() : f->accessibleName();
@@ -135,7 +144,7 @@ void AccessibleFieldEditor::scrollToSubstring(int startIndex, int endIndex) {
 }
 
 QString AccessibleFieldEditor::attributes(int offset, int* startOffset, int* endOffset) const {
-    *startOffset = *endOffset = offset;
+    TextRun::at(offset, characterCount(), startOffset, endOffset);
     return {};
 }
 

@@ -8,16 +8,18 @@ namespace vorimo {
 
 class TextField;
 
-// The line edit inside a TextField: the field's one piece of editable text, the node that takes
-// focus. Named by the field's label, described by its error (else its helper line): the
-// message is what a screen reader hears (Qt's invalid state means defunct to it). While the field hides its
-// text (a password), its value is empty and its text interface holds only masking characters; a password's
-// value stays empty while shown too.
+// A line edit: the one piece of editable text of a TextField, the node that takes focus, and any
+// other line edit the program shows (Qt's own answers attribute runs that leave its text unread).
+// A field's editor is named by the field's label, described by its error (else its helper line):
+// the message is what a screen reader hears (Qt's invalid state means defunct to it). While the
+// editor hides its text (a password), its value is empty and its text interface holds only
+// masking characters; a password field's value stays empty while shown too. The text is one
+// attribute run (TextRun).
 class AccessibleFieldEditor final : public QAccessibleWidget,
                                     public QAccessibleTextInterface,
                                     public QAccessibleEditableTextInterface {
 public:
-    explicit AccessibleFieldEditor(TextField* field);
+    explicit AccessibleFieldEditor(QLineEdit* editor);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text t) const override;
@@ -45,6 +47,7 @@ public:
 
 private:
     QLineEdit* editor() const;
+    // The field whose editor this is; null for a line edit of its own.
     TextField* field() const;
     QString shown() const;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/kit/AccessibleChoice.h"
 #include "ui/kit/SelectField.h"
+#include "ui/kit/TextRun.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -179,9 +180,8 @@ int AccessibleSelectField::offsetAtPoint(const QPoint&) const {
 
 void AccessibleSelectField::scrollToSubstring(int, int) {}
 
-QString AccessibleSelectField::attributes(int, int* startOffset, int* endOffset) const {
-    *startOffset = 0;
-    *endOffset = characterCount();
+QString AccessibleSelectField::attributes(int offset, int* startOffset, int* endOffset) const {
+    TextRun::at(offset, characterCount(), startOffset, endOffset);
     return {};
 }
 

@@ -72,10 +72,10 @@ QAccessibleInterface* kitInterface(const QString& className, QObject* object) {
             return new AccessibleRotationWheel(wheel);
     }
     if (className == QLatin1String("QLineEdit")) {
-        auto* editor = qobject_cast<QLineEdit*>(object);
-        auto* field = editor ? qobject_cast<TextField*>(editor->parentWidget()) : nullptr;
-        if (field && field->editor() == editor)
-            return new AccessibleFieldEditor(field);
+        // Every line edit, a field's or one of its own (a file dialog's): Qt's own interface
+        // leaves the text out of its attribute runs, and screen readers build the line from them.
+        if (auto* editor = qobject_cast<QLineEdit*>(object))
+            return new AccessibleFieldEditor(editor);
     }
     if (className == QLatin1String("QTableView")) {
         auto* grid = qobject_cast<QTableView*>(object);
