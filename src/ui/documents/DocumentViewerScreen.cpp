@@ -19,6 +19,7 @@
 #include "ui/routing/PageContext.h"
 #include "ui/sheets/DocumentSheet.h"
 #include "ui/sheets/RecordActions.h"
+#include "ui/state/BusyGuard.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/AppColors.h"
 #include "ui/theme/AppTheme.h"
@@ -345,16 +346,8 @@ void DocumentViewerScreen::share() {
                                           m_ref->read(fileSharerProvider), m_document.title);
     // The guard falls whatever the share ends with, so no failure leaves the button dead.
     auto run = [](QPointer<DocumentViewerScreen> self, QCoro::Task<void> task) -> QCoro::Task<void> {
-        std::exception_ptr failure;
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (self)
-            self->m_sharing = false;
-        if (failure)
-            std::rethrow_exception(failure);
+        const BusyGuard idle(self, [viewer = self.data()] { viewer->m_sharing = false; });
+        co_await std::move(task);
     };
     startDetached(run(QPointer<DocumentViewerScreen>(this), std::move(sharing)));
 }
@@ -415,6 +408,8 @@ void DocumentViewerScreen::choose(const QString& choice) {
     m_acting = true;
     auto run = [](QPointer<DocumentViewerScreen> self, ProviderContainer* container, GroupDocument document,
                   bool edit) -> QCoro::Task<void> {
+        // The menu comes back however the action ends; a programming error goes on to the reporter.
+        const BusyGuard idle(self, [viewer = self.data()] { viewer->m_acting = false; });
         // An edit refreshes the lists behind the viewer; the viewer keeps the record it was given.
         if (edit) {
             QCoro::Task<void> editing = showDocumentSheet(self, *container, document);
@@ -423,8 +418,6 @@ void DocumentViewerScreen::choose(const QString& choice) {
             QCoro::Task<void> deleting = confirmAndDelete(self, container, document);
             co_await std::move(deleting);
         }
-        if (self)
-            self->m_acting = false;
     };
     startDetached(run(QPointer<DocumentViewerScreen>(this), &m_container, m_document, edit));
 }

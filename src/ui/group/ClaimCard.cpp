@@ -13,6 +13,7 @@
 #include "ui/layout/FocusPlace.h"
 #include "ui/sheets/DecisionsUnderWay.h"
 #include "ui/sheets/RecordActions.h"
+#include "ui/state/BusyGuard.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/AppColors.h"
@@ -210,11 +211,11 @@ void ClaimCard::decide(bool approve) {
     m_asking = true;
     auto run = [](QPointer<ClaimCard> self, ProviderContainer* container, WelfareClaim claim,
                   bool approve) -> QCoro::Task<void> {
+        BusyGuard asked(self, [card = self.data()] { card->m_asking = false; });
         QCoro::Task<std::optional<QString>> asking =
             askDecision(self, approve, decisionTitle(approve, claim));
         const std::optional<QString> note = co_await std::move(asking);
-        if (self)
-            self->m_asking = false;
+        asked.release();
         // Dismissed, or the card has gone: nothing is decided.
         if (self && note && self->m_decisions) {
             std::shared_ptr<ChamaRepository> repository = container->read(repositoryProvider);

@@ -7,6 +7,7 @@
 #include "ui/sheets/DocumentSheet.h"
 #include "ui/sheets/MeetingSheet.h"
 #include "ui/sheets/WelfareSheet.h"
+#include "ui/state/BusyGuard.h"
 #include "ui/state/ViewRef.h"
 
 namespace vorimo {
@@ -72,10 +73,9 @@ void TabButton::press() {
         return;
     m_busy = true;
     auto run = [](QPointer<TabButton> button, int tab, ProviderContainer* container) -> QCoro::Task<void> {
+        const BusyGuard idle(button, [pressed = button.data()] { pressed->m_busy = false; });
         QCoro::Task<void> opened = openFor(tab, button.data(), container);
         co_await std::move(opened);
-        if (button)
-            button->m_busy = false;
     };
     startDetached(run(QPointer<TabButton>(this), m_tabs->currentIndex(), &m_container));
 }

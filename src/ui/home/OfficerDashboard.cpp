@@ -10,6 +10,7 @@
 #include "ui/home/DashboardSkeleton.h"
 #include "ui/home/MemberPickerSheet.h"
 #include "ui/sheets/MpesaSheet.h"
+#include "ui/state/BusyGuard.h"
 
 #include <QVBoxLayout>
 
@@ -64,6 +65,7 @@ void OfficerDashboard::requestMpesa() {
 
 QCoro::Task<void> OfficerDashboard::pickAndRequest(QPointer<OfficerDashboard> self,
                                                    ProviderContainer* container) {
+    const BusyGuard idle(self, [dashboard = self.data()] { dashboard->m_picking = false; });
     QCoro::Task<std::optional<MemberOption>> picking = pickMember(self, container);
     std::optional<MemberOption> chosen = co_await std::move(picking);
     if (chosen && stillShown(self)) {
@@ -73,8 +75,6 @@ QCoro::Task<void> OfficerDashboard::pickAndRequest(QPointer<OfficerDashboard> se
         QCoro::Task<void> request = showMpesaSheet(self, *container, start);
         co_await std::move(request);
     }
-    if (self)
-        self->m_picking = false;
 }
 
 QCoro::Task<std::optional<MemberOption>> OfficerDashboard::pickMember(QPointer<OfficerDashboard> self,

@@ -10,6 +10,7 @@
 #include "ui/kit/TapSurface.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/sheets/RecordActions.h"
+#include "ui/state/BusyGuard.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/AppColors.h"
@@ -310,6 +311,11 @@ void AttendanceRegister::save() {
     rebuild();
     auto run = [](QPointer<AttendanceRegister> self, ProviderContainer* container, qint64 meetingId,
                   QList<AttendanceRow> rows) -> QCoro::Task<void> {
+        // The register is editable again however the save ends.
+        const BusyGuard idle(self, [shown = self.data()] {
+            shown->m_saving = false;
+            shown->rebuild();
+        });
         std::shared_ptr<ChamaRepository> repository = container->read(repositoryProvider);
         auto pending = std::make_shared<PendingSave>();
         if (self)
@@ -323,7 +329,6 @@ void AttendanceRegister::save() {
             runAction(self, *container, std::move(action), QStringLiteral("Attendance saved."), false);
         co_await std::move(saving);
         if (self) {
-            self->m_saving = false;
             if (self->m_pending == pending)
                 self->m_pending.reset();
             if (pending->landed) {
@@ -333,7 +338,6 @@ void AttendanceRegister::save() {
                 if (pending->givenSince)
                     self->m_rows = self->m_latest;
             }
-            self->rebuild();
         }
     };
     startDetached(run(QPointer<AttendanceRegister>(this), &m_container, m_meeting.id, m_rows));

@@ -23,6 +23,7 @@
 #include "ui/sheets/DocumentSheet.h"
 #include "ui/sheets/MeetingSheet.h"
 #include "ui/sheets/RecordActions.h"
+#include "ui/state/BusyGuard.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/AppColors.h"
 #include "ui/theme/TypeScale.h"
@@ -283,9 +284,9 @@ void MeetingDetailScreen::choose(const QString& choice) {
     }();
     m_acting = true;
     auto run = [](QPointer<MeetingDetailScreen> self, QCoro::Task<void> task) -> QCoro::Task<void> {
+        // The menu comes back however the action ends; a programming error goes on to the reporter.
+        const BusyGuard idle(self, [screen = self.data()] { screen->m_acting = false; });
         co_await std::move(task);
-        if (self)
-            self->m_acting = false;
     };
     startDetached(run(QPointer<MeetingDetailScreen>(this), std::move(work)));
 }

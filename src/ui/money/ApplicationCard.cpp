@@ -14,6 +14,7 @@
 #include "ui/layout/FocusPlace.h"
 #include "ui/sheets/DecisionsUnderWay.h"
 #include "ui/sheets/RecordActions.h"
+#include "ui/state/BusyGuard.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/AppColors.h"
@@ -226,12 +227,13 @@ QCoro::Task<void> ApplicationCard::decide(bool approve) {
     const QPointer<ApplicationCard> self = this;
     const LoanApplication a = m_application;
     m_asking = true;
+    BusyGuard asked(this, [this] { m_asking = false; });
     const QString title = (approve ? QStringLiteral("Approve ") : QStringLiteral("Reject ")) + a.code;
     QCoro::Task<std::optional<QString>> asking = askDecision(this, approve, title);
     const std::optional<QString> note = co_await std::move(asking);
     if (!self)
         co_return;
-    m_asking = false;
+    asked.release();
     if (!note || !isStillShown(QPointer<QWidget>(this)) || !m_decisions)
         co_return;
     const std::shared_ptr<ChamaRepository> repository = m_ref->container().read(repositoryProvider);
@@ -250,6 +252,7 @@ QCoro::Task<void> ApplicationCard::disburse() {
     const QPointer<ApplicationCard> self = this;
     const LoanApplication a = m_application;
     m_asking = true;
+    BusyGuard asked(this, [this] { m_asking = false; });
     QCoro::Task<bool> asking = confirm(
         this, QStringLiteral("Disburse ") + money(*m_ref, a.amount) + QStringLiteral("?"),
         QStringLiteral("This issues the loan to ") + a.memberName + QStringLiteral(" at the initial rate."),
@@ -257,7 +260,7 @@ QCoro::Task<void> ApplicationCard::disburse() {
     const bool yes = co_await std::move(asking);
     if (!self)
         co_return;
-    m_asking = false;
+    asked.release();
     if (!yes || !isStillShown(QPointer<QWidget>(this)) || !m_decisions)
         co_return;
     const std::shared_ptr<ChamaRepository> repository = m_ref->container().read(repositoryProvider);

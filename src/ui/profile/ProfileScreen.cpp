@@ -24,6 +24,7 @@
 #include "ui/sheets/InterestRateSheet.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/sheets/RulesSheet.h"
+#include "ui/state/BusyGuard.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/TypeScale.h"
 #include "ui/tour/AppTour.h"
@@ -324,21 +325,20 @@ void ProfileScreen::refreshAccess() {
 }
 
 QCoro::Task<void> ProfileScreen::runRefresh(QPointer<ProfileScreen> self, ProviderContainer* container) {
+    BusyGuard idle(self, [screen = self.data()] { screen->m_refreshing = false; });
     try {
         QCoro::Task<> refresh = container->notifier(authControllerProvider).refreshProfile();
         co_await std::move(refresh);
     } catch (const std::exception& error) {
-        if (self) {
-            self->m_refreshing = false;
+        idle.release();
+        if (self)
             showToast(self, describeError(error), true);
-        }
         co_return;
     }
     container->invalidate(lookupsProvider);
-    if (self) {
-        self->m_refreshing = false;
+    idle.release();
+    if (self)
         showToast(self, QStringLiteral("Your access is up to date."));
-    }
 }
 
 void ProfileScreen::signOut() {
@@ -358,13 +358,11 @@ QCoro::Task<void> ProfileScreen::runSignOut(QPointer<ProfileScreen> self, Provid
     const QString message = local ? QStringLiteral("Your records stay on this device.")
                                   : QStringLiteral("You will need your password to sign in again.");
     const QString label = demo ? QStringLiteral("Leave") : QStringLiteral("Sign out");
+    BusyGuard idle(self, [screen = self.data()] { screen->m_signingOut = false; });
     QCoro::Task<bool> asking = confirm(self, title, message, label);
     const bool confirmed = co_await std::move(asking);
-    if (!confirmed) {
-        if (self)
-            self->m_signingOut = false;
+    if (!confirmed)
         co_return;
-    }
     // A sign-out the device cannot finish (a keychain that refuses) keeps the user signed in and
     // says why; the next press tries again.
     std::exception_ptr failure;
@@ -377,11 +375,9 @@ QCoro::Task<void> ProfileScreen::runSignOut(QPointer<ProfileScreen> self, Provid
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
-    if (self) {
-        self->m_signingOut = false;
-        if (failure)
-            showToast(self, describeError(failure), true);
-    }
+    idle.release();
+    if (self && failure)
+        showToast(self, describeError(failure), true);
     if (programmingError)
         std::rethrow_exception(programmingError);
 }

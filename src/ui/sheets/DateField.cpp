@@ -5,6 +5,7 @@
 #include "session/reporting/DetachedTask.h"
 #include "ui/platform/Pickers.h"
 #include "ui/sheets/DateRange.h"
+#include "ui/state/BusyGuard.h"
 
 #include <QPointer>
 
@@ -33,11 +34,12 @@ void DateField::pick() {
     request.initial = range.clamp(m_value.date());
     auto run = [](QPointer<DateField> self, std::shared_ptr<Pickers> pickers,
                   DatePickRequest request) -> QCoro::Task<void> {
+        BusyGuard idle(self, [field = self.data()] { field->endPicking(); });
         QCoro::Task<std::optional<QDate>> asked = pickers->pickDate(self, request);
         const std::optional<QDate> day = co_await std::move(asked);
         if (!self)
             co_return;
-        self->endPicking();
+        idle.release();
         if (day && self->m_onPicked)
             self->m_onPicked(*day);
     };

@@ -23,6 +23,7 @@
 #include "ui/sheets/RecordActions.h"
 #include "ui/sheets/SaveButton.h"
 #include "ui/sheets/SheetFrame.h"
+#include "ui/state/BusyGuard.h"
 #include "ui/state/ViewRef.h"
 
 #include <QComboBox>
@@ -186,15 +187,14 @@ void DocumentSheet::pick() {
 }
 
 QCoro::Task<void> DocumentSheet::choose(QPointer<DocumentSheet> self) {
+    BusyGuard idle(self, [sheet = self.data()] { sheet->m_picking = false; });
     std::shared_ptr<FilePicker> picker = self->ref().read(filePickerProvider);
     QCoro::Task<QList<PickedFile>> asked = picker->pickFiles(self, extensions());
     const QList<PickedFile> files = co_await std::move(asked);
-    if (self) {
-        self->m_picking = false;
-        // No file, or more than one: nothing changes.
-        if (files.size() == 1)
-            self->take(files.first());
-    }
+    idle.release();
+    // No file, or more than one: nothing changes.
+    if (self && files.size() == 1)
+        self->take(files.first());
 }
 
 void DocumentSheet::take(const PickedFile& file) {

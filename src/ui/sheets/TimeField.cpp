@@ -2,6 +2,7 @@
 
 #include "session/reporting/DetachedTask.h"
 #include "ui/platform/Pickers.h"
+#include "ui/state/BusyGuard.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -25,11 +26,12 @@ QString TimeField::valueText() const {
 void TimeField::pick() {
     auto run = [](QPointer<TimeField> self, std::shared_ptr<Pickers> pickers,
                   QTime initial) -> QCoro::Task<void> {
+        BusyGuard idle(self, [field = self.data()] { field->endPicking(); });
         QCoro::Task<std::optional<QTime>> asked = pickers->pickTime(self, initial);
         const std::optional<QTime> time = co_await std::move(asked);
         if (!self)
             co_return;
-        self->endPicking();
+        idle.release();
         if (time && self->m_onPicked)
             self->m_onPicked(*time);
     };

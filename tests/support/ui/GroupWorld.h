@@ -43,7 +43,8 @@ struct GroupWorldOptions {
 
 class GroupWorld final {
 public:
-    explicit GroupWorld(GroupWorldOptions options = {}) {
+    // `overrides`: replacements on top of the world's own (a counted repository, ...).
+    explicit GroupWorld(GroupWorldOptions options = {}, std::vector<Override> overrides = {}) {
         HarnessOptions h;
         if (options.localGroup) {
             group = std::make_unique<GroupFixture>();
@@ -58,6 +59,8 @@ public:
                        fileOpenerProvider.overrideWithValue(std::shared_ptr<FileOpener>(opener)),
                        filePickerProvider.overrideWithValue(std::shared_ptr<FilePicker>(picker)),
                        clockProvider.overrideWithValue(std::shared_ptr<const Clock>(clock))};
+        for (Override& o : overrides)
+            h.overrides.push_back(std::move(o));
         harness = std::make_unique<ScreenHarness>(std::move(h));
     }
 
