@@ -40,6 +40,9 @@ public:
 
     // Null unless bound to a provider.
     ViewRef* ref() const { return m_ref; }
+    // Told each time a loaded value lands, whether or not it builds the view again (the same
+    // data again builds nothing): what waited for a reload (a decision that landed) ends here.
+    void setOnLanded(std::function<void()> landed) { m_landed = std::move(landed); }
 
     void setValue(const AsyncValue<T>& value) {
         if (value.isLoading() && !value.hasValue() && !value.hasError()) {
@@ -62,14 +65,18 @@ public:
             // A reload keeps the data on screen; the same data again changes nothing.
             if (value.isLoading())
                 return;
-            if (m_shownData && detail::sameValue(*m_shownData, data))
+            if (m_shownData && detail::sameValue(*m_shownData, data)) {
+                tellLanded();
                 return;
+            }
         }
         if constexpr (detail::isComparable<T>)
             m_shownData = data;
         // Before the view is built: building it may take over widgets of the one shown.
         const FocusPlace place = FocusPlace::capture(content());
         showData(m_data(data), place);
+        if (!value.isLoading())
+            tellLanded();
     }
 
 private:
@@ -83,7 +90,13 @@ private:
         co_await std::move(next);
     }
 
+    void tellLanded() {
+        if (m_landed)
+            m_landed();
+    }
+
     DataBuilder m_data;
+    std::function<void()> m_landed;
     ViewRef* m_ref = nullptr;
     std::exception_ptr m_shownError;
     std::optional<T> m_shownData;

@@ -26,13 +26,19 @@ WelfareTab::WelfareTab(ProviderContainer& container, bool officerView, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_decisions = new DecisionsUnderWay(container, this);
+    // A landed decision ends with its reload, also when the list came back as it was shown.
+    const auto landed = [this] { m_decisions->listGiven(); };
     if (officerView) {
-        m_view = new AsyncView<QList<WelfareClaim>>(
-            container, welfareProvider, [this](const QList<WelfareClaim>& claims) { return build(claims); });
+        auto* claims = new AsyncView<QList<WelfareClaim>>(
+            container, welfareProvider, [this](const QList<WelfareClaim>& list) { return build(list); });
+        claims->setOnLanded(landed);
+        m_view = claims;
     } else {
-        m_view = new AsyncView<MySummary>(container, mySummaryProvider, [this](const MySummary& summary) {
+        auto* mine = new AsyncView<MySummary>(container, mySummaryProvider, [this](const MySummary& summary) {
             return build(summary.profile.welfare);
         });
+        mine->setOnLanded(landed);
+        m_view = mine;
     }
     layout->addWidget(m_view);
 }

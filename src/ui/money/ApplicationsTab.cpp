@@ -28,6 +28,8 @@ ApplicationsTab::ApplicationsTab(ProviderContainer& container, QWidget* parent)
     m_decisions = new DecisionsUnderWay(container, this);
     m_body = new AsyncView<QList<LoanApplication>>(
         container, applicationsProvider, [this](const QList<LoanApplication>& list) { return build(list); });
+    // A landed decision ends with its reload, also when the list came back as it was shown.
+    m_body->setOnLanded([this] { m_decisions->listGiven(); });
     layout->addWidget(m_body);
 }
 

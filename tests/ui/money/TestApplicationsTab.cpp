@@ -358,6 +358,40 @@ private slots:
         QCOMPARE(server.requestsTo(path).size(), 1);
     }
 
+    // A landed decision ends when its reload lands, also when the list comes back as it was
+    // shown (the server kept the application as it was): the card's bar goes and its buttons
+    // come back.
+    void aLandedDecisionEndsWithAReloadThatChangesNothing() {
+        RoutedWorld w;
+        FakeApiServer& server = w.h().server();
+        Json me = meJson(QStringLiteral("ann@server.chama"), true);
+        me["permissions"] = Json::object({{"canApproveLoans", true}});
+        server.on("POST", "/v1/auth/login", FakeReply::success(Json::object({{"token", "tok"}, {"me", me}})));
+        server.on("GET", "/v1/loan-applications",
+                  FakeReply::success(Json::object({{"applications", Json::array({applicationJson(1000)})}})));
+        server.on("POST", "/v1/loan-applications/5/approve", FakeReply::success());
+        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword));
+        QVERIFY(w.start());
+        w.go(QStringLiteral("/money?tab=applications"));
+        ApplicationsTab* tab = applicationsOf(w);
+        QVERIFY(tab);
+        const QPointer<ApplicationCard> card = tab->cardFor(5);
+        QVERIFY(card && card->approveButton());
+        const qsizetype loads = server.requestsTo(QStringLiteral("/v1/loan-applications")).size();
+        QTest::mouseClick(card->approveButton(), Qt::LeftButton);
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
+        auto* sheet = qobject_cast<DecisionSheet*>(w.h().topOverlay()->content());
+        QVERIFY(sheet);
+        QTest::mouseClick(sheet->decideButton(), Qt::LeftButton);
+        QVERIFY(w.toasted(0));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Application approved."));
+        VORIMO_TRY_VERIFY(server.requestsTo(QStringLiteral("/v1/loan-applications")).size() > loads);
+        VORIMO_TRY_VERIFY(card && card->findChildren<BusyBar*>().isEmpty());
+        QCOMPARE(tab->cardFor(5), card.data());
+        QCOMPARE(offered(*card), QStringLiteral("approve"));
+        QCOMPARE(server.requestsTo(QStringLiteral("/v1/loan-applications/5/approve")).size(), 1);
+    }
+
     // Tab walks the cards in list order, past a card rebuilt in place and a card that arrived
     // with a reload alike.
     void tabWalksTheCardsInTheirOrder() {
