@@ -1,5 +1,8 @@
 #include "ui/documents/PdfModuleLoader.h"
 
+#include "session/reporting/DetachedTask.h"
+#include "session/reporting/ErrorReporter.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,13 +16,24 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPdfModule, "vorimo.documents.pdf")
 
-QStringList defaultFolders() {
-    QStringList folders{QCoreApplication::applicationDirPath()};
-#ifdef VORIMO_PDF_MODULE_BUILD_DIR
-    // Test programs and benchmarks live in other folders of the build than the program.
-    folders << QStringLiteral(VORIMO_PDF_MODULE_BUILD_DIR);
-#endif
-    return folders;
+struct PdfModuleLookup {
+    bool tried = false;
+    const PdfModule* module = nullptr;
+    QString path;
+    QStringList alsoIn;
+    std::optional<QStringList> testFolders;
+};
+
+PdfModuleLookup& lookup() {
+    static PdfModuleLookup state;
+    return state;
+}
+
+QStringList lookupFolders() {
+    const PdfModuleLookup& s = lookup();
+    if (s.testFolders)
+        return *s.testFolders;
+    return QStringList{QCoreApplication::applicationDirPath()} + s.alsoIn;
 }
 
 } // namespace
@@ -28,7 +42,7 @@ QString PdfModuleLoader::fileName() {
     return QStringLiteral(VORIMO_PDF_MODULE_FILE);
 }
 
-const PdfModule* PdfModuleLoader::loadFrom(const QStringList& folders, QString* why) {
+const PdfModule* PdfModuleLoader::loadFrom(const QStringList& folders, QString* why, QString* loaded) {
     QString path;
     for (const QString& folder : folders) {
         const QString candidate = QDir(folder).filePath(fileName());
@@ -45,7 +59,8 @@ const PdfModule* PdfModuleLoader::loadFrom(const QStringList& folders, QString* 
     if (path.isEmpty())
         return fail(QStringLiteral("no %1 in %2").arg(fileName(), folders.join(QStringLiteral(", "))));
     // Only this full path is loaded: no search of the system's library folders.
-    auto library = std::make_unique<QLibrary>(QFileInfo(path).absoluteFilePath());
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    auto library = std::make_unique<QLibrary>(absolute);
     if (!library->load())
         return fail(library->errorString());
     const auto entry = reinterpret_cast<PdfModuleEntry>(library->resolve(kPdfModuleEntryName));
@@ -57,18 +72,45 @@ const PdfModule* PdfModuleLoader::loadFrom(const QStringList& folders, QString* 
     }
     // Never unloaded: the module's widgets and documents may live to the end of the run.
     library.release();
+    if (loaded)
+        *loaded = absolute;
     return module;
 }
 
 const PdfModule* PdfModuleLoader::module() {
-    static const PdfModule* const loaded = [] {
-        QString why;
-        const PdfModule* module = loadFrom(defaultFolders(), &why);
-        if (!module)
-            qCWarning(lcPdfModule) << "PDF files cannot be shown:" << why;
-        return module;
-    }();
-    return loaded;
+    PdfModuleLookup& s = lookup();
+    if (s.tried)
+        return s.module;
+    s.tried = true;
+    QString why;
+    s.module = loadFrom(lookupFolders(), &why, &s.path);
+    if (!s.module) {
+        // A damaged installation: PDFs show as files that cannot be shown, and whoever keeps the
+        // installation is told, as of any failure the user cannot mend.
+        qCWarning(lcPdfModule) << "PDF files cannot be shown:" << why;
+        ErrorReporter::Options options;
+        options.where = QStringLiteral("vorimo_pdf");
+        startDetached(ErrorReporter::reportText(
+            QStringLiteral("PdfModuleError: PDF files cannot be shown: ") + why, std::nullopt, options));
+    }
+    return s.module;
+}
+
+QString PdfModuleLoader::loadedPath() {
+    return lookup().module ? lookup().path : QString();
+}
+
+void PdfModuleLoader::alsoLookIn(const QString& folder) {
+    if (!lookup().alsoIn.contains(folder))
+        lookup().alsoIn << folder;
+}
+
+void PdfModuleLoader::lookAgainForTests(std::optional<QStringList> folders) {
+    PdfModuleLookup& s = lookup();
+    s.tried = false;
+    s.module = nullptr;
+    s.path.clear();
+    s.testFolders = std::move(folders);
 }
 
 } // namespace vorimo

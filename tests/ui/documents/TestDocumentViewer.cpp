@@ -1,3 +1,4 @@
+#include "support/session/CountedRepository.h"
 #include "support/session/NetworkQuiet.h"
 #include "support/ui/GroupWorld.h"
 
@@ -7,6 +8,7 @@
 #include "ui/documents/DocumentViewerScreen.h"
 #include "ui/documents/ImageView.h"
 #include "ui/documents/OpenDocument.h"
+#include "ui/documents/PdfModuleLoader.h"
 #include "ui/group/ReadingText.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TextLabel.h"
@@ -22,7 +24,9 @@
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QPointingDevice>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -82,6 +86,10 @@ FakeReply download(const QByteArray& bytes, const QString& name) {
 }
 
 struct ViewerWorld {
+    ViewerWorld() = default;
+    explicit ViewerWorld(std::vector<Override> overrides)
+        : w({}, std::move(overrides)) {}
+
     GroupWorld w;
     DocumentViewerScreen* viewer = nullptr;
 
@@ -506,6 +514,90 @@ private slots:
         QCOMPARE(v.w.h().lastToast()->message, QStringLiteral("Document deleted."));
         QVERIFY(GroupWorld::waitFor([&] { return v.w.router().stack().size() == 1; }));
         QCOMPARE(v.w.server().requestsTo(QStringLiteral("/v1/documents/5")).size(), 1);
+    }
+
+    // A programming error in a menu action goes to the reporter, and the menu is not left dead:
+    // it opens again and its next action runs.
+    void aMenuActionThatThrowsLeavesTheMenuAlive() {
+        auto calls = std::make_shared<RepositoryCalls>();
+        calls->broken << QStringLiteral("deleteDocument");
+        std::vector<Override> overrides;
+        overrides.push_back(countedRepository(calls));
+        ViewerWorld v(std::move(overrides));
+        v.w.server().on("GET", QStringLiteral("/v1/documents/5/download"), download("a", "a.txt"));
+        QVERIFY(v.open(documentNamed(QStringLiteral("a.txt"))));
+        QVERIFY(v.settled());
+        const ReportsToServer reports(v.w.server().baseUrl());
+        const auto choose = [&v](const QString& text) {
+            v.viewer->showMenu();
+            ScreenHarness::settle();
+            QMenu* menu = v.viewer->openMenu();
+            QVERIFY2(menu, "the menu does not open");
+            QAction* chosen = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text() == text)
+                    chosen = a;
+            QVERIFY(chosen);
+            chosen->trigger();
+            menu->close();
+        };
+        choose(QStringLiteral("Delete"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(
+            GroupWorld::waitFor([&] { return v.w.h().find(QStringLiteral("Delete Treasurer's report?")); }));
+        QVERIFY(v.w.h().tap(QStringLiteral("Delete")));
+        QVERIFY(GroupWorld::waitFor([] {
+            return ErrorReporter::sentKeys()
+                .join(QLatin1Char('|'))
+                .contains(QStringLiteral("broken: deleteDocument"));
+        }));
+        QCOMPARE(calls->count(QStringLiteral("deleteDocument")), 1);
+        QVERIFY(GroupWorld::waitFor([&] { return v.w.h().overlays().isEmpty(); }));
+        QCOMPARE(v.w.page<DocumentViewerScreen>(), v.viewer);
+        // The menu again: its edit opens the document sheet.
+        choose(QStringLiteral("Edit details"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(GroupWorld::waitFor([&] { return v.w.h().topOverlay() != nullptr; }));
+    }
+
+    // Without a module that loads, a PDF shows as a file the viewer cannot show, and the failure
+    // goes to the error reporter once, however many PDFs are opened.
+    void aModuleThatDoesNotLoad() {
+        QTemporaryDir nothing;
+        QVERIFY(nothing.isValid());
+        PdfModuleLoader::lookAgainForTests(QStringList{nothing.path()});
+        const auto lookAsUsual = qScopeGuard([] { PdfModuleLoader::lookAgainForTests(); });
+        ViewerWorld v;
+        v.w.server().on("GET", QStringLiteral("/v1/documents/5/download"),
+                        download(onePagePdf(), QStringLiteral("report.pdf")));
+        QVERIFY(v.w.signInServer({QStringLiteral("canManageDocuments")}));
+        const ReportsToServer reports(v.w.server().baseUrl());
+        v.w.start(QStringLiteral("/group?tab=documents"));
+        for (int opened = 0; opened < 2; ++opened) {
+            startDetached(openDocument(v.w.router().view(), v.w.container(),
+                                       documentNamed(QStringLiteral("report.pdf"))));
+            QVERIFY(GroupWorld::waitFor([&] {
+                auto* viewer = v.w.page<DocumentViewerScreen>();
+                return viewer && viewer->showing() == DocumentViewerScreen::Showing::Other;
+            }));
+            auto* empty = qobject_cast<EmptyState*>(v.w.page<DocumentViewerScreen>()->content());
+            QVERIFY(empty);
+            QVERIFY(v.w.h().find(kCannotShow));
+            QVERIFY(v.w.h().find(QStringLiteral("report.pdf")));
+            v.w.router().pop();
+            QVERIFY(GroupWorld::waitFor([&] { return !v.w.page<DocumentViewerScreen>(); }));
+        }
+        QVERIFY(!PdfModuleLoader::module());
+        QVERIFY(GroupWorld::waitFor([] {
+            return !ErrorReporter::sentKeys().filter(QStringLiteral("PDF files cannot be shown")).isEmpty();
+        }));
+        ScreenHarness::settle();
+        const QStringList told =
+            ErrorReporter::sentKeys().filter(QStringLiteral("PDF files cannot be shown"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(PdfModuleLoader::fileName()), qPrintable(told.first()));
     }
 };
 
