@@ -24,13 +24,13 @@ struct PdfModuleLookup {
     std::optional<QStringList> testFolders;
 };
 
-PdfModuleLookup& lookup() {
+PdfModuleLookup& pdfModuleLookup() {
     static PdfModuleLookup state;
     return state;
 }
 
-QStringList lookupFolders() {
-    const PdfModuleLookup& s = lookup();
+QStringList pdfModuleFolders() {
+    const PdfModuleLookup& s = pdfModuleLookup();
     if (s.testFolders)
         return *s.testFolders;
     return QStringList{QCoreApplication::applicationDirPath()} + s.alsoIn;
@@ -78,12 +78,12 @@ const PdfModule* PdfModuleLoader::loadFrom(const QStringList& folders, QString* 
 }
 
 const PdfModule* PdfModuleLoader::module() {
-    PdfModuleLookup& s = lookup();
+    PdfModuleLookup& s = pdfModuleLookup();
     if (s.tried)
         return s.module;
     s.tried = true;
     QString why;
-    s.module = loadFrom(lookupFolders(), &why, &s.path);
+    s.module = loadFrom(pdfModuleFolders(), &why, &s.path);
     if (!s.module) {
         // A damaged installation: PDFs show as files that cannot be shown, and whoever keeps the
         // installation is told, as of any failure the user cannot mend.
@@ -97,16 +97,16 @@ const PdfModule* PdfModuleLoader::module() {
 }
 
 QString PdfModuleLoader::loadedPath() {
-    return lookup().module ? lookup().path : QString();
+    return pdfModuleLookup().module ? pdfModuleLookup().path : QString();
 }
 
 void PdfModuleLoader::alsoLookIn(const QString& folder) {
-    if (!lookup().alsoIn.contains(folder))
-        lookup().alsoIn << folder;
+    if (!pdfModuleLookup().alsoIn.contains(folder))
+        pdfModuleLookup().alsoIn << folder;
 }
 
 void PdfModuleLoader::lookAgainForTests(std::optional<QStringList> folders) {
-    PdfModuleLookup& s = lookup();
+    PdfModuleLookup& s = pdfModuleLookup();
     s.tried = false;
     s.module = nullptr;
     s.path.clear();
