@@ -286,6 +286,36 @@ private slots:
         QCOMPARE(w.server().requestsTo(QStringLiteral("/v1/welfare/4/approve")).size(), 1);
     }
 
+    // A landed decision ends when its reload lands, also when the list comes back as it was
+    // shown (the server kept the claim as it was): the card offers its decision again.
+    void aLandedDecisionEndsWithAReloadThatChangesNothing() {
+        GroupWorld w;
+        QVERIFY(w.signInServer({QStringLiteral("canApproveWelfare")}));
+        w.server().on(
+            "GET", QStringLiteral("/v1/welfare"),
+            FakeReply::success(Json::object(
+                {{"claims", Json::array({claimJson(4, QStringLiteral("Esther Wanjiru"), true)})}})));
+        w.server().on("POST", QStringLiteral("/v1/welfare/4/approve"), FakeReply::success());
+        w.start(QStringLiteral("/group?tab=welfare"));
+        auto* tab = qobject_cast<WelfareTab*>(tabsGroupScreen(w)->tabView(GroupScreen::Welfare));
+        QVERIFY(tab);
+        QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(4) && tab->cardOf(4)->offersDecision(); }));
+        const QPointer<ClaimCard> card = tab->cardOf(4);
+        const qsizetype loads = w.server().requestsTo(QStringLiteral("/v1/welfare")).size();
+        QVERIFY(w.h().tap(QStringLiteral("Approve Esther Wanjiru")));
+        QVERIFY(GroupWorld::waitFor([&] { return w.h().topOverlay() != nullptr; }));
+        const qsizetype toasts = w.h().toastLog().size();
+        QVERIFY(w.h().tap(QStringLiteral("Approve")));
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Claim approved."));
+        QVERIFY(GroupWorld::waitFor(
+            [&] { return w.server().requestsTo(QStringLiteral("/v1/welfare")).size() > loads; }));
+        QVERIFY(GroupWorld::waitFor([&] { return card && card->offersDecision(); }));
+        QCOMPARE(tab->cardOf(4), card.data());
+        QCOMPARE(decisionButtons(card).size(), 2);
+        QCOMPARE(w.server().requestsTo(QStringLiteral("/v1/welfare/4/approve")).size(), 1);
+    }
+
     // "Approve" pressed by keyboard: while the decision is saved the focus is on its claim's
     // card (the bar that took the buttons' place), and once the reload shows the claim decided
     // it is on a live control of the tab, never on nothing or on a widget that went.
