@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 
 namespace vorimo::test {
 
@@ -18,6 +20,8 @@ class ScriptedFilePicker final : public FilePicker {
 public:
     QCoro::Task<QList<PickedFile>> pickFiles(QWidget*, QStringList extensions) override {
         m_requests.append(extensions);
+        if (std::exchange(failNext, false))
+            throw std::logic_error("the file dialog broke");
         QList<PickedFile> files;
         if (next) {
             const std::shared_ptr<int> reads = m_reads;
@@ -43,6 +47,8 @@ public:
     }
 
     std::optional<PickedFile> next;
+    // The next request fails with a programming error instead of answering.
+    bool failNext = false;
     const QList<QStringList>& requests() const { return m_requests; }
     int reads() const { return *m_reads; }
 

@@ -297,6 +297,22 @@ private slots:
         QCOMPARE(d.w.h().toastLog().size(), toasts + 2);
     }
 
+    // A file dialog that breaks (a programming error, for the reporter) leaves the file button
+    // alive: the next press asks again and takes the file.
+    void aPickerThatThrowsLeavesTheButtonAlive() {
+        DocumentWorld d;
+        QVERIFY(d.signIn());
+        auto* sheet = d.open();
+        QVERIFY(sheet);
+        d.picker->failNext = true;
+        QVERIFY(d.pickFile(sheet));
+        QCOMPARE(d.picker->requests().size(), 1);
+        d.picker->offer(QStringLiteral("Minutes.pdf"), QByteArrayLiteral("%PDF"));
+        QVERIFY(d.pickFile(sheet));
+        QCOMPARE(d.picker->requests().size(), 2);
+        QCOMPARE(sheet->pickedName(), std::optional<QString>(QStringLiteral("Minutes.pdf")));
+    }
+
     // Without a file: the category is checked first, then the file is asked for; nothing busy.
     void anUploadNeedsACategoryAndAFile() {
         DocumentWorld d;
