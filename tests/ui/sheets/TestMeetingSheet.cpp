@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include <stdexcept>
+
 using namespace vorimo;
 using namespace vorimo::test;
 
@@ -112,6 +114,27 @@ private slots:
         QVERIFY(w.h().tap(QStringLiteral("Date")));
         ScreenHarness::settle(3);
         QCOMPARE(sheet->date(), QDateTime(QDate(2026, 4, 2), QTime(9, 45)));
+    }
+
+    // A date picker that breaks (a programming error, for the reporter) leaves the field alive:
+    // the next press asks again and takes the day.
+    void aPickerThatThrowsLeavesTheFieldAlive() {
+        SheetWorld w;
+        QVERIFY(w.signIn(QStringLiteral("secretary")));
+        auto* sheet = w.open<MeetingSheet>(showMeetingSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        w.pickers->onDate = [](QWidget*, DatePickRequest) -> QCoro::Task<std::optional<QDate>> {
+            throw std::logic_error("the date picker broke");
+            co_return std::nullopt;
+        };
+        QVERIFY(w.h().tap(QStringLiteral("Date")));
+        VORIMO_TRY_VERIFY(!sheet->dateField()->isPicking());
+        QCOMPARE(w.pickers->dateRequests().size(), 1);
+        w.pickers->onDate = nullptr;
+        w.pickers->nextDate = QDate(2026, 4, 2);
+        QVERIFY(w.h().tap(QStringLiteral("Date")));
+        VORIMO_TRY_COMPARE(sheet->dateField()->valueText(), QStringLiteral("2 Apr 2026"));
+        QCOMPARE(w.pickers->dateRequests().size(), 2);
     }
 
     // A new meeting: no status field, no minutes field; stored with the store's own status and
