@@ -124,7 +124,8 @@ bool SheetFrame::handOnTyping(QKeyEvent* key) {
     QWidget* field = firstTextField();
     if (!field)
         return false;
-    field->setFocus(Qt::OtherFocusReason);
+    // As Tab would bring it there: a pre-filled line is selected, and what is typed replaces it.
+    field->setFocus(Qt::TabFocusReason);
     QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
                    key->nativeModifiers(), text, key->isAutoRepeat(), key->count());
     QCoreApplication::sendEvent(field, &copy);

@@ -491,6 +491,31 @@ private slots:
                  qPrintable(row.value(QStringLiteral("notes")).toString()));
     }
 
+    // Typed at once, before anything else is pressed, an amount goes into the amount field in
+    // place of the one it was pre-filled with, and Enter saves it.
+    void anAmountTypedAtOnceReplacesThePrefilledOne() {
+        SheetWorld w(SheetWorldOptions::with(
+            [](GroupFixture& g) { g.contribution(QStringLiteral("M001"), 3, 1000); }));
+        QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
+        auto* sheet = w.open<ContributionSheet>(
+            showRecordContributionSheet(w.page, w.container(), w.memberId(QStringLiteral("M001"))));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->amountField()->text(), QStringLiteral("1000"));
+        QWidget* landed = QApplication::focusWidget();
+        QVERIFY(landed);
+        QVERIFY(landed != sheet->amountField()->field()->editor());
+        QTest::keyClicks(landed, QStringLiteral("2,500"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->amountField()->field()->editor()));
+        QCOMPARE(sheet->amountField()->text(), QStringLiteral("2,500"));
+        const qsizetype toasts = w.h().toastLog().size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Savings recorded."));
+        QCOMPARE(
+            contributionOf(w.group, QStringLiteral("M001"), 3).value(QStringLiteral("amount")).toDouble(),
+            2500.0);
+    }
+
     void namesEveryField() {
         SheetWorld w;
         QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
