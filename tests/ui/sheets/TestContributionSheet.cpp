@@ -17,6 +17,7 @@
 #include "support/WaitLimit.h"
 #include "support/ui/AccessibleEventLog.h"
 #include "support/ui/Gate.h"
+#include "support/ui/RoutedWorld.h"
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -489,6 +490,35 @@ private slots:
         // An empty note is no note: stored as null, not as an empty text.
         QVERIFY2(row.value(QStringLiteral("notes")).isNull(),
                  qPrintable(row.value(QStringLiteral("notes")).toString()));
+    }
+
+    // The same from a member's record: Record savings there, a slip typed, Save; nothing stored.
+    void aSlipTypedOnAMembersRecordIsNeverSaved() {
+        RoutedWorld w(onBasicGroup([](GroupFixture& g) { g.contribution(QStringLiteral("M001"), 3, 1000); }));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/members"));
+        w.push(QStringLiteral("/member/") +
+               QString::number(
+                   w.id(QStringLiteral("members"), QStringLiteral("memberNumber"), QStringLiteral("M001"))));
+        QVERIFY(w.h().tap(QStringLiteral("Record savings")));
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
+        ScreenHarness::settle(5);
+        auto* sheet = qobject_cast<ContributionSheet*>(w.h().topOverlay()->content());
+        QVERIFY(sheet);
+        QVERIFY(sheet->memberId().has_value());
+        QLineEdit* editor = sheet->amountField()->field()->editor();
+        editor->setFocus(Qt::TabFocusReason);
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        QTest::keyClicks(editor, QStringLiteral("25OO"));
+        const QVariantMap before = w.group->contents();
+        QVERIFY(w.h().tap(QStringLiteral("Save savings")));
+        ScreenHarness::settle(5);
+        QCOMPARE(editor->text(), QStringLiteral("25OO"));
+        QCOMPARE(sheet->amountField()->errorText(),
+                 QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50."));
+        QCOMPARE(w.h().overlays().size(), 1);
+        QVERIFY(w.h().toastLog().isEmpty());
+        QCOMPARE(w.group->contents(), before);
     }
 
     // Typed at once, before anything else is pressed, an amount goes into the amount field in
