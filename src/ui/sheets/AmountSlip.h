@@ -10,7 +10,7 @@ class TextField;
 // without commas 0-9 and "."; blanks around the figure aside) in a field that takes figures, and
 // keeps it: the field shows what was typed or pasted, "25OO" stays "25OO", and the save reads the
 // whole text and refuses it. Dropping the key instead would turn the text into another figure
-// ("25"), saved as if meant.
+// ("25"), saved as if meant. Such characters are drawn in the error colour, underlined.
 class AmountSlip final : public QObject {
     Q_OBJECT
 
@@ -28,10 +28,14 @@ private:
     AmountSlip(TextField* field, const QString& message, bool allowComma);
 
     void look(const QString& text);
+    // Marks the characters of the text no figure is written with.
+    void mark();
+    bool isFigureCharacter(QChar c) const;
 
     TextField* m_field;
     QString m_message;
     bool m_allowComma;
+    bool m_marked = false;
 };
 
 } // namespace vorimo

@@ -1,7 +1,9 @@
+#include "support/ui/ViewTestSupport.h"
 #include "ui/kit/TextField.h"
 #include "ui/sheets/AmountSlip.h"
 #include "ui/sheets/AmountText.h"
 #include "ui/sheets/DateRange.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -16,6 +18,8 @@ class TestAmountText final : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { test::prepareViews(); }
+
     // Commas stand only between groups of three digits of the whole part, and two decimals at
     // most: any other text with digits is no amount, never read as another one.
     void checksTheAmount_data() {
@@ -140,6 +144,44 @@ private slots:
         QTest::keyClicks(field.editor(), QStringLiteral(" -xe"));
         QCOMPARE(field.text(), QStringLiteral("2,500O -xe"));
         QCOMPARE(field.errorText(), QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50."));
+    }
+
+    // The characters no amount is written with are drawn in the error colour, so that "25OO" does
+    // not read as "2500" in the amount's heavy face; put right, the text is drawn as any other.
+    void theWrongCharactersAreMarked() {
+        TextField field(QStringLiteral("Amount"));
+        AmountSlip::install(&field, AmountText::kDigits);
+        field.resize(320, 80);
+        field.show();
+        const QColor error = AppTheme::active().textField.errorEdge;
+        const auto reddish = [&field, error] {
+            const QImage picture = field.editor()->grab().toImage();
+            int count = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    count += std::abs(c.red() - error.red()) + std::abs(c.green() - error.green()) +
+                                         std::abs(c.blue() - error.blue()) <
+                                     60
+                                 ? 1
+                                 : 0;
+                }
+            }
+            return count;
+        };
+        QTest::keyClicks(field.editor(), QStringLiteral("2500"));
+        QCoreApplication::processEvents();
+        QCOMPARE(reddish(), 0);
+        field.editor()->selectAll();
+        QTest::keyClicks(field.editor(), QStringLiteral("25OO"));
+        QCoreApplication::processEvents();
+        QVERIFY(reddish() > 20);
+        QCOMPARE(field.text(), QStringLiteral("25OO"));
+        field.editor()->selectAll();
+        QTest::keyClicks(field.editor(), QStringLiteral("2500"));
+        QCoreApplication::processEvents();
+        QCOMPARE(reddish(), 0);
+        QCOMPARE(field.text(), QStringLiteral("2500"));
     }
 
     // A paste goes in as it is; one with anything but digits, points and commas is told at once.
