@@ -103,6 +103,12 @@ ChangePasswordScreen::ChangePasswordScreen(ProviderContainer& container, Router&
     m_confirm->setLeadingIcon(Icon::named("key"));
     m_confirm->setPassword(true, false);
     m_confirm->setAccessibleName(QStringLiteral("Confirm new password"));
+    m_new->setCheck([this](const QString& text) {
+        return newPasswordProblem(text, m_current->text()).value_or(QString());
+    });
+    m_confirm->setCheck([this](const QString& text) {
+        return text == m_new->text() ? QString() : QStringLiteral("The passwords do not match");
+    });
     form->addWidget(m_confirm);
     form->addSpacing(24);
     m_save = new BusyButton(
@@ -149,11 +155,9 @@ void ChangePasswordScreen::setObscured(bool obscured) {
 }
 
 bool ChangePasswordScreen::validate() {
-    const std::optional<QString> problem = newPasswordProblem(m_new->text(), m_current->text());
-    m_new->setErrorText(problem.value_or(QString()));
-    const bool matches = m_confirm->text() == m_new->text();
-    m_confirm->setErrorText(matches ? QString() : QStringLiteral("The passwords do not match"));
-    return !problem && matches;
+    const bool fresh = m_new->validate();
+    const bool matches = m_confirm->validate();
+    return fresh && matches;
 }
 
 void ChangePasswordScreen::startSave() {

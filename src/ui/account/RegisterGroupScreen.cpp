@@ -64,6 +64,21 @@ RegisterGroupScreen::RegisterGroupScreen(ProviderContainer& container, Router& r
     m_password->eyeButton()->setIcon(Icon::named("visibility"));
     m_country = field(QStringLiteral("Country"), "public", body);
     m_country->setText(QStringLiteral("Kenya"));
+    m_groupName->setCheck([](const QString& text) {
+        return text.trimmed().size() >= 3 ? QString() : QStringLiteral("Enter your group's name");
+    });
+    m_name->setCheck([](const QString& text) {
+        return text.trimmed().isEmpty() ? QStringLiteral("Enter your name") : QString();
+    });
+    m_email->setCheck([](const QString& text) {
+        return AccountRules::isEmailAddress(text.trimmed()) ? QString()
+                                                            : QStringLiteral("Enter a valid email");
+    });
+    m_password->setCheck([](const QString& text) {
+        return AccountRules::isStrongPassword(text)
+                   ? QString()
+                   : QStringLiteral("Use 8+ characters with letters and numbers");
+    });
     for (TextField* f : {m_groupName, m_name, m_email, m_phone, m_password, m_country}) {
         form->addWidget(f);
         connect(f, &TextField::submitted, this, &RegisterGroupScreen::startSubmit);
@@ -106,19 +121,10 @@ void RegisterGroupScreen::goBack() {
 }
 
 bool RegisterGroupScreen::validate() {
-    const auto check = [](TextField* f, bool ok, const QString& message) {
-        f->setErrorText(ok ? QString() : message);
-        return ok;
-    };
-    bool ok = check(m_groupName, m_groupName->text().trimmed().size() >= 3,
-                    QStringLiteral("Enter your group's name"));
-    ok = check(m_name, !m_name->text().trimmed().isEmpty(), QStringLiteral("Enter your name")) && ok;
-    ok = check(m_email, AccountRules::isEmailAddress(m_email->text().trimmed()),
-               QStringLiteral("Enter a valid email")) &&
-         ok;
-    ok = check(m_password, AccountRules::isStrongPassword(m_password->text()),
-               QStringLiteral("Use 8+ characters with letters and numbers")) &&
-         ok;
+    bool ok = m_groupName->validate();
+    ok = m_name->validate() && ok;
+    ok = m_email->validate() && ok;
+    ok = m_password->validate() && ok;
     return ok;
 }
 

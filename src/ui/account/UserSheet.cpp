@@ -84,6 +84,13 @@ UserSheet::UserSheet(ProviderContainer& container, QList<GroupRole> roles, std::
     m_password = new TextField(passwordLabel);
     m_password->setAccessibleName(passwordLabel);
     m_password->setPassword(true);
+    m_email->setCheck([this](const QString& text) {
+        return isNew() && text.trimmed().size() < 3 ? QStringLiteral("Enter the email they will sign in with")
+                                                    : QString();
+    });
+    m_password->setCheck([this](const QString& text) {
+        return isNew() && text.size() < 6 ? QStringLiteral("At least 6 characters") : QString();
+    });
     if (m_user) {
         m_email->setText(m_user->userName);
         m_name->setText(m_user->name.value_or(QString()));
@@ -158,20 +165,9 @@ Json UserSheet::editBody(const QString& name, const QString& phone, const QStrin
 }
 
 bool UserSheet::check() {
-    bool ok = true;
-    if (isNew() && m_email->text().trimmed().size() < 3) {
-        m_email->setErrorText(QStringLiteral("Enter the email they will sign in with"));
-        ok = false;
-    } else {
-        m_email->setErrorText(QString());
-    }
-    if (isNew() && m_password->text().size() < 6) {
-        m_password->setErrorText(QStringLiteral("At least 6 characters"));
-        ok = false;
-    } else {
-        m_password->setErrorText(QString());
-    }
-    return ok;
+    const bool email = m_email->validate();
+    const bool password = m_password->validate();
+    return email && password;
 }
 
 void UserSheet::setError(const QString& error) {

@@ -13,6 +13,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <utility>
 
 namespace vorimo {
 namespace {
@@ -65,6 +66,21 @@ void FieldFrame::setErrorText(const QString& error) {
     m_error = error;
     updateSupport();
     update();
+}
+
+void FieldFrame::setCheck(std::function<QString()> check) {
+    m_check = std::move(check);
+}
+
+bool FieldFrame::validate() {
+    const QString message = m_check ? m_check() : QString();
+    setErrorText(message);
+    return message.isEmpty();
+}
+
+void FieldFrame::valueChanged() {
+    if (hasError() && m_check && m_check().isEmpty())
+        setErrorText(QString());
 }
 
 void FieldFrame::updateSupport() {

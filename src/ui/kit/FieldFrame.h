@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace vorimo {
 
 class TextLabel;
@@ -27,6 +29,12 @@ public:
     void setErrorText(const QString& error);
     QString errorText() const { return m_error; }
     bool hasError() const { return !m_error.isEmpty(); }
+    // The field's check: the message for the value it holds, empty when the value is right.
+    // validate() shows it. Once a message stands (whoever set it), the change that puts the value
+    // right takes it away at once, and the editor's description with it.
+    void setCheck(std::function<QString()> check);
+    // Shows the check's message (none: clears it); true when the value is right.
+    bool validate();
     QWidget* editor() const { return m_editor; }
 
     bool hasHeightForWidth() const override { return true; }
@@ -38,6 +46,8 @@ protected:
     // The height the editor wants inside the box.
     virtual int editorHeight() const;
     void relayout();
+    // The field calls it whenever its value changes (after telling of the change).
+    void valueChanged();
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -54,6 +64,7 @@ private:
     QString m_helper;
     QString m_error;
     Icon m_leading;
+    std::function<QString()> m_check;
     QWidget* m_editor = nullptr;
     TextLabel* m_support = nullptr;
     bool m_focused = false;

@@ -26,6 +26,7 @@ SelectField::SelectField(const QString& label, QWidget* parent)
     connect(m_combo, &QComboBox::activated, this, [this](int index) {
         m_value = m_combo->itemData(index);
         emit chosen(m_value);
+        valueChanged();
     });
     connect(m_combo, &QComboBox::currentIndexChanged, this, &SelectField::speakChoice);
     // The combo's interface was made before this field was whole (its name was set then).
@@ -38,6 +39,7 @@ void SelectField::choose(int index) {
     m_combo->setCurrentIndex(index);
     m_value = m_combo->itemData(index);
     emit chosen(m_value);
+    valueChanged();
 }
 
 void SelectField::setItems(const QList<QPair<QString, QVariant>>& items) {
@@ -52,6 +54,8 @@ void SelectField::setItems(const QList<QPair<QString, QVariant>>& items) {
     for (const auto& [text, value] : items)
         m_combo->addItem(text, value);
     showValue();
+    // An item may now hold the value.
+    valueChanged();
 }
 
 int SelectField::count() const {
@@ -69,6 +73,7 @@ QVariant SelectField::itemValue(int index) const {
 void SelectField::setValue(const QVariant& value) {
     m_value = value;
     showValue();
+    valueChanged();
 }
 
 QString SelectField::currentText() const {

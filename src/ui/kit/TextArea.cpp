@@ -29,6 +29,7 @@ TextArea::TextArea(const QString& label, int minLines, int maxLines, QWidget* pa
         updateGeometry();
         relayout();
         emit textChanged(text());
+        valueChanged();
     });
 }
 

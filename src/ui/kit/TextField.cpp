@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <utility>
+
 namespace vorimo {
 namespace {
 
@@ -59,6 +61,8 @@ TextField::TextField(const QString& label, QWidget* parent)
 
     connect(m_editor, &QLineEdit::textChanged, this, [this](const QString& text) {
         updateFloat();
+        if (hasError() && m_check && m_check(text).isEmpty())
+            setErrorText(QString());
         emit textChanged(text);
     });
     connect(m_editor, &QLineEdit::returnPressed, this, &TextField::submitted);
@@ -106,6 +110,16 @@ void TextField::setErrorText(const QString& error) {
     updateSupportLine();
     update();
     KitAccessibility::descriptionChanged(m_editor);
+}
+
+void TextField::setCheck(std::function<QString(const QString&)> check) {
+    m_check = std::move(check);
+}
+
+bool TextField::validate() {
+    const QString message = m_check ? m_check(text()) : QString();
+    setErrorText(message);
+    return message.isEmpty();
 }
 
 void TextField::setLeadingIcon(const Icon& icon) {

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QLineEdit;
 class QVariantAnimation;
 
@@ -34,6 +36,13 @@ public:
     void setErrorText(const QString& error);
     QString errorText() const { return m_error; }
     bool hasError() const { return !m_error.isEmpty(); }
+    // The field's check: the message for a text, empty when the text is right. validate() shows
+    // the message for the text there is. Once a message stands (whoever set it), the change that
+    // puts the text right takes it away at once, and the editor's description with it; a change
+    // that leaves the text wrong leaves the message.
+    void setCheck(std::function<QString(const QString&)> check);
+    // Shows the check's message (none: clears it); true when the text is right.
+    bool validate();
     void setLeadingIcon(const Icon& icon);
     // A text drawn before the input once the label floats ("KES "), in the input's font.
     void setPrefixText(const QString& prefix);
@@ -90,6 +99,7 @@ private:
     QString m_error;
     QString m_prefix;
     QString m_suffix;
+    std::function<QString(const QString&)> m_check;
     Icon m_leading;
     bool m_password = false;
     bool m_focused = false;

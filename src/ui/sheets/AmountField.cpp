@@ -2,7 +2,7 @@
 
 #include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/sheets/AmountFilter.h"
+#include "ui/sheets/AmountSlip.h"
 #include "ui/sheets/AmountText.h"
 #include "ui/theme/ThemeSignals.h"
 #include "ui/theme/TypeScale.h"
@@ -20,7 +20,9 @@ AmountField::AmountField(const QString& label, const QString& currency, QWidget*
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     m_field = new TextField(label, this);
-    const AmountFilter* filter = AmountFilter::install(m_field, AmountText::kDigits);
+    m_field->setCheck(
+        [this](const QString& text) { return AmountText::error(text, m_currency).value_or(QString()); });
+    AmountSlip::install(m_field, AmountText::kDigits);
     layout->addWidget(m_field);
     m_support = new TextLabel(QString(), TextStyle::BodySmall, this);
     m_support->setColorOf(TextLabel::onSurfaceVariant());
@@ -34,9 +36,8 @@ AmountField::AmountField(const QString& label, const QString& currency, QWidget*
     // The field sets its font on every theme change; the amount's face goes back on after it.
     connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, &AmountField::applyFont);
     connect(m_field, &TextField::submitted, this, &AmountField::submitted);
+    // Connected after the slip's watch: a message it shows takes the supporting text's place.
     connect(m_field, &TextField::textChanged, this, &AmountField::updateSupport);
-    // A refused key's message takes the supporting text's place as well.
-    connect(filter, &AmountFilter::refused, this, &AmountField::updateSupport);
 }
 
 void AmountField::applyFont() {
@@ -75,10 +76,9 @@ void AmountField::updateSupport() {
 }
 
 bool AmountField::validate() {
-    const std::optional<QString> error = AmountText::error(text(), m_currency);
-    m_field->setErrorText(error.value_or(QString()));
+    const bool valid = m_field->validate();
     updateSupport();
-    return !error;
+    return valid;
 }
 
 double AmountField::amount() const {

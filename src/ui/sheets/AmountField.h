@@ -8,9 +8,11 @@ class TextField;
 class TextLabel;
 
 // The money field of the record sheets: the currency before the amount, digits in a large bold
-// face, only 0-9, "." and "," let in (any other key is refused with the digits message), and an
-// optional supporting text of up to two lines below. validate() shows AmountText::error's message
-// (in the field's currency) unless the text is an amount above zero and within the bound.
+// face, and an optional supporting text of up to two lines below. It keeps every key typed or
+// pasted; one that no amount is written with shows the digits message at once (AmountSlip).
+// validate() reads the whole text and shows AmountText::error's message (in the field's
+// currency) unless it is an amount above zero and within the bound; the edit that puts the text
+// right takes the message away.
 class AmountField final : public QWidget {
     Q_OBJECT
 

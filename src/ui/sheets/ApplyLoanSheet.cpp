@@ -75,6 +75,10 @@ ApplyLoanSheet::ApplyLoanSheet(ProviderContainer& container, std::optional<doubl
 
     m_purpose = new TextArea(tr("What is it for?"), 2, 4);
     m_purpose->setLeadingIcon(Icon::named("lightbulb"));
+    m_purpose->setCheck([this] {
+        return m_purpose->text().trimmed().size() >= 3 ? QString()
+                                                       : tr("Tell the officials what the loan is for");
+    });
     frame()->addChild(m_purpose);
     setSaveButton(new SaveButton(tr("Send application"), Icon::named("send")));
 
@@ -138,8 +142,7 @@ void ApplyLoanSheet::showLookups(const AsyncValue<Lookups>& value) {
 
 bool ApplyLoanSheet::check() {
     const bool amount = m_amount->validate();
-    const bool purpose = m_purpose->text().trimmed().size() >= 3;
-    m_purpose->setErrorText(purpose ? QString() : tr("Tell the officials what the loan is for"));
+    const bool purpose = m_purpose->validate();
     return amount && purpose;
 }
 

@@ -39,6 +39,7 @@ ContributionSheet::ContributionSheet(ProviderContainer& container, std::optional
     m_member = new SelectField(tr("Member"), column);
     m_member->setLeadingIcon(Icon::named("person"));
     m_member->setValue(m_memberId ? QVariant(*m_memberId) : QVariant());
+    m_member->setCheck([this] { return m_memberId ? QString() : tr("Choose the member"); });
     frame()->addChild(m_member);
     frame()->addGap(14);
 
@@ -97,8 +98,7 @@ void ContributionSheet::showLookups(const AsyncValue<Lookups>& value) {
 }
 
 bool ContributionSheet::check() {
-    const bool member = m_memberId.has_value();
-    m_member->setErrorText(member ? QString() : tr("Choose the member"));
+    const bool member = m_member->validate();
     const bool amount = m_amount->validate();
     return member && amount;
 }

@@ -23,6 +23,9 @@ DecisionSheet::DecisionSheet(const QString& title, bool approve, QWidget* parent
                              Icon::named(approve ? "check_circle" : "cancel"), accent, this);
     layout->addWidget(m_frame);
     m_note = new TextArea(approve ? tr("Notes") : tr("Reason"), 2, 4);
+    if (!approve)
+        m_note->setCheck(
+            [this] { return m_note->text().trimmed().isEmpty() ? tr("A reason is required") : QString(); });
     m_frame->addChild(m_note);
     m_frame->addGap(22);
     m_button = new Button(Button::Kind::Filled, approve ? tr("Approve") : tr("Reject"));
@@ -37,11 +40,9 @@ QPlainTextEdit* DecisionSheet::noteEditor() const {
 }
 
 void DecisionSheet::decide() {
-    const QString note = m_note->text().trimmed();
-    if (!m_approve && note.isEmpty()) {
-        m_note->setErrorText(tr("A reason is required"));
+    if (!m_note->validate())
         return;
-    }
+    const QString note = m_note->text().trimmed();
     if (Overlay* overlay = Overlay::of(this))
         overlay->close(note);
 }

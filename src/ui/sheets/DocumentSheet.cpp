@@ -91,6 +91,9 @@ DocumentSheet::DocumentSheet(ProviderContainer& container, std::optional<GroupDo
     m_categoryField = new SelectField(tr("Category"));
     m_categoryField->setLeadingIcon(Icon::named("folder"));
     m_categoryField->setValue(m_category ? QVariant(*m_category) : QVariant());
+    // A category the pick lists lack is shown as none chosen, and counts as none.
+    m_categoryField->setCheck(
+        [this] { return holds(m_categoryField, m_category) ? QString() : tr("Choose a category"); });
     frame()->addChild(m_categoryField);
     frame()->addGap(14);
 
@@ -233,10 +236,7 @@ void DocumentSheet::take(const PickedFile& file) {
 }
 
 bool DocumentSheet::check() {
-    // A category the pick lists lack is shown as none chosen, and counts as none.
-    const bool category = holds(m_categoryField, m_category);
-    m_categoryField->setErrorText(category ? QString() : tr("Choose a category"));
-    if (!category)
+    if (!m_categoryField->validate())
         return false;
     if (!m_document && !m_pickedBytes) {
         showToast(this, tr("Choose the file to upload."), true);

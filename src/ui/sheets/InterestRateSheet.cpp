@@ -6,8 +6,9 @@
 #include "ui/kit/SegmentedButton.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/ToggleRow.h"
-#include "ui/sheets/AmountFilter.h"
+#include "ui/sheets/AmountSlip.h"
 #include "ui/sheets/AmountText.h"
+#include "ui/sheets/NumberText.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/sheets/SaveButton.h"
 #include "ui/sheets/SheetFrame.h"
@@ -24,7 +25,8 @@ QString InterestRateSheet::percentOf(double rate) {
 }
 
 std::optional<double> InterestRateSheet::rateOf(const QString& text) {
-    const std::optional<double> percent = AmountText::number(text);
+    // A percentage, not money: as many decimals as typed (7.125 % is taken).
+    const std::optional<double> percent = NumberText::number(text);
     if (!percent || !(*percent > 0) || *percent > 100)
         return std::nullopt;
     // Divided, not multiplied by 0.01: 7 / 100 is 0.07 exactly as typed.
@@ -43,7 +45,9 @@ InterestRateSheet::InterestRateSheet(ProviderContainer& container, std::optional
                             Icon::named("percent")));
     m_percent = new TextField(tr("Rate"));
     m_percent->setSuffixText(tr("% a month"));
-    AmountFilter::install(m_percent, tr("Enter a rate between 0 and 100"), false);
+    m_percent->setCheck(
+        [](const QString& text) { return rateOf(text) ? QString() : tr("Enter a rate between 0 and 100"); });
+    AmountSlip::install(m_percent, tr("Enter a rate between 0 and 100"), false);
     // Large bold digits; the field sets its own face on every theme change, this one goes after.
     const auto bold = [this] { m_percent->editor()->setFont(TypeScale::font(20, 800)); };
     bold();
@@ -71,9 +75,7 @@ InterestRateSheet::InterestRateSheet(ProviderContainer& container, std::optional
 }
 
 bool InterestRateSheet::check() {
-    const bool ok = rateOf(m_percent->text()).has_value();
-    m_percent->setErrorText(ok ? QString() : tr("Enter a rate between 0 and 100"));
-    return ok;
+    return m_percent->validate();
 }
 
 QCoro::Task<void> InterestRateSheet::send() {

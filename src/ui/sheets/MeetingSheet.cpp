@@ -56,6 +56,9 @@ MeetingSheet::MeetingSheet(ProviderContainer& container, std::optional<Meeting> 
 
     m_title = new TextField(tr("Title"));
     m_title->setLeadingIcon(Icon::named("title"));
+    m_title->setCheck([](const QString& text) {
+        return text.trimmed().isEmpty() ? tr("Give the meeting a title") : QString();
+    });
     m_title->setText(existing ? m_meeting->title : tr("Monthly meeting"));
     frame()->addChild(m_title);
     frame()->addGap(14);
@@ -117,9 +120,7 @@ void MeetingSheet::setDate(const QDateTime& date) {
 }
 
 bool MeetingSheet::check() {
-    const bool titled = !m_title->text().trimmed().isEmpty();
-    m_title->setErrorText(titled ? QString() : tr("Give the meeting a title"));
-    return titled;
+    return m_title->validate();
 }
 
 QCoro::Task<void> MeetingSheet::send() {

@@ -45,6 +45,8 @@ MpesaSheet::MpesaSheet(ProviderContainer& container, Start start, QWidget* paren
     m_phone->setLeadingIcon(Icon::named("phone"));
     m_phone->editor()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_phone->setText(m_start.phone.value_or(QString()));
+    m_phone->setCheck(
+        [](const QString& text) { return isPhoneNumber(text) ? QString() : tr("Enter the M-Pesa number"); });
     frame()->addChild(m_phone);
     frame()->addGap(14);
 
@@ -69,8 +71,7 @@ bool MpesaSheet::isPhoneNumber(const QString& text) {
 }
 
 bool MpesaSheet::check() {
-    const bool phone = isPhoneNumber(m_phone->text());
-    m_phone->setErrorText(phone ? QString() : tr("Enter the M-Pesa number"));
+    const bool phone = m_phone->validate();
     const bool amount = m_amount->validate();
     return phone && amount;
 }

@@ -13,7 +13,7 @@
 #include "ui/platform/HapticsProvider.h"
 #include "ui/platform/PickersProvider.h"
 #include "ui/sheets/AmountField.h"
-#include "ui/sheets/AmountFilter.h"
+#include "ui/sheets/AmountSlip.h"
 #include "ui/sheets/AmountText.h"
 #include "ui/sheets/DateField.h"
 #include "ui/sheets/MemberItems.h"
@@ -52,6 +52,14 @@ PayoutSheet::PayoutSheet(ProviderContainer& container, std::optional<Payout> pay
     m_member = new SelectField(tr("Member"));
     m_member->setLeadingIcon(Icon::named("person"));
     m_member->setValue(m_memberId ? QVariant(*m_memberId) : QVariant());
+    m_member->setCheck([this] {
+        // A member the pick lists lack is shown as none chosen, and counts as none.
+        for (int i = 0; m_memberId && i < m_member->count(); ++i) {
+            if (m_member->itemValue(i).toLongLong() == *m_memberId)
+                return QString();
+        }
+        return tr("Choose the member");
+    });
     frame()->addChild(m_member);
     frame()->addGap(14);
 
@@ -66,7 +74,8 @@ PayoutSheet::PayoutSheet(ProviderContainer& container, std::optional<Payout> pay
     halves->setSpacing(12);
     m_fee = new TextField(tr("Service fee"));
     m_fee->setPrefixText(currency + QLatin1Char(' '));
-    AmountFilter::install(m_fee, feeDigitsMessage());
+    m_fee->setCheck([this](const QString& text) { return feeMessage(text); });
+    AmountSlip::install(m_fee, feeDigitsMessage());
     halves->addWidget(m_fee, 1, Qt::AlignTop);
     m_date = new DateField(m_scheduled ? tr("Planned for") : tr("Paid on"), m_scheduled,
                            ref().read(pickersProvider), clock);
@@ -127,6 +136,17 @@ std::optional<double> PayoutSheet::feeOf(const QString& text) {
     return AmountText::number(text);
 }
 
+QString PayoutSheet::feeMessage(const QString& text) const {
+    // A fee that reads as no number is refused rather than sent as 0; one past the largest amount
+    // would be stored as another number.
+    const std::optional<double> fee = feeOf(text);
+    if (fee && AmountText::fits(*fee))
+        return {};
+    if (fee)
+        return AmountText::tooLarge(ref().read(currencyProvider));
+    return AmountText::isMiswritten(text) ? feeDigitsMessage() : tr("Enter a number");
+}
+
 QString PayoutSheet::successText() const {
     if (m_payout)
         return tr("Payout updated.");
@@ -134,21 +154,9 @@ QString PayoutSheet::successText() const {
 }
 
 bool PayoutSheet::check() {
-    // A member the pick lists lack is shown as none chosen, and counts as none.
-    bool member = false;
-    for (int i = 0; m_memberId && i < m_member->count(); ++i)
-        member = member || m_member->itemValue(i).toLongLong() == *m_memberId;
-    m_member->setErrorText(member ? QString() : tr("Choose the member"));
+    const bool member = m_member->validate();
     const bool amount = m_amount->validate();
-    // A fee that reads as no number is refused rather than sent as 0; one past the largest amount
-    // would be stored as another number.
-    const std::optional<double> feeValue = feeOf(m_fee->text());
-    const bool fee = feeValue && AmountText::fits(*feeValue);
-    const QString feeText = m_fee->text();
-    m_fee->setErrorText(fee        ? QString()
-                        : feeValue ? AmountText::tooLarge(ref().read(currencyProvider))
-                        : AmountText::isMiswritten(feeText) ? feeDigitsMessage()
-                                                            : tr("Enter a number"));
+    const bool fee = m_fee->validate();
     return member && amount && fee;
 }
 

@@ -51,6 +51,8 @@ protected:
 private:
     void showLookups(const AsyncValue<Lookups>& value);
     QString successText() const;
+    // The fee field's message for `text`; empty when it is sent as it stands.
+    QString feeMessage(const QString& text) const;
 
     std::optional<Payout> m_payout;
     bool m_scheduled;

@@ -4,6 +4,7 @@
 #include "session/reporting/DetachedTask.h"
 #include "session/reporting/ErrorReporter.h"
 #include "ui/frame/ShowToast.h"
+#include "ui/kit/FieldFrame.h"
 #include "ui/kit/FocusLanding.h"
 #include "ui/kit/TextArea.h"
 #include "ui/kit/TextField.h"
@@ -83,10 +84,24 @@ void RecordSheet::focusFirstProblem() {
     FocusLanding::focusFirstInvalid(this);
 }
 
+bool RecordSheet::showsMessage() const {
+    const auto shown = [this](const QWidget* field) { return field->isVisibleTo(this); };
+    for (const TextField* field : findChildren<TextField*>()) {
+        if (field->hasError() && shown(field))
+            return true;
+    }
+    for (const FieldFrame* field : findChildren<FieldFrame*>()) {
+        if (field->hasError() && shown(field))
+            return true;
+    }
+    return false;
+}
+
 void RecordSheet::save() {
     if (isBusy())
         return;
-    if (!check()) {
+    // Nothing is saved while a field of the sheet shows a message, whatever put it there.
+    if (!check() || showsMessage()) {
         focusFirstProblem();
         return;
     }

@@ -36,8 +36,10 @@ public:
     SheetFrame* frame() const { return m_frame; }
     SaveButton* saveButton() const { return m_save; }
     bool isBusy() const;
-    // Starts a save unless one runs or a field refuses its input.
+    // Starts a save unless one runs, a field refuses its input or a field shows a message.
     void save();
+    // Whether a field of the sheet shows a message.
+    bool showsMessage() const;
 
 protected:
     RecordSheet(ProviderContainer& container, QWidget* parent);

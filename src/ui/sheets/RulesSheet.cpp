@@ -5,8 +5,9 @@
 #include "session/providers/CurrencyProvider.h"
 #include "session/providers/RepositoryProvider.h"
 #include "ui/kit/TextField.h"
-#include "ui/sheets/AmountFilter.h"
+#include "ui/sheets/AmountSlip.h"
 #include "ui/sheets/AmountText.h"
+#include "ui/sheets/NumberText.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/sheets/SaveButton.h"
 #include "ui/sheets/SheetFrame.h"
@@ -48,7 +49,9 @@ QString RulesSheet::textOf(Kind kind, double value) {
 }
 
 std::optional<Json> RulesSheet::valueOf(Kind kind, const QString& text) {
-    const std::optional<double> number = AmountText::number(text);
+    // Only money takes the amounts' two decimals; a multiplier of 1.125 is 1.125.
+    const std::optional<double> number =
+        kind == Kind::Money ? AmountText::number(text) : NumberText::number(text);
     if (!number)
         return std::nullopt;
     switch (kind) {
@@ -106,7 +109,9 @@ RulesSheet::RulesSheet(ProviderContainer& container, Rules rules, QWidget* paren
         field->setObjectName(QString::fromLatin1(key.key));
         if (!key.note.isEmpty())
             field->setHelperText(key.note);
-        AmountFilter::install(field, key.kind == Kind::Money ? AmountText::kDigits : tr("Enter a number"));
+        const Kind kind = key.kind;
+        field->setCheck([this, kind](const QString& text) { return messageOf(kind, text); });
+        AmountSlip::install(field, kind == Kind::Money ? AmountText::kDigits : tr("Enter a number"));
         const auto found = stored.find(key.key);
         const double value = found != stored.end() && found->is_number() ? found->get<double>() : 0.0;
         field->setText(textOf(key.kind, value));
@@ -124,23 +129,23 @@ TextField* RulesSheet::field(const QString& key) const {
     return nullptr;
 }
 
+QString RulesSheet::messageOf(Kind kind, const QString& text) const {
+    if (valueOf(kind, text))
+        return {};
+    // A number refused as money is past the largest amount; money written with a slip gets the
+    // way to write it; anything else is no number.
+    const bool isMoney = kind == Kind::Money;
+    if (isMoney && AmountText::number(text))
+        return AmountText::tooLarge(ref().read(currencyProvider));
+    if (isMoney && AmountText::isMiswritten(text))
+        return AmountText::kDigits;
+    return tr("Enter a number");
+}
+
 bool RulesSheet::check() {
     bool ok = true;
-    const QList<Key>& table = keys();
-    const QString currency = ref().read(currencyProvider);
-    for (qsizetype i = 0; i < m_fields.size(); ++i) {
-        const QString text = m_fields[i]->text();
-        const bool valid = valueOf(table[i].kind, text).has_value();
-        // A number refused as money is past the largest amount; money written with a slip gets
-        // the way to write it; anything else is no number.
-        const bool isMoney = table[i].kind == Kind::Money;
-        const bool tooLarge = !valid && isMoney && AmountText::number(text);
-        m_fields[i]->setErrorText(valid                                       ? QString()
-                                  : tooLarge                                  ? AmountText::tooLarge(currency)
-                                  : isMoney && AmountText::isMiswritten(text) ? AmountText::kDigits
-                                                                              : tr("Enter a number"));
-        ok = ok && valid;
-    }
+    for (TextField* field : std::as_const(m_fields))
+        ok = field->validate() && ok;
     return ok;
 }
 

@@ -49,6 +49,9 @@ protected:
     QCoro::Task<void> send() override;
 
 private:
+    // The message of a key's field for `text`; empty when it is sent as it stands.
+    QString messageOf(Kind kind, const QString& text) const;
+
     Rules m_rules;
     TextField* m_name = nullptr;
     QList<TextField*> m_fields;

@@ -5,8 +5,12 @@
 #include "ui/theme/ThemeSignals.h"
 #include "ui/views/IconBadge.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -78,6 +82,9 @@ SheetFrame::SheetFrame(const QString& title, const std::optional<QString>& subti
     m_body->setSpacing(0);
     layout->addLayout(m_body);
     setWidget(page);
+    // Focus lands on the title when the sheet opens: what is typed from then on goes to the first
+    // field, so no key typed at once is lost.
+    m_title->installEventFilter(this);
     // A field that grows (a message under it) asks the sheet for more height, not for a scroll.
     page->installEventFilter(this);
     viewport()->setAutoFillBackground(false);
@@ -91,7 +98,38 @@ SheetFrame::SheetFrame(const QString& title, const std::optional<QString>& subti
 bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == widget() && event->type() == QEvent::LayoutRequest)
         updateGeometry();
+    if (watched == m_title && event->type() == QEvent::KeyPress &&
+        handOnTyping(static_cast<QKeyEvent*>(event)))
+        return true;
     return QScrollArea::eventFilter(watched, event);
+}
+
+QWidget* SheetFrame::firstTextField() const {
+    for (QWidget* w : m_column->findChildren<QWidget*>()) {
+        const auto* line = qobject_cast<QLineEdit*>(w);
+        const auto* plain = qobject_cast<QPlainTextEdit*>(w);
+        const bool takesText = (line && !line->isReadOnly()) || (plain && !plain->isReadOnly());
+        if (takesText && w->isVisibleTo(this) && w->isEnabled())
+            return w;
+    }
+    return nullptr;
+}
+
+bool SheetFrame::handOnTyping(QKeyEvent* key) {
+    // Only text: Tab, Escape, Enter and shortcuts keep their own ways from the title.
+    const QString text = key->text();
+    const Qt::KeyboardModifiers chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (text.isEmpty() || !text.front().isPrint() || (key->modifiers() & chords))
+        return false;
+    QWidget* field = firstTextField();
+    if (!field)
+        return false;
+    // As Tab would bring it there: a pre-filled line is selected, and what is typed replaces it.
+    field->setFocus(Qt::TabFocusReason);
+    QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                   key->nativeModifiers(), text, key->isAutoRepeat(), key->count());
+    QCoreApplication::sendEvent(field, &copy);
+    return true;
 }
 
 void SheetFrame::addChild(QWidget* child) {

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QKeyEvent;
 class QVBoxLayout;
 
 namespace vorimo {
@@ -18,7 +19,8 @@ class TextLabel;
 // centred, with 22 free at the sides and the bottom. At its top a header of an icon badge in the
 // accent colour (the theme's primary colour when none), the title and an optional subtitle; 20
 // below it the children, each stretched to the full width. It asks for the height its content
-// needs and scrolls when given less.
+// needs and scrolls when given less. A character typed while its title holds the focus (where a
+// sheet opens) goes to its first field that takes text.
 class SheetFrame final : public QScrollArea {
     Q_OBJECT
 
@@ -48,6 +50,11 @@ protected:
 
 private:
     void applyTheme();
+    // The first field of the content that takes text, or nullptr.
+    QWidget* firstTextField() const;
+    // A key typed while the title holds the focus: a character goes, with the focus, to the first
+    // field that takes text. True when it went.
+    bool handOnTyping(QKeyEvent* key);
 
     std::optional<QColor> m_accent;
     QWidget* m_column = nullptr;

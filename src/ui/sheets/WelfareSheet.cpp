@@ -47,6 +47,9 @@ WelfareSheet::WelfareSheet(ProviderContainer& container, QWidget* parent)
     frame()->addGap(14);
     m_description = new TextArea(tr("What happened?"), 2, 5);
     m_description->setLeadingIcon(Icon::named("notes"));
+    m_description->setCheck([this] {
+        return m_description->text().trimmed().size() >= 3 ? QString() : tr("Describe the claim");
+    });
     frame()->addChild(m_description);
     setSaveButton(new SaveButton(tr("Send claim"), Icon::named("send")));
 
@@ -84,6 +87,9 @@ void WelfareSheet::choose(qint64 id) {
     // A tap never clears the choice: every chip shows whether it is the chosen one.
     for (qsizetype i = 0; i < m_chips.size(); ++i)
         m_chips[i]->setSelected(m_chipIds[i] == id);
+    // A kind chosen puts the check right: its message goes at once.
+    if (m_typeError)
+        m_typeError->hide();
     describeChips();
 }
 
@@ -112,8 +118,7 @@ bool WelfareSheet::check() {
     m_typeError->setVisible(!type);
     describeChips();
     const bool amount = m_amount->validate();
-    const bool description = m_description->text().trimmed().size() >= 3;
-    m_description->setErrorText(description ? QString() : tr("Describe the claim"));
+    const bool description = m_description->validate();
     return type && amount && description;
 }
 

@@ -172,6 +172,8 @@ private slots:
         QTest::keyClick(s->confirmField()->editor(), Qt::Key_Return);
         QCOMPARE(s->newField()->errorText(), QStringLiteral("Mix letters and numbers"));
         fill(*s, QStringLiteral("Secret123"), QStringLiteral("Better456"), QStringLiteral("Better456 "));
+        // A new password put right loses its message as it is typed.
+        QCOMPARE(s->newField()->errorText(), QString());
         QTest::keyClick(s->confirmField()->editor(), Qt::Key_Return);
         QCOMPARE(s->newField()->errorText(), QString());
         QCOMPARE(s->confirmField()->errorText(), QStringLiteral("The passwords do not match"));

@@ -159,8 +159,9 @@ private slots:
         if (!message.isEmpty()) {
             QVERIFY(!s->isBusy());
             // The refused press sent nothing: the valid one after it is the first to arrive,
-            // counted once its refusal is shown.
+            // counted once its refusal is shown. Typed right, the field loses its message at once.
             fillValid(*s);
+            QCOMPARE(target->errorText(), QString());
             QTest::mouseClick(s->createButton()->button(), Qt::LeftButton);
             VORIMO_TRY_COMPARE(s->error(), std::optional<QString>(QStringLiteral("Stop here.")));
             QVERIFY(networkQuiet());

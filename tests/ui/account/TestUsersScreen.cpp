@@ -251,6 +251,8 @@ private slots:
         sheet->save();
         QCOMPARE(sheet->passwordField()->errorText(), QStringLiteral("At least 6 characters"));
         typeIntoUserField(sheet->passwordField(), QStringLiteral("123456"));
+        // The sixth character puts the field right: its message goes at once.
+        QCOMPARE(sheet->passwordField()->errorText(), QString());
         for (Chip* chip : sheet->roleChips())
             if (chip->isSelected())
                 QTest::mouseClick(chip, Qt::LeftButton);

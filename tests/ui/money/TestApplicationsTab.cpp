@@ -1,6 +1,7 @@
 #include "support/WaitLimit.h"
 #include "support/session/CountedRepository.h"
 #include "support/session/NetworkQuiet.h"
+#include "support/ui/AnimationStepper.h"
 #include "support/ui/RoutedWorld.h"
 
 #include "session/providers/DataProviders.h"
@@ -8,6 +9,7 @@
 #include "session/reporting/ErrorReporter.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/frame/Overlay.h"
+#include "ui/frame/OverlayPanel.h"
 #include "ui/kit/BusyBar.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/TextArea.h"
@@ -16,9 +18,11 @@
 #include "ui/money/MoneyScreen.h"
 #include "ui/money/OfficerMoney.h"
 #include "ui/sheets/DecisionSheet.h"
+#include "ui/theme/MotionEffect.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -198,6 +202,49 @@ private slots:
             w.group->find(QStringLiteral("loanApplications"), QStringLiteral("code"), QStringLiteral("LA3"));
         QCOMPARE(row.value(QStringLiteral("status")).toString(), QStringLiteral("Rejected"));
         QCOMPARE(row.value(QStringLiteral("decisionNotes")).toString(), QStringLiteral("Savings too low"));
+    }
+
+    // Keys typed at once after Approve is pressed, while the sheet is still sliding in, go to its
+    // Notes: none is lost, and the note is stored with the decision.
+    void keysTypedAsTheSheetEntersReachItsNotes() {
+        RoutedWorld w(onBusyGroup());
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money?tab=applications"));
+        ApplicationsTab* tab = applicationsOf(w);
+        QVERIFY(tab);
+        const qint64 la1 =
+            w.id(QStringLiteral("loanApplications"), QStringLiteral("code"), QStringLiteral("LA1"));
+        ApplicationCard* card = tab->cardFor(la1);
+        QVERIFY(card && card->approveButton());
+        AnimationStepper clock;
+        QTest::mouseClick(card->approveButton(), Qt::LeftButton);
+        Overlay* overlay = w.h().topOverlay();
+        QVERIFY(overlay);
+        // The clock has not moved: the sheet has only begun its entrance.
+        const auto entering = [overlay] {
+            const auto* effect = qobject_cast<const MotionEffect*>(overlay->panel()->graphicsEffect());
+            return effect && effect->offsetY() > 0.5;
+        };
+        QVERIFY(entering());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Paid by M-Pesa"));
+        QVERIFY(entering());
+        auto* sheet = qobject_cast<DecisionSheet*>(overlay->content());
+        QVERIFY(sheet);
+        QCOMPARE(sheet->noteField()->text(), QStringLiteral("Paid by M-Pesa"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->noteEditor()));
+        clock.step(400);
+        QVERIFY(!overlay->panel()->graphicsEffect());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" today"));
+        QCOMPARE(sheet->noteField()->text(), QStringLiteral("Paid by M-Pesa today"));
+
+        QTest::mouseClick(sheet->decideButton(), Qt::LeftButton);
+        QVERIFY(w.toasted(0));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Application approved."));
+        const Row row =
+            w.group->find(QStringLiteral("loanApplications"), QStringLiteral("code"), QStringLiteral("LA1"));
+        QCOMPARE(row.value(QStringLiteral("status")).toString(), QStringLiteral("Approved"));
+        QCOMPARE(row.value(QStringLiteral("decisionNotes")).toString(),
+                 QStringLiteral("Paid by M-Pesa today"));
     }
 
     // Dismissing the note sheet or answering "Cancel" leaves the card as it was; a refusal clears busy.

@@ -167,8 +167,8 @@ private slots:
     }
 
     // Every amount field reads a text the same way: digits written with a slip are no amount and
-    // get the way to write one; a key the field cannot take is refused as it is typed, with the
-    // same message. Nothing is written, and no success is told.
+    // get the way to write one; a key no amount is written with is kept and told as it is typed,
+    // with the same message. Nothing is written, and no success is told.
     void everyAmountFieldRefusesASlip_data() {
         QTest::addColumn<QString>("kind");
         for (const char* kind : kAmountKinds)
@@ -198,20 +198,23 @@ private slots:
             QCOMPARE(w.h().overlays().size(), 1);
         }
 
-        // Typed, "2,5OO" (the letter O for zero) keeps "2,5" and says so at the first O, before
-        // any save; the save then refuses "2,5".
-        entry.type(QString());
-        sheet->save();
-        ScreenHarness::settle();
-        QVERIFY(entry.message().value_or(slip) != slip);
-        entry.editor->setFocus();
-        QTest::keyClicks(entry.editor, QStringLiteral("2,5O"));
-        QCOMPARE(entry.editor->text(), QStringLiteral("2,5"));
-        QCOMPARE(entry.message().value_or(QString()), slip);
-        QTest::keyClicks(entry.editor, QStringLiteral("O"));
-        sheet->save();
-        ScreenHarness::settle();
-        QCOMPARE(entry.message().value_or(QString()), slip);
+        // Typed, a slip of the keys stays as typed ("25OO", the letter O for zero, is never "25")
+        // and says so at its first wrong key, before any save; the save then refuses it whole.
+        for (const QString& slipped : {QStringLiteral("25OO"), QStringLiteral("-5"), QStringLiteral("1e5"),
+                                       QStringLiteral("1OOO"), QStringLiteral("2,5OO")}) {
+            entry.type(QString());
+            sheet->save();
+            ScreenHarness::settle();
+            QVERIFY(entry.message().value_or(slip) != slip);
+            entry.editor->setFocus();
+            QTest::keyClicks(entry.editor, slipped);
+            QCOMPARE(entry.editor->text(), slipped);
+            QCOMPARE(entry.message().value_or(QString()), slip);
+            sheet->save();
+            ScreenHarness::settle();
+            QCOMPARE(entry.editor->text(), slipped);
+            QCOMPARE(entry.message().value_or(QString()), slip);
+        }
         if (kind == QLatin1String("contribution") || kind == QLatin1String("payout fee"))
             w.h().screenshots(QStringLiteral("amount-slip-") +
                               QString(kind).replace(QLatin1Char(' '), QLatin1Char('-')));

@@ -1,7 +1,9 @@
+#include "support/ui/ViewTestSupport.h"
 #include "ui/kit/TextField.h"
-#include "ui/sheets/AmountFilter.h"
+#include "ui/sheets/AmountSlip.h"
 #include "ui/sheets/AmountText.h"
 #include "ui/sheets/DateRange.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -16,6 +18,8 @@ class TestAmountText final : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { test::prepareViews(); }
+
     // Commas stand only between groups of three digits of the whole part, and two decimals at
     // most: any other text with digits is no amount, never read as another one.
     void checksTheAmount_data() {
@@ -122,72 +126,115 @@ private slots:
         QCOMPARE(AmountText::plain(std::numeric_limits<double>::quiet_NaN()), QString());
     }
 
-    // A key the field cannot take is refused where it is typed: the field says how to write an
-    // amount (and screen readers are told), the rest of what was typed stays.
-    void aKeyTheFieldCannotTakeIsRefusedVisibly() {
+    // A key no amount is written with is kept where it is typed, and told at once: the field says
+    // how to write an amount (and screen readers are told). Dropping it would leave another
+    // amount than the one meant ("2,5OO" as "2,5").
+    void aKeyNoAmountIsWrittenWithIsKeptAndTold() {
         TextField field(QStringLiteral("Amount"));
-        AmountFilter* filter = AmountFilter::install(&field, AmountText::kDigits);
-        QSignalSpy refused(filter, &AmountFilter::refused);
+        AmountSlip::install(&field, AmountText::kDigits);
         field.show();
         QTest::keyClicks(field.editor(), QStringLiteral("2,500"));
-        QCOMPARE(refused.count(), 0);
         QCOMPARE(field.errorText(), QString());
         QTest::keyClicks(field.editor(), QStringLiteral("O"));
-        QCOMPARE(field.text(), QStringLiteral("2,500"));
-        QCOMPARE(refused.count(), 1);
+        QCOMPARE(field.text(), QStringLiteral("2,500O"));
         QCOMPARE(field.errorText(), QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50."));
         QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(field.editor());
         QVERIFY(editor);
         QCOMPARE(editor->text(QAccessible::Description), field.errorText());
         QTest::keyClicks(field.editor(), QStringLiteral(" -xe"));
-        QCOMPARE(field.text(), QStringLiteral("2,500"));
-        QCOMPARE(refused.count(), 5);
+        QCOMPARE(field.text(), QStringLiteral("2,500O -xe"));
+        QCOMPARE(field.errorText(), QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50."));
     }
 
-    // A paste with anything but digits, points and commas is refused whole, so that "2,5OO" never
-    // becomes "2,5"; a clean one goes in as it is.
-    void aPasteIsTakenWholeOrRefused_data() {
-        QTest::addColumn<QString>("pasted");
-        QTest::addColumn<QString>("kept");
-        QTest::newRow("letter O for zero") << QStringLiteral("2,5OO") << QStringLiteral("1");
-        QTest::newRow("currency") << QStringLiteral("KES 1,500.00") << QStringLiteral("1");
-        QTest::newRow("only letters") << QStringLiteral("abc") << QStringLiteral("1");
-        QTest::newRow("blanks and sign") << QStringLiteral(" -2 000 ") << QStringLiteral("1");
-        QTest::newRow("grouped") << QStringLiteral(",500.50") << QStringLiteral("1,500.50");
-    }
-    void aPasteIsTakenWholeOrRefused() {
-        QFETCH(QString, pasted);
-        QFETCH(QString, kept);
+    // The characters no amount is written with are drawn in the error colour, so that "25OO" does
+    // not read as "2500" in the amount's heavy face; put right, the text is drawn as any other.
+    void theWrongCharactersAreMarked() {
         TextField field(QStringLiteral("Amount"));
-        AmountFilter* filter = AmountFilter::install(&field, AmountText::kDigits);
-        QSignalSpy refused(filter, &AmountFilter::refused);
+        AmountSlip::install(&field, AmountText::kDigits);
+        field.resize(320, 80);
+        field.show();
+        const QColor error = AppTheme::active().textField.errorEdge;
+        const auto reddish = [&field, error] {
+            const QImage picture = field.editor()->grab().toImage();
+            int count = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    count += std::abs(c.red() - error.red()) + std::abs(c.green() - error.green()) +
+                                         std::abs(c.blue() - error.blue()) <
+                                     60
+                                 ? 1
+                                 : 0;
+                }
+            }
+            return count;
+        };
+        QTest::keyClicks(field.editor(), QStringLiteral("2500"));
+        QCoreApplication::processEvents();
+        QCOMPARE(reddish(), 0);
+        field.editor()->selectAll();
+        QTest::keyClicks(field.editor(), QStringLiteral("25OO"));
+        QCoreApplication::processEvents();
+        QVERIFY(reddish() > 20);
+        QCOMPARE(field.text(), QStringLiteral("25OO"));
+        field.editor()->selectAll();
+        QTest::keyClicks(field.editor(), QStringLiteral("2500"));
+        QCoreApplication::processEvents();
+        QCOMPARE(reddish(), 0);
+        QCOMPARE(field.text(), QStringLiteral("2500"));
+    }
+
+    // A paste goes in as it is; one with anything but digits, points and commas is told at once.
+    void aPasteIsKeptAsPasted_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("letter O for zero") << QStringLiteral("2,5OO") << true;
+        QTest::newRow("currency") << QStringLiteral("KES 1,500.00") << true;
+        QTest::newRow("only letters") << QStringLiteral("abc") << true;
+        QTest::newRow("blanks and sign") << QStringLiteral(" -2 000 ") << true;
+        QTest::newRow("grouped") << QStringLiteral(",500.50") << false;
+    }
+    void aPasteIsKeptAsPasted() {
+        QFETCH(QString, pasted);
+        QFETCH(bool, told);
+        TextField field(QStringLiteral("Amount"));
+        AmountSlip::install(&field, AmountText::kDigits);
         field.show();
         QTest::keyClicks(field.editor(), QStringLiteral("1"));
         QApplication::clipboard()->setText(pasted);
         field.editor()->paste();
-        QCOMPARE(field.text(), kept);
-        QCOMPARE(refused.count(), kept == QLatin1String("1") ? 1 : 0);
+        QCOMPARE(field.text(), QStringLiteral("1") + pasted);
+        QCOMPARE(field.hasError(), told);
     }
 
-    void theCursorStaysAmongWhatIsLeft() {
-        QLineEdit edit;
-        edit.setValidator(new AmountFilter(&edit));
-        edit.setText(QStringLiteral("1500"));
-        edit.setCursorPosition(2);
-        QTest::keyClicks(&edit, QStringLiteral("x7"));
-        QCOMPARE(edit.text(), QStringLiteral("15700"));
-        QCOMPARE(edit.cursorPosition(), 3);
+    // Blanks around a figure are no slip; anything else but its characters is.
+    void whatIsASlip_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("commas");
+        QTest::addColumn<bool>("slip");
+        QTest::newRow("digits") << QStringLiteral("2,500.50") << true << false;
+        QTest::newRow("blanks around") << QStringLiteral(" 2500 ") << true << false;
+        QTest::newRow("blank inside") << QStringLiteral("2 500") << true << true;
+        QTest::newRow("letter O") << QStringLiteral("25OO") << true << true;
+        QTest::newRow("minus") << QStringLiteral("-5") << true << true;
+        QTest::newRow("exponent") << QStringLiteral("1e5") << true << true;
+        QTest::newRow("comma without commas") << QStringLiteral("7,5") << false << true;
+        QTest::newRow("empty") << QString() << true << false;
+    }
+    void whatIsASlip() {
+        QFETCH(QString, text);
+        QFETCH(bool, commas);
+        QFETCH(bool, slip);
+        QCOMPARE(AmountSlip::holdsSlip(text, commas), slip);
     }
 
-    // Without commas (a rate), a comma is refused like a letter.
-    void aFieldWithoutCommasRefusesThem() {
+    // Without commas (a rate), a comma is told like a letter, and kept.
+    void aFieldWithoutCommasTellsOfThem() {
         TextField field(QStringLiteral("Rate"));
-        AmountFilter* filter = AmountFilter::install(&field, QStringLiteral("Enter a rate"), false);
-        QSignalSpy refused(filter, &AmountFilter::refused);
+        AmountSlip::install(&field, QStringLiteral("Enter a rate"), false);
         field.show();
         QTest::keyClicks(field.editor(), QStringLiteral("7,5"));
-        QCOMPARE(field.text(), QStringLiteral("75"));
-        QCOMPARE(refused.count(), 1);
+        QCOMPARE(field.text(), QStringLiteral("7,5"));
         QCOMPARE(field.errorText(), QStringLiteral("Enter a rate"));
     }
 

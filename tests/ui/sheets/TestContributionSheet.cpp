@@ -17,8 +17,10 @@
 #include "support/WaitLimit.h"
 #include "support/ui/AccessibleEventLog.h"
 #include "support/ui/Gate.h"
+#include "support/ui/RoutedWorld.h"
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoroSignal>
 #include <QLineEdit>
@@ -182,37 +184,128 @@ private slots:
         QCOMPARE(w.group.contents(), before);
     }
 
-    // A field's message stands while the user types or chooses; only the next press checks again.
-    void aMessageStandsUntilTheNextPress() {
+    // A message goes with the edit that puts its field right, from the eye and from a screen
+    // reader: "Choose the member" when a member is chosen, the slip's message when an amount is
+    // typed over it. A message the save set stays while the field is still wrong, whatever else
+    // the user does.
+    void aMessageGoesWithTheEditThatPutsItsFieldRight() {
         SheetWorld w;
         QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
         auto* sheet = w.open<ContributionSheet>(showRecordContributionSheet(w.page, w.container()));
         QVERIFY(sheet);
-        sheet->amountField()->setText(QStringLiteral("0"));
+        const QString digits = QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50.");
+        QLineEdit* amount = sheet->amountField()->field()->editor();
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("25OO"));
         QVERIFY(w.h().tap(QStringLiteral("Save savings")));
         QCOMPARE(sheet->memberField()->errorText(), QStringLiteral("Choose the member"));
-        QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount above zero"));
-
-        typeInto(sheet->amountField()->field()->editor(), QStringLiteral("800"));
+        QCOMPARE(sheet->amountField()->errorText(), digits);
         auto* member = sheet->memberField()->comboBox();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(member));
+        QCOMPARE(QAccessible::queryAccessibleInterface(member)->text(QAccessible::Description),
+                 QStringLiteral("Choose the member"));
+
+        // Neither the focus moving nor another field's edit touches a message.
+        QTest::keyClick(member, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(sheet->memberField()->errorText(), QStringLiteral("Choose the member"));
+        QCOMPARE(sheet->amountField()->errorText(), digits);
+
         member->setFocus();
         QTest::keyClick(member, Qt::Key_Down);
         QVERIFY(sheet->memberId().has_value());
-        QCOMPARE(sheet->memberField()->errorText(), QStringLiteral("Choose the member"));
-        QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount above zero"));
-
-        // The next press checks again: the member's message goes, the amount's is the new check's.
-        sheet->amountField()->setText(QStringLiteral("0"));
-        QVERIFY(w.h().tap(QStringLiteral("Save savings")));
         QCOMPARE(sheet->memberField()->errorText(), QString());
-        QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount above zero"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(member)->text(QAccessible::Description), QString());
+        QCOMPARE(sheet->amountField()->errorText(), digits);
 
-        // Mended, the next press saves (and the sheet closes).
-        sheet->amountField()->setText(QStringLiteral("800"));
+        // Typed over with "8000", the message goes with the first key, which makes it an amount.
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClick(amount, Qt::Key_8);
+        QCOMPARE(sheet->amountField()->errorText(), QString());
+        QCOMPARE(QAccessible::queryAccessibleInterface(amount)->text(QAccessible::Description), QString());
+        QTest::keyClicks(amount, QStringLiteral("000"));
+        QCOMPARE(sheet->amountField()->text(), QStringLiteral("8000"));
+        QCOMPARE(sheet->amountField()->errorText(), QString());
+
+        // A message set by a save stays until its field changes, and while it is still wrong.
+        amount->selectAll();
+        QTest::keyClick(amount, Qt::Key_0);
+        QVERIFY(w.h().tap(QStringLiteral("Save savings")));
+        QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount above zero"));
+        QTest::keyClicks(sheet->notesField()->editor(), QStringLiteral("cash"));
+        QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount above zero"));
+        amount->setFocus();
+        QTest::keyClicks(amount, QStringLiteral("0"));
+        QCOMPARE(sheet->amountField()->text(), QStringLiteral("00"));
+        QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount above zero"));
+        QTest::keyClicks(amount, QStringLiteral("8"));
+        QCOMPARE(sheet->amountField()->errorText(), QString());
+
+        // Put right, the next press saves (and the sheet closes).
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Save savings")));
         QVERIFY(w.toasted(toasts));
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("Savings recorded."));
+    }
+
+    // A slip of the keys is never saved as another amount. The member's record sheet keeps what
+    // was typed or pasted ("25OO", the letter O for zero), its save reads the whole text and
+    // refuses it: the message under the field, told to a screen reader, and the member's pending
+    // month still pending.
+    void aSlipOfTheKeysIsNeverSaved_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("pasted");
+        for (const char* slip : {"25OO", "-5", "1e5", "1OOO", "2,5OO"}) {
+            const QString text = QString::fromLatin1(slip);
+            QTest::newRow(slip) << text << false;
+            QTest::newRow(qPrintable(text + QStringLiteral(" pasted"))) << text << true;
+        }
+    }
+    void aSlipOfTheKeysIsNeverSaved() {
+        QFETCH(QString, typed);
+        QFETCH(bool, pasted);
+        SheetWorld w(SheetWorldOptions::with(
+            [](GroupFixture& g) { g.contribution(QStringLiteral("M001"), 3, 1000); }));
+        QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
+        auto* sheet = w.open<ContributionSheet>(
+            showRecordContributionSheet(w.page, w.container(), w.memberId(QStringLiteral("M001"))));
+        QVERIFY(sheet);
+        const QString digits = QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50.");
+        QLineEdit* editor = sheet->amountField()->field()->editor();
+        editor->setFocus(Qt::TabFocusReason);
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        editor->selectAll();
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(typed);
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(editor, typed);
+        }
+        QCOMPARE(editor->text(), typed);
+        // Told as it is typed, before any save.
+        QCOMPARE(sheet->amountField()->errorText(), digits);
+        const QVariantMap before = w.group.contents();
+
+        AccessibleEventLog log;
+        QTest::keyClick(editor, Qt::Key_Return);
+        VORIMO_TRY_VERIFY(
+            log.has(QAccessible::ObjectShow, QAccessible::Notification, QStringLiteral("Amount: ") + digits));
+        QCOMPARE(editor->text(), typed);
+        QCOMPARE(sheet->amountField()->errorText(), digits);
+        QCOMPARE(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Description), digits);
+        QVERIFY(w.h().tap(QStringLiteral("Save savings")));
+        ScreenHarness::settle(5);
+        QCOMPARE(editor->text(), typed);
+        QCOMPARE(sheet->amountField()->errorText(), digits);
+        QVERIFY(!sheet->isBusy());
+        QCOMPARE(w.h().overlays().size(), 1);
+        QVERIFY(w.h().toastLog().isEmpty());
+        QCOMPARE(w.group.contents(), before);
+        QCOMPARE(
+            contributionOf(w.group, QStringLiteral("M001"), 3).value(QStringLiteral("amount")).toDouble(),
+            1000.0);
     }
 
     void theAmountStartsAtTheRules_data() {
@@ -397,6 +490,60 @@ private slots:
         // An empty note is no note: stored as null, not as an empty text.
         QVERIFY2(row.value(QStringLiteral("notes")).isNull(),
                  qPrintable(row.value(QStringLiteral("notes")).toString()));
+    }
+
+    // The same from a member's record: Record savings there, a slip typed, Save; nothing stored.
+    void aSlipTypedOnAMembersRecordIsNeverSaved() {
+        RoutedWorld w(onBasicGroup([](GroupFixture& g) { g.contribution(QStringLiteral("M001"), 3, 1000); }));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/members"));
+        w.push(QStringLiteral("/member/") +
+               QString::number(
+                   w.id(QStringLiteral("members"), QStringLiteral("memberNumber"), QStringLiteral("M001"))));
+        QVERIFY(w.h().tap(QStringLiteral("Record savings")));
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
+        ScreenHarness::settle(5);
+        auto* sheet = qobject_cast<ContributionSheet*>(w.h().topOverlay()->content());
+        QVERIFY(sheet);
+        QVERIFY(sheet->memberId().has_value());
+        QLineEdit* editor = sheet->amountField()->field()->editor();
+        editor->setFocus(Qt::TabFocusReason);
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        QTest::keyClicks(editor, QStringLiteral("25OO"));
+        const QVariantMap before = w.group->contents();
+        QVERIFY(w.h().tap(QStringLiteral("Save savings")));
+        ScreenHarness::settle(5);
+        QCOMPARE(editor->text(), QStringLiteral("25OO"));
+        QCOMPARE(sheet->amountField()->errorText(),
+                 QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50."));
+        QCOMPARE(w.h().overlays().size(), 1);
+        QVERIFY(w.h().toastLog().isEmpty());
+        QCOMPARE(w.group->contents(), before);
+    }
+
+    // Typed at once, before anything else is pressed, an amount goes into the amount field in
+    // place of the one it was pre-filled with, and Enter saves it.
+    void anAmountTypedAtOnceReplacesThePrefilledOne() {
+        SheetWorld w(SheetWorldOptions::with(
+            [](GroupFixture& g) { g.contribution(QStringLiteral("M001"), 3, 1000); }));
+        QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
+        auto* sheet = w.open<ContributionSheet>(
+            showRecordContributionSheet(w.page, w.container(), w.memberId(QStringLiteral("M001"))));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->amountField()->text(), QStringLiteral("1000"));
+        QWidget* landed = QApplication::focusWidget();
+        QVERIFY(landed);
+        QVERIFY(landed != sheet->amountField()->field()->editor());
+        QTest::keyClicks(landed, QStringLiteral("2,500"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->amountField()->field()->editor()));
+        QCOMPARE(sheet->amountField()->text(), QStringLiteral("2,500"));
+        const qsizetype toasts = w.h().toastLog().size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Savings recorded."));
+        QCOMPARE(
+            contributionOf(w.group, QStringLiteral("M001"), 3).value(QStringLiteral("amount")).toDouble(),
+            2500.0);
     }
 
     void namesEveryField() {

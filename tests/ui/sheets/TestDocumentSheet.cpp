@@ -325,8 +325,8 @@ private slots:
         QCOMPARE(sheet->categoryField()->errorText(), QStringLiteral("Choose a category"));
         QVERIFY(d.w.h().toastLog().isEmpty());
         chooseDocumentCategory(sheet, 1);
-        // The message stands until the next press checks again.
-        QCOMPARE(sheet->categoryField()->errorText(), QStringLiteral("Choose a category"));
+        // The choice puts the field right: its message goes at once.
+        QCOMPARE(sheet->categoryField()->errorText(), QString());
         const qsizetype toasts = d.w.h().toastLog().size();
         QVERIFY(d.w.h().tap(QStringLiteral("Upload")));
         QCOMPARE(sheet->categoryField()->errorText(), QString());

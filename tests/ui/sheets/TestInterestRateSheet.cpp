@@ -62,6 +62,15 @@ private slots:
         QTest::newRow("100") << "100" << false << "3:1.0:penalty:active";
         QTest::newRow("0.5") << "0.5" << true << "3:0.005:reducing:active";
         QTest::newRow("17.5") << "17.5" << false << "3:0.175:penalty:active";
+        // A rate is no money: as many decimals as typed.
+        QTest::newRow("7.125") << "7.125" << true << "3:0.07125:reducing:active";
+        QTest::newRow("0.125") << "0.125" << true << "3:0.00125:reducing:active";
+        // A slip of the keys stays as typed and is refused whole, never read as another rate.
+        QTest::newRow("7,5") << "7,5" << true << QString();
+        QTest::newRow("1O") << "1O" << true << QString();
+        QTest::newRow("-5") << "-5" << true << QString();
+        QTest::newRow("1e1") << "1e1" << true << QString();
+        QTest::newRow("7.1.2") << "7.1.2" << true << QString();
         QTest::newRow("0") << "0" << true << QString();
         QTest::newRow("100.5") << "100.5" << true << QString();
         QTest::newRow("empty") << "" << true << QString();
@@ -81,6 +90,7 @@ private slots:
         QCOMPARE(sheet->rateField()->text(), QString());
         VORIMO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->rateField()->editor()));
         QTest::keyClicks(QApplication::focusWidget(), typed);
+        QCOMPARE(sheet->rateField()->text(), typed);
         if (!reducing)
             QVERIFY(w.h().tap(QStringLiteral("Initial / penalty")));
         QCOMPARE(sheet->isReducing(), reducing);
@@ -90,6 +100,7 @@ private slots:
         if (stored.isEmpty()) {
             ScreenHarness::settle(5);
             QCOMPARE(sheet->rateField()->errorText(), QStringLiteral("Enter a rate between 0 and 100"));
+            QCOMPARE(sheet->rateField()->text(), typed);
             QCOMPARE(w.h().toastLog().size(), toasts);
             QVERIFY(!sheet->isBusy());
             QCOMPARE(storedRates(w), before);
@@ -159,13 +170,20 @@ private slots:
         QCOMPARE(InterestRateSheet::percentOf(rate), shown);
     }
 
-    void theFilterAdmitsDigitsAndPointsOnly() {
+    // A key no rate is written with is kept and told at once; the edit that puts the rate right
+    // takes the message away.
+    void aSlipIsKeptAndToldAtOnce() {
         SheetWorld w;
         QVERIFY(w.signInLoaded(QStringLiteral("admin")));
         auto* sheet = w.open<InterestRateSheet>(showInterestRateSheet(w.page, w.container()));
         QVERIFY(sheet);
-        typeIntoRateSheet(sheet->rateField()->editor(), QStringLiteral("1,2a.5%"));
-        QCOMPARE(sheet->rateField()->text(), QStringLiteral("12.5"));
+        QLineEdit* editor = sheet->rateField()->editor();
+        typeIntoRateSheet(editor, QStringLiteral("1,2a.5%"));
+        QCOMPARE(sheet->rateField()->text(), QStringLiteral("1,2a.5%"));
+        QCOMPARE(sheet->rateField()->errorText(), QStringLiteral("Enter a rate between 0 and 100"));
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("12.5"));
+        QCOMPARE(sheet->rateField()->errorText(), QString());
     }
 
     void aRefusalKeepsTheSheet() {

@@ -335,6 +335,10 @@ private slots:
         QVERIFY(w.h().find(QStringLiteral("Add a note for the record (optional).")));
         QVERIFY(w.h().find(QStringLiteral("Notes")));
         QVERIFY(QApplication::focusWidget() != sheet->noteEditor());
+        // What is typed from the title, where the sheet opens, goes to the Notes.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ok"));
+        QCOMPARE(sheet->noteField()->text(), QStringLiteral("ok"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->noteEditor()));
         sheet->noteField()->setText(QStringLiteral("   "));
         QVERIFY(w.h().tap(QStringLiteral("Approve")));
         VORIMO_TRY_VERIFY(result->has_value());
@@ -358,8 +362,8 @@ private slots:
         QVERIFY(!result->has_value());
         w.h().screenshots(QStringLiteral("sheet-decision-reject"));
         sheet->noteField()->setText(QStringLiteral("  Savings too low for this amount  "));
-        // Typing leaves the message; the next press checks again.
-        QCOMPARE(sheet->noteField()->errorText(), QStringLiteral("A reason is required"));
+        // The edit that gives a reason takes the message away.
+        QCOMPARE(sheet->noteField()->errorText(), QString());
         QTest::keyClick(sheet->noteEditor(), Qt::Key_Return, Qt::ControlModifier);
         VORIMO_TRY_VERIFY(result->has_value());
         QCOMPARE(**result, std::optional<QString>(QStringLiteral("Savings too low for this amount")));

@@ -1,5 +1,6 @@
 #include "SheetWorld.h"
 #include "support/WaitLimit.h"
+#include "support/ui/AccessibleEventLog.h"
 
 #include "session/providers/RepositoryProvider.h"
 #include "ui/kit/ActionChip.h"
@@ -11,6 +12,9 @@
 #include "ui/sheets/SaveButton.h"
 #include "ui/sheets/SheetFrame.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -98,6 +102,60 @@ private slots:
             w.group.find(QStringLiteral("repayments"), QStringLiteral("loanCode"), QStringLiteral("L1"));
         QCOMPARE(repaid.value(QStringLiteral("amount")).toDouble(), 5400.0);
         QCOMPARE(repaid.value(QStringLiteral("paidOn")).toString(), QStringLiteral("2026-03-10"));
+    }
+
+    // A slip of the keys typed or pasted over the pre-filled amount stays as it was typed, and
+    // the save refuses it with the field's message, on screen and to a screen reader; nothing is
+    // stored.
+    void aSlipOfTheKeysIsNeverSaved_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("pasted");
+        for (const char* slip : {"25OO", "-5", "1e5", "1OOO"}) {
+            const QString text = QString::fromLatin1(slip);
+            QTest::newRow(slip) << text << false;
+            QTest::newRow(qPrintable(text + QStringLiteral(" pasted"))) << text << true;
+        }
+    }
+    void aSlipOfTheKeysIsNeverSaved() {
+        QFETCH(QString, typed);
+        QFETCH(bool, pasted);
+        SheetWorld w(SheetWorldOptions::with(
+            [](GroupFixture& g) { g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 400); }));
+        QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
+        const qint64 id = w.group.find(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"))
+                              .value(QStringLiteral("id"))
+                              .toLongLong();
+        const auto detail = await(w.container().read(repositoryProvider)->loan(id));
+        QVERIFY(detail.ok());
+        auto* sheet = w.open<RepaySheet>(showRepaySheet(w.page, w.container(), detail.value->loan));
+        QVERIFY(sheet);
+        const QString digits = QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50.");
+        QLineEdit* editor = sheet->amountField()->field()->editor();
+        editor->setFocus(Qt::TabFocusReason);
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        editor->selectAll();
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(typed);
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(editor, typed);
+        }
+        QCOMPARE(editor->text(), typed);
+        const QVariantMap before = w.group.contents();
+
+        AccessibleEventLog log;
+        QTest::keyClick(editor, Qt::Key_Return);
+        VORIMO_TRY_VERIFY(
+            log.has(QAccessible::ObjectShow, QAccessible::Notification, QStringLiteral("Amount: ") + digits));
+        QVERIFY(w.h().tap(QStringLiteral("Save repayment")));
+        ScreenHarness::settle(5);
+        QCOMPARE(editor->text(), typed);
+        QCOMPARE(sheet->amountField()->errorText(), digits);
+        QCOMPARE(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Description), digits);
+        QVERIFY(!sheet->isBusy());
+        QCOMPARE(w.h().overlays().size(), 1);
+        QVERIFY(w.h().toastLog().isEmpty());
+        QCOMPARE(w.group.contents(), before);
     }
 
     void startsAtTheMinimumAndOffersBothChips_data() {

@@ -91,6 +91,13 @@ private slots:
         QTest::newRow("reminder days 1,000") << "reminderDaysBeforeDue" << 3.0 << "3"
                                              << "1,000"
                                              << "1000";
+        // Figures that are not money keep every decimal typed.
+        QTest::newRow("multiplier 1.125") << "loanToSavingsMultiplier" << 2.0 << "2"
+                                          << "1.125"
+                                          << "1.125";
+        QTest::newRow("rate 17.125 typed") << "minimumRepaymentRate" << 0.2 << "20"
+                                           << "17.125"
+                                           << "0.17125";
     }
     void conversions() {
         QFETCH(QString, key);
@@ -211,36 +218,64 @@ private slots:
         QVERIFY(!sheet->isBusy());
         QCOMPARE(w.h().overlays().size(), 1);
         QCOMPARE(w.group.contents(), before);
-        // Mended, the message stands until the next press checks again (here one that another
-        // field stops, so the sheet stays to be read).
+        // Mended, the message goes with the key that puts the field right; the next press (here
+        // one that another field stops, so the sheet stays to be read) leaves it right.
         sheet->field(key)->setText(QString());
-        typeIntoRulesSheet(sheet->field(key)->editor(), QStringLiteral("4"));
         QCOMPARE(sheet->field(key)->errorText(), message);
-        // The other is a count of days, whatever the text.
+        typeIntoRulesSheet(sheet->field(key)->editor(), QStringLiteral("4"));
+        QCOMPARE(sheet->field(key)->errorText(), QString());
+        // The other is a count of days, which takes any decimals ("12.345" is 12) but no slip.
         const QString other =
             key == QLatin1String("contributionDueDay") ? kKeys.last() : QStringLiteral("contributionDueDay");
-        sheet->field(other)->setText(text);
+        sheet->field(other)->setText(text == QLatin1String("12.345") ? QStringLiteral("1.2.3") : text);
         QVERIFY(w.h().tap(QStringLiteral("Save rules")));
         QCOMPARE(sheet->field(key)->errorText(), QString());
         QCOMPARE(sheet->field(other)->errorText(), QStringLiteral("Enter a number"));
     }
 
-    void theFilterAdmitsDigitsPointsAndCommas() {
+    // A key no figure is written with is kept as typed and told at once, in the field's own kind
+    // of message; the save refuses the whole text and stores nothing.
+    void aSlipIsKeptAndRefused_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString digits = QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50.");
+        const QString number = QStringLiteral("Enter a number");
+        QTest::newRow("contribution 25OO") << "monthlyContribution"
+                                           << "25OO" << digits;
+        QTest::newRow("contribution -2,5a00.5e") << "monthlyContribution"
+                                                 << "-2,5a00.5e" << digits;
+        QTest::newRow("fine -5") << "absentFine"
+                                 << "-5" << digits;
+        QTest::newRow("due day 1x") << "contributionDueDay"
+                                    << "1x" << number;
+        QTest::newRow("multiplier 1e5") << "loanToSavingsMultiplier"
+                                        << "1e5" << number;
+        QTest::newRow("rate 1O") << "minimumRepaymentRate"
+                                 << "1O" << number;
+    }
+    void aSlipIsKeptAndRefused() {
+        QFETCH(QString, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
         SheetWorld w;
         QVERIFY(w.signInLoaded(QStringLiteral("admin")));
         auto* sheet = w.open<RulesSheet>(showRulesSheet(w.page, w.container(), rulesOf(w)));
         QVERIFY(sheet);
-        typeIntoRulesSheet(sheet->field(QStringLiteral("monthlyContribution"))->editor(),
-                           QStringLiteral("-2,5a00.5e"));
-        QCOMPARE(sheet->field(QStringLiteral("monthlyContribution"))->text(), QStringLiteral("2,500.5"));
-        // Each refused key said so, in the field's own kind of message.
-        QCOMPARE(sheet->field(QStringLiteral("monthlyContribution"))->errorText(),
-                 QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50."));
-        typeIntoRulesSheet(sheet->field(QStringLiteral("contributionDueDay"))->editor(),
-                           QStringLiteral("1x"));
-        QCOMPARE(sheet->field(QStringLiteral("contributionDueDay"))->text(), QStringLiteral("1"));
-        QCOMPARE(sheet->field(QStringLiteral("contributionDueDay"))->errorText(),
-                 QStringLiteral("Enter a number"));
+        QLineEdit* editor = sheet->field(key)->editor();
+        editor->setFocus();
+        typeIntoRulesSheet(editor, typed);
+        QCOMPARE(sheet->field(key)->text(), typed);
+        QCOMPARE(sheet->field(key)->errorText(), message);
+        const QVariantMap before = w.group.contents();
+        QTest::keyClick(editor, Qt::Key_Return);
+        ScreenHarness::settle(5);
+        QCOMPARE(sheet->field(key)->text(), typed);
+        QCOMPARE(sheet->field(key)->errorText(), message);
+        QVERIFY(!sheet->isBusy());
+        QCOMPARE(w.h().overlays().size(), 1);
+        QVERIFY(w.h().toastLog().isEmpty());
+        QCOMPARE(w.group.contents(), before);
     }
 
     void aRefusalKeepsTheSheet() {

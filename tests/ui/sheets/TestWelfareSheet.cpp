@@ -104,9 +104,13 @@ private slots:
         QCOMPARE(sheet->descriptionField()->errorText(), QStringLiteral("Describe the claim"));
         QVERIFY(!sheet->isBusy());
         VORIMO_TRY_COMPARE(sheet->typeChips().size(), 2);
-        // Choosing leaves the message standing; the next press checks again.
+        // Choosing a kind takes its message away at once; the others stand while their fields are
+        // wrong, and go with the key that puts each right.
         QVERIFY(w.h().tap(QStringLiteral("Medical")));
-        QVERIFY(sheet->typeError()->isVisible());
+        QVERIFY(!sheet->typeError()->isVisible());
+        QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount above zero"));
+        QTest::keyClicks(sheet->descriptionField()->textEdit(), QStringLiteral("c"));
+        QCOMPARE(sheet->descriptionField()->errorText(), QString());
         sheet->save();
         QVERIFY(!sheet->typeError()->isVisible());
         QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount above zero"));

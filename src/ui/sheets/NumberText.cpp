@@ -1,0 +1,31 @@
+#include "ui/sheets/NumberText.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace vorimo {
+namespace {
+
+// A whole part, a point and decimals; either part may be left out (".5", "5."), not both.
+const QRegularExpression& numberGrammar() {
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?:[0-9]+|[0-9]{1,3}(?:,[0-9]{3})+)(?:\\.[0-9]*)?$|^\\.[0-9]+$"));
+    return pattern;
+}
+
+} // namespace
+
+std::optional<double> NumberText::number(const QString& text) {
+    QString digits = text.trimmed();
+    if (!numberGrammar().match(digits).hasMatch())
+        return std::nullopt;
+    digits.remove(QLatin1Char(','));
+    bool ok = false;
+    const double value = digits.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace vorimo
