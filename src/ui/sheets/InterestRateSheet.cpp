@@ -1,7 +1,6 @@
 #include "ui/sheets/InterestRateSheet.h"
 
 #include "data/repository/ChamaRepository.h"
-#include "data/util/Money.h"
 #include "session/providers/RepositoryProvider.h"
 #include "ui/kit/SegmentedButton.h"
 #include "ui/kit/TextField.h"
@@ -21,7 +20,7 @@
 namespace vorimo {
 
 QString InterestRateSheet::percentOf(double rate) {
-    return AmountText::plain(money::roundToUnits(rate * 10000) / 100);
+    return NumberText::plain(rate * 100);
 }
 
 std::optional<double> InterestRateSheet::rateOf(const QString& text) {

@@ -1,5 +1,7 @@
 #include "ui/sheets/NumberText.h"
 
+#include "ui/sheets/AmountText.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -26,6 +28,21 @@ std::optional<double> NumberText::number(const QString& text) {
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+QString NumberText::plain(double value) {
+    if (!std::isfinite(value))
+        return {};
+    constexpr double kScale = 1e6;
+    const double kept = std::round(value * kScale) / kScale;
+    // Half away from zero, as the amounts round.
+    const double cents = std::round(kept * 100) / 100;
+    if (std::abs(kept - cents) < 0.5 / kScale)
+        return AmountText::plain(cents);
+    QString text = QString::number(kept, 'f', 6);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
 }
 
 } // namespace vorimo

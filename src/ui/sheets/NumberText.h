@@ -17,6 +17,10 @@ public:
     // The number of the text, commas dropped; none for any other text and for a number too long
     // to be finite.
     static std::optional<double> number(const QString& text);
+    // The number as a field shows it again: no decimals when whole, two when two or fewer are
+    // needed (7.50), and as many as it holds beyond that (7.125), so a figure reopened and saved
+    // unchanged is saved as it was. Noise past the sixth decimal (7.000000000000001) is dropped.
+    static QString plain(double value);
 };
 
 } // namespace vorimo

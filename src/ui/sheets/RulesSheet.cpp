@@ -45,7 +45,9 @@ const QList<RulesSheet::Key>& RulesSheet::keys() {
 }
 
 QString RulesSheet::textOf(Kind kind, double value) {
-    return AmountText::plainRounded(kind == Kind::Percent ? value * 100 : value);
+    if (kind == Kind::Money)
+        return AmountText::plainRounded(value);
+    return NumberText::plain(kind == Kind::Percent ? value * 100 : value);
 }
 
 std::optional<Json> RulesSheet::valueOf(Kind kind, const QString& text) {

@@ -163,6 +163,9 @@ private slots:
         QTest::newRow("0.1234") << 0.1234 << "12.34";
         QTest::newRow("0.29") << 0.29 << "29";
         QTest::newRow("1") << 1.0 << "100";
+        // A rate typed with more decimals comes back with them, so saving it unchanged keeps it.
+        QTest::newRow("0.07125") << 0.07125 << "7.125";
+        QTest::newRow("0.0012345") << 0.0012345 << "0.12345";
     }
     void shownPercentages() {
         QFETCH(double, rate);

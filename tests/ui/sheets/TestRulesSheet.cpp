@@ -70,6 +70,12 @@ private slots:
         QTest::newRow("rate 0.29") << "minimumRepaymentRate" << 0.29 << "29"
                                    << ""
                                    << "0.29";
+        QTest::newRow("rate 0.07125 kept") << "minimumRepaymentRate" << 0.07125 << "7.125"
+                                           << ""
+                                           << "0.07125";
+        QTest::newRow("multiplier 1.125 kept") << "loanToSavingsMultiplier" << 1.125 << "1.125"
+                                               << ""
+                                               << "1.125";
         QTest::newRow("rate 17.5 typed") << "minimumRepaymentRate" << 0.2 << "20"
                                          << "17.5"
                                          << "0.175";
