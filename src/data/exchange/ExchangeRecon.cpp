@@ -2,7 +2,6 @@
 #include "data/exchange/Exchange.h"
 
 #include "data/exchange/UploadDoubt.h"
-
 #include "data/util/KeyIndex.h"
 
 #include <cstdint>

@@ -2,7 +2,6 @@
 #include "data/exchange/Exchange.h"
 
 #include "data/exchange/UploadDoubt.h"
-
 #include "data/util/JsonParse.h"
 #include "data/util/JsonRead.h"
 #include "data/util/JsonText.h"
