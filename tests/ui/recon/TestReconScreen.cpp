@@ -268,6 +268,7 @@ private slots:
         QVERIFY(world.idle());
         QCOMPARE(world.lastToast(), SyncService::kUploadUnsettled);
         QVERIFY(world.lastToastIsError());
+        QVERIFY(screenshotsWritten(world.h().screenshots("recon-upload-unsettled")));
 
         const qsizetype toasts = world.h().toastLog().size();
         reconScreenClick(world.screen->serverCard()->checkButton());
