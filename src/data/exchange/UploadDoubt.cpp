@@ -93,12 +93,62 @@ std::vector<Stored> storedOf(ChamaStore& store, const EntityDef& e) {
     return out;
 }
 
+// The reference by which a kind's records are grouped before they are compared (two records
+// that name different members are never one record), or none.
+const char* groupingColumn(const EntityDef& e) {
+    if (e.table != QLatin1String("members") && e.hasColumn(QStringLiteral("memberNumber")))
+        return "memberNumber";
+    if (e.hasColumn(QStringLiteral("loanCode")))
+        return "loanCode";
+    return nullptr;
+}
+
+// A record's group: its reference upper-cased, read through the keys mapped so far; none when the
+// record names none (a device record then meets every record).
+std::optional<QString> groupOf(const char* column, const Json& rec, const UploadDoubt::Matches& mapped) {
+    if (!column)
+        return QString();
+    const Json value = rec.value(column, Json());
+    if (value.is_null())
+        return std::nullopt;
+    const QString text = JsonRead::textForm(value).trimmed().toUpper();
+    return mapped.value(QString::fromLatin1(referredTable(column))).value(text, text);
+}
+
+// Places in a list of records, by group; records without a reference under the empty text.
+class Groups {
+public:
+    Groups(const char* column, const UploadDoubt::Matches& mapped)
+        : m_column(column)
+        , m_mapped(mapped) {}
+    void add(const Json& rec, std::size_t place) {
+        m_places[groupOf(m_column, rec, m_mapped).value_or(QString())].push_back(place);
+        m_all.push_back(place);
+    }
+    // The places a device record may match, in order.
+    const std::vector<std::size_t>& placesFor(const Json& mine) const {
+        static const std::vector<std::size_t> none;
+        const std::optional<QString> group = groupOf(m_column, mine, m_mapped);
+        if (!group)
+            return m_all;
+        const auto it = m_places.constFind(*group);
+        return it == m_places.constEnd() ? none : *it;
+    }
+
+private:
+    const char* m_column;
+    const UploadDoubt::Matches& m_mapped;
+    QHash<QString, std::vector<std::size_t>> m_places;
+    std::vector<std::size_t> m_all;
+};
+
 Settled settleKind(const EntityDef& e, const std::vector<Stored>& here, const QList<Json>& there,
                    const QSet<QString>& doubt, bool mergeTwins, UploadDoubt::Matches& mapped) {
     Settled out;
     QSet<QString> hereKeys;
     for (const Stored& s : here)
         hereKeys.insert(s.key);
+    const char* grouping = groupingColumn(e);
     // The other side's records the device lacks, each one the copy of at most one record.
     struct Candidate {
         const Json* record;
@@ -106,14 +156,17 @@ Settled settleKind(const EntityDef& e, const std::vector<Stored>& here, const QL
         bool used = false;
     };
     std::vector<Candidate> candidates;
+    Groups candidateGroups(grouping, mapped);
     QSet<QString> thereKeys;
     for (const Json& rec : there) {
         const std::optional<QString> key = Exchange::keyOf(e, rec);
         if (!key)
             continue;
         thereKeys.insert(*key);
-        if (!hereKeys.contains(*key))
+        if (!hereKeys.contains(*key)) {
+            candidateGroups.add(rec, candidates.size());
             candidates.push_back({&rec, keyTextOf(e, rec)});
+        }
     }
     QHash<QString, QString>& kindMap = mapped[e.table];
     QSet<QString> settled;
@@ -121,7 +174,8 @@ Settled settleKind(const EntityDef& e, const std::vector<Stored>& here, const QL
         for (const Stored& mine : here) {
             if (!doubt.contains(mine.key))
                 continue;
-            for (Candidate& c : candidates) {
+            for (const std::size_t place : candidateGroups.placesFor(mine.record)) {
+                Candidate& c = candidates[place];
                 if (c.used || !agrees(e, mine.record, *c.record, mapped))
                     continue;
                 c.used = true;
@@ -135,19 +189,21 @@ Settled settleKind(const EntityDef& e, const std::vector<Stored>& here, const QL
         return out;
     // A copy stored beside its own device-made record came down after that record was made: it
     // stands later in the store.
+    Groups twinGroups(grouping, mapped);
+    for (std::size_t j = 0; j < here.size(); ++j)
+        if (!Exchange::isAppKey(here[j].key) && thereKeys.contains(here[j].key))
+            twinGroups.add(here[j].record, j);
     std::vector<bool> twinned(here.size(), false);
     for (std::size_t i = 0; i < here.size(); ++i) {
         const Stored& mine = here[i];
         if (!Exchange::isAppKey(mine.key) || settled.contains(mine.key))
             continue;
-        for (std::size_t j = i + 1; j < here.size(); ++j) {
-            const Stored& twin = here[j];
-            if (twinned[j] || Exchange::isAppKey(twin.key) || !thereKeys.contains(twin.key) ||
-                !agrees(e, mine.record, twin.record, mapped))
+        for (const std::size_t j : twinGroups.placesFor(mine.record)) {
+            if (j < i || twinned[j] || !agrees(e, mine.record, here[j].record, mapped))
                 continue;
             twinned[j] = true;
-            out.twins.append({mine.keyText, twin.keyText});
-            kindMap.insert(mine.key, twin.key);
+            out.twins.append({mine.keyText, here[j].keyText});
+            kindMap.insert(mine.key, here[j].key);
             break;
         }
     }
