@@ -28,6 +28,8 @@ struct TransportError {
     };
     Kind kind = Kind::Unknown;
     bool hasResponse = false;
+    // Some of the request went out, so the server may have acted on it.
+    bool requestSent = false;
     std::optional<int> status;
     Json body;                                        // null when there is none
     QList<std::pair<QByteArray, QByteArray>> headers; // in the order received; empty without a response

@@ -107,8 +107,10 @@ public:
 
     // --- whole documents against a store
     // Adds the records the store lacks and moves stored ones forward where the document ranks
-    // them higher; never deletes, never moves back. All or nothing: runs in one store transaction,
-    // and any failure leaves the store as it was. A format failure is thrown before anything is read.
+    // them higher; never deletes, never moves back. A record of a lost upload that the document
+    // holds under another key takes that key first (UploadDoubt), so it is not stored twice. All
+    // or nothing: runs in one store transaction, and any failure leaves the store as it was. A
+    // format failure is thrown before anything is read.
     static ApplyResult apply(ChamaStore& store, const Json& document, const Clock& clock = *Clock::system());
     // The upload payload: the stored records the server's export lacks or ranks lower, with "count".
     static Json outgoing(ChamaStore& store, const Json& serverDocument,
@@ -122,7 +124,8 @@ public:
     // ExchangeFormatError with kNotJsonMessage for text that is not UTF-8 JSON or nests deeper than
     // any exchange file (JsonParse), and with kNotObjectMessage for JSON that is not an object.
     static Json fromText(const QByteArray& bytes);
-    // Compares the store with a document, record kind by record kind. Changes nothing.
+    // Compares the store with a document, record kind by record kind; a record of a lost upload is
+    // compared with the document's copy of it (UploadDoubt). Changes nothing.
     static ReconReport recon(ChamaStore& store, const Json& document, const Clock& clock = *Clock::system());
 };
 

@@ -1,6 +1,7 @@
 // Exchange: the record-by-record comparison of a store with another copy of the group.
 #include "data/exchange/Exchange.h"
 
+#include "data/exchange/UploadDoubt.h"
 #include "data/util/KeyIndex.h"
 
 #include <cstdint>
@@ -44,8 +45,11 @@ ReconReport Exchange::recon(ChamaStore& store, const Json& document, const Clock
     // compared. A stored key the document holds is told again by the document's number for it, so
     // only the keys the document lacks are indexed a second time.
     const Json& there = checkedRecords(document);
+    // A record of a lost upload is compared with the document's copy of it, under that key.
+    const UploadDoubt::Matches inDoubt = UploadDoubt::matches(store, document);
     ReconReport report;
     for (const EntityDef& e : entities()) {
+        const QHash<QString, QString> copyKeys = inDoubt.value(e.table);
         const auto list = there.find(e.table.toStdString());
         const bool listed = list != there.end() && list->is_array();
         const std::size_t theirCount = listed ? list->size() : 0;
@@ -93,6 +97,10 @@ ReconReport Exchange::recon(ChamaStore& store, const Json& document, const Clock
             auto key = keyText(e, mine);
             if (!key)
                 return;
+            if (!copyKeys.isEmpty())
+                if (const auto copy = copyKeys.constFind(QString::fromStdString(*key));
+                    copy != copyKeys.constEnd())
+                    key = copy->toStdString();
             const std::optional<std::size_t> other =
                 nextOfTheirs < theirKeys.size() && theirKeys.key(nextOfTheirs) == *key
                     ? std::optional(nextOfTheirs)

@@ -1,6 +1,7 @@
 // Exchange: applying a document to a store, the upload payload and the full export.
 #include "data/exchange/Exchange.h"
 
+#include "data/exchange/UploadDoubt.h"
 #include "data/util/JsonParse.h"
 #include "data/util/JsonRead.h"
 #include "data/util/JsonText.h"
@@ -161,6 +162,8 @@ ApplyResult Exchange::apply(ChamaStore& store, const Json& document, const Clock
     // The write lock from the start: a writer that came in between the reads and the first write
     // would make SQLite refuse the whole apply.
     StoreTransaction transaction(store, StoreTransaction::Lock::AtOnce);
+    // A record of a lost upload that the document holds under the server's key is that record.
+    UploadDoubt::settle(store, document, UploadDoubt::Copy::Some);
     for (const EntityDef& e : entities()) {
         // Records are read where they lie in the document; only one not yet in typed form is typed,
         // and only a queued one that a later record moves forward is copied.

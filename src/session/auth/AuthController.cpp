@@ -15,6 +15,7 @@
 #include "session/secrets/SessionStorage.h"
 #include "session/server/ApiChamaRepository.h"
 #include "session/settings/AppSettingsController.h"
+#include "session/sync/SyncGate.h"
 
 #include <exception>
 
@@ -220,6 +221,8 @@ QCoro::Task<> AuthController::signOut() {
             co_await ApiChamaRepository::logout(plainClient(serverUrl, signedIn->session.token));
         } else {
             const QString tenant = signedIn->store->tenant();
+            // A sync still running would go on with the connection being forgotten.
+            SyncGate::end(tenant);
             const std::shared_ptr<SecureStore> secure = ref().read(secureStoreProvider);
             const std::optional<CoreConnection> connection = ref().read(coreConnectionProvider);
             // A token goes only to the server it came from, whatever the settings say now.

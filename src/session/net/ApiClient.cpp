@@ -75,24 +75,30 @@ QCoro::Task<ApiResponse> ApiClient::run(std::shared_ptr<const Config> config, Ap
     call.limits = options.timeouts;
     if (request.options.receiveTimeout)
         call.limits.receive = *request.options.receiveTimeout;
+    if (request.options.totalTimeout)
+        call.limits.total = *request.options.totalTimeout;
     call.cancel = request.options.cancel;
     call.rawBytes = request.options.rawBytes;
 
     if (request.method == "POST" && isCsrfProtected(request.path)) {
-        const std::optional<QString> csrf =
-            co_await fetchCsrfToken(config->baseUrl, options.csrfTimeouts, request.options.cancel.data());
+        QCoro::Task<std::optional<QString>> fetching =
+            fetchCsrfToken(config->baseUrl, options.csrfTimeouts, request.options.cancel.data());
+        const std::optional<QString> csrf = co_await std::move(fetching);
         if (csrf)
             call.request.setRawHeader("X-CSRF-Token", csrf->toUtf8());
     }
 
-    ReplyOutcome outcome = co_await runHttpCall(std::move(call));
-    if (auto* response = std::get_if<ApiResponse>(&outcome))
-        co_return std::move(*response);
-
-    TransportError error = std::get<TransportError>(std::move(outcome));
-    if (error.hasResponse && error.status == 401 && options.token && options.onUnauthorized)
-        options.onUnauthorized();
-    throw TransportFailure(std::move(error));
+    // The task and its result in named locals, and no early co_return from a nested scope: gcc 12
+    // destroys the by-value parameters twice otherwise.
+    QCoro::Task<ReplyOutcome> exchange = runHttpCall(std::move(call));
+    ReplyOutcome outcome = co_await std::move(exchange);
+    if (std::holds_alternative<TransportError>(outcome)) {
+        TransportError error = std::get<TransportError>(std::move(outcome));
+        if (error.hasResponse && error.status == 401 && options.token && options.onUnauthorized)
+            options.onUnauthorized();
+        throw TransportFailure(std::move(error));
+    }
+    co_return std::get<ApiResponse>(std::move(outcome));
 }
 
 ApiClient createApiClient(QString baseUrl, ApiClientOptions options) {

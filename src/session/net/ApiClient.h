@@ -40,6 +40,7 @@ struct RequestOptions {
     HeaderList headers;    // extra headers, set after the client's own
     bool rawBytes = false; // keep the answer as bytes (ApiResponse::bytes), no JSON decoding
     std::optional<std::chrono::milliseconds> receiveTimeout; // this call only (the sync's long calls)
+    std::optional<std::chrono::milliseconds> totalTimeout;   // the whole call, this call only
     QPointer<CancelToken> cancel;                            // aborts the request as "cancelled"
 };
 

@@ -22,7 +22,8 @@ QCoro::Task<std::optional<QString>> fetchCsrfToken(QString baseUrl, HttpTimeouts
     call.request.setRawHeader("Accept", "application/json");
     call.limits = limits;
     call.cancel = cancel;
-    const ReplyOutcome outcome = co_await runHttpCall(std::move(call));
+    QCoro::Task<ReplyOutcome> exchange = runHttpCall(std::move(call));
+    const ReplyOutcome outcome = co_await std::move(exchange);
 
     const auto* response = std::get_if<ApiResponse>(&outcome);
     if (!response || !response->body.is_object())

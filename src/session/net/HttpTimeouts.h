@@ -13,6 +13,9 @@ struct HttpTimeouts {
     std::chrono::milliseconds send{30'000};
     // The longest pause while waiting for or reading the answer.
     std::chrono::milliseconds receive{45'000};
+    // The longest the whole request may take, from its start to the answer's last byte, however
+    // steadily bytes trickle in (each of them restarts the phase's wait above).
+    std::chrono::milliseconds total{0};
 };
 
 } // namespace vorimo

@@ -2,8 +2,9 @@
 
 #include "data/util/NumberText.h"
 
-#include <QHttpMultiPart>
-#include <QHttpPart>
+#include <QRandomGenerator>
+
+#include <array>
 
 namespace vorimo {
 
@@ -56,17 +57,31 @@ QByteArray MultipartForm::contentDisposition(const QString& name, const std::opt
     return out;
 }
 
-QHttpMultiPart* MultipartForm::toHttpMultiPart(QObject* parent) const {
-    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType, parent);
+QByteArray MultipartForm::body(const QByteArray& boundary) const {
+    QByteArray out;
     for (const Part& part : m_parts) {
-        QHttpPart http;
-        http.setRawHeader("Content-Disposition", contentDisposition(part.name, part.fileName));
+        out += "--" + boundary + "\r\n";
+        out += "Content-Disposition: " + contentDisposition(part.name, part.fileName) + "\r\n";
         if (!part.contentType.isEmpty())
-            http.setRawHeader("Content-Type", part.contentType);
-        http.setBody(part.value);
-        multi->append(http);
+            out += "Content-Type: " + part.contentType + "\r\n";
+        out += "\r\n";
+        out += part.value;
+        out += "\r\n";
     }
-    return multi;
+    out += "--" + boundary + "--\r\n";
+    return out;
+}
+
+QByteArray MultipartForm::contentType(const QByteArray& boundary) {
+    // Quoted, as RFC 2046 (5.1.1) recommends.
+    return "multipart/form-data; boundary=\"" + boundary + '"';
+}
+
+QByteArray MultipartForm::newBoundary() {
+    std::array<quint32, 6> random{};
+    QRandomGenerator::system()->fillRange(random.data(), random.size());
+    const QByteArray raw(reinterpret_cast<const char*>(random.data()), qsizetype(sizeof random));
+    return "boundary_.oOo._" + raw.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
 } // namespace vorimo

@@ -6,9 +6,6 @@
 
 #include <optional>
 
-class QHttpMultiPart;
-class QObject;
-
 namespace vorimo {
 
 // A multipart/form-data body: text fields and files, sent in the order they were added.
@@ -35,8 +32,14 @@ public:
     // quotes and backslashes are escaped and line breaks dropped: they cannot end the header.
     static QByteArray contentDisposition(const QString& name, const std::optional<QString>& fileName);
 
-    // The Qt body for this form, owned by parent.
-    QHttpMultiPart* toHttpMultiPart(QObject* parent) const;
+    // The body as it goes on the wire, each part opened by "--" and the boundary and the whole
+    // closed by "--", the boundary and "--" (the layout Qt's own multipart writer uses); written
+    // out by us so that it can go as a body that is sent only once (OnceBody).
+    QByteArray body(const QByteArray& boundary) const;
+    // The Content-Type value for a body written with the boundary.
+    static QByteArray contentType(const QByteArray& boundary);
+    // A fresh boundary no part is likely to hold.
+    static QByteArray newBoundary();
 
 private:
     QList<Part> m_parts;

@@ -20,6 +20,8 @@ Kind kindWithoutStatus(QNetworkReply::NetworkError error, std::optional<Kind> ti
         return Kind::ConnectTimeout;
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:
+    // The connection closed before an answer, and a write is never sent again (OnceBody).
+    case QNetworkReply::ContentReSendError:
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:

@@ -6,27 +6,35 @@
 
 namespace vorimo {
 
-ReplyWatchdog::ReplyWatchdog(QNetworkReply* reply, HttpTimeouts limits, bool uploads, CancelToken* cancel)
+ReplyWatchdog::ReplyWatchdog(QNetworkReply* reply, HttpTimeouts limits, qint64 uploadSize,
+                             CancelToken* cancel)
     : QObject(reply)
     , m_reply(reply)
     , m_limits(limits)
-    , m_uploading(uploads) {
+    , m_uploadSize(uploadSize)
+    , m_uploading(uploadSize > 0) {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ReplyWatchdog::onTimeout);
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &ReplyWatchdog::onTimeout);
 
     // Qt says requestSent once the headers are out, long before a large body is: the send phase
     // lasts until upload progress reaches the total.
-    connect(reply, &QNetworkReply::requestSent, this,
-            [this] { enter(m_uploading ? Phase::Sending : Phase::Receiving); });
-    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+    connect(reply, &QNetworkReply::requestSent, this, [this] {
+        m_sent = true;
+        enter(m_uploading ? Phase::Sending : Phase::Receiving);
+    });
+    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
         if (sent <= 0 || m_phase == Phase::Receiving)
             return;
-        if (total > 0 && sent >= total)
+        m_sent = true;
+        if (sent >= m_uploadSize)
             m_uploading = false;
         enter(m_uploading ? Phase::Sending : Phase::Receiving);
     });
     // Any byte of the answer means the server has spoken, whatever came before.
     const auto answered = [this] {
+        m_sent = true;
         m_uploading = false;
         enter(Phase::Receiving);
     };
@@ -36,7 +44,10 @@ ReplyWatchdog::ReplyWatchdog(QNetworkReply* reply, HttpTimeouts limits, bool upl
         if (received > 0)
             answered();
     });
-    connect(reply, &QNetworkReply::finished, this, [this] { enter(Phase::Done); });
+    connect(reply, &QNetworkReply::finished, this, [this] {
+        enter(Phase::Done);
+        m_deadline.stop();
+    });
 
     if (cancel)
         connect(cancel, &CancelToken::cancelled, this, [this] {
@@ -44,10 +55,13 @@ ReplyWatchdog::ReplyWatchdog(QNetworkReply* reply, HttpTimeouts limits, bool upl
                 m_reply->abort();
         });
 
-    if (reply->isFinished())
+    if (reply->isFinished()) {
         m_phase = Phase::Done;
-    else
+    } else {
         enter(Phase::Connecting);
+        if (m_limits.total.count() > 0)
+            m_deadline.start(m_limits.total);
+    }
 }
 
 void ReplyWatchdog::enter(Phase phase) {
@@ -89,6 +103,8 @@ void ReplyWatchdog::onTimeout() {
     case Phase::Done:
         return;
     }
+    m_timer.stop();
+    m_deadline.stop();
     m_reply->abort();
 }
 

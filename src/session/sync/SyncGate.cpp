@@ -1,6 +1,7 @@
 #include "session/sync/SyncGate.h"
 
 #include "data/util/SharedResult.h"
+#include "session/net/CancelToken.h"
 
 #include <QHash>
 
@@ -15,6 +16,7 @@ struct Flight {
     SyncIdentity identity;
     std::vector<SyncGate::Progress> listeners;
     std::shared_ptr<SharedResult<SyncOutcome>> result = std::make_shared<SharedResult<SyncOutcome>>();
+    std::shared_ptr<CancelToken> cancel = std::make_shared<CancelToken>();
 
     void tell(const QString& line) const {
         const auto current = listeners; // a listener may make another caller join
@@ -59,7 +61,8 @@ QCoro::Task<SyncOutcome> SyncGate::run(QString group, SyncIdentity identity, Pro
         };
         try {
             // Held in a local: gcc 12 mishandles a temporary task awaited in an assignment.
-            QCoro::Task<SyncOutcome> running = body(std::move(tell));
+            QCoro::Task<SyncOutcome> running =
+                body(std::move(tell), QPointer<CancelToken>(flight->cancel.get()));
             SyncOutcome outcome = co_await std::move(running);
             if (flights().value(key) == flight)
                 flights().remove(key);
@@ -77,6 +80,12 @@ QCoro::Task<SyncOutcome> SyncGate::run(QString group, SyncIdentity identity, Pro
 
 bool SyncGate::running(const QString& group) {
     return flights().contains(group.toLower());
+}
+
+void SyncGate::end(const QString& group) {
+    const std::shared_ptr<Flight> flight = flights().take(group.toLower());
+    if (flight)
+        flight->cancel->cancel();
 }
 
 } // namespace vorimo

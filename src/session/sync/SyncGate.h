@@ -3,11 +3,14 @@
 #include "session/sync/SyncOutcome.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 namespace vorimo {
+
+class CancelToken;
 
 // Who a sync runs as: the server, the token and whether the account may upload. Two syncs of one
 // group share a run only when they run as the same.
@@ -28,12 +31,16 @@ struct SyncIdentity {
 class SyncGate final {
 public:
     using Progress = std::function<void(const QString&)>;
-    using Body = std::function<QCoro::Task<SyncOutcome>(Progress)>;
+    // The token is cancelled when the run is ended from outside (end()); the body stops then.
+    using Body = std::function<QCoro::Task<SyncOutcome>(Progress, QPointer<CancelToken>)>;
 
     // Runs body for the group (compared without regard to case) unless a run of it is under way;
     // body's progress lines reach every caller that waits for it.
     static QCoro::Task<SyncOutcome> run(QString group, SyncIdentity identity, Progress onProgress, Body body);
     static bool running(const QString& group);
+    // Ends the group's run, if one is under way (signing out): its requests are cancelled and it
+    // fails; a sync asked for from now on starts afresh rather than joining it.
+    static void end(const QString& group);
 };
 
 } // namespace vorimo

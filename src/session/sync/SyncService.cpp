@@ -2,8 +2,10 @@
 
 #include "data/errors/ApiException.h"
 #include "data/exchange/Exchange.h"
+#include "data/exchange/UploadDoubt.h"
 #include "data/util/JsonRead.h"
 #include "session/net/ApiEnvelope.h"
+#include "session/net/CancelToken.h"
 #include "session/sync/ServerKeys.h"
 #include "session/sync/SyncGate.h"
 
@@ -14,10 +16,18 @@
 namespace vorimo {
 namespace {
 
-RequestOptions withReceiveTimeout(std::chrono::milliseconds timeout) {
+// The call's limit holds for the whole call, not only between two bytes of the answer.
+RequestOptions syncCall(std::chrono::milliseconds timeout, const QPointer<CancelToken>& cancel) {
     RequestOptions options;
     options.receiveTimeout = timeout;
+    options.totalTimeout = timeout;
+    options.cancel = cancel;
     return options;
+}
+
+void stopWhenEnded(const QPointer<CancelToken>& cancel) {
+    if (cancel && cancel->isCancelled())
+        throw ApiException(ApiException::kCancelledMessage);
 }
 
 QCoro::Task<ApiResponse> answered(QCoro::Task<ApiResponse> call) {
@@ -28,9 +38,12 @@ QCoro::Task<ApiResponse> answered(QCoro::Task<ApiResponse> call) {
     }
 }
 
-QCoro::Task<Json> fetchExport(ApiClient client) {
-    const ApiResponse answer = co_await answered(client.get(
-        QStringLiteral("/v1/exchange/export"), {}, withReceiveTimeout(SyncService::kExportReceiveTimeout)));
+QCoro::Task<Json> fetchExport(ApiClient client, QPointer<CancelToken> cancel = {}) {
+    // Named locals: gcc 12 destroys temporaries of a co_await expression twice.
+    RequestOptions options = syncCall(SyncService::kExportReceiveTimeout, cancel);
+    QCoro::Task<ApiResponse> call =
+        client.get(QStringLiteral("/v1/exchange/export"), QueryItems(), std::move(options));
+    const ApiResponse answer = co_await answered(std::move(call));
     const Json& body = answer.body;
     if (!body.is_object() || !body.contains("data") || !body["data"].is_object())
         throw ApiException(SyncService::kUnexpectedExport);
@@ -69,6 +82,27 @@ ImportAnswer readImport(const ApiResponse& answer) {
     return out;
 }
 
+// How a failed upload is told. The server may have stored what went out before an answer that
+// never came, or came cut off or garbled: saying it was not reached would be wrong, and the next
+// sync settles it. A refusal the server itself gave (a client error with its message, an ended
+// session) is told as it is.
+ApiException uploadFailure(const TransportError& error) {
+    const ApiException plain = ApiException::fromTransportError(error);
+    const bool refused = error.status && *error.status >= 400 && *error.status < 500 && *error.status != 408;
+    if (!error.requestSent || refused)
+        return plain;
+    ApiException unsettled(SyncService::kUploadUnsettled, error.status);
+    return plain.network() ? unsettled.withNetwork() : unsettled;
+}
+
+QCoro::Task<ApiResponse> uploaded(QCoro::Task<ApiResponse> call) {
+    try {
+        co_return co_await std::move(call);
+    } catch (const TransportFailure& failure) {
+        throw uploadFailure(failure.error());
+    }
+}
+
 QString notSentText(qint64 count) {
     return QString::number(count) +
            QStringLiteral(" record(s) on this device were not sent: the server account you connected with "
@@ -76,14 +110,23 @@ QString notSentText(qint64 count) {
 }
 
 QCoro::Task<SyncOutcome> runSync(std::shared_ptr<ChamaStore> store, ApiClient client, bool canImport,
-                                 std::shared_ptr<const Clock> clock, SyncGate::Progress progress) {
+                                 std::shared_ptr<const Clock> clock, SyncGate::Progress progress,
+                                 QPointer<CancelToken> cancel) {
     const auto tell = [&progress](const QString& line) {
         if (progress)
             progress(line);
     };
     SyncOutcome outcome;
     tell(QStringLiteral("Comparing with the server"));
-    const Json before = co_await fetchExport(client);
+    const Json before = co_await fetchExport(client, cancel);
+    stopWhenEnded(cancel);
+
+    // What an earlier upload left in doubt is settled against the server's copies first: a record
+    // the server stored is renamed to its key, and so neither sent nor received again.
+    WriteTurn::Awaiter settling = store->writeTurn()->wait();
+    co_await settling;
+    stopWhenEnded(cancel);
+    outcome.newCodes = UploadDoubt::settle(*store, before, UploadDoubt::Copy::Whole);
 
     Json upload = Exchange::outgoing(*store, before, *clock);
     const qint64 pending = upload.value("count", qint64(0));
@@ -92,27 +135,53 @@ QCoro::Task<SyncOutcome> runSync(std::shared_ptr<ChamaStore> store, ApiClient cl
     if (pending > 0 && canImport) {
         tell(QStringLiteral("Sending ") + QString::number(pending) +
              QStringLiteral(" record(s) to the server"));
-        const ApiResponse answer =
-            co_await answered(client.post(QStringLiteral("/v1/exchange/import"), upload,
-                                          withReceiveTimeout(SyncService::kImportReceiveTimeout)));
-        const ImportAnswer imported = readImport(answer);
+        // In doubt from before the first byte goes until the answer has told their keys.
+        UploadDoubt::Keys inDoubt = UploadDoubt::appKeysOf(upload);
+        WriteTurn::Awaiter marking = store->writeTurn()->wait();
+        co_await marking;
+        stopWhenEnded(cancel);
+        UploadDoubt::save(*store, inDoubt);
+        RequestOptions options = syncCall(SyncService::kImportReceiveTimeout, cancel);
+        QCoro::Task<ApiResponse> call =
+            client.post(QStringLiteral("/v1/exchange/import"), upload, std::move(options));
+        const ApiResponse answer = co_await uploaded(std::move(call));
+        ImportAnswer imported;
+        try {
+            imported = readImport(answer);
+        } catch (const ApiException& e) {
+            // A garbled answer tells nothing of what the server did; its own refusal does.
+            if (ApiEnvelope::failed(answer.body))
+                throw;
+            throw ApiException(SyncService::kUploadUnsettled, e.statusCode());
+        }
         for (const QString& error : imported.errors)
             outcome.problems.append(QStringLiteral("Server: ") + error);
         // An import applying on another connection ends first (the store's write turn).
         WriteTurn::Awaiter renaming = store->writeTurn()->wait();
         co_await renaming;
         const ServerKeysResult keys = ServerKeys::apply(*store, imported.mapping);
-        outcome.newCodes = keys.renamed;
+        outcome.newCodes += keys.renamed;
         outcome.problems.append(keys.problems);
         outcome.sent = imported.created + imported.updated;
+        // What the answer gave no key for may still be on the server under one: it stays in doubt.
+        for (auto it = inDoubt.begin(); it != inDoubt.end(); ++it) {
+            const EntityDef& e = entity(it.key());
+            QSet<QString> left;
+            for (const QString& key : it.value())
+                if (!store->value(e.table, e.keyField(), key, e.keyField()).isNull())
+                    left.insert(key);
+            it.value() = left;
+        }
+        UploadDoubt::save(*store, inDoubt);
     } else if (pending > 0) {
         outcome.notSent = notSentText(pending);
     }
 
     tell(QStringLiteral("Receiving what this device is missing"));
-    const Json after = co_await fetchExport(client);
+    const Json after = co_await fetchExport(client, cancel);
     WriteTurn::Awaiter applying = store->writeTurn()->wait();
     co_await applying;
+    stopWhenEnded(cancel);
     const ApplyResult applied = Exchange::apply(*store, after, *clock);
     outcome.received = applied.created;
     outcome.updated = applied.updated;
@@ -149,8 +218,8 @@ QCoro::Task<ReconReport> SyncService::recon() const {
 
 QCoro::Task<SyncOutcome> SyncService::sync(Progress onProgress) const {
     SyncGate::Body body = [store = m_store, client = m_apiClient, canImport = m_canImport,
-                           clock = m_clock](SyncGate::Progress progress) {
-        return runSync(store, client, canImport, clock, std::move(progress));
+                           clock = m_clock](SyncGate::Progress progress, QPointer<CancelToken> cancel) {
+        return runSync(store, client, canImport, clock, std::move(progress), std::move(cancel));
     };
     SyncIdentity identity{m_apiClient.baseUrl(), m_apiClient.token().value_or(QString()), m_canImport};
     return SyncGate::run(m_store->tenant(), std::move(identity), std::move(onProgress), std::move(body));

@@ -27,7 +27,8 @@ class SyncService final {
 public:
     using Progress = std::function<void(const QString&)>;
 
-    // The export and the import carry the group's whole record set.
+    // The export and the import carry the group's whole record set. Each of them ends within its
+    // limit in total, however slowly its answer trickles in.
     static constexpr std::chrono::seconds kExportReceiveTimeout{180};
     static constexpr std::chrono::seconds kImportReceiveTimeout{300};
 
@@ -36,6 +37,10 @@ public:
     static inline const QString kUnexpectedImport =
         QStringLiteral("The server returned an unexpected answer to the records sent.");
     static inline const QString kLastSyncMeta = QStringLiteral("last_sync_at");
+    // A failure after the records went out, when the server may have stored them.
+    static inline const QString kUploadUnsettled =
+        QStringLiteral("The server may have received the records, but its answer did not arrive: the "
+                       "next sync will settle it.");
 
     SyncService(std::shared_ptr<ChamaStore> store, ApiClient apiClient, bool canImport,
                 std::shared_ptr<const Clock> clock = Clock::system());
@@ -49,6 +54,10 @@ public:
     // applies the server's file after the upload, stamps "last_sync_at" and reconciles. Each write
     // waits for the store's write turn (an import applying ends first). When the
     // upload fails nothing is downloaded and nothing is stamped.
+    //
+    // The upload is sent once. Until its answer has come, its device-made records are in doubt
+    // (UploadDoubt): the next sync first takes the server's copies of them as theirs (counted in
+    // newCodes), before it works out what to send.
     //
     // One sync at a time per group: a call made while another sync of the same group runs shares
     // that one's outcome (and its progress lines from then on) when it runs with the same server,

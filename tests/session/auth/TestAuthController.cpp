@@ -6,6 +6,8 @@
 #include "data/groups/BuiltInChamas.h"
 #include "session/providers/RepositoryProvider.h"
 #include "session/secrets/FailingSecureStore.h"
+#include "session/sync/SyncGate.h"
+#include "session/sync/SyncService.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -482,6 +484,41 @@ private slots:
         QCOMPARE(logouts.size(), 1);
         QCOMPARE(logouts.at(0).header("Authorization"), QByteArray("Bearer tok-own"));
         QVERIFY(f.server.requestsTo("/v1/auth/logout").isEmpty());
+    }
+
+    // Signing out ends the group's sync still under way: it does not go on with a connection that
+    // is being forgotten, and it holds the group's sync no longer.
+    void signOutEndsARunningSync() {
+        SessionFixture f;
+        f.server.on("POST", "/v1/auth/logout", FakeReply::success());
+        f.server.neverAnswer("GET", "/v1/exchange/export");
+        QVERIFY(f.restored());
+        f.setLocalPassword(kUmoja, QStringLiteral("M005"), kSecret);
+        const CoreConnection connection{f.server.baseUrl(), QStringLiteral("M005@umoja.chama"),
+                                        QStringLiteral("tok-core"), true};
+        QVERIFY(await(CoreConnectionController::save(f.secure, kUmoja, connection)).ok());
+        QVERIFY(await(f.auth().signInLocal(kUmoja, QStringLiteral("M005"), kSecret)).ok());
+        QVERIFY(waitUntil([&] { return f.connection().has_value(); }));
+
+        std::optional<std::exception_ptr> ended;
+        auto watch = [](QCoro::Task<SyncOutcome> sync,
+                        std::optional<std::exception_ptr>& out) -> QCoro::Task<> {
+            try {
+                co_await std::move(sync);
+                out = nullptr;
+            } catch (...) {
+                out = std::current_exception();
+            }
+        };
+        QCoro::Task<> running = watch(syncServiceFor(f.signedIn()->store, *f.connection()).sync(), ended);
+        QVERIFY(waitUntil([&] { return !f.server.requestsTo("/v1/exchange/export").isEmpty(); }));
+        QVERIFY(SyncGate::running(kUmoja));
+
+        QVERIFY(await(f.auth().signOut()).ok());
+        QVERIFY(waitUntil([&] { return ended.has_value(); }));
+        QVERIFY(*ended);
+        QCOMPARE(messageOf(*ended), ApiException::kCancelledMessage);
+        QVERIFY(!SyncGate::running(kUmoja));
     }
 
     // Without a loaded connection the group's key is still deleted, and nothing goes to the server.

@@ -245,12 +245,18 @@ private slots:
         QVERIFY(result.ok());
         QVERIFY2(result.value->problems.contains(problem), qPrintable(result.value->problems.join('\n')));
         QCOMPARE(result.value->newCodes, 1);
-        // The member kept its device key, and so did everything that refers to it.
-        QCOMPARE(rig.fx.find("members", "memberNumber", "APP-M-1").isEmpty(), false);
-        QCOMPARE(rig.field("contributions", "memberNumber", "C101"), QString("APP-M-1"));
+        // No bad key was applied. The member the answer gave no usable key for stayed in doubt,
+        // and the download took the server's copy of it (M101) as the device's own record: one
+        // member, under the server's key, and what refers to it follows.
+        QCOMPARE(rig.fx.find("members", "memberNumber", "APP-M-1").isEmpty(), true);
+        QCOMPARE(rig.fx.find("members", "memberNumber", "M101").value("firstName").toString(),
+                 QString("Ann"));
+        QCOMPARE(rig.fx.rows("members").size(), 2);
+        QCOMPARE(rig.field("contributions", "memberNumber", "C101"), QString("M101"));
         QCOMPARE(rig.fx.find("members", "memberNumber", "M001").value("firstName").toString(),
                  QString("Jane"));
         QCOMPARE(rig.fx.find("members", "memberNumber", "M777").isEmpty(), true);
+        QVERIFY(result.value->report.atPar());
     }
 
     // A server key sent as a number is the key of its text form, applied like any other.
@@ -276,13 +282,13 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("errorStatus");
-        QTest::newRow("server error")
-            << 500 << QByteArray(R"({"success":false,"message":"Database down"})")
-            << "The server ran into a problem (500). Please try again shortly." << 500;
-        QTest::newRow("text body") << 200 << QByteArray("<html>ok</html>") << SyncService::kUnexpectedImport
+        // The server may have stored the records before it failed, or before its answer was spoilt.
+        QTest::newRow("server error") << 500 << QByteArray(R"({"success":false,"message":"Database down"})")
+                                      << SyncService::kUploadUnsettled << 500;
+        QTest::newRow("text body") << 200 << QByteArray("<html>ok</html>") << SyncService::kUploadUnsettled
                                    << -1;
         QTest::newRow("data not an object")
-            << 200 << QByteArray(R"({"success":true,"data":[1,2]})") << SyncService::kUnexpectedImport << -1;
+            << 200 << QByteArray(R"({"success":true,"data":[1,2]})") << SyncService::kUploadUnsettled << -1;
         QTest::newRow("refused in the envelope")
             << 200 << QByteArray(R"({"success":false,"message":"Not allowed"})") << "Not allowed" << 200;
     }

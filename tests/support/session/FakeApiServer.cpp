@@ -5,6 +5,7 @@
 #include <QHttpServerResponder>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 namespace vorimo::test {
@@ -130,9 +131,23 @@ QStringList segmentsOf(const QString& path) {
     return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
+// Writes the body a byte at a time, `every` apart, for as long as the socket lasts.
+void trickle(QTcpSocket* socket, QByteArray rest, std::chrono::milliseconds every) {
+    if (rest.isEmpty())
+        return;
+    QPointer<QTcpSocket> alive(socket);
+    QTimer::singleShot(every, socket, [alive, rest, every] {
+        if (!alive || alive->state() != QAbstractSocket::ConnectedState)
+            return;
+        alive->write(rest.left(1));
+        trickle(alive, rest.mid(1), every);
+    });
+}
+
 void writeReply(QHttpServerResponder& responder, const FakeReply& reply) {
+    QTcpSocket* socket = responder.socket();
     if (reply.dropConnection) {
-        if (QTcpSocket* socket = responder.socket())
+        if (socket)
             socket->disconnectFromHost();
         return;
     }
@@ -140,6 +155,19 @@ void writeReply(QHttpServerResponder& responder, const FakeReply& reply) {
     for (const auto& [name, value] : reply.headers)
         responder.writeHeader(name, value);
     responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    if (reply.cutBody) {
+        responder.writeBody(reply.body.left(reply.body.size() / 2));
+        if (socket) {
+            socket->flush();
+            socket->disconnectFromHost();
+        }
+        return;
+    }
+    if (reply.trickle.count() > 0 && socket) {
+        responder.writeBody(QByteArray());
+        trickle(socket, reply.body, reply.trickle);
+        return;
+    }
     responder.writeBody(reply.body);
 }
 
@@ -167,8 +195,11 @@ std::optional<QString> RecordedRequest::queryValue(const QString& key) const {
 }
 
 FakeReply FakeReply::json(const Json& body, int status) {
-    return FakeReply{
-        status, {{"Content-Type", "application/json"}}, QByteArray::fromStdString(body.dump()), false};
+    FakeReply out;
+    out.status = status;
+    out.headers = {{"Content-Type", "application/json"}};
+    out.body = QByteArray::fromStdString(body.dump());
+    return out;
 }
 
 FakeReply FakeReply::success(const Json& data, const std::optional<QString>& message) {
@@ -195,19 +226,37 @@ FakeReply FakeReply::html(const QByteArray& html, int status) {
 }
 
 FakeReply FakeReply::bytes(const QByteArray& data, const QByteArray& contentType, int status) {
-    return FakeReply{status, {{"Content-Type", contentType}}, data, false};
+    FakeReply out;
+    out.status = status;
+    out.headers = {{"Content-Type", contentType}};
+    out.body = data;
+    return out;
 }
 
 FakeReply FakeReply::redirect(const QByteArray& location, int status) {
-    return FakeReply{status, {{"Location", location}}, {}, false};
+    FakeReply out;
+    out.status = status;
+    out.headers = {{"Location", location}};
+    return out;
 }
 
 FakeReply FakeReply::empty(int status) {
-    return FakeReply{status, {}, {}, false};
+    FakeReply out;
+    out.status = status;
+    return out;
 }
 
 FakeReply FakeReply::closeConnection() {
-    return FakeReply{0, {}, {}, true};
+    FakeReply out;
+    out.status = 0;
+    out.dropConnection = true;
+    return out;
+}
+
+FakeReply FakeReply::cutOff() const {
+    FakeReply out = *this;
+    out.cutBody = true;
+    return out;
 }
 
 FakeReply& FakeReply::withHeader(const QByteArray& name, const QByteArray& value) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <list>
 #include <memory>
@@ -52,6 +53,9 @@ struct FakeReply {
     HeaderList headers;
     QByteArray body;
     bool dropConnection = false; // close the socket without answering
+    bool cutBody = false;        // send the status, the headers and half the body, then close
+    // Send the body one byte at a time, this far apart (0: at once).
+    std::chrono::milliseconds trickle{0};
 
     static FakeReply json(const Json& body, int status = 200);
     // {"success": true, "message": ..., "data": ...}; "message" only when given.
@@ -65,6 +69,8 @@ struct FakeReply {
     static FakeReply redirect(const QByteArray& location, int status = 302);
     static FakeReply empty(int status);
     static FakeReply closeConnection();
+    // The reply with only the first half of its body sent before the connection closes.
+    FakeReply cutOff() const;
 
     FakeReply& withHeader(const QByteArray& name, const QByteArray& value);
 };

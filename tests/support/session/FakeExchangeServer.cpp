@@ -84,10 +84,28 @@ QString FakeExchangeServer::nextKey(const QString& table) {
     return entity(table).prefix + QString::number(number);
 }
 
+FakeReply FakeExchangeServer::faulty(const FakeReply& answer, Fault fault) {
+    switch (fault) {
+    case Fault::Drop:
+        return FakeReply::closeConnection();
+    case Fault::BadGateway:
+        return FakeReply::html("<html><body><h1>502 Bad Gateway</h1></body></html>", 502);
+    case Fault::HalfBody:
+        return answer.cutOff();
+    }
+    return answer;
+}
+
 FakeReply FakeExchangeServer::answerExport(const RecordedRequest& request) const {
     if (!authorised(request))
         return FakeReply::failure(QStringLiteral("Unauthenticated."), 401);
-    return FakeReply::success(document());
+    const FakeReply answer = FakeReply::success(document());
+    if (m_exportFault) {
+        if (m_exportFault->second == 0)
+            return faulty(answer, m_exportFault->first);
+        --m_exportFault->second;
+    }
+    return answer;
 }
 
 FakeReply FakeExchangeServer::answerImport(const RecordedRequest& request) {
@@ -150,7 +168,10 @@ FakeReply FakeExchangeServer::answerImport(const RecordedRequest& request) {
     data["mapping"] = std::move(mapping);
     if (m_editImport)
         m_editImport(data);
-    return FakeReply::success(data);
+    const FakeReply answer = FakeReply::success(data);
+    if (const std::optional<Fault> fault = std::exchange(m_importFault, std::nullopt))
+        return faulty(answer, *fault);
+    return answer;
 }
 
 } // namespace vorimo::test

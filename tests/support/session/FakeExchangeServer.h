@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace vorimo::test {
 
@@ -18,8 +19,17 @@ namespace vorimo::test {
 // loan keys into the records of the same upload that refer to them), moves records forward when
 // the upload ranks them higher, and refuses records of members the server does not hold (listed
 // in "errors"). Server keys are the kind's prefix and a number from 101 on: M101, C101, L101 ...
+// It does not recognise a repeat: an "APP-" record sent again is stored again under a new key, as
+// a server is free to do.
 class FakeExchangeServer final {
 public:
+    // How an answer goes wrong on its way back.
+    enum class Fault {
+        Drop,       // the connection closes without an answer
+        BadGateway, // a proxy's 502 page
+        HalfBody,   // the answer cut off half-way
+    };
+
     explicit FakeExchangeServer(FakeApiServer& server, QString tenant = QStringLiteral("fixture.chama"));
 
     // Adds a record (typed by its kind's columns), or replaces the one with the same key.
@@ -36,6 +46,17 @@ public:
     // The bodies of the imports received so far.
     const QList<Json>& imports() const { return m_imports; }
 
+    // After `goodOnesFirst` more answered exports, every export fails with the fault (Qt's own
+    // retries of a read included) until heal().
+    void failExport(Fault fault, int goodOnesFirst = 0) { m_exportFault = {{fault, goodOnesFirst}}; }
+    void heal() {
+        m_exportFault.reset();
+        m_importFault.reset();
+    }
+    // The next import is stored in full, and then its answer is lost to the fault.
+    void loseImportAnswer(Fault fault) { m_importFault = fault; }
+    static FakeReply faulty(const FakeReply& answer, Fault fault);
+
 private:
     FakeReply answerExport(const RecordedRequest& request) const;
     FakeReply answerImport(const RecordedRequest& request);
@@ -48,6 +69,8 @@ private:
     std::optional<QString> m_token;
     std::function<void(Json&)> m_editImport;
     QList<Json> m_imports;
+    mutable std::optional<std::pair<Fault, int>> m_exportFault;
+    std::optional<Fault> m_importFault;
 };
 
 } // namespace vorimo::test

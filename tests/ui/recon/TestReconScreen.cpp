@@ -254,6 +254,33 @@ private slots:
         QCOMPARE(world.screen->outcomeCard()->bullets().size(), serverErrors);
     }
 
+    // An upload whose answer was lost is told as such; the check that follows shows each of its
+    // records once, beside the server's copy of it, not as only here and only there.
+    void lostUploadIsToldAndCheckedOnce() {
+        ReconWorld world;
+        shareMembers(world.group, *world.exchange);
+        world.group.contribution("M002", 4, 1000, QDate(2026, 4, 1), {{"code", "APP-C-2"}});
+        QVERIFY(world.open());
+        QVERIFY(world.connected());
+        world.exchange->loseImportAnswer(FakeExchangeServer::Fault::BadGateway);
+        reconScreenClick(world.screen->serverCard()->syncButton());
+        QVERIFY(world.toasted(0));
+        QVERIFY(world.idle());
+        QCOMPARE(world.lastToast(), SyncService::kUploadUnsettled);
+        QVERIFY(world.lastToastIsError());
+        QVERIFY(screenshotsWritten(world.h().screenshots("recon-upload-unsettled")));
+
+        const qsizetype toasts = world.h().toastLog().size();
+        reconScreenClick(world.screen->serverCard()->checkButton());
+        QVERIFY(world.idle());
+        QVERIFY(world.screen->report());
+        QCOMPARE(world.screen->reportTitle(), QString("This device and the server"));
+        QCOMPARE(world.screen->report()->onlyOnPhone(), 0);
+        QCOMPARE(world.screen->report()->onlyOnServer(), 0);
+        QVERIFY(world.screen->report()->atPar());
+        QCOMPARE(world.h().toastLog().size(), toasts);
+    }
+
     void backgroundSyncHoldsTheActions() {
         ReconWorld world;
         shareMembers(world.group, *world.exchange);

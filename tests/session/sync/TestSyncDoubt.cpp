@@ -1,0 +1,377 @@
+#include "data/errors/ApiException.h"
+#include "data/exchange/Exchange.h"
+#include "data/exchange/UploadDoubt.h"
+#include "session/sync/SyncGate.h"
+#include "session/sync/SyncService.h"
+#include "support/AwaitTask.h"
+#include "support/GroupFixture.h"
+#include "support/WaitLimit.h"
+#include "support/session/FakeApiServer.h"
+#include "support/session/FakeExchangeServer.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace vorimo;
+
+namespace {
+
+using DoubtFault = test::FakeExchangeServer::Fault;
+
+const QString kDoubtToken = "core-token";
+
+// A device-kept group with six records the server lacks (a new member among them, and two
+// contributions alike in every field), its server (which stores a repeated record again under a
+// new key), and the sync between them.
+struct DoubtRig {
+    test::GroupFixture fx;
+    test::FakeApiServer server;
+    test::FakeExchangeServer exchange{server, fx.tenant()};
+
+    DoubtRig() {
+        fx.member("M001", "Jane Doe");
+        exchange.put("members", Exchange::record(entity("members"), fx.rows("members").front()));
+        fx.member("APP-M-NEW1", "Ann Njeri");
+        fx.contribution("M001", 5, 1000, QDate(2025, 6, 1), {{"code", "APP-C-ONE1"}});
+        fx.contribution("M001", 6, 1000, QDate(2025, 6, 1), {{"code", "APP-C-TWIN1"}});
+        fx.contribution("M001", 6, 1000, QDate(2025, 6, 1), {{"code", "APP-C-TWIN2"}});
+        fx.contribution("APP-M-NEW1", 6, 250, QDate(2025, 6, 2), {{"code", "APP-C-ANN1"}});
+        fx.fine("M001", 200, 0, {{"code", "APP-F-LATE1"}, {"reason", "Late"}});
+    }
+    static constexpr int kNew = 6;
+
+    SyncService service(bool canImport = true) {
+        const CoreConnection connection{server.baseUrl(), "treasurer@fixture.chama", kDoubtToken, canImport};
+        return syncServiceFor(fx.storePtr(), connection, fx.clockPtr());
+    }
+    int imports() const { return int(server.requestsTo("/v1/exchange/import").size()); }
+    int appKeysOnDevice() {
+        int n = 0;
+        for (const EntityDef& e : entities())
+            for (const Row& row : fx.rows(e.table))
+                n += Exchange::isAppKey(row.value(e.keyField()).toString());
+        return n;
+    }
+    double deviceSum(const QString& table) {
+        double sum = 0;
+        for (const Row& row : fx.rows(table))
+            sum += row.value("amount").toDouble();
+        return sum;
+    }
+    double serverSum(const QString& table) const {
+        double sum = 0;
+        for (const Json& rec : exchange.records(table))
+            sum += rec.value("amount", 0.0);
+        return sum;
+    }
+    // Every record is on both sides exactly once, under one key, and the sums agree.
+    void checkSettled() {
+        QCOMPARE(appKeysOnDevice(), 0);
+        for (const EntityDef& e : entities()) {
+            QStringList here;
+            for (const Row& row : fx.rows(e.table))
+                here.append(row.value(e.keyField()).toString().toUpper());
+            QStringList there;
+            for (const Json& rec : exchange.records(e.table))
+                there.append(Exchange::keyOf(e, rec).value_or(QString()));
+            here.sort();
+            there.sort();
+            QCOMPARE(here, there);
+            QCOMPARE(QSet<QString>(there.begin(), there.end()).size(), there.size());
+        }
+        QCOMPARE(fx.rows("members").size(), 2);
+        QCOMPARE(fx.rows("contributions").size(), 4);
+        QCOMPARE(fx.rows("fines").size(), 1);
+        QCOMPARE(deviceSum("contributions"), 3250.0);
+        QCOMPARE(serverSum("contributions"), 3250.0);
+        QCOMPARE(deviceSum("fines"), serverSum("fines"));
+    }
+};
+
+QString failureMessage(const test::Outcome<SyncOutcome>& outcome) {
+    const ApiException* e = test::errorAs<ApiException>(outcome);
+    return e ? e->message() : QStringLiteral("(no ApiException)");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(vorimo::test::FakeExchangeServer::Fault)
+
+class TestSyncDoubt : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lostAnswerIsSettledByTheNextSync_data() {
+        QTest::addColumn<DoubtFault>("fault");
+        QTest::newRow("connection dropped") << DoubtFault::Drop;
+        QTest::newRow("502 from a proxy") << DoubtFault::BadGateway;
+        QTest::newRow("half an answer") << DoubtFault::HalfBody;
+    }
+    void lostAnswerIsSettledByTheNextSync() {
+        QFETCH(DoubtFault, fault);
+        DoubtRig rig;
+        rig.exchange.loseImportAnswer(fault);
+
+        const auto lost = test::await(rig.service().sync());
+        QVERIFY(!lost.ok());
+        // The server stored the upload, once; the device was never told its keys.
+        QCOMPARE(failureMessage(lost), SyncService::kUploadUnsettled);
+        QCOMPARE(rig.imports(), 1);
+        QCOMPARE(rig.exchange.records("contributions").size(), 4);
+        QCOMPARE(rig.appKeysOnDevice(), DoubtRig::kNew);
+        // Kept in the store, so a restart keeps it.
+        QCOMPARE(UploadDoubt::load(rig.fx.store()).value("contributions").size(), 4);
+
+        const auto next = test::await(rig.service().sync());
+        QVERIFY(next.ok());
+        QCOMPARE(rig.imports(), 1); // nothing sent again
+        QCOMPARE(next.value->sent, 0);
+        QCOMPARE(next.value->received, 0);
+        QCOMPARE(next.value->newCodes, DoubtRig::kNew);
+        QCOMPARE(next.value->problems, QStringList{});
+        QVERIFY(next.value->report.atPar());
+        rig.checkSettled();
+        // The new member's contribution refers to the member's server key.
+        const QString annKey = rig.fx.find("members", "firstName", "Ann").value("memberNumber").toString();
+        QVERIFY(!Exchange::isAppKey(annKey));
+        QCOMPARE(rig.fx.find("contributions", "amount", "250").value("memberNumber").toString(), annKey);
+        QVERIFY(UploadDoubt::load(rig.fx.store()).isEmpty());
+    }
+
+    // A download between the lost answer and the next upload takes the server's copies as the
+    // device's records instead of storing them beside them.
+    void downloadBeforeTheNextUploadDoesNotDouble_data() {
+        QTest::addColumn<bool>("viaFile");
+        QTest::newRow("sync by an account that may not import") << false;
+        QTest::newRow("file import") << true;
+    }
+    void downloadBeforeTheNextUploadDoesNotDouble() {
+        QFETCH(bool, viaFile);
+        DoubtRig rig;
+        rig.exchange.loseImportAnswer(DoubtFault::Drop);
+        QVERIFY(!test::await(rig.service().sync()).ok());
+
+        if (viaFile) {
+            const ApplyResult applied = Exchange::apply(rig.fx.store(), rig.exchange.document());
+            QCOMPARE(applied.created, 0);
+            QCOMPARE(applied.problems, QStringList{});
+        } else {
+            const auto receiving = test::await(rig.service(false).sync());
+            QVERIFY(receiving.ok());
+            QCOMPARE(receiving.value->received, 0);
+            QCOMPARE(receiving.value->notSent, std::nullopt);
+            QVERIFY(receiving.value->report.atPar());
+        }
+        rig.checkSettled();
+
+        // And the next upload sends nothing again.
+        const auto next = test::await(rig.service().sync());
+        QVERIFY(next.ok());
+        QCOMPARE(rig.imports(), 1);
+        QVERIFY(next.value->report.atPar());
+        rig.checkSettled();
+    }
+
+    // A device that an earlier download left holding a record twice (its own "APP-" record and the
+    // server's copy stored after it) is set right: one record under the server's key.
+    void storedTwinOfADeviceRecordBecomesOne_data() {
+        QTest::addColumn<bool>("twinStoredLater");
+        QTest::addColumn<int>("contributions");
+        QTest::addColumn<int>("uploads");
+        QTest::newRow("copy stored after the record") << true << 1 << 0;
+        // Recorded again by hand after the server's record came down: two records.
+        QTest::newRow("record made after the copy") << false << 2 << 1;
+    }
+    void storedTwinOfADeviceRecordBecomesOne() {
+        QFETCH(bool, twinStoredLater);
+        QFETCH(int, contributions);
+        QFETCH(int, uploads);
+        test::GroupFixture fx;
+        test::FakeApiServer server;
+        test::FakeExchangeServer exchange{server, fx.tenant()};
+        fx.member("M001", "Jane Doe");
+        exchange.put("members", Exchange::record(entity("members"), fx.rows("members").front()));
+        const auto add = [&](const QString& code) {
+            fx.contribution("M001", 5, 1000, QDate(2025, 6, 1), {{"code", code}});
+        };
+        if (twinStoredLater) {
+            add("APP-C-MINE1");
+            add("CS00001");
+        } else {
+            add("CS00001");
+            add("APP-C-MINE1");
+        }
+        exchange.put("contributions",
+                     Exchange::record(entity("contributions"), fx.find("contributions", "code", "CS00001")));
+
+        const CoreConnection connection{server.baseUrl(), "treasurer@fixture.chama", kDoubtToken, true};
+        const auto result = test::await(syncServiceFor(fx.storePtr(), connection, fx.clockPtr()).sync());
+        QVERIFY(result.ok());
+        QCOMPARE(result.value->problems, QStringList{});
+        QCOMPARE(fx.rows("contributions").size(), contributions);
+        QCOMPARE(exchange.records("contributions").size(), contributions);
+        QCOMPARE(int(server.requestsTo("/v1/exchange/import").size()), uploads);
+        QVERIFY(result.value->report.atPar());
+    }
+
+    // The comparison between a lost answer and the next sync shows a record in doubt and the
+    // server's copy of it as one record.
+    void reconShowsARecordInDoubtOnce() {
+        DoubtRig rig;
+        rig.exchange.loseImportAnswer(DoubtFault::BadGateway);
+        QVERIFY(!test::await(rig.service().sync()).ok());
+        const QVariantMap before = rig.fx.contents();
+
+        const auto report = test::await(rig.service().recon());
+        QVERIFY(report.ok());
+        QCOMPARE(report.value->onlyOnPhone(), 0);
+        QCOMPARE(report.value->onlyOnServer(), 0);
+        QVERIFY(report.value->atPar());
+        const ReconSection& savings = report.value->sections.at(1);
+        QCOMPARE(savings.hereCount, 4);
+        QCOMPARE(savings.thereCount, 4);
+        QCOMPARE(savings.inBoth, 4);
+        QCOMPARE(rig.fx.contents(), before); // a comparison changes nothing
+    }
+
+    // Qt sends a request again by itself when the server closes the connection before answering;
+    // a write must reach the server once per call.
+    void uploadIsSentOnceWhenTheConnectionDrops() {
+        DoubtRig rig;
+        rig.exchange.loseImportAnswer(DoubtFault::Drop);
+        const auto lost = test::await(rig.service().sync());
+        QVERIFY(!lost.ok());
+        QCOMPARE(rig.imports(), 1);
+        QCOMPARE(rig.exchange.records("contributions").size(), 4);
+        QCOMPARE(failureMessage(lost), SyncService::kUploadUnsettled);
+    }
+
+    void writesAreSentOncePerCall_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("POST") << QByteArray("POST") << "json";
+        QTest::newRow("POST of a form") << QByteArray("POST") << "form";
+        QTest::newRow("POST without a body") << QByteArray("POST") << "none";
+        QTest::newRow("PUT") << QByteArray("PUT") << "json";
+        QTest::newRow("DELETE") << QByteArray("DELETE") << "none";
+        QTest::newRow("PATCH") << QByteArray("PATCH") << "json";
+    }
+    void writesAreSentOncePerCall() {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, body);
+        test::FakeApiServer server;
+        server.on("GET", "/v1/warm", test::FakeReply::success(Json::object()));
+        server.on("*", "/v1/write", test::FakeReply::closeConnection());
+        const ApiClient client = createApiClient(server.baseUrl());
+        // A kept-alive connection first, as a sync's export leaves one.
+        QVERIFY(test::await(client.get("/v1/warm")).ok());
+
+        ApiRequest request;
+        request.method = method;
+        request.path = "/v1/write";
+        if (body == "form")
+            request.body = MultipartForm().addText("title", "Minutes").addFile("file", "m.txt", "text");
+        else if (body == "json")
+            request.body = Json{{"amount", 300.0}};
+        const auto outcome = test::await(client.send(request));
+        QVERIFY(!outcome.ok());
+        QCOMPARE(server.requestsTo("/v1/write").size(), 1);
+        const auto* failure = test::errorAs<TransportFailure>(outcome);
+        QVERIFY(failure);
+        QVERIFY(failure->error().requestSent);
+    }
+
+    // A failed import whose request never reached the server is told as it is.
+    void importRefusedByTheServerKeepsItsMessage() {
+        DoubtRig rig;
+        rig.server.on("POST", "/v1/exchange/import",
+                      test::FakeReply::failure(QStringLiteral("Unauthenticated."), 401));
+        const auto refused = test::await(rig.service().sync());
+        const ApiException* e = test::errorAs<ApiException>(refused);
+        QVERIFY(e);
+        QVERIFY(e->unauthorized());
+        QVERIFY(e->message() != SyncService::kUploadUnsettled);
+    }
+
+    // An answer that trickles in a byte at a time ends at the call's limit, not one limit per byte.
+    void aTricklingAnswerEndsWithinTheLimitInTotal() {
+        test::FakeApiServer server;
+        test::FakeReply slow = test::FakeReply::success(Json{{"text", std::string(400, 'x')}});
+        slow.trickle = std::chrono::milliseconds(20);
+        server.on("GET", "/v1/exchange/export", slow);
+        const ApiClient client = createApiClient(server.baseUrl());
+        RequestOptions options;
+        options.receiveTimeout = std::chrono::milliseconds(400); // far longer than between two bytes
+        options.totalTimeout = std::chrono::milliseconds(600);   // far shorter than the whole answer
+        const auto outcome = test::await(client.get("/v1/exchange/export", {}, options));
+        const auto* failure = test::errorAs<TransportFailure>(outcome);
+        QVERIFY(failure);
+        QCOMPARE(failure->error().kind, TransportError::Kind::ReceiveTimeout);
+    }
+
+    // Signing out ends the group's running sync; a later sync starts afresh.
+    void endingTheGroupsSyncStopsIt() {
+        DoubtRig rig;
+        rig.server.neverAnswer("GET", "/v1/exchange/export");
+        std::optional<test::Outcome<SyncOutcome>> running;
+        auto wrapper = [](QCoro::Task<SyncOutcome> task,
+                          std::optional<test::Outcome<SyncOutcome>>& out) -> QCoro::Task<> {
+            test::Outcome<SyncOutcome> o;
+            try {
+                o.value.emplace(co_await std::move(task));
+            } catch (...) {
+                o.error = std::current_exception();
+            }
+            out = std::move(o);
+        };
+        QCoro::Task<> started = wrapper(rig.service().sync(), running);
+        VORIMO_TRY_COMPARE(rig.server.requestsTo("/v1/exchange/export").size(), 1);
+        QVERIFY(SyncGate::running(rig.fx.tenant()));
+
+        SyncGate::end(rig.fx.tenant());
+        VORIMO_TRY_VERIFY(running.has_value());
+        QCOMPARE(failureMessage(*running), ApiException::kCancelledMessage);
+        QVERIFY(!SyncGate::running(rig.fx.tenant()));
+        QCOMPARE(rig.imports(), 0);
+        QCOMPARE(rig.appKeysOnDevice(), DoubtRig::kNew);
+    }
+
+    // One fault at each stage of a sync, then a clean sync: every record on both sides once.
+    void anyFaultThenACleanSyncSettles_data() {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<DoubtFault>("fault");
+        const QList<std::pair<const char*, DoubtFault>> faults{
+            {"drop", DoubtFault::Drop}, {"502", DoubtFault::BadGateway}, {"half", DoubtFault::HalfBody}};
+        for (const char* stage : {"first export", "import", "second export"})
+            for (const auto& [name, fault] : faults)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(stage, name)))
+                    << QString(stage) << fault;
+    }
+    void anyFaultThenACleanSyncSettles() {
+        QFETCH(QString, stage);
+        QFETCH(DoubtFault, fault);
+        DoubtRig rig;
+        if (stage == "first export")
+            rig.exchange.failExport(fault);
+        else if (stage == "import")
+            rig.exchange.loseImportAnswer(fault);
+        else
+            rig.exchange.failExport(fault, 1);
+
+        const auto failed = test::await(rig.service().sync());
+        QVERIFY(!failed.ok());
+        QCOMPARE(failureMessage(failed) == SyncService::kUploadUnsettled, stage == "import");
+
+        rig.exchange.heal();
+        const auto clean = test::await(rig.service().sync());
+        QVERIFY(clean.ok());
+        QCOMPARE(clean.value->problems, QStringList{});
+        QVERIFY(clean.value->report.atPar());
+        QCOMPARE(rig.imports(), 1);
+        rig.checkSettled();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyncDoubt)
+#include "TestSyncDoubt.moc"
