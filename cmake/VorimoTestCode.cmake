@@ -13,5 +13,9 @@ endfunction()
 # mold, where installed, links each in a fraction of the default linker's time.
 find_program(VORIMO_MOLD mold)
 if(VORIMO_MOLD AND NOT WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_link_options(-fuse-ld=mold)
+  # mold 1.10 can start the read-only-after-relocation range inside a page no segment maps (after
+  # thread-local bss), and the loader then refuses the program ("cannot apply additional memory
+  # protection after relocation"), depending only on the layout; each segment on pages of its own
+  # never meets it.
+  add_link_options(-fuse-ld=mold -Wl,-z,separate-loadable-segments)
 endif()
