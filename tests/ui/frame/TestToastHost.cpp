@@ -294,9 +294,11 @@ private slots:
         h->modals().dismissAll();
         await(std::move(task));
         VORIMO_TRY_VERIFY(!h->modals().isVisible());
-        showToast(opener,
-                  QStringLiteral("The server could not be reached. Your changes are kept on this device."),
-                  true);
+        h->toasts().hideCurrent(); // else the error would wait its turn behind it
+        const QString error =
+            QStringLiteral("The server could not be reached. Your changes are kept on this device.");
+        showToast(opener, error, true);
+        QCOMPARE(h->visibleToast()->message, error);
         for (const QString& path : h->screenshots(QStringLiteral("toast-error")))
             QVERIFY(!path.isEmpty());
     }
