@@ -72,27 +72,21 @@ std::unordered_set<std::string> storedKeys(ChamaStore& store, const EntityDef& e
 
 // Whether a raw value of an amount column is past what any amount can be: beyond the largest
 // typed amount either way, or not finite, or a text no double can hold (typing would make such a
-// text 0.0 without a word).
+// text 0.0 without a word). A text is read as the typing reads it (JsonRead::readNumber), so the
+// check sees the value the record is typed to.
 bool amountOutOfRange(const Json& raw) {
+    if (raw.is_null())
+        return false;
     double amount = 0.0;
     if (raw.is_number()) {
         amount = raw.get<double>();
-    } else if (raw.is_string()) {
-        // from_chars: the same in every locale; it reads "inf" and "nan" as such.
-        std::string_view text = raw.get_ref<const std::string&>();
-        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-            text.remove_prefix(1);
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-            text.remove_suffix(1);
-        if (text.size() > 1 && text.front() == '+')
-            text.remove_prefix(1);
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), amount);
-        if (error == std::errc::result_out_of_range && end == text.data() + text.size())
-            return true;
-        if (error != std::errc() || end != text.data() + text.size())
-            return false; // no number: typed as 0.0, like any other text that does not parse
     } else {
-        return false;
+        const JsonRead::NumberReading reading = JsonRead::readNumber(JsonRead::textForm(raw));
+        if (reading.kind == JsonRead::NumberReading::Kind::OutOfRange)
+            return true;
+        if (reading.kind == JsonRead::NumberReading::Kind::None)
+            return false; // no number: typed as 0.0, like any other text that does not parse
+        amount = reading.value;
     }
     return !std::isfinite(amount) || std::fabs(amount) > money::kLargestAmount;
 }

@@ -26,7 +26,8 @@ bool strongEnough(const QString& password) {
 
 LocalChamaRepository::LocalChamaRepository(std::shared_ptr<ChamaStore> store, QString userName,
                                            std::shared_ptr<const Clock> clock)
-    : m_store(std::move(store))
+    : m_own(std::make_shared<OwnWritesStore>(std::move(store)))
+    , m_store(m_own)
     , m_userName(std::move(userName))
     , m_clock(std::move(clock)) {}
 
@@ -37,6 +38,15 @@ std::shared_ptr<const LocalSnapshot> LocalChamaRepository::load() const {
     QByteArray zone = LocalDateMemo::systemZone();
     if (m_loaded && changes && *changes == m_loadedAt && zone == m_loadedZone)
         return m_loaded->now == now ? m_loaded : m_loaded->asOf(now);
+    // Changed by this repository's own writes alone (several saves one after another, as when
+    // the saves that waited for an import go on together): only the rows they wrote are read.
+    if (m_loaded && changes && zone == m_loadedZone)
+        if (const std::optional<QList<OwnChange>> own = m_own->changesBetween(m_loadedAt, *changes))
+            if (auto reread = m_loaded->withRowsReread(*m_store, *own, now)) {
+                m_loaded = reread;
+                m_loadedAt = *changes;
+                return reread;
+            }
     m_loaded.reset(); // a failed load keeps nothing
     auto loaded = LocalSnapshot::load(*m_store, m_userName, now);
     if (changes) {

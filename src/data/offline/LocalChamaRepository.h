@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/offline/LocalSnapshot.h"
+#include "data/offline/OwnWritesStore.h"
 #include "data/repository/ChamaRepository.h"
 #include "data/store/ChamaStore.h"
 #include "data/util/Clock.h"
@@ -15,7 +16,9 @@ namespace vorimo {
 // Every operation takes a LocalSnapshot of the group, checks the login's right, computes, and
 // writes. The rows of the last load are kept and taken again while the store reports no change
 // (its change count: every write through it, and every commit by another connection) and the time
-// zone they were read in holds; otherwise the group is read afresh. With the rows go the figures
+// zone they were read in holds; after writes of this repository alone only the rows they wrote are
+// read again (LocalSnapshot::withRowsReread); otherwise the group is read afresh. With the rows go
+// the figures
 // they alone decide (LocalKeptFigures), so a repeated read on an unchanged store recomputes only
 // what depends on the time (overdue states, the current month).
 // The store is synchronous and no operation awaits anything between its load and its last
@@ -113,7 +116,8 @@ private:
     // lock nor loads what it is about to change.
     WriteTurn::Awaiter writeTurn() const { return m_store->writeTurn()->wait(); }
 
-    std::shared_ptr<ChamaStore> m_store;
+    std::shared_ptr<OwnWritesStore> m_own; // the group's store, noting this repository's writes
+    std::shared_ptr<ChamaStore> m_store;   // the same
     QString m_userName;
     std::shared_ptr<const Clock> m_clock;
 

@@ -9,6 +9,7 @@
 #include "data/util/JsonParse.h"
 #include "data/util/JsonRead.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -650,8 +651,154 @@ std::shared_ptr<const LocalSnapshot> LocalSnapshot::asOf(const QDateTime& at) co
     return s;
 }
 
+namespace {
+
+// One stored row read again column by column (the few rows a write reached), as a scan shows it.
+class RowReadAgain final : public RowCursor {
+public:
+    RowReadAgain(ChamaStore& store, const QString& table, qint64 id, const QStringList& columns) {
+        const QString key = QString::number(id);
+        m_values.reserve(columns.size());
+        for (const QString& column : columns)
+            m_values.push_back(store.value(table, u"id"_s, key, column));
+    }
+    QVariant value(int column) const override {
+        return column >= 0 && column < m_values.size() ? m_values.at(column) : QVariant();
+    }
+
+private:
+    QList<QVariant> m_values;
+};
+
+// Puts a row read again in its place in a list ordered by id, or takes the row out of the list
+// when it is gone or no longer belongs in it (the member and loan rules).
+template <class RowT> void putById(QList<RowT>& list, qint64 id, std::optional<RowT> row) {
+    const auto it = std::lower_bound(list.begin(), list.end(), id,
+                                     [](const RowT& r, qint64 wanted) { return r.id < wanted; });
+    const bool there = it != list.end() && it->id == id;
+    if (row && there)
+        *it = std::move(*row);
+    else if (row)
+        list.insert(it, std::move(*row));
+    else if (there)
+        list.erase(it);
+}
+
+// The row of a member table read again, typed, when it still belongs to a member of the group.
+template <class ColumnsT, class RowT, class Make>
+std::optional<RowT> memberRowAgain(ChamaStore& store, const QString& table, qint64 id,
+                                   const QHash<QString, qint64>& byNumber, Make make) {
+    const Columns columns(table);
+    const ColumnsT k{columns};
+    const RowReadAgain row(store, table, id, columns.names());
+    if (row.isNull(k.id))
+        return std::nullopt;
+    const std::optional<qint64> member = memberOf(row, k.memberNumber, byNumber);
+    if (!member)
+        return std::nullopt;
+    return make(row, k, *member);
+}
+
+} // namespace
+
+std::shared_ptr<const LocalSnapshot>
+LocalSnapshot::withRowsReread(ChamaStore& store, const QList<OwnChange>& changes, const QDateTime& at) const {
+    const ScopedLoad memos;
+    StoreTransaction reading(store);
+    std::shared_ptr<LocalSnapshot> s(new LocalSnapshot(*this));
+    s->now = at;
+    s->m_rowsOf.reset(); // its own lists from here on; the indexes are made again over them
+    const QHash<QString, qint64>& byNumber = s->m_memberByNumber;
+    for (const OwnChange& change : changes) {
+        const QString& table = change.table;
+        const qint64 id = change.id;
+        if (table == QLatin1String("contributions")) {
+            putById(s->contributions, id,
+                    memberRowAgain<ContributionColumns, ContributionRow>(
+                        store, table, id, byNumber,
+                        [](auto& row, auto& k, qint64 m) { return contributionRow(row, k, m); }));
+        } else if (table == QLatin1String("payouts")) {
+            putById(s->payouts, id,
+                    memberRowAgain<PayoutColumns, PayoutRow>(
+                        store, table, id, byNumber,
+                        [](auto& row, auto& k, qint64 m) { return payoutRow(row, k, m); }));
+        } else if (table == QLatin1String("fines")) {
+            putById(s->fines, id,
+                    memberRowAgain<FineColumns, FineRow>(
+                        store, table, id, byNumber,
+                        [](auto& row, auto& k, qint64 m) { return fineRow(row, k, m); }));
+        } else if (table == QLatin1String("loanApplications")) {
+            putById(s->applications, id,
+                    memberRowAgain<ApplicationColumns, ApplicationRow>(
+                        store, table, id, byNumber,
+                        [](auto& row, auto& k, qint64 m) { return applicationRow(row, k, m); }));
+        } else if (table == QLatin1String("welfareClaims")) {
+            putById(s->claims, id,
+                    memberRowAgain<ClaimColumns, ClaimRow>(
+                        store, table, id, byNumber,
+                        [](auto& row, auto& k, qint64 m) { return claimRow(row, k, m); }));
+        } else if (table == QLatin1String("meetings")) {
+            const Columns columns(table);
+            const MeetingColumns k{columns};
+            const RowReadAgain row(store, table, id, columns.names());
+            putById(s->meetings, id,
+                    row.isNull(k.id) ? std::nullopt : std::optional<MeetingRow>(meetingRow(row, k)));
+        } else if (table == QLatin1String("repayments")) {
+            const Columns columns(table);
+            const RepaymentColumns k{columns};
+            const RowReadAgain row(store, table, id, columns.names());
+            std::optional<RepaymentRow> typed;
+            if (!row.isNull(k.id)) {
+                const QVariant code = row.value(k.loanCode);
+                const auto loan =
+                    code.isNull() ? s->m_loanByCode.cend() : s->m_loanByCode.constFind(text(code).toUpper());
+                if (loan != s->m_loanByCode.cend())
+                    typed = repaymentRow(row, k, s->loans.at(*loan));
+            }
+            putById(s->repayments, id, std::move(typed));
+        } else if (table == QLatin1String("loans")) {
+            // A loan changed in place keeps its place, its code and its member, so the repayments
+            // that name it and the index by code stay as they are; any other change of a loan
+            // (one made or deleted) changes which repayments count: a new load must.
+            const auto at = s->m_loanById.constFind(id);
+            if (at == s->m_loanById.cend())
+                return nullptr;
+            const Columns columns(table);
+            const LoanColumns k{columns};
+            const RowReadAgain row(store, table, id, columns.names());
+            if (row.isNull(k.id))
+                return nullptr;
+            const std::optional<qint64> member = memberOf(row, k.memberNumber, byNumber);
+            const LoanRow& before = s->loans.at(*at);
+            if (!member || *member != before.memberId)
+                return nullptr;
+            LoanRow after = loanRow(row, k, *member, s->rules.initialPenaltyRate);
+            if (after.code.toUpper() != before.code.toUpper())
+                return nullptr;
+            s->loans[*at] = std::move(after);
+        } else {
+            return nullptr;
+        }
+    }
+    s->index();
+    s->m_kept = std::make_shared<const LocalKeptFigures>(*s);
+    reading.commit();
+    return s;
+}
+
 // Indexes over the finished lists; the lists never change afterwards, so the pointers stay valid.
 void LocalSnapshot::index() {
+    m_memberById.clear();
+    m_loanById.clear();
+    m_loginByNumber.clear();
+    m_contributionsOf.clear();
+    m_loansOf.clear();
+    m_payoutsOf.clear();
+    m_finesOf.clear();
+    m_applicationsOf.clear();
+    m_claimsOf.clear();
+    m_repaymentsOf.clear();
+    m_repaid.clear();
     m_memberById.reserve(members.size());
     for (qsizetype i = 0; i < members.size(); ++i)
         m_memberById.insert(members.at(i).id, i);

@@ -3,6 +3,7 @@
 #include "data/models/InterestRate.h"
 #include "data/models/Rules.h"
 #include "data/offline/LocalRows.h"
+#include "data/offline/OwnWritesStore.h"
 #include "data/store/ChamaStore.h"
 #include "data/util/Json.h"
 
@@ -41,6 +42,13 @@ public:
     // The same rows as of another moment (an operation's own "now"): shares every list and index
     // with this snapshot instead of copying them, and keeps this snapshot alive for them.
     std::shared_ptr<const LocalSnapshot> asOf(const QDateTime& now) const;
+
+    // These rows with the rows the program's own writes changed since (`changes`, from
+    // OwnWritesStore) read again, as of `now`: what a new load would give, without reading the
+    // rest of the group. None when a change reaches past what can be read again row by row
+    // (members, logins, settings, documents, expenses, a new or deleted loan): a new load must.
+    std::shared_ptr<const LocalSnapshot> withRowsReread(ChamaStore& store, const QList<OwnChange>& changes,
+                                                        const QDateTime& now) const;
 
     LocalSnapshot& operator=(const LocalSnapshot&) = delete;
 

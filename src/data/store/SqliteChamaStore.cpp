@@ -6,6 +6,9 @@
 #include "data/util/AppDataDir.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
@@ -490,6 +493,40 @@ void SqliteChamaStore::createSchema(SQLite::Database& database) {
         database.exec(sql.toStdString());
 }
 
+namespace {
+
+// Makes a new group's file, with its schema, under a name of its own beside `path`, and only then
+// moves it to `path`. False when another program put a file there first: that one is opened as it
+// is. Nothing is left under the other name unless the program is killed on the way.
+bool createStoreFile(const QString& path) {
+    const QString making =
+        path + QStringLiteral(".new-") + QString::number(QRandomGenerator::global()->generate64(), 36);
+    const auto removeMaking = [&making] {
+        QFile::remove(making);
+        QFile::remove(making + QStringLiteral("-journal"));
+    };
+    try {
+        SQLite::Database db(making.toUtf8().toStdString(),
+                            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
+        db.exec("BEGIN IMMEDIATE");
+        SqliteChamaStore::createSchema(db);
+        db.exec("PRAGMA user_version = " + std::to_string(StoreSchema::kVersion));
+        db.exec("COMMIT");
+    } catch (const SQLite::Exception& e) {
+        removeMaking();
+        throw fromSqliteCpp(e, path, QStringLiteral("create"));
+    }
+    if (QFile::rename(making, path))
+        return true;
+    removeMaking();
+    if (QFileInfo::exists(path))
+        return false;
+    throw SqliteError::make(SQLITE_CANTOPEN, QStringLiteral("cannot move the new file into place"), path,
+                            QStringLiteral("create"));
+}
+
+} // namespace
+
 OpenedStore openSqliteStore(const QString& tenant) {
     const QString folder = AppDataDir::path();
     if (!QDir().mkpath(folder))
@@ -499,12 +536,22 @@ OpenedStore openSqliteStore(const QString& tenant) {
                          StoreError::Kind::CannotOpen);
     const QString path = QDir(folder).filePath(storeFileName(tenant));
 
+    // Only a file made here is a new group: the program never leaves a file at the group's path
+    // before its schema is in it (createStoreFile), so an empty file found there was not made by
+    // it (or was cut to nothing since) and is no group to seed afresh.
+    bool created = false;
+    const QFileInfo found(path);
+    if (!found.exists())
+        created = createStoreFile(path);
+    else if (found.size() == 0)
+        throw SqliteError::make(SQLITE_NOTADB, QStringLiteral("the file is empty"), path,
+                                QStringLiteral("open"));
+
     std::shared_ptr<SqliteChamaStore> store;
     try {
         // The store is used from one thread at a time: SQLite's multi-thread mode spares a lock
         // around every call, which a scan of a whole group would take for every value.
-        SQLite::Database db(path.toUtf8().toStdString(),
-                            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
+        SQLite::Database db(path.toUtf8().toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
         store.reset(new SqliteChamaStore(std::move(db), path, tenant.toLower()));
     } catch (const SQLite::Exception& e) {
         throw fromSqliteCpp(e, path, QStringLiteral("open"));
@@ -523,7 +570,6 @@ OpenedStore openSqliteStore(const QString& tenant) {
         throw fromSqliteCpp(e, path, QStringLiteral("quick_check"));
     }
 
-    bool created = false;
     store->exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         const int version = store->userVersion();

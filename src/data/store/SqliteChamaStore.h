@@ -105,8 +105,10 @@ struct OpenedStore {
 
 // Opens or creates the tenant's file in the application-support folder at schema version 3
 // (creating, or upgrading a version 1 or 2 file, in one transaction). A file above version 3
-// is opened as it is. Throws StoreError when the folder or file cannot be made, the file is
-// locked, damaged or not a database, or a step fails; the file is then left as it was. A read-only
+// is opened as it is. A new file is made whole under another name and then moved into place, so
+// an empty file at the group's path is never taken for a new group: it is damaged. Throws
+// StoreError when the folder or file cannot be made, the file is locked, damaged, empty or not a
+// database, or a step fails; the file is then left as it was. A read-only
 // file at the current version opens for reading (every write then fails). Every call opens a new
 // connection: callers keep one store per tenant (LocalChamas).
 OpenedStore openSqliteStore(const QString& tenant);

@@ -5,8 +5,10 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 namespace vorimo {
 namespace {
@@ -150,16 +152,34 @@ std::optional<qint64> JsonRead::parseInteger(const QString& text) {
     return static_cast<qint64>(magnitude);
 }
 
-std::optional<double> JsonRead::parseNumber(const QString& text) {
+JsonRead::NumberReading JsonRead::readNumber(const QString& text) {
     static const QRegularExpression decimal(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
+    static const QRegularExpression notFinite(QStringLiteral(R"(^[+-]?(nan(\([0-9a-z_]*\))?|inf(inity)?)$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
     const QString t = text.trimmed();
     if (!decimal.match(t).hasMatch())
+        return {notFinite.match(t).hasMatch() ? NumberReading::Kind::OutOfRange : NumberReading::Kind::None,
+                0.0};
+    // The pattern admits ASCII only. from_chars: the same in every locale, and it tells a text past
+    // a double's range (either way) from a number.
+    QByteArray ascii = t.toLatin1();
+    if (ascii.startsWith('+'))
+        ascii.remove(0, 1);
+    double value = 0.0;
+    const char* end = ascii.constData() + ascii.size();
+    const auto [stop, error] = std::from_chars(ascii.constData(), end, value);
+    if (error == std::errc::result_out_of_range || (error == std::errc() && !std::isfinite(value)))
+        return {NumberReading::Kind::OutOfRange, 0.0};
+    if (error != std::errc() || stop != end)
+        return {NumberReading::Kind::None, 0.0};
+    return {NumberReading::Kind::Number, value};
+}
+
+std::optional<double> JsonRead::parseNumber(const QString& text) {
+    const NumberReading reading = readNumber(text);
+    if (reading.kind != NumberReading::Kind::Number)
         return std::nullopt; // NaN and Infinity included: never an amount
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
+    return reading.value;
 }
 
 std::optional<QDateTime> JsonRead::parseIsoDateTime(const QString& text) {

@@ -60,6 +60,21 @@ public:
     static QString textForm(const Json& v);
     static std::optional<qint64> parseInteger(const QString& text); // decimal or 0x hex, blanks allowed
     static std::optional<double> parseNumber(const QString& text);  // finite only
+
+    // How a text reads as a number: the one reading behind parseNumber, and behind every check
+    // of a number from outside, so that a check never passes what the reader then takes otherwise.
+    // White space of every kind around the number (QString::trimmed) is no part of it.
+    struct NumberReading {
+        enum class Kind {
+            Number,     // a finite decimal number: value
+            OutOfRange, // a number no finite double holds: past a double's range either way, an
+                        // infinity, NaN
+            None,       // no number at all
+        };
+        Kind kind = Kind::None;
+        double value = 0.0;
+    };
+    static NumberReading readNumber(const QString& text);
     static std::optional<QDateTime> parseIsoDateTime(const QString& text); // local, to the minute
 
 private:

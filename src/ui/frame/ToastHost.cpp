@@ -35,8 +35,10 @@ ToastHost::ToastHost(QWidget* parent)
     // A toast is heard once the events after it are quiet: it shows its full time from then, so
     // that a reader still finds it when it gets there.
     connect(&AnnouncementQueue::instance(), &AnnouncementQueue::announced, this, [this](QWidget* message) {
-        if (message && message == m_current.data() && m_timer->isActive())
-            m_timer->start(m_displayMs);
+        if (message && message == m_current.data() && m_timer->isActive()) {
+            m_announced = true;
+            m_timer->start(m_waiting.empty() ? m_displayMs : turnTime());
+        }
     });
 }
 
@@ -55,9 +57,33 @@ ToastHost* ToastHost::of(const QWidget* context) {
 }
 
 void ToastHost::showToast(const QString& message, bool error) {
-    hideCurrent();
+    if (!m_current) {
+        show(message, error);
+        return;
+    }
+    m_waiting.push_back(Waiting{message, error});
+    // The one shown keeps its place only for its turn once heard: what comes next is not held
+    // back for the whole display time.
+    if (m_announced && m_timer->isActive() && m_timer->remainingTime() > turnTime())
+        m_timer->start(turnTime());
+}
+
+int ToastHost::turnTime() const {
+    return std::min(kTurnMs, m_displayMs);
+}
+
+void ToastHost::showNext() {
+    if (m_current || m_waiting.empty())
+        return;
+    const Waiting next = m_waiting.front();
+    m_waiting.pop_front();
+    show(next.message, next.error);
+}
+
+void ToastHost::show(const QString& message, bool error) {
     auto* toast = new Toast(message, error, this);
     m_current = toast;
+    m_announced = false;
     place();
     toast->show();
     Motion::fade(toast, 0.0, 1.0, 150, 0, Motion::easeOut());
@@ -75,6 +101,7 @@ void ToastHost::hideCurrent() {
         toast->hide();
         toast->deleteLater();
     }
+    showNext();
 }
 
 void ToastHost::expire() {
@@ -82,6 +109,13 @@ void ToastHost::expire() {
     if (!toast)
         return;
     m_current = nullptr;
+    if (!m_waiting.empty()) {
+        // The next one takes the place at once: no two toasts on screen, even while one fades.
+        toast->hide();
+        toast->deleteLater();
+        showNext();
+        return;
+    }
     QAbstractAnimation* fade = Motion::fade(toast, 1.0, 0.0, 150, 0, Motion::easeOut());
     connect(fade, &QAbstractAnimation::finished, toast, &QObject::deleteLater);
     if (!Motion::enabled())

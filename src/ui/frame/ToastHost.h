@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <deque>
+
 class QTimer;
 
 namespace vorimo {
@@ -12,8 +14,10 @@ class ModalHost;
 class Toast;
 
 // The layer above the overlays that shows one toast at a time, floating at the bottom of the
-// window, centred and never wider than 560. A new toast replaces the one shown at once (it never
-// waits behind it); a toast goes by itself after the display time. Toasts take no focus and no
+// window, centred and never wider than 560. A toast goes by itself after the display time; one
+// asked for while another shows waits for its turn, so that every outcome is seen and heard (two
+// actions that end in one turn each tell theirs), in the order asked: the one shown then stays
+// only its turn (kTurnMs) once heard. Toasts take no focus and no
 // clicks, and belong to the window: one raised from a sheet or page outlives it. A toast never
 // covers the top sheet or dialog, whose buttons sit at its foot: it floats above the panel, or
 // at the top of the window when the panel leaves no room above it.
@@ -22,6 +26,8 @@ class ToastHost final : public QWidget {
 
 public:
     static constexpr int kDisplayMs = 4000;
+    // How long a toast stays once heard while another waits behind it.
+    static constexpr int kTurnMs = 1500;
     static constexpr int kMaxWidth = 560;
 
     explicit ToastHost(QWidget* parent = nullptr);
@@ -29,9 +35,12 @@ public:
     // The host of the window that holds `context`, else the one of the program's frame.
     static ToastHost* of(const QWidget* context);
 
-    // Hides the toast shown now, if any, and shows this one.
+    // Shows this toast now, or after the one shown and those waiting.
     void showToast(const QString& message, bool error = false);
+    // Hides the toast shown now, if any; the next waiting one shows.
     void hideCurrent();
+    // Toasts waiting for their turn.
+    int waiting() const { return int(m_waiting.size()); }
     // The toast on screen, or nullptr.
     Toast* current() const;
 
@@ -55,6 +64,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Waiting {
+        QString message;
+        bool error = false;
+    };
+
+    void show(const QString& message, bool error);
+    int turnTime() const;
+    void showNext();
     void place();
     void expire();
     // The top overlay's panel in this layer's coordinates, or an empty rectangle; it watches that
@@ -62,6 +79,8 @@ private:
     QRect panelToAvoid();
 
     QPointer<Toast> m_current;
+    std::deque<Waiting> m_waiting;
+    bool m_announced = false; // the current toast has been heard
     QPointer<ModalHost> m_modals;
     QPointer<QWidget> m_watchedPanel;
     QTimer* m_timer;

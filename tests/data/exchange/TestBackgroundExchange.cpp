@@ -11,13 +11,16 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
 #include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 using namespace vorimo;
@@ -137,6 +140,78 @@ private:
     int m_connection;
     bool m_canOpen;
 };
+
+// Holds an import's apply once it has the file's write lock, until the test lets it go on.
+struct ApplyGate {
+    std::atomic<bool> holding{false};
+    QSemaphore open;
+};
+
+// A connection that forwards to a real one and stops in the gate right after it has taken the
+// write lock; the store it is opened from forwards to the window's store and shares its turns.
+class GatedStore final : public ChamaStore {
+public:
+    GatedStore(std::shared_ptr<ChamaStore> inner, std::shared_ptr<ApplyGate> gate, bool isConnection)
+        : m_inner(std::move(inner))
+        , m_gate(std::move(gate))
+        , m_isConnection(isConnection) {
+        shareWriteTurn(m_inner->writeTurn());
+    }
+
+    std::shared_ptr<ChamaStore> openConnection() const override {
+        return m_isConnection ? nullptr
+                              : std::make_shared<GatedStore>(m_inner->openConnection(), m_gate, true);
+    }
+    QString tenant() const override { return m_inner->tenant(); }
+    QList<Row> rows(const QString& table) override { return m_inner->rows(table); }
+    using ChamaStore::scan;
+    void scan(const QString& table, const QStringList& columns,
+              const std::function<void(const RowCursor&)>& visit) override {
+        m_inner->scan(table, columns, visit);
+    }
+    qint64 insert(const QString& table, const Row& row) override { return m_inner->insert(table, row); }
+    void insertAll(const QString& table, const QList<Row>& rows) override { m_inner->insertAll(table, rows); }
+    void insertRecords(const QString& table, const std::vector<const Json*>& records,
+                       const Row& extra) override {
+        m_inner->insertRecords(table, records, extra);
+    }
+    int update(const QString& table, const QString& keyColumn, const QString& key,
+               const Row& values) override {
+        return m_inner->update(table, keyColumn, key, values);
+    }
+    int remove(const QString& table, const QString& keyColumn, const QString& key) override {
+        return m_inner->remove(table, keyColumn, key);
+    }
+    std::optional<QString> meta(const QString& key) override { return m_inner->meta(key); }
+    void setMeta(const QString& key, const QString& value) override { m_inner->setMeta(key, value); }
+    QVariant value(const QString& table, const QString& keyColumn, const QString& key,
+                   const QString& column) override {
+        return m_inner->value(table, keyColumn, key, column);
+    }
+    std::optional<quint64> changeCount() override { return m_inner->changeCount(); }
+    void beginTransaction() override { m_inner->beginTransaction(); }
+    void beginWriteTransaction() override {
+        m_inner->beginWriteTransaction();
+        if (m_isConnection) {
+            m_gate->holding = true;
+            m_gate->open.acquire();
+        }
+    }
+    void commitTransaction() override { m_inner->commitTransaction(); }
+    void rollbackTransaction() override { m_inner->rollbackTransaction(); }
+
+private:
+    std::shared_ptr<ChamaStore> m_inner;
+    std::shared_ptr<ApplyGate> m_gate;
+    bool m_isConnection;
+};
+
+// Counts every time SQLite would make the connection's thread wait for another connection's lock,
+// and ends each such wait at once (the call then fails as busy).
+int countBusyWaitOfWindow(void* count, int) {
+    ++*static_cast<int*>(count);
+    return 0;
+}
 
 Json contribution(const QString& code, const QString& member) {
     Row row{{"code", code},     {"memberNumber", member}, {"month", 6},
@@ -298,6 +373,43 @@ private slots:
         QCOMPARE(noted, writes.landed);
         for (int run = 0; run < kImports; ++run)
             QVERIFY(!group.find("contributions", "code", QStringLiteral("C-RUN-%1-B").arg(run)).isEmpty());
+    }
+
+    // While an import applies, holding the file's write lock on its connection, the window's
+    // writes wait for their turn without entering SQLite: the window's connection never meets the
+    // lock (SQLite's busy wait, which would hold the window's thread until the import ends or the
+    // time-out fails the write), and its reads go on.
+    void theWindowNeverWaitsInSqliteWhileAnImportApplies() {
+        GroupFixture group;
+        group.basicGroup();
+        int busyWaits = 0;
+        sqlite3_busy_handler(group.sqlite().database().getHandle(), countBusyWaitOfWindow, &busyWaits);
+        LocalChamaRepository window(group.storePtr(), "treasurer", group.clockPtr());
+        const qint64 memberId = group.find("members", "memberNumber", "M001").value("id").toLongLong();
+        const auto gate = std::make_shared<ApplyGate>();
+        const auto importing = std::make_shared<GatedStore>(group.storePtr(), gate, false);
+
+        QCoro::Task<ApplyResult> applying = BackgroundExchange::apply(importing, fileFor(group), kNow);
+        VORIMO_TRY_VERIFY(gate->holding.load());
+        BackgroundWindowWrites writes;
+        QCoro::Task<> recording = backgroundRecordOne(window, memberId, writes);
+        const bool readDuringApply = await(window.contributions()).ok();
+        const int busyWaitsDuringApply = busyWaits;
+        const bool writeWaited = writes.writing && writes.landed == 0;
+        // Let go before any check can end the test, so the apply never outlives it.
+        gate->open.release();
+        const auto applied = await(std::move(applying));
+        QVERIFY(readDuringApply);
+        QCOMPARE(busyWaitsDuringApply, 0);
+        QVERIFY(writeWaited);
+        QVERIFY2(applied.ok(), qPrintable(applied.ok() ? QString() : describeError(applied.error)));
+        QCOMPARE(applied.value->created, 2);
+        QVERIFY(await(std::move(recording)).ok());
+        QVERIFY2(writes.refused.isEmpty(), qPrintable(writes.refused.join(QLatin1Char('\n'))));
+        QCOMPARE(writes.landed, 1);
+        QCOMPARE(busyWaits, 0);
+        QCOMPARE(group.find("contributions", "notes", "window 1").value("memberNumber").toString(),
+                 QString("M001"));
     }
 
     // Another program holding the file's write lock past the wait is still told as such, and the

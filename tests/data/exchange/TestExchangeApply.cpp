@@ -317,6 +317,16 @@ private slots:
         QTest::newRow("a text past a double") << "contributions" << contribution.arg(R"("1e400")") << line;
         QTest::newRow("a text infinity") << "contributions" << contribution.arg(R"(" inf")") << line;
         QTest::newRow("a text NaN") << "contributions" << contribution.arg(R"("NaN")") << line;
+        // White space of any kind around the text is read past, as the typing reads past it.
+        QTest::newRow("a line break before") << "contributions" << contribution.arg(R"("\n1e300")") << line;
+        QTest::newRow("a line end after") << "contributions" << contribution.arg(R"("1e300\r\n")") << line;
+        QTest::newRow("no-break spaces around")
+            << "contributions" << contribution.arg(R"("\u00a01e300\u00a0")") << line;
+        QTest::newRow("past a double, a line break after")
+            << "contributions" << contribution.arg(R"("1e400\n")") << line;
+        QTest::newRow("NaN after a line break") << "contributions" << contribution.arg(R"("\nNaN")") << line;
+        QTest::newRow("an amount with a line break")
+            << "contributions" << contribution.arg(R"("\n2500.5\r\n")") << "";
         QTest::newRow("the bound") << "contributions" << contribution.arg("999999999999.99") << "";
         QTest::newRow("no number") << "contributions" << contribution.arg(R"("n/a")") << "";
         QTest::newRow("a text below a double") << "contributions" << contribution.arg(R"("1e-400")") << line;

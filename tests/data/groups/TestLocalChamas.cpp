@@ -9,7 +9,9 @@
 #include "support/TempDataDir.h"
 
 #include <QCoroTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <chrono>
@@ -179,6 +181,41 @@ private slots:
         QCOMPARE(slow.calls, 2);
         QCOMPARE((*again.value)->rows("members").size(), 2);
         QCOMPARE((*again.value)->meta("setup_version"), std::optional<QString>("2"));
+    }
+
+    // An empty file at the group's path was not made by the program: the opening fails as for a
+    // damaged file, seeds nothing and leaves the file as it was; the next opening says the same.
+    void anEmptyFileFoundIsDamagedNotSeeded() {
+        const QString path = m_dir->filePath(storeFileName("demo.chama"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        SlowLoader slow;
+        LocalChamas::setSeedLoader(slow.loader());
+        for (int round = 0; round < 2; ++round) {
+            const auto opened = test::await(LocalChamas::open("demo.chama"));
+            QVERIFY(!opened.ok());
+            const StoreError* error = test::errorAs<StoreError>(opened);
+            QVERIFY(error);
+            QCOMPARE(int(error->kind()), int(StoreError::Kind::Damaged));
+            QCOMPARE(QString::fromUtf8(error->what()),
+                     "The group's file is damaged and cannot be read (" + path +
+                         "). Restore it from a backup, or remove it and fetch the group again.");
+            QCOMPARE(slow.calls, 0);
+            QCOMPARE(QFileInfo(path).size(), qint64(0));
+        }
+    }
+
+    // A file the program makes itself is the one it seeds, and nothing else is left beside it.
+    void aFileMadeHereIsSeeded() {
+        SlowLoader slow;
+        LocalChamas::setSeedLoader(slow.loader());
+        const auto opened = test::await(LocalChamas::open("demo.chama"));
+        QVERIFY(opened.ok());
+        QCOMPARE(slow.calls, 1);
+        QCOMPARE((*opened.value)->meta("setup_version"), std::optional<QString>("2"));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{storeFileName("demo.chama")});
     }
 
     void anExistingStoreIsUpgradedNotSeeded() {

@@ -14,6 +14,8 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
+#include <vector>
 
 using namespace vorimo;
 using vorimo::test::await;
@@ -67,9 +69,9 @@ private:
 
 // The treasurer's repository over a counting view of the fixture's store.
 struct Counted {
-    explicit Counted(GroupFixture& f)
+    explicit Counted(GroupFixture& f, const QString& login = QStringLiteral("treasurer"))
         : store(std::make_shared<CountingStore>(f.store()))
-        , repo(store, QStringLiteral("treasurer"), f.clockPtr()) {}
+        , repo(store, login, f.clockPtr()) {}
     std::shared_ptr<CountingStore> store;
     LocalChamaRepository repo;
 };
@@ -99,6 +101,88 @@ void setZone(const char* zone) {
 }
 
 using Write = std::function<void(GroupFixture&, LocalChamaRepository&)>;
+
+// What the treasurer's repository answers about the whole group, for comparing two of them.
+struct SnapshotReuseAnswers {
+    Dashboard dashboard;
+    QList<Member> members;
+    QList<Contribution> contributions;
+    QList<Loan> loans;
+    ChamaPage chama;
+    QList<LoanApplication> applications;
+    QList<WelfareClaim> welfare;
+    QList<Meeting> meetings;
+
+    static std::optional<SnapshotReuseAnswers> of(LocalChamaRepository& repo) {
+        SnapshotReuseAnswers a;
+        const auto dashboard = await(repo.dashboard());
+        const auto members = await(repo.members(std::nullopt, std::nullopt));
+        const auto contributions = await(repo.contributions());
+        const auto loans = await(repo.loans(std::nullopt));
+        const auto chama = await(repo.chama());
+        const auto applications = await(repo.applications());
+        const auto welfare = await(repo.welfare());
+        const auto meetings = await(repo.meetings());
+        if (!dashboard.ok() || !members.ok() || !contributions.ok() || !loans.ok() || !chama.ok() ||
+            !applications.ok() || !welfare.ok() || !meetings.ok())
+            return std::nullopt;
+        a.dashboard = *dashboard.value;
+        a.members = *members.value;
+        a.contributions = *contributions.value;
+        a.loans = *loans.value;
+        a.chama = *chama.value;
+        a.applications = *applications.value;
+        a.welfare = *welfare.value;
+        a.meetings = *meetings.value;
+        return a;
+    }
+};
+
+// Compares what two repositories answer, part by part, so a failure names the part.
+void compareSnapshotReuseAnswers(LocalChamaRepository& kept, LocalChamaRepository& fresh) {
+    const std::optional<SnapshotReuseAnswers> a = SnapshotReuseAnswers::of(kept);
+    const std::optional<SnapshotReuseAnswers> b = SnapshotReuseAnswers::of(fresh);
+    QVERIFY(a && b);
+    QVERIFY(a->dashboard == b->dashboard);
+    QVERIFY(a->members == b->members);
+    QVERIFY(a->contributions == b->contributions);
+    QVERIFY(a->loans == b->loans);
+    QVERIFY(a->chama == b->chama);
+    QVERIFY(a->applications == b->applications);
+    QVERIFY(a->welfare == b->welfare);
+    QVERIFY(a->meetings == b->meetings);
+}
+
+// A group with something of every record kind the treasurer's writes reach.
+void snapshotReuseGroup(GroupFixture& f) {
+    f.basicGroup();
+    f.clock().set(QDateTime(QDate(2025, 6, 15), QTime(10, 0)));
+    f.contribution(QStringLiteral("M001"), 1, 1000, QDate(2025, 1, 5));
+    f.contribution(QStringLiteral("M001"), 2, 1000); // pending
+    f.contribution(QStringLiteral("M003"), 2, 1000, QDate(2025, 2, 5));
+    f.loan(QStringLiteral("L1"), QStringLiteral("M001"), 10000, 700, {{"dueDate", "2025-07-15"}});
+    f.repayment(QStringLiteral("L1"), 1000);
+    f.payout(QStringLiteral("M003"), 5000, true);
+    f.fine(QStringLiteral("M002"), 200);
+    f.insert("loanApplications", Row{{"code", "LA1"},
+                                     {"memberNumber", "M003"},
+                                     {"amount", 3000.0},
+                                     {"months", 2},
+                                     {"appliedOn", "2025-06-01"},
+                                     {"status", "Submitted"}});
+    f.insert("welfareClaims", Row{{"code", "WC1"},
+                                  {"memberNumber", "M001"},
+                                  {"type", "Medical"},
+                                  {"amountRequested", 2000.0},
+                                  {"submittedOn", "2025-06-02"},
+                                  {"status", "Submitted"}});
+    f.insert("meetings",
+             Row{{"code", "APP-MT-1"}, {"title", "June meeting"}, {"date", "2025-06-28T10:00:00"}});
+}
+
+qint64 snapshotReuseId(GroupFixture& f, const QString& table, const QString& column, const QString& value) {
+    return f.find(table, column, value).value("id").toLongLong();
+}
 
 } // namespace
 
@@ -193,6 +277,127 @@ private slots:
             return;
         QCOMPARE(savingsOf(repo, memberNumber), savings);
         QVERIFY(memberNumbers(repo).contains(memberNumber));
+    }
+
+    // Writes that waited for an import go on together when it ends: the group is read once for
+    // all of them (each later one reads again only the rows the ones before it wrote), and what
+    // they leave is what a new load sees. Two savings of one month show each sees the one before.
+    void writesReleasedTogetherReadTheGroupOnce() {
+        GroupFixture f;
+        snapshotReuseGroup(f);
+        Counted c(f);
+        QVERIFY(await(c.repo.members(std::nullopt, std::nullopt)).ok());
+        const int load = c.store->reads();
+
+        // An import holds the turn and writes on a connection of its own.
+        WriteTurn::Awaiter taking = c.store->writeTurn()->take();
+        QVERIFY(taking.await_ready());
+        std::optional<WriteTurn::Held> importing;
+        importing.emplace(taking.await_resume());
+        const auto saving = [&](const QString& member, int month, double amount) {
+            ContributionInput input;
+            input.memberId = snapshotReuseId(f, "members", "memberNumber", member);
+            input.month = month;
+            input.amount = amount;
+            input.paidOn = QDate(2025, 6, 10);
+            return c.repo.recordContribution(input);
+        };
+        std::vector<QCoro::Task<void>> saves;
+        saves.push_back(saving("M001", 2, 1100)); // completes the pending month
+        saves.push_back(saving("M001", 2, 1200)); // a second payment of the same month
+        saves.push_back(saving("M002", 3, 900));
+        RepaymentInput repayment;
+        repayment.amount = 2500;
+        repayment.paidOn = QDate(2025, 6, 11);
+        QCoro::Task<Loan> repaying = c.repo.repay(snapshotReuseId(f, "loans", "code", "L1"), repayment);
+        saves.push_back(saving("M003", 4, 800));
+        saves.push_back(saving("M002", 4, 700));
+        saves.push_back(saving("M001", 5, 600));
+        saves.push_back(saving("M003", 5, 500));
+        openSqliteStore(f.tenant())
+            .store->insert("contributions", Row{{"code", "C-IMPORTED"},
+                                                {"memberNumber", "M002"},
+                                                {"month", 6},
+                                                {"amount", 400.0},
+                                                {"paidOn", "2025-06-09"},
+                                                {"status", "Paid"}});
+        QCOMPARE(c.store->reads(), load); // nothing read while they wait
+        importing.reset();
+
+        for (QCoro::Task<void>& save : saves)
+            QVERIFY(await(std::move(save)).ok());
+        QVERIFY(await(std::move(repaying)).ok());
+        QCOMPARE(c.store->reads(), 2 * load);
+
+        auto fresh = test::repoFor(f, QStringLiteral("treasurer"));
+        compareSnapshotReuseAnswers(c.repo, fresh);
+        QCOMPARE(c.store->reads(), 2 * load); // the screens' reloads after them read nothing more
+        int monthTwo = 0;
+        for (const Row& row : f.rows("contributions"))
+            if (row.value("memberNumber").toString() == "M001" && row.value("month").toInt() == 2)
+                monthTwo += row.value("amount").toInt();
+        QCOMPARE(monthTwo, 2300);
+    }
+
+    // Each kind of write of the repository, read again row by row, leaves what a new load reads;
+    // a write past what can be read again alone (the rules) reads the group again.
+    void ownWritesReadAgainAsANewLoadReads_data() {
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<bool>("readsAgain");
+        QTest::newRow("a payout scheduled") << Write([](GroupFixture& f, LocalChamaRepository& repo) {
+            PayoutInput input;
+            input.memberId = snapshotReuseId(f, "members", "memberNumber", "M002");
+            input.amount = 4000;
+            input.paidOn = QDate(2025, 7, 1);
+            input.scheduled = true;
+            input.force = true;
+            QVERIFY(await(repo.savePayout(std::nullopt, input)).ok());
+        }) << false;
+        QTest::newRow("a payout paid") << Write([](GroupFixture& f, LocalChamaRepository& repo) {
+            QVERIFY(await(repo.payPayout(snapshotReuseId(f, "payouts", "memberNumber", "M003"))).ok());
+        }) << false;
+        QTest::newRow("a payout deleted") << Write([](GroupFixture& f, LocalChamaRepository& repo) {
+            QVERIFY(await(repo.deletePayout(snapshotReuseId(f, "payouts", "memberNumber", "M003"))).ok());
+        }) << false;
+        QTest::newRow("an application approved") << Write([](GroupFixture& f, LocalChamaRepository& repo) {
+            QVERIFY(await(repo.decideApplication(snapshotReuseId(f, "loanApplications", "code", "LA1"), true,
+                                                 QStringLiteral("Fine")))
+                        .ok());
+        }) << false;
+        QTest::newRow("a claim decided") << Write([](GroupFixture& f, LocalChamaRepository& repo) {
+            QVERIFY(await(repo.decideWelfare(snapshotReuseId(f, "welfareClaims", "code", "WC1"), false,
+                                             QStringLiteral("Not covered")))
+                        .ok());
+        }) << false;
+        QTest::newRow("a meeting held") << Write([](GroupFixture& f, LocalChamaRepository& repo) {
+            MeetingInput input;
+            input.title = QStringLiteral("June meeting");
+            input.date = QDateTime(QDate(2025, 6, 28), QTime(10, 0));
+            input.status = QStringLiteral("held");
+            input.minutes = QStringLiteral("Agreed");
+            QVERIFY(await(repo.saveMeeting(snapshotReuseId(f, "meetings", "code", "APP-MT-1"), input)).ok());
+        }) << false;
+        QTest::newRow("a meeting deleted") << Write([](GroupFixture& f, LocalChamaRepository& repo) {
+            QVERIFY(await(repo.deleteMeeting(snapshotReuseId(f, "meetings", "code", "APP-MT-1"))).ok());
+        }) << false;
+        QTest::newRow("the rules") << Write([](GroupFixture&, LocalChamaRepository& repo) {
+            QVERIFY(await(repo.updateRules(Json{{"monthlyContribution", 1500}})).ok());
+        }) << true;
+    }
+    void ownWritesReadAgainAsANewLoadReads() {
+        QFETCH(Write, write);
+        QFETCH(bool, readsAgain);
+        GroupFixture f;
+        snapshotReuseGroup(f);
+        Counted c(f, QStringLiteral("admin"));
+        QVERIFY(SnapshotReuseAnswers::of(c.repo));
+        const int load = c.store->reads();
+        write(f, c.repo);
+        if (QTest::currentTestFailed())
+            return;
+        auto fresh = test::repoFor(f, QStringLiteral("admin"));
+        compareSnapshotReuseAnswers(c.repo, fresh);
+        QCOMPARE(c.store->reads(), readsAgain ? 2 * load : load);
     }
 
     // The kept rows are taken as of each operation's own time: a loan falls due without any write.

@@ -176,6 +176,9 @@ private slots:
         QTest::newRow("cut after the first page") << 4096;
         QTest::newRow("cut inside the header") << 60;
         QTest::newRow("not a database") << -1;
+        // Found empty: no group the program made (it never leaves an empty file there), so no new
+        // group to create and seed over it.
+        QTest::newRow("empty") << 0;
     }
     void damagedFileFailsToOpen() {
         QFETCH(int, keep);
@@ -208,6 +211,7 @@ private slots:
         QVERIFY(error.has_value());
         QCOMPARE(int(error->kind()), int(Kind::Damaged));
         QVERIFY2(QString::fromUtf8(error->what()).contains("damaged"), error->what());
+        QVERIFY2(QString::fromUtf8(error->what()).contains("Restore it from a backup"), error->what());
         QVERIFY2(QString::fromUtf8(error->what()).contains(path), error->what());
         QCOMPARE(bytesOf(path), bytes);
     }

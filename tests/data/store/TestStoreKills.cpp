@@ -215,8 +215,10 @@ private slots:
     }
 
     // The register's whole opening (create step and seeding) killed at any moment: the next
-    // opening finds the group whole or not yet seeded, and leaves it seeded.
-    void aKilledOpeningIsFinishedByTheNext_data() { addPoints({}, {0, 20, 120}); }
+    // opening finds the group whole or not yet seeded, and leaves it seeded. The first few
+    // milliseconds are the making of the file: a kill there must not leave an empty file at the
+    // group's path (which is damaged, not new).
+    void aKilledOpeningIsFinishedByTheNext_data() { addPoints({}, {0, 1, 2, 4, 8, 20, 120}); }
     void aKilledOpeningIsFinishedByTheNext() {
         QFETCH(int, delayMs);
         test::TempDataDir dir;

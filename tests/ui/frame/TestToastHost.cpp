@@ -102,12 +102,50 @@ private slots:
         }
     }
 
-    void twoQuickToastsLeaveTheSecond() {
-        showToast(opener, QStringLiteral("Contribution recorded"));
-        showToast(opener, QStringLiteral("Could not reach the server"), true);
+    // Two outcomes told in one turn (a save that waited for an import, then the import's own):
+    // each is shown and heard in turn, in the order asked, never one over the other.
+    void twoToastsInOneTurnAreShownAndHeardInTurn() {
+        const int role = int(QAccessible::Notification);
+        AccessibleEventLog log;
+        const QString first = QStringLiteral("Savings recorded.");
+        const QString second = QStringLiteral("Imported: created 1, updated 0.");
+        showToast(opener, first);
+        showToast(opener, second, true);
+        const auto alerted = [&](const QString& message) {
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < log.events().size(); ++i) {
+                const AccessibleEventRecord& e = log.events().at(i);
+                if (e.type == QAccessible::Alert && int(e.role) == role && e.name == message)
+                    at = i;
+            }
+            return at;
+        };
+        QCOMPARE(h->visibleToast()->message, first);
+        QCOMPARE(h->toasts().waiting(), 1);
+        VORIMO_TRY_VERIFY(alerted(first) >= 0);
+        // Heard, it stays only its turn, not its whole time, with another waiting.
+        VORIMO_TRY_VERIFY(h->toasts().remainingTime() <= ToastHost::kTurnMs);
+        ScreenHarness::settle();
+        // The second waits its turn: not on screen, not heard.
+        QCOMPARE(h->visibleToast()->message, first);
+        QCOMPARE(alerted(second), qsizetype(-1));
+        QCOMPARE(toastWidgets(), 1);
+
+        QVERIFY(fireTimer(h->toasts().expiryTimer()));
+        QCOMPARE(h->visibleToast()->message, second);
+        QVERIFY(h->visibleToast()->error);
+        QCOMPARE(h->toasts().waiting(), 0);
+        VORIMO_TRY_VERIFY(alerted(second) >= 0);
+        QVERIFY(alerted(first) < alerted(second));
+        QCOMPARE(h->toastLog().size(), 2);
+        QCOMPARE(h->toastLog().at(0).message, first);
+        QCOMPARE(h->toastLog().at(1).message, second);
+        // Never two on screen: the first went as the second came.
         ScreenHarness::settle();
         QCOMPARE(toastWidgets(), 1);
-        QCOMPARE(h->visibleToast()->message, QStringLiteral("Could not reach the server"));
+
+        QVERIFY(fireTimer(h->toasts().expiryTimer()));
+        QVERIFY(!h->visibleToast());
         QCOMPARE(h->toastLog().size(), 2);
     }
 
@@ -256,9 +294,11 @@ private slots:
         h->modals().dismissAll();
         await(std::move(task));
         VORIMO_TRY_VERIFY(!h->modals().isVisible());
-        showToast(opener,
-                  QStringLiteral("The server could not be reached. Your changes are kept on this device."),
-                  true);
+        h->toasts().hideCurrent(); // else the error would wait its turn behind it
+        const QString error =
+            QStringLiteral("The server could not be reached. Your changes are kept on this device.");
+        showToast(opener, error, true);
+        QCOMPARE(h->visibleToast()->message, error);
         for (const QString& path : h->screenshots(QStringLiteral("toast-error")))
             QVERIFY(!path.isEmpty());
     }

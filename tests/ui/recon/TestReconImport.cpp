@@ -193,7 +193,8 @@ private slots:
         QVERIFY(world.idle());
         ScreenHarness::settle();
         if (answer == "Import") {
-            QCOMPARE(world.lastToast(), QString("Imported: created 2, updated 0."));
+            // After the toasts told before it, each in its turn.
+            VORIMO_TRY_COMPARE(world.lastToast(), QString("Imported: created 2, updated 0."));
             QVERIFY(!world.lastToastIsError());
             QCOMPARE(world.dataVersion(), version + 1);
             VORIMO_TRY_COMPARE(world.chip("Savings"), savings + 2);

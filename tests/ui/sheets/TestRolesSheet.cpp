@@ -224,7 +224,8 @@ private slots:
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Save roles")));
         QVERIFY(w.toasted(toasts));
-        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Roles saved."));
+        // The copy's toast has its turn first.
+        VORIMO_TRY_COMPARE(w.h().lastToast()->message, QStringLiteral("Roles saved."));
         QVERIFY(w.closed());
         ScreenHarness::settle();
         QVERIFY(w.h().overlays().isEmpty());
