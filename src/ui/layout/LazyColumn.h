@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/layout/RowGeometry.h"
+
 #include <QEvent>
 #include <QHash>
 #include <QList>
@@ -9,11 +11,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QScrollArea;
 class QScrollBar;
 
 namespace vorimo {
+
+class KeptRow;
+class RowReader;
+class TabWeave;
 
 // A column of `count` rows, `spacing` apart, that builds a row only once it comes within a
 // screen of the view of the scroll area holding the column (at any depth, inside cards too).
@@ -37,6 +44,9 @@ namespace vorimo {
 // (Shift+Tab from after it on the last), never on one off screen. Rows named by setRowKeys carry their key
 // (FocusKey), so FocusPlace finds a row again, built or not. Without a scroll area around it,
 // the column builds every row.
+//
+// Its parts: RowGeometry (where the rows stand), TabWeave (the Tab order), RowReader (the keys of
+// a list read by row) and KeptRow (the row that holds the view).
 class LazyColumn final : public QWidget {
     Q_OBJECT
 
@@ -54,7 +64,9 @@ public:
 
     LazyColumn(int count, RowFactory build, int estimatedHeight, int spacing = 0, QWidget* parent = nullptr);
 
-    int count() const { return static_cast<int>(m_heights.size()); }
+    ~LazyColumn() override;
+
+    int count() const { return m_geometry.count(); }
     // Names row i across rebuilds ("member:M011"): its FocusKey, and what indexOfKey looks for.
     void setRowKeys(RowKey keyOf);
     // The row whose key is `key`, built or not; -1 when none is.
@@ -123,10 +135,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct Reach {
-        int first = 0;
-        int last = -1;
-    };
+    friend class TabWeave;
+    friend class RowReader;
+    friend class KeptRow;
+
     // What a refresh builds: the rows in view only, or also the margin, within the budget.
     enum class Building { InView, Ahead };
 
@@ -135,38 +147,16 @@ private:
     void queueRefresh();
     void layoutRows();
     // The rows within a screen of the view, as the heights stand now.
-    Reach reach() const;
-    // The rows of `within` in the order they are built: those in the view, then by distance.
-    QList<int> byNearness(const Reach& within) const;
+    RowGeometry::Range reach() const;
+    // The view of the scroll area in the column's coordinates; empty without one.
     QRect viewRect() const;
-    int rowAtY(int y) const;
-    int heightOf(int index) const;
-    int totalHeight() const;
-    void computeTops();
     QWidget* build(int index);
     void measure(int index);
-    void dropFarRows(const Reach& reach);
-    int rowContaining(const QWidget* widget) const;
-    static QList<QWidget*> tabStopsOf(QWidget* row);
-    bool leaveColumn(bool next);
-    // Tab or Shift+Tab arriving from outside: the first or last row in view with a control.
-    bool enter(bool next, Qt::FocusReason reason);
+    void dropFarRows(const RowGeometry::Range& reach);
     bool rowInView(int index) const;
-    void placeInTabOrder(int index, QWidget* row);
-    // Keeps the first control of the first row in view right after the column in the focus
-    // chain, and the last of the last row in view at the end of the column's run.
-    void placeEntryPoints();
     void takePendingFocus();
-    void applyKeptRow();
     void setRowFocusPolicy(QWidget* row);
-    // The row `key` (Up, Down, ...) moves the reading focus to from row `from`; -1 for none.
-    int rowForKey(int from, int key) const;
     void focusIn(QWidget* row, const FocusPick& pick, Qt::FocusReason reason);
-    // The user moves the view: neither a kept row nor a followed one holds it any longer.
-    void leaveTheView();
-    // Scrolls the row scrolled to last back into view while it holds focus.
-    void followFocusedRow();
-    void showInView(int index);
 
     RowFactory m_build;
     RowKey m_keyOf;
@@ -177,21 +167,10 @@ private:
     };
     PendingFocus m_pendingFocus;
     bool m_readByRow = false;
-    Reach m_entryRows;
-    QPointer<QWidget> m_head;
-    QPointer<QWidget> m_tail;
-    int m_readRow = -1; // the row read last
-    RowPlace m_kept;
-    QPointer<QWidget> m_followed; // the row scrolled to last, kept in view while focused
-    bool m_movingView = false;    // the column itself is moving the view
-    int m_lastValue = 0;
-    int m_estimate;
-    int m_spacing;
-    bool m_estimateMeasured = false;
-    QVector<int> m_heights;    // measured height, or -1
-    QVector<int> m_measuredAt; // the width each height was measured at
-    QVector<int> m_tops;
-    bool m_topsDirty = true;
+    RowGeometry m_geometry;
+    std::unique_ptr<TabWeave> m_weave;
+    std::unique_ptr<RowReader> m_reader;
+    std::unique_ptr<KeptRow> m_hold;
     QVector<QPointer<QWidget>> m_rows;
     QList<int> m_builtOrder;
     QHash<const QWidget*, int> m_indexOf;
