@@ -59,6 +59,30 @@ QString LazyColumn::keyOf(int index) const {
     return m_keyOf ? m_keyOf(index) : QString();
 }
 
+void LazyColumn::setRowMayTakeTab(std::function<bool(int)> mayTake) {
+    m_mayTakeTab = std::move(mayTake);
+}
+
+bool LazyColumn::rowMayTakeTab(int index) const {
+    return index >= 0 && index < count() && (!m_mayTakeTab || rowAt(index) || m_mayTakeTab(index));
+}
+
+QWidget* LazyColumn::nearestStop(int index) {
+    const auto stopOf = [this](int i) -> QWidget* {
+        if (!rowMayTakeTab(i))
+            return nullptr;
+        const QList<QWidget*> stops = TabStop::stopsOf(ensureBuilt(i));
+        return stops.isEmpty() ? nullptr : stops.first();
+    };
+    for (int d = 0; index - d >= 0 || index + d < count(); ++d) {
+        if (QWidget* after = stopOf(index + d))
+            return after;
+        if (QWidget* before = d > 0 ? stopOf(index - d) : nullptr)
+            return before;
+    }
+    return nullptr;
+}
+
 void LazyColumn::setReadByRow(bool on) {
     m_readByRow = on;
     // The list itself is the Tab stop, at its place in the order; it hands focus to a row.
@@ -398,7 +422,16 @@ bool LazyColumn::focusNextPrevChild(bool next) {
 
 void LazyColumn::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    if (!m_readByRow || count() == 0)
+    if (!m_readByRow) {
+        // Standing in for rows in view without controls: on to the nearest row with one, else
+        // past the list.
+        const bool next = event->reason() != Qt::BacktabFocusReason;
+        const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+        if (hasFocus() && !m_weave->enter(next, reason))
+            m_weave->leave(next);
+        return;
+    }
+    if (count() == 0)
         return;
     // The list's Tab stop: on to a row.
     focusRow(m_reader->rowToEnter(event->reason()), {}, event->reason());
@@ -439,7 +472,13 @@ void LazyColumn::focusIn(QWidget* row, const FocusPick& pick, Qt::FocusReason re
         else if (row->focusPolicy() != Qt::NoFocus)
             target = row;
     }
-    // A row left with nothing to focus (a decided card) hands the focus to the page's heading.
+    // A row left with nothing to focus (a decided card) hands the focus to the nearest action
+    // of the list, else to the page's heading.
+    if (!target && !m_readByRow) {
+        target = nearestStop(rowOf(row));
+        if (target)
+            scrollToRow(rowOf(target));
+    }
     if (!target)
         target = FocusPlace::headingFor(this);
     if (!target)

@@ -40,7 +40,8 @@ class TabWeave;
 // controls take their place in the Tab order after the row before it (or the column itself),
 // Tab and Shift+Tab from a row's last or first control move into the neighbouring row, building
 // it and scrolling it into view, and past the ends into the next control outside (into another
-// column by its first or last row in view). Tab from outside lands on the first row in view
+// column by its first or last row in view); every row's controls are reached so, however many
+// rows without controls lie between. Tab from outside lands on the first row in view
 // (Shift+Tab from after it on the last), never on one off screen. Rows named by setRowKeys carry their key
 // (FocusKey), so FocusPlace finds a row again, built or not. Without a scroll area around it,
 // the column builds every row.
@@ -75,6 +76,15 @@ public:
     int rowOf(const QWidget* widget) const;
     // The key setRowKeys gives row i; empty without keys.
     QString keyOf(int index) const;
+    // Tells from the records which rows may hold a Tab stop (false only for a row that certainly
+    // holds none, a decided card): Tab, and the search for the nearest action, pass the others
+    // without building them. Without it every row may.
+    void setRowMayTakeTab(std::function<bool(int index)> mayTake);
+    bool rowMayTakeTab(int index) const;
+    // The first Tab stop of the row nearest `index` that has one, `index` itself first, then at
+    // each distance the row after before the row before; the rows it finds are built. Null when
+    // no row has one.
+    QWidget* nearestStop(int index);
     // Rows without actions of their own, read one at a time: the column is one Tab stop that
     // hands focus to a row (the one read last while it is in view, else the first in view), the
     // arrow keys, Page Up, Page Down, Home and End move between the rows, building them as they
@@ -160,6 +170,7 @@ private:
 
     RowFactory m_build;
     RowKey m_keyOf;
+    std::function<bool(int)> m_mayTakeTab;
     struct PendingFocus {
         int index = -1;
         FocusPick pick;

@@ -11,7 +11,7 @@
 namespace vorimo {
 namespace {
 
-// How many rows without a Tab stop a Tab looks past before it leaves the column.
+// How many built rows above a row just built are asked for a control to follow in the chain.
 constexpr int kWeaveTabProbe = 32;
 
 // Gives `widget` a Tab focus policy for as long as it lives: setTabOrder moves only widgets that
@@ -61,6 +61,7 @@ void TabWeave::place(int index, QWidget* row) {
     const QList<QWidget*> stops = TabStop::stopsOf(row);
     if (stops.isEmpty())
         return;
+    m_placedStops = true;
     QWidget* anchor = nullptr;
     for (int j = index - 1, probed = 0; j >= 0 && !anchor && probed < kWeaveTabProbe; --j) {
         if (QWidget* above = m_column.rowAt(j)) {
@@ -98,6 +99,11 @@ void TabWeave::placeEntryPoints() {
             head = stops.first();
         tail = stops.last();
     }
+    // No control in view: the column itself takes the Tab that arrives and hands it to the
+    // nearest row with one, which the focus chain does not hold yet.
+    // A list known to hold none (rows of text only) stays out of the Tab order.
+    const bool holdsControls = m_placedStops || m_column.m_mayTakeTab;
+    m_column.setFocusPolicy(head || !holdsControls ? Qt::NoFocus : Qt::TabFocus);
     if (!head)
         return;
     // Tab from the control before the list goes to the first stop after the column: the first row
@@ -127,9 +133,12 @@ bool TabWeave::moveFrom(QWidget* focus, int index, bool next) {
         stops[to]->setFocus(reason);
         return true;
     }
+    // On to the next row with a control, however far: the rows between are built as they are
+    // passed (and let go again once out of reach), those the records say hold none are not.
     const int step = next ? 1 : -1;
-    for (int j = index + step, probed = 0; j >= 0 && j < m_column.count() && probed < kWeaveTabProbe;
-         j += step, ++probed) {
+    for (int j = index + step; j >= 0 && j < m_column.count(); j += step) {
+        if (!m_column.rowMayTakeTab(j))
+            continue;
         QWidget* row = m_column.ensureBuilt(j);
         const QList<QWidget*> found = TabStop::stopsOf(row);
         if (found.isEmpty())
@@ -156,9 +165,11 @@ bool TabWeave::enter(bool next, Qt::FocusReason reason) {
         std::reverse(order.begin(), order.end());
     const int step = next ? 1 : -1;
     const int from = order.isEmpty() ? (next ? 0 : count - 1) : order.last() + step;
-    for (int j = from, probed = 0; j >= 0 && j < count && probed < kWeaveTabProbe; j += step, ++probed)
+    for (int j = from; j >= 0 && j < count; j += step)
         order << j;
     for (int i : std::as_const(order)) {
+        if (!m_column.rowMayTakeTab(i))
+            continue;
         const QList<QWidget*> stops = TabStop::stopsOf(m_column.ensureBuilt(i));
         if (stops.isEmpty())
             continue;

@@ -37,6 +37,7 @@ private:
     int m_entryLast = -1;
     QPointer<QWidget> m_head;
     QPointer<QWidget> m_tail;
+    bool m_placedStops = false; // a row built so far had a control
 };
 
 } // namespace vorimo
