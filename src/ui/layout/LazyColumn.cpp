@@ -438,7 +438,7 @@ void LazyColumn::focusInEvent(QFocusEvent* event) {
 }
 
 void LazyColumn::keyPressEvent(QKeyEvent* event) {
-    if (!m_readByRow || !m_reader->keyPressed(event))
+    if (!m_reader->keyPressed(event))
         QWidget::keyPressEvent(event);
 }
 

@@ -8,9 +8,11 @@ namespace vorimo {
 
 class LazyColumn;
 
-// The keys of a LazyColumn read by row (rows without actions of their own): the list is one Tab
-// stop that hands focus to a row, and Up, Down, Page Up, Page Down, Home and End move the focus
-// between the rows, building them as they come.
+// The keys that move the focus between the rows of a LazyColumn, building the rows as they come:
+// Page Up and Page Down move it with the view, a page up to the first row wholly in it or a page
+// down to the last, Home and End to the list's first and last rows; in a list read by row (rows
+// without actions of their own: the list is one Tab stop that hands focus to a row) also Up and
+// Down. The row the focus lands on is scrolled wholly into view.
 class RowReader final {
 public:
     explicit RowReader(LazyColumn& column);
@@ -26,6 +28,10 @@ public:
     int rowForKey(int from, int key) const;
 
 private:
+    // In a list of controls: the row with one nearest `to` on the way back to `from`, else the
+    // first beyond `to`; -1 for none.
+    int rowWithControl(int from, int to, int key) const;
+
     LazyColumn& m_column;
     int m_readRow = -1;
 };
