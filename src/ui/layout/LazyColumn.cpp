@@ -2,11 +2,13 @@
 
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/TabStop.h"
+#include "ui/layout/AccessibleRowList.h"
 #include "ui/layout/FocusPlace.h"
 #include "ui/layout/KeptRow.h"
 #include "ui/layout/RowReader.h"
 #include "ui/layout/TabWeave.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -30,6 +32,7 @@ LazyColumn::LazyColumn(int count, RowFactory build, int estimatedHeight, int spa
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_ahead.setSingleShot(true);
     connect(&m_ahead, &QTimer::timeout, this, [this] { refresh(Building::Ahead); });
+    AccessibleRowList::install();
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget* old, QWidget* now) { m_hold->focusChanged(old, now); });
 }
@@ -433,7 +436,13 @@ void LazyColumn::focusInEvent(QFocusEvent* event) {
     }
     if (count() == 0)
         return;
-    // The list's Tab stop: on to a row.
+    // The list's Tab stop: on to a row. A reader hears the list first, then the row: Qt tells of
+    // the list only once this returns, after the row, and that late word is screened out as the
+    // list no longer holds the focus.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent told(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&told);
+    }
     focusRow(m_reader->rowToEnter(event->reason()), {}, event->reason());
 }
 
