@@ -483,7 +483,7 @@ void LazyColumn::focusIn(QWidget* row, const FocusPick& pick, Qt::FocusReason re
     }
     // A row left with nothing to focus (a decided card) hands the focus to the nearest action
     // of the list, else to the page's heading.
-    if (!target && !m_readByRow) {
+    if (!target && !m_readByRow && m_weave->holdsControls()) {
         target = nearestStop(rowOf(row));
         if (target)
             scrollToRow(rowOf(target));

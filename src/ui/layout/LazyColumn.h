@@ -88,7 +88,10 @@ public:
     // Rows without actions of their own, read one at a time: the column is one Tab stop that
     // hands focus to a row (the one read last while it is in view, else the first in view), the
     // arrow keys, Page Up, Page Down, Home and End move between the rows, building them as they
-    // come, and Tab and Shift+Tab leave the list. Each row (or its focus proxy) takes focus.
+    // come, and Tab and Shift+Tab leave the list. Each row (or its focus proxy) takes focus. A
+    // reader knows the column as a list, named by its accessible name (its section's heading),
+    // told before the row it hands focus to. In a list of controls Page Up, Page Down, Home and
+    // End move the focus to a row's control the same way.
     void setReadByRow(bool on);
     bool isReadByRow() const { return m_readByRow; }
 

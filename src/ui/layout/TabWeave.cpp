@@ -102,8 +102,7 @@ void TabWeave::placeEntryPoints() {
     // No control in view: the column itself takes the Tab that arrives and hands it to the
     // nearest row with one, which the focus chain does not hold yet.
     // A list known to hold none (rows of text only) stays out of the Tab order.
-    const bool holdsControls = m_placedStops || m_column.m_mayTakeTab;
-    m_column.setFocusPolicy(head || !holdsControls ? Qt::NoFocus : Qt::TabFocus);
+    m_column.setFocusPolicy(head || !holdsControls() ? Qt::NoFocus : Qt::TabFocus);
     if (!head)
         return;
     // Tab from the control before the list goes to the first stop after the column: the first row
@@ -122,6 +121,10 @@ void TabWeave::placeEntryPoints() {
     m_entryLast = last;
     m_head = head;
     m_tail = tail;
+}
+
+bool TabWeave::holdsControls() const {
+    return m_placedStops || m_column.m_mayTakeTab;
 }
 
 bool TabWeave::moveFrom(QWidget* focus, int index, bool next) {

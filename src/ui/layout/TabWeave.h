@@ -30,6 +30,8 @@ public:
     bool enter(bool next, Qt::FocusReason reason);
     // Past the column's ends: the next stop outside it.
     bool leave(bool next);
+    // Whether the list may hold controls: a row built so far had one, or the records tell.
+    bool holdsControls() const;
 
 private:
     LazyColumn& m_column;
