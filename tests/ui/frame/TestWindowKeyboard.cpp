@@ -208,7 +208,7 @@ private slots:
                           QApplication::focusWidget() == tab->cardFor(first)->disburseButton());
         walkPress(Qt::Key_Space);
         VORIMO_TRY_VERIFY(w.h().topOverlay() && w.h().find(QStringLiteral("Disburse")));
-        QVERIFY(w.h().tap(QStringLiteral("Disburse")));
+        QTest::keyClick(w.h().find(QStringLiteral("Disburse")), Qt::Key_Space);
         QVERIFY(w.toasted(1));
         VORIMO_TRY_VERIFY(tab->cardFor(first) && !tab->cardFor(first)->application().isApproved &&
                           w.h().overlays().isEmpty());

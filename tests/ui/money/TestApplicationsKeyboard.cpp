@@ -184,7 +184,7 @@ private slots:
 
         appKeysPress(Qt::Key_Space);
         VORIMO_TRY_VERIFY(w.h().find(QStringLiteral("Disburse")) && w.h().topOverlay());
-        QVERIFY(w.h().tap(QStringLiteral("Disburse")));
+        QTest::keyClick(w.h().find(QStringLiteral("Disburse")), Qt::Key_Space);
         QVERIFY(w.toasted(1));
         VORIMO_TRY_VERIFY(tab->cardFor(first) && !tab->cardFor(first)->isBusy() &&
                           !tab->cardFor(first)->application().isApproved && w.h().overlays().isEmpty());
