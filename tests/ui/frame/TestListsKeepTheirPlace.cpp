@@ -1,6 +1,7 @@
 // The long lists of the benchmarks' large group keep the keyboard user's place across a reload
 // that builds them anew (a record of the list changed elsewhere): the focus is back on the same
-// row's same control, shown in the view, however far down the list it was.
+// row's same control, shown in the view, however far down the list it was. Their page keys move
+// the focus with the view.
 
 #include "GroupGenerator.h"
 
@@ -139,6 +140,51 @@ private slots:
         VORIMO_TRY_VERIFY(again->rowOf(QApplication::focusWidget()) >= 0);
         QCOMPARE(again->keyOf(again->rowOf(QApplication::focusWidget())), rowKey);
         QCOMPARE(FocusKey::of(QApplication::focusWidget()), control);
+        QVERIFY(placeFocusInView());
+    }
+
+    // On the loans under "All" (thousands of tiles), Page Down and Page Up move the focus with
+    // the view, End and Home to the last and first loans; the tile taking the focus is always
+    // wholly in view.
+    void pageKeysMoveTheFocusDownTheLoans() {
+        RoutedWorldOptions options;
+        options.size = QSize(420, 860);
+        options.setUp = [](GroupFixture& group) {
+            const QDate today(2026, 6, 15);
+            group.clock().set(QDateTime(today, QTime(10, 0)));
+            bench::generateGroup(group.store(), bench::GroupShape{QStringLiteral("large"), 300, 10}, today);
+            group.login(kPlaceOfficer, {QStringLiteral("admin"), QStringLiteral("treasurer")}, std::nullopt,
+                        kGroupPassword);
+        };
+        RoutedWorld w(std::move(options));
+        QVERIFY(w.signIn(kPlaceOfficer));
+        w.go(QStringLiteral("/money?tab=loans"));
+        ScreenHarness::settle();
+        Chip* all = nullptr;
+        VORIMO_TRY_VERIFY((all = w.h().find<Chip>(QStringLiteral("All"))) != nullptr);
+        QTest::mouseClick(all, Qt::LeftButton);
+        LazyColumn* list = nullptr;
+        VORIMO_TRY_VERIFY((list = placeLongestList(w.h().frame())) && list->count() > 1000 &&
+                          list->builtCount() > 0);
+        const auto row = [list] { return list->rowOf(QApplication::focusWidget()); };
+        list->focusRow(0, {}, Qt::TabFocusReason);
+        QCOMPARE(row(), 0);
+        int was = 0;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+            QVERIFY2(row() > was + 1, qPrintable(QStringLiteral("%1 after %2").arg(row()).arg(was)));
+            QVERIFY(placeFocusInView());
+            was = row();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QVERIFY(row() < was && row() > 0);
+        QVERIFY(placeFocusInView());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(row(), list->count() - 1);
+        // The page's scroll range grows to the rows measured on the way once its layout runs.
+        VORIMO_TRY_VERIFY(placeFocusInView());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QCOMPARE(row(), 0);
         QVERIFY(placeFocusInView());
     }
 };
