@@ -23,6 +23,7 @@
 #include "ui/tiles/RotationWheel.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -252,7 +253,20 @@ QWidget* holdableShow(const QAccessibleEvent* event) {
     return qobject_cast<QWidget*>(event->object());
 }
 
+// A container told focused after the focus went on to a control inside it (a list handing the
+// focus to its row while Qt was still giving it to the list): the late word would leave the
+// reader on the container.
+bool staleFocus(const QAccessibleEvent* event) {
+    if (event->type() != QAccessible::Focus || event->child() >= 0)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(event->object());
+    QWidget* focus = QApplication::focusWidget();
+    return widget && focus && focus != widget && widget->isAncestorOf(focus);
+}
+
 void screenEvent(QAccessibleEvent* event) {
+    if (staleFocus(event))
+        return;
     // Libatspi rejects Qt 6.4's children-changed signal for a reorder (its child as a bare
     // path, "siis(so)"), and it came once per child: it reaches no reader, so none is sent.
     if (event->type() == QAccessible::ObjectReorder)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/layout/RowGeometry.h"
+
 #include <QEvent>
 #include <QHash>
 #include <QList>
@@ -9,11 +11,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QScrollArea;
 class QScrollBar;
 
 namespace vorimo {
+
+class KeptRow;
+class RowReader;
+class TabWeave;
 
 // A column of `count` rows, `spacing` apart, that builds a row only once it comes within a
 // screen of the view of the scroll area holding the column (at any depth, inside cards too).
@@ -33,10 +40,14 @@ namespace vorimo {
 // controls take their place in the Tab order after the row before it (or the column itself),
 // Tab and Shift+Tab from a row's last or first control move into the neighbouring row, building
 // it and scrolling it into view, and past the ends into the next control outside (into another
-// column by its first or last row in view). Tab from outside lands on the first row in view
+// column by its first or last row in view); every row's controls are reached so, however many
+// rows without controls lie between. Tab from outside lands on the first row in view
 // (Shift+Tab from after it on the last), never on one off screen. Rows named by setRowKeys carry their key
 // (FocusKey), so FocusPlace finds a row again, built or not. Without a scroll area around it,
 // the column builds every row.
+//
+// Its parts: RowGeometry (where the rows stand), TabWeave (the Tab order), RowReader (the keys of
+// a list read by row) and KeptRow (the row that holds the view).
 class LazyColumn final : public QWidget {
     Q_OBJECT
 
@@ -54,7 +65,9 @@ public:
 
     LazyColumn(int count, RowFactory build, int estimatedHeight, int spacing = 0, QWidget* parent = nullptr);
 
-    int count() const { return static_cast<int>(m_heights.size()); }
+    ~LazyColumn() override;
+
+    int count() const { return m_geometry.count(); }
     // Names row i across rebuilds ("member:M011"): its FocusKey, and what indexOfKey looks for.
     void setRowKeys(RowKey keyOf);
     // The row whose key is `key`, built or not; -1 when none is.
@@ -63,10 +76,22 @@ public:
     int rowOf(const QWidget* widget) const;
     // The key setRowKeys gives row i; empty without keys.
     QString keyOf(int index) const;
+    // Tells from the records which rows may hold a Tab stop (false only for a row that certainly
+    // holds none, a decided card): Tab, and the search for the nearest action, pass the others
+    // without building them. Without it every row may.
+    void setRowMayTakeTab(std::function<bool(int index)> mayTake);
+    bool rowMayTakeTab(int index) const;
+    // The first Tab stop of the row nearest `index` that has one, `index` itself first, then at
+    // each distance the row after before the row before; the rows it finds are built. Null when
+    // no row has one.
+    QWidget* nearestStop(int index);
     // Rows without actions of their own, read one at a time: the column is one Tab stop that
     // hands focus to a row (the one read last while it is in view, else the first in view), the
     // arrow keys, Page Up, Page Down, Home and End move between the rows, building them as they
-    // come, and Tab and Shift+Tab leave the list. Each row (or its focus proxy) takes focus.
+    // come, and Tab and Shift+Tab leave the list. Each row (or its focus proxy) takes focus. A
+    // reader knows the column as a list, named by its accessible name (its section's heading),
+    // told before the row it hands focus to. In a list of controls Page Up, Page Down, Home and
+    // End move the focus to a row's control the same way.
     void setReadByRow(bool on);
     bool isReadByRow() const { return m_readByRow; }
 
@@ -123,10 +148,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct Reach {
-        int first = 0;
-        int last = -1;
-    };
+    friend class TabWeave;
+    friend class RowReader;
+    friend class KeptRow;
+
     // What a refresh builds: the rows in view only, or also the margin, within the budget.
     enum class Building { InView, Ahead };
 
@@ -135,41 +160,20 @@ private:
     void queueRefresh();
     void layoutRows();
     // The rows within a screen of the view, as the heights stand now.
-    Reach reach() const;
-    // The rows of `within` in the order they are built: those in the view, then by distance.
-    QList<int> byNearness(const Reach& within) const;
+    RowGeometry::Range reach() const;
+    // The view of the scroll area in the column's coordinates; empty without one.
     QRect viewRect() const;
-    int rowAtY(int y) const;
-    int heightOf(int index) const;
-    int totalHeight() const;
-    void computeTops();
     QWidget* build(int index);
     void measure(int index);
-    void dropFarRows(const Reach& reach);
-    int rowContaining(const QWidget* widget) const;
-    static QList<QWidget*> tabStopsOf(QWidget* row);
-    bool leaveColumn(bool next);
-    // Tab or Shift+Tab arriving from outside: the first or last row in view with a control.
-    bool enter(bool next, Qt::FocusReason reason);
+    void dropFarRows(const RowGeometry::Range& reach);
     bool rowInView(int index) const;
-    void placeInTabOrder(int index, QWidget* row);
-    // Keeps the first control of the first row in view right after the column in the focus
-    // chain, and the last of the last row in view at the end of the column's run.
-    void placeEntryPoints();
     void takePendingFocus();
-    void applyKeptRow();
     void setRowFocusPolicy(QWidget* row);
-    // The row `key` (Up, Down, ...) moves the reading focus to from row `from`; -1 for none.
-    int rowForKey(int from, int key) const;
     void focusIn(QWidget* row, const FocusPick& pick, Qt::FocusReason reason);
-    // The user moves the view: neither a kept row nor a followed one holds it any longer.
-    void leaveTheView();
-    // Scrolls the row scrolled to last back into view while it holds focus.
-    void followFocusedRow();
-    void showInView(int index);
 
     RowFactory m_build;
     RowKey m_keyOf;
+    std::function<bool(int)> m_mayTakeTab;
     struct PendingFocus {
         int index = -1;
         FocusPick pick;
@@ -177,21 +181,10 @@ private:
     };
     PendingFocus m_pendingFocus;
     bool m_readByRow = false;
-    Reach m_entryRows;
-    QPointer<QWidget> m_head;
-    QPointer<QWidget> m_tail;
-    int m_readRow = -1; // the row read last
-    RowPlace m_kept;
-    QPointer<QWidget> m_followed; // the row scrolled to last, kept in view while focused
-    bool m_movingView = false;    // the column itself is moving the view
-    int m_lastValue = 0;
-    int m_estimate;
-    int m_spacing;
-    bool m_estimateMeasured = false;
-    QVector<int> m_heights;    // measured height, or -1
-    QVector<int> m_measuredAt; // the width each height was measured at
-    QVector<int> m_tops;
-    bool m_topsDirty = true;
+    RowGeometry m_geometry;
+    std::unique_ptr<TabWeave> m_weave;
+    std::unique_ptr<RowReader> m_reader;
+    std::unique_ptr<KeptRow> m_hold;
     QVector<QPointer<QWidget>> m_rows;
     QList<int> m_builtOrder;
     QHash<const QWidget*, int> m_indexOf;

@@ -17,6 +17,7 @@
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/IconButton.h"
+#include "ui/kit/ListRow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
 #include "ui/layout/FocusPlace.h"
@@ -154,19 +155,35 @@ void memberRecordTabStopsAfter(QWidget* anchor, QWidget* block) {
 constexpr int kMemberRecordTileHeight = 64;
 
 // One card holding every item's tile, in the profile's order; a member's years of records are
-// built as they come into view.
-template <class T, class Build>
-QWidget* listPage(const QList<T>& items, Build build, const QString& emptyText, const Icon& icon) {
+// built as they come into view. Records without actions: the list is one Tab stop, read row by
+// row with the arrow keys, each row named by `keyOf` so a reload finds it again.
+template <class T, class Build, class Key>
+QWidget* listPage(const QList<T>& items, Build build, Key keyOf, const QString& emptyText, const Icon& icon) {
     if (items.isEmpty())
         return emptyPage(icon, emptyText);
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(16, 8, 16, 24);
     auto* rows = new LazyColumn(
-        static_cast<int>(items.size()), [items, build](int i) -> QWidget* { return build(items[i]); },
+        static_cast<int>(items.size()),
+        [items, build](int i) -> QWidget* {
+            RecordRow* tile = build(items[i]);
+            tile->setFocusProxy(tile->row());
+            return tile;
+        },
         kMemberRecordTileHeight);
+    rows->setReadByRow(true);
+    rows->setRowKeys([items, keyOf](int i) { return keyOf(items[i]); });
     layout->addWidget(new AppCard(rows, QMargins(12, 4, 12, 4)));
     return page;
+}
+
+QString memberRecordAmount(double amount) {
+    return QString::number(amount, 'f', 2);
+}
+
+QString memberRecordDay(const std::optional<QDateTime>& day) {
+    return day ? day->toString(Qt::ISODate) : QString();
 }
 
 } // namespace
@@ -440,6 +457,12 @@ QWidget* MemberDetailScreen::tabPage(int index, const MemberProfile& profile) {
         return listPage(
             profile.contributions,
             [refp](const Contribution& c) { return new ContributionTile(*refp, c, false, true); },
+            [](const Contribution& c) {
+                return c.code ? QStringLiteral("contribution:") + *c.code
+                              : QStringLiteral("contribution:%1|%2|%3")
+                                    .arg(c.month.value_or(QString()), memberRecordDay(c.paidOn),
+                                         memberRecordAmount(c.amount));
+            },
             QStringLiteral("No savings yet"), Icon::named("savings"));
     case 1: {
         if (profile.loans.isEmpty())
@@ -462,14 +485,25 @@ QWidget* MemberDetailScreen::tabPage(int index, const MemberProfile& profile) {
     case 2:
         return listPage(
             profile.repayments, [refp](const Repayment& r) { return new RepaymentTile(*refp, r); },
+            [](const Repayment& r) {
+                return r.code ? QStringLiteral("repayment:") + *r.code
+                              : QStringLiteral("repayment:%1|%2|%3")
+                                    .arg(r.loanCode.value_or(QString()), memberRecordDay(r.paidOn),
+                                         memberRecordAmount(r.amount));
+            },
             QStringLiteral("No repayments"), Icon::named("south_west"));
     case 3:
         return listPage(
             profile.fines, [refp](const Fine& f) { return new FineTile(*refp, f); },
+            [](const Fine& f) {
+                return QStringLiteral("fine:%1|%2|%3")
+                    .arg(memberRecordDay(f.date), memberRecordAmount(f.amount), f.reason.value_or(QString()));
+            },
             QStringLiteral("No fines - well done"), Icon::named("gavel"));
     default:
         return listPage(
             profile.payouts, [refp](const Payout& p) { return new PayoutTile(*refp, p); },
+            [](const Payout& p) { return QStringLiteral("payout:%1").arg(p.id); },
             QStringLiteral("No merry-go-round turn yet"), Icon::named("autorenew"));
     }
 }

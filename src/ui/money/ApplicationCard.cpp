@@ -161,6 +161,13 @@ void ApplicationCard::rebuild() {
     place.restore(this);
 }
 
+bool ApplicationCard::offersAction(const LoanApplication& application, const Permissions& permissions,
+                                   bool underWay) {
+    // As actionArea() builds them.
+    return underWay || (application.isSubmitted && permissions.canApproveLoans()) ||
+           (application.isApproved && permissions.canDisburseLoans());
+}
+
 QWidget* ApplicationCard::actionArea() {
     const Permissions permissions = m_ref->read(permissionsProvider);
     auto* area = new QWidget();

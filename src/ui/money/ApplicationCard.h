@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/LoanApplication.h"
+#include "data/models/Permissions.h"
 #include "session/state/ProviderContainer.h"
 
 #include <QCoroTask>
@@ -33,6 +34,10 @@ public:
 
     // "LA1 · Today · 3 months": the code, the day applied (when known) and the period.
     static QString metaLine(const LoanApplication& application, const QString& day);
+    // Whether a card offers something to press: an action under way (its bar), the decision on
+    // an application submitted, the disbursement of one approved, as the officer may.
+    static bool offersAction(const LoanApplication& application, const Permissions& permissions,
+                             bool underWay);
 
     const LoanApplication& application() const { return m_application; }
     void setApplication(const LoanApplication& application);

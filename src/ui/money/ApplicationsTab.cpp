@@ -1,5 +1,6 @@
 #include "ui/money/ApplicationsTab.h"
 
+#include "session/auth/SessionProviders.h"
 #include "session/providers/DataProviders.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/Entrance.h"
@@ -82,6 +83,15 @@ QWidget* ApplicationsTab::build(const QList<LoanApplication>& applications) {
     auto* cards = new LazyColumn(static_cast<int>(applications.size()), cardOf, kApplicationCardHeight, 12);
     cards->setRowKeys(
         [applications](int i) { return QStringLiteral("application:%1").arg(applications[i].id); });
+    // Tab passes the decided cards without building them: a waiting decision thousands of cards
+    // down is a Tab away.
+    const QPointer<DecisionsUnderWay> decisions = m_decisions;
+    ProviderContainer* container = &m_container;
+    cards->setRowMayTakeTab([applications, decisions, container](int i) {
+        const LoanApplication& a = applications[i];
+        const bool underWay = !decisions || decisions->holdsBack(a.id);
+        return ApplicationCard::offersAction(a, container->read(permissionsProvider), underWay);
+    });
     list->addWidget(cards);
     list->addStretch();
     return list;

@@ -113,8 +113,10 @@ void SavingsTab::fillGroups() {
                 return tile;
             },
             kSavingsTileHeight);
-        // Records without actions: one Tab stop, read row by row with the arrow keys.
+        // Records without actions: one Tab stop, read row by row with the arrow keys, the list
+        // named by its month.
         rows->setReadByRow(true);
+        rows->setAccessibleName(group.month);
         rows->setRowKeys([entries](int i) { return contributionKey(entries[i]); });
         layout->addWidget(entrance(new AppCard(rows, QMargins(4, 6, 4, 6)), j));
         layout->addSpacing(8);

@@ -2,7 +2,9 @@
 // savings tab of the benchmarks' large group (3,000 savings a month name) is read by keyboard
 // alone: Tab into the first month's list, Page Down and End to a row far down, Home and Shift+Tab
 // back. Each row taking focus is shown in the view, and the one far down reaches the window as
-// drawn (the X server's picture of it agrees with the widget's own).
+// drawn (the X server's picture of it agrees with the widget's own). On the applications tab of
+// the same group, a waiting application is approved and disbursed by keys, and Tab goes on from
+// where the focus lands to the next waiting decision, shown in the window.
 
 #include "GroupGenerator.h"
 
@@ -10,12 +12,18 @@
 #include "support/ui/RoutedWorld.h"
 
 #include "ui/blocks/AsyncView.h"
+#include "ui/frame/Overlay.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/Chip.h"
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/LazyColumn.h"
+#include "ui/money/ApplicationCard.h"
+#include "ui/money/ApplicationsTab.h"
 #include "ui/money/MoneyScreen.h"
 #include "ui/money/OfficerMoney.h"
 #include "ui/money/SavingsTab.h"
+#include "ui/sheets/DecisionSheet.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -73,6 +81,19 @@ bool walkFocusInView(const QAbstractScrollArea* area) {
 
 void walkPress(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+bool walkFocusKeyEnds(const QString& end) {
+    return FocusKey::of(QApplication::focusWidget()).endsWith(end);
+}
+
+// The card holding the focus; null when the focus is on none.
+ApplicationCard* walkCardInFocus() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto* card = qobject_cast<ApplicationCard*>(w))
+            return card;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -136,6 +157,72 @@ private slots:
         QVERIFY(walkReachedTheWindow(month->rowAt(0)));
         walkPress(Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), chip);
+    }
+
+    void anApplicationIsApprovedAndDisbursedByKeys() {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        RoutedWorldOptions options;
+        options.size = QSize(420, 860);
+        options.setUp = [](GroupFixture& group) {
+            const QDate today(2026, 6, 15);
+            group.clock().set(QDateTime(today, QTime(10, 0)));
+            bench::generateGroup(group.store(), bench::GroupShape{QStringLiteral("large"), 300, 10}, today);
+            group.login(kWalkOfficer, {QStringLiteral("admin"), QStringLiteral("treasurer")}, std::nullopt,
+                        kGroupPassword);
+        };
+        RoutedWorld w(std::move(options));
+        QVERIFY(w.signIn(kWalkOfficer));
+        w.go(QStringLiteral("/money?tab=applications"));
+        auto* screen = w.branch<MoneyScreen>(2);
+        auto* officer = screen ? qobject_cast<OfficerMoney*>(screen->face()) : nullptr;
+        QVERIFY(officer);
+        auto* tab = qobject_cast<ApplicationsTab*>(officer->page(3));
+        QVERIFY(tab);
+        VORIMO_TRY_VERIFY(tab->body()->showing() == AsyncViewBase::Showing::Data);
+        auto* list = tab->findChild<LazyColumn*>();
+        VORIMO_TRY_VERIFY(list && list->builtCount() > 0);
+        QVERIFY(list->count() > 3000);
+        QWidget* pill = nullptr;
+        for (QWidget* candidate : w.h().frame().findChildren<QWidget*>()) {
+            if (candidate->isVisible() && candidate->accessibleName() == QStringLiteral("Applications"))
+                pill = candidate;
+        }
+        QVERIFY(pill);
+
+        // From the tab's pill by Tab to the first waiting decision, approved by keys.
+        pill->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 12 && !walkFocusKeyEnds(QStringLiteral(":approve")); ++i)
+            walkPress(Qt::Key_Tab);
+        QVERIFY(walkFocusKeyEnds(QStringLiteral(":approve")));
+        ApplicationCard* card = walkCardInFocus();
+        QVERIFY(card);
+        const qint64 first = card->application().id;
+        walkPress(Qt::Key_Space);
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
+        auto* sheet = qobject_cast<DecisionSheet*>(w.h().topOverlay()->content());
+        QVERIFY(sheet);
+        QTest::keyClick(sheet->decideButton(), Qt::Key_Space);
+        QVERIFY(w.toasted(0));
+        // The reloaded card offers its disbursement, with the focus on it; disbursed by keys.
+        VORIMO_TRY_VERIFY(tab->cardFor(first) && tab->cardFor(first)->disburseButton() &&
+                          QApplication::focusWidget() == tab->cardFor(first)->disburseButton());
+        walkPress(Qt::Key_Space);
+        VORIMO_TRY_VERIFY(w.h().topOverlay() && w.h().find(QStringLiteral("Disburse")));
+        QTest::keyClick(w.h().find(QStringLiteral("Disburse")), Qt::Key_Space);
+        QVERIFY(w.toasted(1));
+        VORIMO_TRY_VERIFY(tab->cardFor(first) && !tab->cardFor(first)->application().isApproved &&
+                          w.h().overlays().isEmpty());
+        ScreenHarness::settle();
+
+        // The card offers nothing now: the focus is on the list's nearest action, from where Tab
+        // reaches the next waiting decision, in view and drawn in the window.
+        QVERIFY(walkCardInFocus() && walkCardInFocus()->application().id != first);
+        for (int i = 0; i < 4 && !walkFocusKeyEnds(QStringLiteral(":approve")); ++i)
+            walkPress(Qt::Key_Tab);
+        QVERIFY(walkFocusKeyEnds(QStringLiteral(":approve")));
+        QVERIFY(walkCardInFocus()->application().isSubmitted);
+        QVERIFY(walkFocusInView(tab->body()->pullArea()));
+        QVERIFY(walkReachedTheWindow(walkCardInFocus()));
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -285,6 +286,160 @@ private slots:
         QCOMPARE(list->rowOf(QApplication::focusWidget()), read);
         pressOn(Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), before);
+    }
+
+    // Tab and Shift+Tab pass any number of rows without controls, told by the records or not;
+    // a row that loses its controls hands the focus to the nearest row that has one.
+    void tabPassesRowsWithoutControls_data() {
+        QTest::addColumn<bool>("told");
+        QTest::newRow("rows built to see") << false;
+        QTest::newRow("rows told by the records") << true;
+    }
+    void tabPassesRowsWithoutControls() {
+        QFETCH(bool, told);
+        ScrollColumn scroll(QMargins(0, 0, 0, 0), ScrollColumn::kFullWidth);
+        scroll.resize(300, 240);
+        auto* before = new QPushButton(QStringLiteral("Before"));
+        scroll.addWidget(before);
+        QSet<int> withButton{0, 100, 150, 151, 299};
+        const auto hasButton = [&withButton](int i) { return withButton.contains(i); };
+        auto* list = new LazyColumn(
+            300,
+            [hasButton](int i) -> QWidget* {
+                if (hasButton(i))
+                    return keyboardRow(i, 30);
+                auto* label = new QLabel(QStringLiteral("Decided %1").arg(i));
+                label->setFixedHeight(30);
+                return label;
+            },
+            30, 4);
+        if (told)
+            list->setRowMayTakeTab(hasButton);
+        scroll.addWidget(list);
+        auto* after = new QPushButton(QStringLiteral("After"));
+        scroll.addWidget(after);
+        scroll.addStretch();
+        scroll.show();
+        scroll.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&scroll));
+        VORIMO_TRY_VERIFY(list->builtCount() > 0 && !list->isBuildingAhead());
+
+        before->setFocus(Qt::TabFocusReason);
+        for (int row : {0, 100, 150, 151, 299}) {
+            pressOn(Qt::Key_Tab);
+            QCOMPARE(keyboardFocusText(), QStringLiteral("Row %1").arg(row));
+            QVERIFY(keyboardFocusInView(scroll));
+        }
+        pressOn(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        for (int row : {299, 151, 150, 100, 0}) {
+            pressOn(Qt::Key_Backtab);
+            QCOMPARE(keyboardFocusText(), QStringLiteral("Row %1").arg(row));
+            QVERIFY(keyboardFocusInView(scroll));
+        }
+
+        // Into the list from before it while no row in view has a control: the first one below.
+        list->scrollToRow(30);
+        VORIMO_TRY_VERIFY(!list->isBuildingAhead());
+        QVERIFY(list->firstVisibleRow() > 0 && list->firstVisibleRow() < 40);
+        before->setFocus(Qt::TabFocusReason);
+        pressOn(Qt::Key_Tab);
+        QCOMPARE(keyboardFocusText(), QStringLiteral("Row 100"));
+        QVERIFY(keyboardFocusInView(scroll));
+
+        // Row 150 loses its button while it holds the focus: the row after it takes it, and
+        // once that one has none either, the nearest before.
+        list->focusRow(150);
+        QCOMPARE(keyboardFocusText(), QStringLiteral("Row 150"));
+        withButton.remove(150);
+        delete list->rowAt(150)->findChild<QPushButton*>();
+        list->focusRow(150);
+        QCOMPARE(keyboardFocusText(), QStringLiteral("Row 151"));
+        QVERIFY(keyboardFocusInView(scroll));
+        withButton.remove(151);
+        delete list->rowAt(151)->findChild<QPushButton*>();
+        list->focusRow(151);
+        QCOMPARE(keyboardFocusText(), QStringLiteral("Row 100"));
+        QVERIFY(keyboardFocusInView(scroll));
+    }
+
+    // Page Up and Page Down move the focus with the view, to the first (or last) row wholly in
+    // it; Home and End to the list's first and last rows; whatever row takes the focus lies
+    // wholly in view. In a list read by row and in a list of controls alike, below a heading.
+    void pageKeysMoveTheFocusWithTheView_data() {
+        QTest::addColumn<bool>("readByRow");
+        QTest::addColumn<int>("controlEvery");
+        QTest::newRow("read by row") << true << 0;
+        QTest::newRow("a control in every row") << false << 1;
+        QTest::newRow("a control in every third row") << false << 3;
+    }
+    void pageKeysMoveTheFocusWithTheView() {
+        QFETCH(bool, readByRow);
+        QFETCH(int, controlEvery);
+        ScrollColumn scroll(QMargins(0, 0, 0, 0), ScrollColumn::kFullWidth);
+        scroll.resize(300, 300);
+        auto* heading = new QLabel(QStringLiteral("Heading"));
+        heading->setFixedHeight(100);
+        scroll.addWidget(heading);
+        auto* list = new LazyColumn(
+            200,
+            [controlEvery](int i) -> QWidget* {
+                if (controlEvery > 0 && i % controlEvery == 0)
+                    return keyboardRow(i, 38);
+                auto* row = new QLabel(QStringLiteral("Row %1").arg(i));
+                row->setFixedHeight(38);
+                return row;
+            },
+            38, 2);
+        list->setReadByRow(readByRow);
+        scroll.addWidget(list);
+        scroll.addStretch();
+        scroll.show();
+        scroll.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&scroll));
+        VORIMO_TRY_VERIFY(list->builtCount() > 0 && !list->isBuildingAhead());
+
+        const auto wholly = [&scroll, list](int i) {
+            QWidget* row = list->rowAt(i);
+            if (!row || !row->isVisible())
+                return false;
+            const QRect box(row->mapTo(scroll.viewport(), QPoint(0, 0)), row->size());
+            return scroll.viewport()->rect().contains(box);
+        };
+        // The first or last row wholly in view that the focus may take.
+        const auto whollyInView = [&](bool last) {
+            int found = -1;
+            for (int i = 0; i < list->count(); ++i) {
+                const bool takes = readByRow || i % controlEvery == 0;
+                if (takes && wholly(i) && (found < 0 || last))
+                    found = i;
+            }
+            return found;
+        };
+        const auto focusRow = [list] { return list->rowOf(QApplication::focusWidget()); };
+        list->focusRow(0);
+        QCOMPARE(focusRow(), 0);
+        int was = 0;
+        for (int step = 0; step < 3; ++step) {
+            pressOn(Qt::Key_PageDown);
+            QVERIFY2(focusRow() > was, qPrintable(QStringLiteral("%1 after %2").arg(focusRow()).arg(was)));
+            QVERIFY(wholly(focusRow()));
+            QCOMPARE(focusRow(), whollyInView(true));
+            was = focusRow();
+        }
+        pressOn(Qt::Key_PageUp);
+        QVERIFY(focusRow() < was);
+        QVERIFY(wholly(focusRow()));
+        QCOMPARE(focusRow(), whollyInView(false));
+        const int last = readByRow || controlEvery == 1 ? 199 : 199 / controlEvery * controlEvery;
+        pressOn(Qt::Key_End);
+        QCOMPARE(focusRow(), last);
+        QVERIFY(wholly(last));
+        pressOn(Qt::Key_PageDown);
+        QCOMPARE(focusRow(), last);
+        pressOn(Qt::Key_Home);
+        QCOMPARE(focusRow(), 0);
+        QVERIFY(wholly(0));
     }
 
     // A row whose text wraps gets the height it needs at the width it is given, and follows a

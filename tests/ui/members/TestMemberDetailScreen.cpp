@@ -15,6 +15,7 @@
 #include "ui/kit/SelectField.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/ToggleRow.h"
+#include "ui/layout/LazyColumn.h"
 #include "ui/members/MemberDetailScreen.h"
 #include "ui/platform/LinkOpenerProvider.h"
 #include "ui/platform/RecordingLinkOpener.h"
@@ -29,6 +30,7 @@
 #include "ui/views/InitialsAvatar.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
 #include <QtTest>
@@ -591,6 +593,67 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), stops[0]);
         QTest::keyClick(stops[0], Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), lastTab);
+    }
+
+    // The record's lists of savings, repayments, fines and turns are one Tab stop each, read
+    // row by row with the arrow keys, Home and End, like the savings tab; Tab leaves the list.
+    void theRecordListsAreReadByArrows_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<int>("index");
+        QTest::newRow("savings") << "Savings" << 0;
+        QTest::newRow("repayments") << "Repayments" << 2;
+        QTest::newRow("fines") << "Fines" << 3;
+        QTest::newRow("turns") << "Turns" << 4;
+    }
+    void theRecordListsAreReadByArrows() {
+        QFETCH(QString, tab);
+        QFETCH(int, index);
+        DetailWorld w([](GroupFixture& g) {
+            g.loan(QStringLiteral("L001"), QStringLiteral("M001"), 50000, 500);
+            for (int i = 1; i <= 9; ++i) {
+                g.contribution(QStringLiteral("M001"), i, 1000 + i, QDate(2025, i, 3));
+                g.repayment(QStringLiteral("L001"), 700 + i, QDate(2025, i, 1),
+                            {{QStringLiteral("code"), QStringLiteral("RP-%1").arg(i)}});
+                g.fine(QStringLiteral("M001"), 200 + i);
+                g.payout(QStringLiteral("M001"), 9000 + i);
+            }
+        });
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        PillTab* pill = w.pill(tab);
+        QVERIFY(pill);
+        QTest::mouseClick(pill, Qt::LeftButton);
+        QCOMPARE(w.screen->tabs()->currentIndex(), index);
+        auto* page = w.screen->findChild<QWidget*>(QStringLiteral("tabPage%1").arg(index));
+        QVERIFY(page && page->isVisible());
+        LazyColumn* list = nullptr;
+        VORIMO_TRY_VERIFY((list = page->findChild<LazyColumn*>()) && list->builtCount() > 0);
+        QCOMPARE(list->count(), 9);
+        const auto rowNow = [list] { return list->rowOf(QApplication::focusWidget()); };
+        const auto readNow = [] {
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+            return read ? read->text(QAccessible::Name) : QString();
+        };
+
+        pill->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 6 && rowNow() < 0; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(rowNow(), 0);
+        QVERIFY(!readNow().isEmpty());
+        const QString first = readNow();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(rowNow(), 1);
+        QVERIFY(readNow() != first);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(rowNow(), 8);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(rowNow(), 7);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QCOMPARE(rowNow(), 0);
+        QCOMPARE(readNow(), first);
+        // One Tab stop: the next Tab leaves the list.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(rowNow(), -1);
     }
 
     // The loans tab's cards enter, one after another, the first time the tab is shown; a reload

@@ -1,5 +1,7 @@
 #include "support/WaitLimit.h"
+#include "support/ui/AccessibleEventLog.h"
 #include "support/ui/RoutedWorld.h"
+#include "support/ui/ScreenReaderListening.h"
 
 #include "data/util/Fmt.h"
 #include "session/providers/DataProviders.h"
@@ -18,6 +20,8 @@
 #include "ui/views/SectionHeader.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QtTest>
@@ -394,6 +398,76 @@ private slots:
         QVERIFY(detail);
         QCOMPARE(detail->loanId(),
                  w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1")));
+    }
+
+    // Each month's list is a list named by its month header: Tab into it is told as the list,
+    // then as the row it lands on, in that order; the Tab order runs chip, then the months'
+    // lists, and a reload that builds them anew keeps it.
+    void theMonthListsAreNamedAndKeepTheirTabOrder() {
+        RoutedWorld w(onBasicGroup([](GroupFixture& g) {
+            for (int month = 3; month <= 5; ++month)
+                for (int i = 0; i < 3; ++i)
+                    g.contribution(QStringLiteral("M00%1").arg(i + 1), month, 1000 + 10 * month + i,
+                                   QDate(2025, month, 2 + i));
+        }));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money?tab=savings"));
+        auto* tab = qobject_cast<SavingsTab*>(officerOf(w)->page(0));
+        QVERIFY(tab);
+        VORIMO_TRY_VERIFY(tab->body()->showing() == AsyncViewBase::Showing::Data);
+        VORIMO_TRY_VERIFY(shownColumn(tab) && shownColumn(tab)->builtCount() > 0);
+        ScreenHarness::settle();
+
+        // What each Tab from the chip lands on: a month's list by its name, else the control's.
+        const auto walk = [tab] {
+            auto* chip = tab->findChild<Chip*>();
+            chip->setFocus(Qt::TabFocusReason);
+            QStringList stops{QStringLiteral("chip")};
+            for (int i = 0; i < 5; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget* focus = QApplication::focusWidget();
+                QString stop = focus ? focus->accessibleName() : QStringLiteral("nothing");
+                for (QWidget* up = focus; up; up = up->parentWidget()) {
+                    if (auto* list = qobject_cast<LazyColumn*>(up))
+                        stop = QStringLiteral("list ") + list->accessibleName();
+                }
+                stops << stop;
+            }
+            return stops;
+        };
+        const QStringList before = walk();
+        QCOMPARE(before.mid(0, 4), (QStringList{QStringLiteral("chip"), QStringLiteral("list May"),
+                                                QStringLiteral("list April"), QStringLiteral("list March")}));
+
+        // Into the first list: the list, named by its month, then its row.
+        test::AccessibleEventLog log;
+        tab->findChild<Chip*>()->setFocus(Qt::TabFocusReason);
+        QVERIFY(test::setScreenReaderListening(true));
+        log.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        test::setScreenReaderListening(false);
+        LazyColumn* may = shownColumn(tab);
+        QVERIFY(may && may->rowOf(QApplication::focusWidget()) == 0);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(may);
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("May"));
+        const QList<test::AccessibleEventRecord> focused = log.ofType(QAccessible::Focus);
+        QStringList told;
+        for (const test::AccessibleEventRecord& e : focused)
+            told << e.name;
+        const QString row =
+            QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name);
+        QVERIFY(!row.isEmpty());
+        QCOMPARE(told, (QStringList{QStringLiteral("May"), row}));
+        QCOMPARE(focused.last().object.data(), QApplication::focusWidget());
+
+        // A saving recorded meanwhile: the reload builds the months anew, in the same order.
+        w.group->contribution(QStringLiteral("M001"), 5, 4321, QDate(2025, 5, 20));
+        refreshChama(w.container());
+        VORIMO_TRY_VERIFY(shownColumn(tab) && shownColumn(tab) != may && shownColumn(tab)->builtCount() > 0);
+        ScreenHarness::settle();
+        QCOMPARE(walk().mid(0, 4), before.mid(0, 4));
     }
 };
 

@@ -1,0 +1,110 @@
+#include "ui/layout/RowReader.h"
+
+#include "ui/kit/TabStop.h"
+#include "ui/layout/LazyColumn.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace vorimo {
+
+RowReader::RowReader(LazyColumn& column)
+    : m_column(column) {}
+
+int RowReader::rowToEnter(Qt::FocusReason reason) const {
+    const int count = m_column.count();
+    int row = m_readRow >= 0 && m_readRow < count && m_column.rowInView(m_readRow) ? m_readRow : -1;
+    if (row < 0) {
+        row = std::max(0, m_column.firstVisibleRow());
+        if (reason == Qt::BacktabFocusReason) {
+            while (row + 1 < count && m_column.rowInView(row + 1))
+                ++row;
+        }
+    }
+    return row;
+}
+
+int RowReader::rowForKey(int from, int key) const {
+    const RowGeometry& geometry = m_column.m_geometry;
+    const int last = m_column.count() - 1;
+    const QRect view = m_column.viewRect();
+    switch (key) {
+    case Qt::Key_Up:
+        return from > 0 ? from - 1 : -1;
+    case Qt::Key_Down:
+        return from < last ? from + 1 : -1;
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return last;
+    case Qt::Key_PageUp: {
+        // The view a page up: its first row wholly in it, the list's first past its top.
+        if (from <= 0)
+            return -1;
+        if (view.isEmpty())
+            return std::max(0, from - 1);
+        const int to = geometry.firstWhollyIn(view.translated(0, -view.height()));
+        return to < 0 ? (geometry.topOf(from) <= view.height() ? 0 : from - 1) : std::min(to, from - 1);
+    }
+    case Qt::Key_PageDown: {
+        // The view a page down: its last row wholly in it, the list's last past its foot.
+        if (from >= last)
+            return -1;
+        if (view.isEmpty())
+            return from + 1;
+        const QRect below = view.translated(0, view.height());
+        const int to = geometry.lastWhollyIn(below);
+        if (to >= 0)
+            return std::max(to, from + 1);
+        return below.top() >= geometry.totalHeight() || geometry.rowAtY(below.bottom()) == last ? last
+                                                                                                : from + 1;
+    }
+    default:
+        return -1;
+    }
+}
+
+bool RowReader::keyPressed(QKeyEvent* event) {
+    const int from = m_column.rowOf(QApplication::focusWidget());
+    if (from < 0 || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const int key = event->key();
+    const bool pages =
+        key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    // A list of controls leaves the arrows to them.
+    const bool arrows = m_column.isReadByRow() && (key == Qt::Key_Up || key == Qt::Key_Down);
+    if (!pages && !arrows)
+        return false;
+    event->accept();
+    int to = rowForKey(from, key);
+    if (!m_column.isReadByRow())
+        to = rowWithControl(from, to, key);
+    // A keyboard move: the row shows the focus layer as a Tab to it would.
+    if (to >= 0)
+        m_column.focusRow(to, {}, Qt::TabFocusReason);
+    return true;
+}
+
+int RowReader::rowWithControl(int from, int to, int key) const {
+    if (to < 0)
+        return -1;
+    const auto holdsOne = [this](int i) {
+        return m_column.rowMayTakeTab(i) && !TabStop::stopsOf(m_column.ensureBuilt(i)).isEmpty();
+    };
+    // Back from the row the key aims at towards the row the focus is on, then on past it.
+    const bool down = key == Qt::Key_PageDown || key == Qt::Key_End;
+    const int back = down ? -1 : 1;
+    for (int i = to; i != from && i >= 0 && i < m_column.count(); i += back) {
+        if (holdsOne(i))
+            return i;
+    }
+    for (int i = to - back; i >= 0 && i < m_column.count(); i -= back) {
+        if (holdsOne(i))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace vorimo

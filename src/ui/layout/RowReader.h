@@ -1,0 +1,39 @@
+#pragma once
+
+#include <Qt>
+
+class QKeyEvent;
+
+namespace vorimo {
+
+class LazyColumn;
+
+// The keys that move the focus between the rows of a LazyColumn, building the rows as they come:
+// Page Up and Page Down move it with the view, a page up to the first row wholly in it or a page
+// down to the last, Home and End to the list's first and last rows; in a list read by row (rows
+// without actions of their own: the list is one Tab stop that hands focus to a row) also Up and
+// Down. The row the focus lands on is scrolled wholly into view.
+class RowReader final {
+public:
+    explicit RowReader(LazyColumn& column);
+
+    // The row the list hands focus to when it takes it: the one read last while it is in view,
+    // else the first in view (coming back with Shift+Tab, the last in view).
+    int rowToEnter(Qt::FocusReason reason) const;
+    // The row now read (focused); -1 for none.
+    void read(int index) { m_readRow = index; }
+    // Moves the focus by the key when it is one of the list's; false for a key it leaves alone.
+    bool keyPressed(QKeyEvent* event);
+    // The row `key` moves the focus to from row `from`; -1 for none.
+    int rowForKey(int from, int key) const;
+
+private:
+    // In a list of controls: the row with one nearest `to` on the way back to `from`, else the
+    // first beyond `to`; -1 for none.
+    int rowWithControl(int from, int to, int key) const;
+
+    LazyColumn& m_column;
+    int m_readRow = -1;
+};
+
+} // namespace vorimo

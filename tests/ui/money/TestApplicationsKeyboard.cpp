@@ -1,0 +1,208 @@
+// The applications tab of the benchmarks' large group (about 3,300 cards, a few waiting at the
+// head and a few thousands of cards down) by keyboard alone: every action of the list is reached by Tab, and
+// a card that loses its actions (approved, then disbursed) hands the focus to the nearest action left in the
+// list.
+
+#include "GroupGenerator.h"
+
+#include "support/WaitLimit.h"
+#include "support/ui/RoutedWorld.h"
+
+#include "session/providers/DataProviders.h"
+#include "ui/blocks/AsyncView.h"
+#include "ui/frame/Overlay.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/FocusKey.h"
+#include "ui/layout/LazyColumn.h"
+#include "ui/money/ApplicationCard.h"
+#include "ui/money/ApplicationsTab.h"
+#include "ui/money/MoneyScreen.h"
+#include "ui/money/OfficerMoney.h"
+#include "ui/sheets/DecisionSheet.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QtTest>
+
+using namespace vorimo;
+using namespace vorimo::test;
+
+namespace {
+
+const QString kAppKeysOfficer = QStringLiteral("keys.officer");
+
+RoutedWorldOptions onTheLargeGroupForApplications() {
+    RoutedWorldOptions options;
+    options.size = QSize(1280, 800);
+    options.setUp = [](GroupFixture& group) {
+        const QDate today(2026, 6, 15);
+        group.clock().set(QDateTime(today, QTime(10, 0)));
+        bench::generateGroup(group.store(), bench::GroupShape{QStringLiteral("large"), 300, 10}, today);
+        // Besides the month's waiting decisions at the head of the list, three of the oldest
+        // applications, at its foot thousands of cards down, wait too: two for a decision, one
+        // for its disbursement.
+        const auto waiting = [&group](const QString& code, const QString& status) {
+            group.store().update(
+                QStringLiteral("loanApplications"), QStringLiteral("code"), code,
+                {{QStringLiteral("status"), status}, {QStringLiteral("loanCode"), QVariant()}});
+        };
+        waiting(QStringLiteral("LA-000001"), QStringLiteral("Submitted"));
+        waiting(QStringLiteral("LA-000003"), QStringLiteral("Approved"));
+        waiting(QStringLiteral("LA-000040"), QStringLiteral("Submitted"));
+        group.login(kAppKeysOfficer, {QStringLiteral("admin"), QStringLiteral("treasurer")}, std::nullopt,
+                    kGroupPassword);
+    };
+    return options;
+}
+
+ApplicationsTab* applicationsTabOf(RoutedWorld& w) {
+    auto* screen = w.branch<MoneyScreen>(2);
+    auto* officer = screen ? qobject_cast<OfficerMoney*>(screen->face()) : nullptr;
+    auto* tab = officer ? qobject_cast<ApplicationsTab*>(officer->page(3)) : nullptr;
+    if (tab && !waitUntil([tab] { return tab->body()->showing() == AsyncViewBase::Showing::Data; }))
+        return nullptr;
+    return tab;
+}
+
+// The keys of every action the list offers now ("application:12:approve"), from the records.
+QSet<QString> actionKeysOf(ProviderContainer& container) {
+    QSet<QString> keys;
+    const AsyncValue<QList<LoanApplication>> value = container.read(applicationsProvider);
+    for (const LoanApplication& a : *value.valueOrNull()) {
+        const QString key = QStringLiteral("application:%1:").arg(a.id);
+        if (a.isSubmitted)
+            keys << key + QStringLiteral("reject") << key + QStringLiteral("approve");
+        else if (a.isApproved)
+            keys << key + QStringLiteral("disburse");
+    }
+    return keys;
+}
+
+// The tab's own pill, the control before the list.
+QWidget* applicationsPill(RoutedWorld& w) {
+    for (QWidget* candidate : w.h().frame().findChildren<QWidget*>()) {
+        if (candidate->isVisible() && candidate->accessibleName() == QStringLiteral("Applications"))
+            return candidate;
+    }
+    return nullptr;
+}
+
+bool appKeysFocusInView(const QAbstractScrollArea* area) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !focus->isVisible())
+        return false;
+    const QRect box(focus->mapTo(area->viewport(), QPoint(0, 0)), focus->size());
+    return area->viewport()->rect().contains(box);
+}
+
+void appKeysPress(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// The application whose card holds the focus; -1 when the focus is on no card.
+qint64 applicationInFocus(ApplicationsTab* tab) {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto* card = qobject_cast<ApplicationCard*>(w))
+            return tab->cards().contains(card) ? card->application().id : -1;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestApplicationsKeyboard final : public QObject {
+    Q_OBJECT
+
+private slots:
+    // From the pill, Tab walks every action of the list, thousands of decided cards between
+    // them, each one shown in the view, and past the last one out of the list; Shift+Tab walks
+    // back to the first.
+    void everyActionOfTheListIsReachedByTab() {
+        RoutedWorld w(onTheLargeGroupForApplications());
+        QVERIFY(w.signIn(kAppKeysOfficer));
+        w.go(QStringLiteral("/money?tab=applications"));
+        ApplicationsTab* tab = applicationsTabOf(w);
+        QVERIFY(tab);
+        auto* list = tab->findChild<LazyColumn*>();
+        QVERIFY(list && list->count() > 3000);
+        const QSet<QString> actions = actionKeysOf(w.container());
+        QVERIFY2(actions.size() >= 4, qPrintable(QString::number(actions.size())));
+        QAbstractScrollArea* area = tab->body()->pullArea();
+        QWidget* pill = applicationsPill(w);
+        QVERIFY(pill);
+        pill->setFocus(Qt::TabFocusReason);
+
+        QStringList reached;
+        for (int i = 0; i < 12 && !tab->isAncestorOf(QApplication::focusWidget()); ++i)
+            appKeysPress(Qt::Key_Tab);
+        while (tab->isAncestorOf(QApplication::focusWidget()) && reached.size() <= actions.size()) {
+            reached << FocusKey::of(QApplication::focusWidget());
+            QVERIFY2(appKeysFocusInView(area), qPrintable(reached.last()));
+            appKeysPress(Qt::Key_Tab);
+        }
+        QCOMPARE(QSet<QString>(reached.cbegin(), reached.cend()), actions);
+        QCOMPARE(reached.size(), actions.size());
+        // Back from after the list: the last action, then on up to the first.
+        appKeysPress(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(FocusKey::of(QApplication::focusWidget()), reached.last());
+        for (qsizetype i = reached.size() - 2; i >= 0; --i) {
+            appKeysPress(Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(FocusKey::of(QApplication::focusWidget()), reached[i]);
+            QVERIFY(appKeysFocusInView(area));
+        }
+    }
+
+    // Approve the first waiting application by keys, disburse it: its card offers nothing any
+    // more, and the focus is on the nearest action left in the list, from where Tab reaches the
+    // next waiting decision.
+    void aCardThatLosesItsActionsHandsTheFocusOn() {
+        RoutedWorld w(onTheLargeGroupForApplications());
+        QVERIFY(w.signIn(kAppKeysOfficer));
+        w.go(QStringLiteral("/money?tab=applications"));
+        ApplicationsTab* tab = applicationsTabOf(w);
+        QVERIFY(tab);
+        QWidget* pill = applicationsPill(w);
+        QVERIFY(pill);
+        pill->setFocus(Qt::TabFocusReason);
+        for (int i = 0;
+             i < 12 && !FocusKey::of(QApplication::focusWidget()).endsWith(QStringLiteral(":approve")); ++i)
+            appKeysPress(Qt::Key_Tab);
+        QVERIFY(FocusKey::of(QApplication::focusWidget()).endsWith(QStringLiteral(":approve")));
+        const qint64 first = applicationInFocus(tab);
+        QVERIFY(first >= 0);
+
+        appKeysPress(Qt::Key_Space);
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
+        auto* sheet = qobject_cast<DecisionSheet*>(w.h().topOverlay()->content());
+        QVERIFY(sheet);
+        QTest::keyClick(sheet->decideButton(), Qt::Key_Space);
+        QVERIFY(w.toasted(0));
+        VORIMO_TRY_VERIFY(tab->cardFor(first) && tab->cardFor(first)->disburseButton() &&
+                          QApplication::focusWidget() == tab->cardFor(first)->disburseButton());
+
+        appKeysPress(Qt::Key_Space);
+        VORIMO_TRY_VERIFY(w.h().find(QStringLiteral("Disburse")) && w.h().topOverlay());
+        QTest::keyClick(w.h().find(QStringLiteral("Disburse")), Qt::Key_Space);
+        QVERIFY(w.toasted(1));
+        VORIMO_TRY_VERIFY(tab->cardFor(first) && !tab->cardFor(first)->isBusy() &&
+                          !tab->cardFor(first)->application().isApproved && w.h().overlays().isEmpty());
+        ScreenHarness::settle();
+        // On an action of another card of the list, in view.
+        const qint64 now = applicationInFocus(tab);
+        QVERIFY2(now >= 0 && now != first,
+                 qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName()
+                                                        : QStringLiteral("nothing")));
+        QVERIFY(appKeysFocusInView(tab->body()->pullArea()));
+        for (int i = 0;
+             i < 4 && !FocusKey::of(QApplication::focusWidget()).endsWith(QStringLiteral(":approve")); ++i)
+            appKeysPress(Qt::Key_Tab);
+        QVERIFY(FocusKey::of(QApplication::focusWidget()).endsWith(QStringLiteral(":approve")));
+        QVERIFY(applicationInFocus(tab) != first);
+        QVERIFY(tab->cardFor(applicationInFocus(tab))->application().isSubmitted);
+    }
+};
+
+QTEST_MAIN(TestApplicationsKeyboard)
+#include "TestApplicationsKeyboard.moc"
