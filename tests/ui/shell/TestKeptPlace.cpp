@@ -10,6 +10,7 @@
 #include "session/providers/DataProviders.h"
 #include "session/providers/RepositoryProvider.h"
 #include "ui/kit/Chip.h"
+#include "ui/kit/TabStop.h"
 #include "ui/layout/LazyColumn.h"
 #include "ui/routing/Router.h"
 
@@ -33,6 +34,16 @@ LazyColumn* keptPlaceList(QWidget* page) {
             best = list;
     }
     return best;
+}
+
+QString keptPlaceFocusedKey();
+
+QString keptPlaceWhere() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("no focus");
+    return QString::fromLatin1(focus->metaObject()->className()) + QStringLiteral(" \"") +
+           focus->accessibleName() + QStringLiteral("\" in row ") + keptPlaceFocusedKey();
 }
 
 // The key of the list row holding the focus; empty when the focus is in none.
@@ -95,10 +106,14 @@ private slots:
         }
         LazyColumn* list = nullptr;
         QVERIFY(waitUntil([&] { return (list = keptPlaceList(page)) && list->builtCount() > 0; }));
-        const int row = std::min(6, list->count() - 1);
+        // A row a few down that holds a control (a decided application has none).
+        int row = std::min(6, list->count() - 1);
+        while (row + 1 < list->count() && TabStop::stopsOf(list->ensureBuilt(row)).isEmpty())
+            ++row;
         const QString key = list->keyOf(row);
         list->focusRow(row);
-        QVERIFY(waitUntil([&] { return keptPlaceFocusedKey() == key; }));
+        QVERIFY2(waitUntil([&] { return keptPlaceFocusedKey() == key; }),
+                 qPrintable(key + QStringLiteral(": ") + keptPlaceWhere()));
 
         refreshChama(w->container());
         ScreenHarness::settle(20);
@@ -120,7 +135,8 @@ private slots:
         const int row = std::min(9, list->count() - 1);
         const QString key = list->keyOf(row);
         list->focusRow(row);
-        QVERIFY(waitUntil([&] { return keptPlaceFocusedKey() == key; }));
+        QVERIFY2(waitUntil([&] { return keptPlaceFocusedKey() == key; }),
+                 qPrintable(key + QStringLiteral(": ") + keptPlaceWhere()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(waitUntil([&] { return w->router->currentPage() != page; }));
         const qint64 id = key.section(QLatin1Char(':'), 1).toLongLong();
@@ -143,7 +159,14 @@ private:
         auto found = m_worlds.find(width);
         if (found == m_worlds.end())
             found = m_worlds.emplace(width, largeGroupWorld(QSize(width, width < 600 ? 860 : 800))).first;
-        return found->second.get();
+        // The world's window is the active one: the focus asked of the application is its.
+        RoutedWorld* w = found->second.get();
+        if (w) {
+            w->h().frame().activateWindow();
+            if (!QTest::qWaitForWindowActive(&w->h().frame()))
+                return nullptr;
+        }
+        return w;
     }
 
     std::map<int, std::unique_ptr<RoutedWorld>> m_worlds;

@@ -117,7 +117,14 @@ private:
         auto found = m_worlds.find(width);
         if (found == m_worlds.end())
             found = m_worlds.emplace(width, largeGroupWorld(QSize(width, width < 600 ? 860 : 800))).first;
-        return found->second.get();
+        // The world's window is the active one: the focus asked of the application is its.
+        RoutedWorld* w = found->second.get();
+        if (w) {
+            w->h().frame().activateWindow();
+            if (!QTest::qWaitForWindowActive(&w->h().frame()))
+                return nullptr;
+        }
+        return w;
     }
 
     std::map<int, std::unique_ptr<RoutedWorld>> m_worlds;
