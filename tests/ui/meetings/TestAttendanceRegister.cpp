@@ -1,5 +1,6 @@
 #include "support/WaitLimit.h"
 #include "support/ui/GroupWorld.h"
+#include "support/ui/KeyboardWalk.h"
 
 #include "session/auth/AuthController.h"
 #include "session/auth/SessionProviders.h"
@@ -654,6 +655,42 @@ private slots:
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus && focus->isVisible());
         QVERIFY2(r.reg()->isAncestorOf(focus), qPrintable(focus->accessibleName()));
+    }
+
+    // The register of the large group's 300 members walked by keys against the fake server:
+    // marks by the menu, the header's "Save" reached right after the header, Save by keys;
+    // after every key the focus is shown, in its view, clear of the floating button, and drawn.
+    void theRegisterByKeyboard() {
+        Json rows = Json::array();
+        for (int i = 1; i <= 300; ++i)
+            rows.push_back(rowJson(i, QStringLiteral("Member %1").arg(i), std::nullopt));
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(rows)));
+        ScreenHarness::settle();
+        TapSurface* first = r.reg()->statusControls().at(0);
+        first->setFocus(Qt::TabFocusReason);
+        QString fault = test::walkByKeys(&r.w.h().frame(),
+                                         {{Qt::Key_Tab, {}, 30}, {Qt::Key_Backtab, Qt::ShiftModifier, 10}});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        // A mark on the member in focus brings the header's "Save": Shift+Tab from the first
+        // member reaches it at once.
+        QWidget* marked = QApplication::focusWidget();
+        const int index = int(r.reg()->statusControls().indexOf(static_cast<TapSurface*>(marked)));
+        QVERIFY(index >= 0);
+        r.reg()->mark(index, QStringLiteral("Late"));
+        r.reg()->statusControls().at(0)->setFocus(Qt::TabFocusReason);
+        fault = test::walkByKeys(&r.w.h().frame(), {{Qt::Key_Backtab, Qt::ShiftModifier, 1}});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(QApplication::focusWidget(), r.reg()->header()->actionButton());
+        r.w.server().on("PUT", QStringLiteral("/v1/meetings/5/attendance"), FakeReply::success());
+        const qsizetype toasts = r.w.h().toastLog().size();
+        fault = test::walkByKeys(&r.w.h().frame(), {{Qt::Key_Space, {}, 1}});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY(r.w.toasted(toasts));
+        QVERIFY(GroupWorld::waitFor([&] { return !r.reg()->isSaving() && !r.reg()->hasUnsavedChanges(); }));
+        fault = test::walkByKeys(&r.w.h().frame(), {{Qt::Key_Tab, {}, 5}});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY(r.reg()->isAncestorOf(QApplication::focusWidget()));
     }
 
     void anEmptyRegister() {
