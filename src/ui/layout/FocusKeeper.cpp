@@ -14,7 +14,7 @@ QWidget* focusNear(const QWidget* near) {
     return near ? near->window()->focusWidget() : nullptr;
 }
 
-bool holds(const QWidget* content, const QWidget* widget) {
+bool keeperHolds(const QWidget* content, const QWidget* widget) {
     return content && widget && (content == widget || content->isAncestorOf(widget));
 }
 
@@ -23,7 +23,7 @@ bool holds(const QWidget* content, const QWidget* widget) {
 FocusKeeper::FocusKeeper(const QWidget* content, QWidget* scope)
     : m_content(const_cast<QWidget*>(content))
     , m_scope(scope) {
-    if (!holds(content, focusNear(content)))
+    if (!keeperHolds(content, focusNear(content)))
         return;
     m_place = FocusPlace::capture(content);
     park(content);
@@ -39,7 +39,7 @@ FocusKeeper::FocusKeeper(const FocusPlace& place, const QWidget* content, QWidge
 void FocusKeeper::park(const QWidget* content) {
     // Parked: hiding or deleting the control would hand the focus on to the next one in the
     // chain, which a screen reader would announce on the way.
-    if (QWidget* focus = focusNear(content); holds(content, focus))
+    if (QWidget* focus = focusNear(content); keeperHolds(content, focus))
         focus->clearFocus();
 }
 
@@ -58,7 +58,7 @@ bool FocusKeeper::focusMovedMeanwhile() const {
     QWidget* focus = focusNear(m_scope ? m_scope.data() : m_content.data());
     if (!focus)
         return false;
-    return !holds(m_content, focus) && focus != m_place.control();
+    return !keeperHolds(m_content, focus) && focus != m_place.control();
 }
 
 bool FocusKeeper::giveBack(QWidget* scope) {
