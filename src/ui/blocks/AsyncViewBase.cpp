@@ -5,6 +5,7 @@
 #include "ui/blocks/Entrance.h"
 #include "ui/blocks/RefreshIndicator.h"
 #include "ui/kit/Button.h"
+#include "ui/layout/FocusKeeper.h"
 #include "ui/layout/FocusPlace.h"
 #include "ui/layout/LazyColumn.h"
 #include "ui/views/ErrorState.h"
@@ -189,9 +190,8 @@ void AsyncViewBase::showPlaceholder() {
         return;
     if (!m_placeholder)
         m_placeholder = new ListSkeleton(8, QMargins(16, 8, 16, 16), this);
-    const FocusPlace place = FocusPlace::capture(m_content);
+    FocusKeeper keep(m_content, this);
     setContent(m_placeholder, Showing::Placeholder);
-    place.restore(this);
 }
 
 void AsyncViewBase::showData(QWidget* view) {
@@ -199,6 +199,8 @@ void AsyncViewBase::showData(QWidget* view) {
 }
 
 void AsyncViewBase::showData(QWidget* view, const FocusPlace& captured) {
+    // Given back once the scroll place is restored, so that the focus lands where the user sees.
+    FocusKeeper keeper(captured, m_content, this);
     int keep = 0;
     ListPlace listPlace;
     if (m_showing == Showing::Data) {
@@ -210,16 +212,14 @@ void AsyncViewBase::showData(QWidget* view, const FocusPlace& captured) {
     setContent(view, Showing::Data);
     if (!keepListPlace(outermostScrollArea(view), listPlace))
         restoreScroll(outermostScrollArea(view), keep);
-    captured.restore(this);
 }
 
 void AsyncViewBase::showError(const std::exception_ptr& error) {
     auto* view = new ErrorState(describeError(error), [this] { startRefresh(); });
     if (m_refreshing && view->retryButton())
         view->retryButton()->setBusy(true);
-    const FocusPlace place = FocusPlace::capture(m_content);
+    FocusKeeper keep(m_content, this);
     setContent(view, Showing::Error);
-    place.restore(this);
 }
 
 void AsyncViewBase::setContent(QWidget* view, Showing showing) {

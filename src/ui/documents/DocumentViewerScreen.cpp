@@ -13,6 +13,7 @@
 #include "ui/kit/IconButton.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/TopBar.h"
+#include "ui/layout/FocusKeeper.h"
 #include "ui/platform/DocumentFileKinds.h"
 #include "ui/platform/FileOpenerProvider.h"
 #include "ui/platform/FileSharerProvider.h"
@@ -200,6 +201,8 @@ DocumentViewerScreen::DocumentViewerScreen(ProviderContainer& container, GroupDo
             m_topBar->addAction(m_menuButton);
             connect(m_menuButton, &IconButton::clicked, this, [this] { showMenu(); });
         } else if (!manage && m_menuButton) {
+            FocusKeeper keep(m_menuButton, this);
+            m_menuButton->hide();
             m_menuButton->deleteLater();
             m_menuButton = nullptr;
         }
@@ -248,6 +251,7 @@ void DocumentViewerScreen::startDownload() {
 }
 
 void DocumentViewerScreen::setContent(QWidget* view, Showing showing) {
+    FocusKeeper keep(m_content, this);
     if (m_content) {
         m_area->removeWidget(m_content);
         m_content->hide();

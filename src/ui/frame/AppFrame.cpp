@@ -3,7 +3,9 @@
 #include "ui/frame/FrameAccessibility.h"
 #include "ui/frame/ModalHost.h"
 #include "ui/frame/ToastHost.h"
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/KitAccessibility.h"
+#include "ui/layout/FocusInView.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ThemeSignals.h"
 
@@ -20,6 +22,8 @@ AppFrame::AppFrame(QWidget* parent)
     , m_modals(new ModalHost(this))
     , m_toasts(new ToastHost(this)) {
     KitAccessibility::install();
+    FocusRing::install();
+    FocusInView::install();
     m_toasts->setModalHost(m_modals);
     FrameAccessibility::install();
     // Interfaces asked for while the layers were made knew nothing of the frame's factory.

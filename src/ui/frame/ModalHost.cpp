@@ -4,6 +4,7 @@
 #include "ui/frame/Overlay.h"
 #include "ui/frame/OverlayResult.h"
 #include "ui/kit/KitAccessibility.h"
+#include "ui/layout/FocusKeeper.h"
 #include "ui/layout/FocusPlace.h"
 
 #include <QAction>
@@ -112,24 +113,26 @@ void ModalHost::onClosing(Overlay* overlay) {
     m_open.removeAll(nullptr);
     Overlay* below = top();
     QWidget* opener = overlay->opener();
-    const FocusPlace place = m_places.take(overlay);
+    const std::unique_ptr<FocusKeeper> keeper = FocusKeeper::returningTo(m_places.take(overlay), overlay);
     const bool openerUsable = opener && opener->isVisible() && opener->isEnabled() &&
                               !overlay->isAncestorOf(opener) && (!below || below->isAncestorOf(opener));
     // Back to the opener, else (a reload rebuilt it meanwhile) to its counterpart, else to the
     // heading of what lies below; unless the focus has already gone elsewhere (a new page
     // landed it on its first field).
-    QWidget* focused = QApplication::focusWidget();
-    const bool focusHere = !focused || focused == overlay || overlay->isAncestorOf(focused);
-    if (!focusHere) {
+    if (keeper->focusMovedMeanwhile()) {
         // Left where it is.
     } else if (openerUsable) {
         opener->setFocus(Qt::OtherFocusReason);
     } else if (below) {
-        if (!place.restore(below))
+        if (!keeper->giveBack(below))
             below->focusIn();
-    } else if (!place.restore(pageBelow()) && focused) {
-        focused->clearFocus();
+    } else if (!keeper->giveBack(pageBelow())) {
+        if (QWidget* heading = FocusPlace::headingFor(pageBelow()))
+            heading->setFocus(Qt::OtherFocusReason);
+        else if (QWidget* focused = QApplication::focusWidget(); focused && overlay->isAncestorOf(focused))
+            focused->clearFocus();
     }
+    keeper->giveUp();
     if (!below)
         watchKeys(false);
     tellScreenReaders();

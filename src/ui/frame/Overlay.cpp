@@ -3,6 +3,7 @@
 #include "ui/frame/OverlayPanel.h"
 #include "ui/frame/OverlayResult.h"
 #include "ui/kit/FocusLanding.h"
+#include "ui/kit/TabStop.h"
 #include "ui/theme/Motion.h"
 #include "ui/theme/MotionEffect.h"
 
@@ -311,8 +312,7 @@ void Overlay::keyPressEvent(QKeyEvent* event) {
 bool Overlay::focusNextPrevChild(bool next) {
     QList<QWidget*> stops;
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
-            !w->focusProxy())
+        if (isAncestorOf(w) && TabStop::isStop(w))
             stops.append(w);
     }
     if (stops.isEmpty()) {

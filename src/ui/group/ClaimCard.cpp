@@ -10,7 +10,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/layout/FocusPlace.h"
+#include "ui/layout/FocusKeeper.h"
 #include "ui/sheets/DecisionsUnderWay.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/state/BusyGuard.h"
@@ -114,7 +114,7 @@ QString ClaimCard::subtitleOf(const WelfareClaim& claim, bool officerView, const
 void ClaimCard::rebuild() {
     // The card is one place for the keyboard: a control it drops hands the focus to its
     // counterpart, else to the card's control at the same place (the bar of a decision under way).
-    const FocusPlace place = FocusPlace::capture(this);
+    FocusKeeper keep(this, this);
     clear(m_body);
     const std::shared_ptr<const Clock> clock = m_container.read(clockProvider);
 
@@ -202,7 +202,6 @@ void ClaimCard::rebuild() {
             if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide))
                 w->show();
     }
-    place.restore(this);
 }
 
 void ClaimCard::decide(bool approve) {

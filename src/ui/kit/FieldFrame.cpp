@@ -1,6 +1,7 @@
 #include "ui/kit/FieldFrame.h"
 
 #include "ui/kit/FieldBox.h"
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
@@ -36,6 +37,8 @@ FieldFrame::FieldFrame(const QString& label, QWidget* editor, QWidget* parent)
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     m_editor->setParent(this);
+    // The box's edge shows the editor's focus.
+    FocusRing::setOwnIndication(m_editor);
     // The editor's own name may be its value (a drop-down's choice): the box carries the label too.
     m_editor->setAccessibleName(label);
     setAccessibleName(label);

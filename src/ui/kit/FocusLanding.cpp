@@ -3,6 +3,7 @@
 #include "ui/kit/FieldAlert.h"
 #include "ui/kit/FieldFrame.h"
 #include "ui/kit/LineLabel.h"
+#include "ui/kit/TabStop.h"
 #include "ui/kit/TabSurface.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
@@ -36,7 +37,7 @@ QWidget* FocusLanding::targetIn(QWidget* root) {
     // is still ahead.
     QSet<const QWidget*> controls;
     for (QWidget* w : all) {
-        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && landingShows(w, root))
+        if (TabStop::isStopWithin(w, root))
             controls.insert(w);
     }
     for (QWidget* w = root->nextInFocusChain(); !controls.isEmpty() && w && w != root;
@@ -47,15 +48,19 @@ QWidget* FocusLanding::targetIn(QWidget* root) {
     return nullptr;
 }
 
+bool FocusLanding::isHeading(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const TextLabel*>(widget))
+        return label->isHeading() && !label->text().trimmed().isEmpty();
+    if (const auto* line = qobject_cast<const LineLabel*>(widget))
+        return line->isHeading() && !line->text().trimmed().isEmpty();
+    return false;
+}
+
 QWidget* FocusLanding::headingIn(QWidget* root) {
     if (!root)
         return nullptr;
     for (QWidget* w : root->findChildren<QWidget*>()) {
-        const auto* label = qobject_cast<TextLabel*>(w);
-        if (label && label->isHeading() && !label->text().trimmed().isEmpty() && landingShows(w, root))
-            return w;
-        const auto* line = qobject_cast<LineLabel*>(w);
-        if (line && line->isHeading() && !line->text().trimmed().isEmpty() && landingShows(w, root))
+        if (isHeading(w) && landingShows(w, root))
             return w;
     }
     return nullptr;

@@ -20,6 +20,8 @@ public:
     // The first heading of `root` with a text; nullptr when it has none. A page pushed for one
     // record (a member, a loan) lands there, on whose it is, before its tabs.
     static QWidget* headingIn(QWidget* root);
+    // Whether `widget` is a heading with a text, one focus may land on though it is no Tab stop.
+    static bool isHeading(const QWidget* widget);
     // Focuses the first field of `root` that shows an error (a TextField or a field in a
     // FieldFrame), where a screen reader reads its message; when that field holds the focus
     // already, its message is announced (FieldAlert). False when no field shows an error.

@@ -1,5 +1,6 @@
 #include "ui/kit/ReadingStop.h"
 
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/KitAccessibility.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
@@ -21,6 +22,7 @@ ReadingStop::ReadingStop(QWidget* content, QWidget* parent)
     : QWidget(parent)
     , m_content(content) {
     KitAccessibility::install();
+    FocusRing::install();
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(content->sizePolicy());
     auto* layout = new QVBoxLayout(this);
@@ -46,7 +48,7 @@ void ReadingStop::setFocusTint(const QColor& tint) {
 }
 
 void ReadingStop::paintEvent(QPaintEvent*) {
-    if (!m_keyboardFocus)
+    if (!FocusRing::isShownOn(this))
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -57,13 +59,11 @@ void ReadingStop::paintEvent(QPaintEvent*) {
 }
 
 void ReadingStop::focusInEvent(QFocusEvent* event) {
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     update();
     QWidget::focusInEvent(event);
 }
 
 void ReadingStop::focusOutEvent(QFocusEvent* event) {
-    m_keyboardFocus = false;
     update();
     QWidget::focusOutEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "ui/kit/TapSurface.h"
 
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/KitAccessibility.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
@@ -27,6 +28,7 @@ constexpr qreal kRipple = 0.12;
 TapSurface::TapSurface(QWidget* parent)
     : QWidget(parent) {
     KitAccessibility::install();
+    FocusRing::install();
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -74,7 +76,7 @@ void TapSurface::paintStates(QPainter& painter) const {
     qreal layer = 0;
     if (m_pressed)
         layer = kPressed;
-    else if (m_keyboardFocus)
+    else if (FocusRing::isShownOn(this))
         layer = kFocus;
     else if (m_hovered)
         layer = kHover;
@@ -146,14 +148,12 @@ void TapSurface::keyPressEvent(QKeyEvent* event) {
 }
 
 void TapSurface::focusInEvent(QFocusEvent* event) {
-    // Only keyboard focus shows the focus layer; a click focuses without it.
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    // The layer follows the focus ring: shown unless a click gave the focus.
     update();
     QWidget::focusInEvent(event);
 }
 
 void TapSurface::focusOutEvent(QFocusEvent* event) {
-    m_keyboardFocus = false;
     update();
     QWidget::focusOutEvent(event);
 }

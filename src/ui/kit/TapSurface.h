@@ -10,7 +10,8 @@ class QVariantAnimation;
 namespace vorimo {
 
 // A surface that answers pointer and keyboard: a hover, focus and press state layer and a
-// ripple from the press point, clipped to its rounded shape. It emits clicked() on a release
+// ripple from the press point, clipped to its rounded shape. The focus layer shows with the kit's
+// focus ring (FocusRing), whatever gave the focus. It emits clicked() on a release
 // inside it, or on Space and Enter. A surface that is not interactive shows no states at all.
 // Subclasses paint their background, call paintStates(), then paint their content.
 class TapSurface : public QWidget {
@@ -59,7 +60,6 @@ private:
     QColor m_stateColor;
     bool m_hovered = false;
     bool m_pressed = false;
-    bool m_keyboardFocus = false;
     QPointF m_rippleCentre;
     qreal m_rippleRadius = 0;
     qreal m_rippleOpacity = 0;

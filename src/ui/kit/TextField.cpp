@@ -1,6 +1,7 @@
 #include "ui/kit/TextField.h"
 
 #include "ui/kit/FieldBox.h"
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/KitAccessibility.h"
 #include "ui/kit/TextLabel.h"
@@ -40,6 +41,8 @@ TextField::TextField(const QString& label, QWidget* parent)
     KitAccessibility::install();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_editor = new QLineEdit(this);
+    // The field's box shows its focus.
+    FocusRing::setOwnIndication(m_editor);
     m_editor->setObjectName(QStringLiteral("vorimoFieldEditor"));
     m_editor->setFrame(false);
     m_editor->setAttribute(Qt::WA_MacShowFocusRect, false);

@@ -1,5 +1,6 @@
 #include "ui/kit/TextLabel.h"
 
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/KitAccessibility.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ThemeSignals.h"
@@ -11,6 +12,7 @@ TextLabel::TextLabel(const QString& text, TextStyle style, QWidget* parent)
     , m_style(style)
     , m_colorOf(onSurface()) {
     KitAccessibility::install();
+    FocusRing::install();
     setTextFormat(Qt::PlainText);
     setText(text);
     applyTheme();

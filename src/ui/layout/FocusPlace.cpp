@@ -2,6 +2,7 @@
 
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/FocusLanding.h"
+#include "ui/kit/TabStop.h"
 #include "ui/layout/LazyColumn.h"
 
 #include <QApplication>
@@ -12,10 +13,6 @@
 
 namespace vorimo {
 namespace {
-
-bool takesTab(const QWidget* w) {
-    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && w->isEnabled();
-}
 
 // The widgets below `scope` (and scope itself) whose key is `key`, content being replaced
 // (explicitly hidden, waiting for deletion) left out.
@@ -55,6 +52,9 @@ LazyColumn* columnHolding(const QWidget* widget, int* index) {
 
 FocusPlace FocusPlace::capture(const QWidget* content) {
     QWidget* focus = QApplication::focusWidget();
+    // A window not active keeps the widget it will focus again.
+    if (!focus && content)
+        focus = content->window()->focusWidget();
     if (!content || !focus || (focus != content && !content->isAncestorOf(focus)))
         return {};
     // The keys that count are those of the content replaced, not of the page around it.
@@ -97,16 +97,7 @@ bool FocusPlace::canTakeFocus(const QWidget* widget) {
 }
 
 QList<QWidget*> FocusPlace::tabStopsOf(QWidget* root) {
-    QList<QWidget*> stops;
-    if (!root)
-        return stops;
-    if (takesTab(root))
-        stops << root;
-    for (QWidget* w : root->findChildren<QWidget*>()) {
-        if (takesTab(w) && w->isVisibleTo(root))
-            stops << w;
-    }
-    return stops;
+    return root ? TabStop::stopsOf(root) : QList<QWidget*>();
 }
 
 QWidget* FocusPlace::headingFor(QWidget* widget) {
@@ -149,7 +140,8 @@ bool FocusPlace::restoreLevel(QWidget* scope, int level, Qt::FocusReason reason)
     // In the keyed widget: the control's own counterpart, else the one at the same position.
     const QList<Level> levels = m_levels;
     const auto pick = [levels, level](QWidget* keyed) -> QWidget* {
-        if (levels[level].stop < 0 && canTakeFocus(keyed))
+        if (levels[level].stop < 0 &&
+            (canTakeFocus(keyed) || (FocusLanding::isHeading(keyed) && landsOn(keyed))))
             return keyed;
         for (int inner = 0; inner < level; ++inner) {
             for (QWidget* w : keyedIn(keyed, levels[inner].key)) {
@@ -163,7 +155,12 @@ bool FocusPlace::restoreLevel(QWidget* scope, int level, Qt::FocusReason reason)
             if (canTakeFocus(stops[stop]))
                 return stops[stop];
         }
-        return canTakeFocus(keyed) ? keyed : nullptr;
+        if (canTakeFocus(keyed))
+            return keyed;
+        // Nothing of the place takes focus now (its controls withdrawn or busy): its own
+        // heading, before the page's.
+        QWidget* heading = FocusLanding::headingIn(keyed);
+        return landsOn(heading) ? heading : nullptr;
     };
     for (QWidget* keyed : keyedIn(scope, at.key)) {
         if (auto* list = qobject_cast<LazyColumn*>(keyed); list && at.row >= 0 && list->count() > 0) {

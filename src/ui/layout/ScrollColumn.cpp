@@ -1,7 +1,7 @@
 #include "ui/layout/ScrollColumn.h"
 
 #include "ui/layout/CenteredColumn.h"
-#include "ui/layout/FocusPlace.h"
+#include "ui/layout/FocusKeeper.h"
 
 #include <QVBoxLayout>
 
@@ -31,7 +31,7 @@ void ScrollColumn::addStretch() {
 }
 
 QWidget* ScrollColumn::replaceColumn(const std::function<void(QVBoxLayout*)>& fill) {
-    const FocusPlace focus = FocusPlace::capture(widget());
+    FocusKeeper keep(widget(), this);
     QWidget* page = makeColumn();
     fill(m_column);
     if (QWidget* old = takeWidget()) {
@@ -39,7 +39,6 @@ QWidget* ScrollColumn::replaceColumn(const std::function<void(QVBoxLayout*)>& fi
         old->deleteLater();
     }
     place(page);
-    focus.restore(this);
     return page;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/layout/FocusKeeper.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/loans/LoanDetailScreen.h"
 #include "ui/loans/LoanFigures.h"
@@ -136,6 +137,8 @@ void LoanDetailBody::showRules(const Rules& rules) {
 void LoanDetailBody::fillActions() {
     if (!m_actionArea)
         return;
+    // A change of rights replaces the buttons under the focus.
+    FocusKeeper keep(m_actionArea, this);
     auto* layout = static_cast<QVBoxLayout*>(m_actionArea->layout());
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* w = item->widget()) {

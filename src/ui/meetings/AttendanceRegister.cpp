@@ -7,8 +7,10 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FocusKey.h"
+#include "ui/kit/TabChain.h"
 #include "ui/kit/TapSurface.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/layout/FocusKeeper.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/state/BusyGuard.h"
 #include "ui/state/MoneyRef.h"
@@ -207,6 +209,9 @@ AttendanceRegister::AttendanceRegister(ProviderContainer& container, const Meeti
     , m_latest(rows)
     , m_editing(editing) {
     setObjectName(QStringLiteral("attendanceRegister"));
+    // One place for the keyboard: a control it withdraws hands the focus to the nearest of its
+    // controls, else to its heading.
+    FocusKey::set(this, QStringLiteral("attendance"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_ref = new ViewRef(container, this);
     m_layout = new QVBoxLayout(this);
@@ -250,10 +255,12 @@ void AttendanceRegister::mark(int index, const QString& status) {
     const bool first = !m_unsaved;
     m_unsaved = true;
     // The row changes in place: its control keeps the focus the menu gives back to it.
+    FocusKeeper keep(this, this);
     showRows();
     if (first) {
         showHeader();
         showFoot();
+        placeInTabOrder();
     } else if (TextLabel* counts = m_header->subtitleLabel()) {
         counts->setText(countsOf(m_rows));
     }
@@ -344,9 +351,17 @@ void AttendanceRegister::save() {
 }
 
 void AttendanceRegister::rebuild() {
+    FocusKeeper keep(this, this);
     showHeader();
     showRows();
     showFoot();
+    placeInTabOrder();
+}
+
+void AttendanceRegister::placeInTabOrder() {
+    // The parts built anew joined the focus chain at the window's end: the header's "Save" comes
+    // right after the header again, the rows after it, the foot last.
+    TabChain::placeAfter(this, {m_header, m_rowsCard, m_foot});
 }
 
 void AttendanceRegister::showHeader() {
@@ -361,6 +376,8 @@ void AttendanceRegister::showHeader() {
         new SectionHeader(QStringLiteral("Attendance register"), countsOf(m_rows), actionLabel, onAction);
     if (header->actionButton())
         FocusKey::set(header->actionButton(), QStringLiteral("attendance:save"));
+    FocusKey::set(header->titleLabel(), QStringLiteral("attendance:heading"));
+    FocusKeeper keep(m_header, this);
     if (m_header) {
         m_layout->replaceWidget(m_header, header);
         m_header->hide();
@@ -369,6 +386,9 @@ void AttendanceRegister::showHeader() {
         m_layout->insertWidget(0, header);
     }
     m_header = header;
+    // Shown now rather than a turn later, so that the focus can be given to it at once.
+    if (isVisible())
+        header->show();
 }
 
 void AttendanceRegister::showRows() {
@@ -397,6 +417,7 @@ void AttendanceRegister::showRows() {
 }
 
 void AttendanceRegister::buildRows() {
+    FocusKeeper keep(m_rowsCard, this);
     QWidget* card = nullptr;
     m_controls.clear();
     m_lines.clear();
@@ -437,6 +458,8 @@ void AttendanceRegister::buildRows() {
         m_layout->insertWidget(m_layout->indexOf(m_header) + 1, card);
     }
     m_rowsCard = card;
+    if (isVisible())
+        card->show();
 }
 
 void AttendanceRegister::showFoot() {
@@ -487,6 +510,7 @@ void AttendanceRegister::showFoot() {
     }
     if (m_saveButton)
         FocusKey::set(m_saveButton, QStringLiteral("attendance:save-all"));
+    FocusKeeper keep(m_foot, this);
     if (m_foot) {
         m_layout->replaceWidget(m_foot, foot);
         m_foot->hide();
@@ -495,6 +519,8 @@ void AttendanceRegister::showFoot() {
         m_layout->addWidget(foot);
     }
     m_foot = foot;
+    if (isVisible())
+        foot->show();
 }
 
 } // namespace vorimo

@@ -89,6 +89,7 @@ private:
     void buildRows();
     void showHeader();
     void showFoot();
+    void placeInTabOrder();
     void openMenu(int index);
 
     ProviderContainer& m_container;

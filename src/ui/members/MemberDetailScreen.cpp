@@ -18,9 +18,10 @@
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/ListRow.h"
+#include "ui/kit/TabStop.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
-#include "ui/layout/FocusPlace.h"
+#include "ui/layout/FocusKeeper.h"
 #include "ui/layout/LazyColumn.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/platform/LinkOpenerProvider.h"
@@ -142,7 +143,7 @@ void memberRecordTabStopsAfter(QWidget* anchor, QWidget* block) {
     QList<QWidget*> stops;
     for (QWidget* w = block->nextInFocusChain(); w != block && block->isAncestorOf(w);
          w = w->nextInFocusChain())
-        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+        if (TabStop::takesTab(w))
             stops << w;
     QWidget* previous = anchor;
     for (QWidget* stop : stops) {
@@ -296,7 +297,7 @@ void MemberDetailScreen::keepPlace() {
 void MemberDetailScreen::setBody(QWidget* body, Shown shown) {
     // The control in focus (the quick action a sheet returned it to, the roles button) goes with
     // the old body: its counterpart in the new one takes the focus.
-    const FocusPlace place = FocusPlace::capture(m_body);
+    FocusKeeper keep(m_body, this);
     if (m_body)
         delete m_body.data();
     m_body = body;
@@ -309,7 +310,6 @@ void MemberDetailScreen::setBody(QWidget* body, Shown shown) {
         m_scroll->widget()->adjustSize();
         m_scroll->verticalScrollBar()->setValue(m_savedScroll);
     }
-    place.restore(this);
 }
 
 QWidget* MemberDetailScreen::plainPage(QWidget* content) {
@@ -442,10 +442,9 @@ void MemberDetailScreen::fillQuickActions(const Member& member) {
 void MemberDetailScreen::followRights() {
     if (m_shown != Shown::Profile || !m_profile)
         return;
-    const FocusPlace place = FocusPlace::capture(m_body);
+    FocusKeeper keep(m_body, this);
     fillBarActions(m_profile->member);
     fillQuickActions(m_profile->member);
-    place.restore(this);
 }
 
 QWidget* MemberDetailScreen::tabPage(int index, const MemberProfile& profile) {

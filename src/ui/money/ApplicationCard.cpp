@@ -11,7 +11,7 @@
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/FlowLayout.h"
-#include "ui/layout/FocusPlace.h"
+#include "ui/layout/FocusKeeper.h"
 #include "ui/sheets/DecisionsUnderWay.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/state/BusyGuard.h"
@@ -81,7 +81,7 @@ void ApplicationCard::rebuild() {
     // The card is one place for the keyboard: a control it drops hands the focus to its
     // counterpart, else to the card's control at the same place (the next action, or the bar of
     // the action under way).
-    const FocusPlace place = FocusPlace::capture(this);
+    FocusKeeper keep(this, this);
     if (m_card) {
         m_card->hide();
         m_card->deleteLater();
@@ -158,7 +158,6 @@ void ApplicationCard::rebuild() {
     // On screen, shown now rather than a turn later, so that the focus can be given to it at once.
     if (isVisible())
         m_card->show();
-    place.restore(this);
 }
 
 bool ApplicationCard::offersAction(const LoanApplication& application, const Permissions& permissions,

@@ -6,6 +6,7 @@
 #include "ui/kit/Chip.h"
 #include "ui/kit/ListRow.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/layout/FocusKeeper.h"
 #include "ui/layout/LazyColumn.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/money/SavingsGrouping.h"
@@ -85,10 +86,14 @@ QWidget* SavingsTab::build(const QList<Contribution>& all) {
 void SavingsTab::fillGroups() {
     if (!m_groups)
         return;
+    // The months are built anew under the focus (the filter chip's toggle, a reload).
+    FocusKeeper keep(m_groups, this);
     auto* layout = static_cast<QVBoxLayout*>(m_groups->layout());
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     const QList<Contribution> shown = SavingsGrouping::filter(m_all, m_pendingOnly);

@@ -18,6 +18,8 @@ public:
 
     explicit ExchangeCard(QWidget* parent = nullptr);
 
+    // Off while other work runs; the button that holds the focus (the one pressed) shows itself
+    // busy instead, and keeps the focus until its work ends.
     void setActionsEnabled(bool enabled);
     Button* exportButton() const { return m_export; }
     Button* importButton() const { return m_import; }

@@ -20,6 +20,7 @@
 #include "ui/frame/ToastHost.h"
 #include "ui/kit/TopBar.h"
 #include "ui/layout/CenteredColumn.h"
+#include "ui/layout/FocusKeeper.h"
 #include "ui/platform/FilePickerProvider.h"
 #include "ui/platform/FileSharerProvider.h"
 #include "ui/recon/DeviceCard.h"
@@ -163,6 +164,8 @@ void ReconScreen::showReport(const ReconReport& report, const QString& title) {
 }
 
 void ReconScreen::updateResults() {
+    // A new check or sync replaces the cards under the focus: it goes to their counterparts.
+    FocusKeeper keep(m_results->parentWidget(), this);
     delete m_outcomeCard;
     m_outcomeCard = nullptr;
     delete m_reportHeader;

@@ -2,6 +2,8 @@
 
 #include "session/auth/AuthController.h"
 #include "ui/kit/FocusLanding.h"
+#include "ui/layout/FocusKeeper.h"
+#include "ui/layout/FocusPlace.h"
 #include "ui/routing/NavigationShell.h"
 #include "ui/routing/NotFoundPage.h"
 #include "ui/routing/PageCloser.h"
@@ -17,7 +19,39 @@
 
 #include <qcorosignal.h>
 
+#include <map>
+
 namespace vorimo {
+namespace {
+
+// Where the focus was on a page when another was pushed over it (the row opened), by page.
+struct OpenerPlace {
+    QPointer<QWidget> page;
+    FocusPlace place;
+};
+
+std::map<const QWidget*, OpenerPlace>& openerPlaces() {
+    static std::map<const QWidget*, OpenerPlace> places;
+    return places;
+}
+
+void rememberOpener(QWidget* page) {
+    std::map<const QWidget*, OpenerPlace>& places = openerPlaces();
+    std::erase_if(places, [](const auto& entry) { return entry.second.page.isNull(); });
+    places[page] = OpenerPlace{QPointer<QWidget>(page), FocusPlace::capture(page)};
+}
+
+FocusPlace takeOpener(QWidget* page) {
+    std::map<const QWidget*, OpenerPlace>& places = openerPlaces();
+    const auto found = places.find(page);
+    if (found == places.end())
+        return {};
+    FocusPlace place = found->second.page == page ? found->second.place : FocusPlace();
+    places.erase(found);
+    return place;
+}
+
+} // namespace
 
 Router::Router(ProviderContainer& container, QObject* parent)
     : QObject(parent)
@@ -167,10 +201,14 @@ bool Router::canPop() const {
 void Router::pop() {
     if (!canPop())
         return;
+    // The page closing lets go of the focus without handing it to its neighbours on the way.
+    FocusKeeper parked(m_entries.back().page, nullptr);
     closeEntriesFrom(m_entries.size() - 1);
     if (!m_entries.empty() && m_entries.back().page) {
         m_view->setCurrentWidget(m_entries.back().page);
-        landFocus();
+        // Back on a page: the place it was left from, else where a page lands.
+        if (!takeOpener(m_entries.back().page).restore(m_entries.back().page))
+            landFocus();
     }
     announce();
 }
@@ -179,10 +217,13 @@ void Router::closePage(QWidget* page) {
     for (size_t i = 1; i < m_entries.size(); ++i) {
         if (m_entries[i].page != page)
             continue;
+        FocusKeeper parked(page, nullptr);
         closeEntriesFrom(i);
         if (m_entries.back().page) {
             m_view->setCurrentWidget(m_entries.back().page);
-            landFocus();
+            // Back on a page: the place it was left from, else where a page lands.
+            if (!takeOpener(m_entries.back().page).restore(m_entries.back().page))
+                landFocus();
         }
         announce();
         return;
@@ -225,6 +266,10 @@ int Router::currentBranch() const {
 
 void Router::showEntry(Entry entry, PageKind kind) {
     QWidget* page = entry.page;
+    // Back comes to the control the page was opened from (the member, the loan), or its
+    // counterpart once the page below has reloaded.
+    if (!m_entries.empty() && m_entries.back().page)
+        rememberOpener(m_entries.back().page);
     m_entries.push_back(std::move(entry));
     if (!page)
         return;

@@ -23,6 +23,7 @@
 #include "support/ui/ViewTestSupport.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -455,6 +456,9 @@ private slots:
         page.resize(600, 120);
         page.show();
         QCoreApplication::processEvents();
+        // The colours are read with no tab holding the focus, whose ring and layer would tint them.
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
         const QList<PillTab*> all = tabs->tabs();
         const auto shadowBelow = [&](PillTab* tab, const QImage& shot) {
             const QRect box(tab->mapTo(&page, QPoint(0, 0)), tab->size());

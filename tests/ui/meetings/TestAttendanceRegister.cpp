@@ -1,5 +1,6 @@
 #include "support/WaitLimit.h"
 #include "support/ui/GroupWorld.h"
+#include "support/ui/KeyboardWalk.h"
 
 #include "session/auth/AuthController.h"
 #include "session/auth/SessionProviders.h"
@@ -578,6 +579,118 @@ private slots:
         }
         QVERIFY(!r.reg()->strandedNotice());
         QVERIFY(!r.reg()->dropButton());
+    }
+
+    // The header's "Save", built when the first mark is made, takes its place right after the
+    // header in the Tab order: Tab from it reaches the first member, Shift+Tab from the first
+    // member reaches it.
+    void theHeadersSaveComesRightAfterTheHeader() {
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        TapSurface* first = r.reg()->statusControls().at(0);
+        first->setFocus(Qt::TabFocusReason);
+        r.reg()->mark(1, QStringLiteral("Late"));
+        Button* save = r.reg()->header()->actionButton();
+        QVERIFY(save && save->isVisible());
+        first = r.reg()->statusControls().at(0);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), save);
+        QTest::keyClick(save, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), r.reg()->statusControls().at(0));
+        // The foot's "Save attendance" comes after the last member.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), r.reg()->saveButton());
+    }
+
+    // After a save by either button the focus is on the register (a member's control or its
+    // heading), never on nothing nor off it: while the save runs and after the reload.
+    void aSaveLeavesTheFocusOnTheRegister_data() {
+        QTest::addColumn<bool>("fromHeader");
+        QTest::newRow("Save attendance") << false;
+        QTest::newRow("the header's Save") << true;
+    }
+    void aSaveLeavesTheFocusOnTheRegister() {
+        QFETCH(bool, fromHeader);
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        r.reg()->mark(1, QStringLiteral("Late"));
+        QWidget* button = fromHeader ? static_cast<QWidget*>(r.reg()->header()->actionButton())
+                                     : static_cast<QWidget*>(r.reg()->saveButton());
+        QVERIFY(button);
+        button->setFocus(Qt::TabFocusReason);
+        r.w.server().on("PUT", QStringLiteral("/v1/meetings/5/attendance"), FakeReply::success());
+        const qsizetype toasts = r.w.h().toastLog().size();
+        QTest::keyClick(button, Qt::Key_Space);
+        const auto onRegister = [&] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && focus->isVisible() && r.reg() && r.reg()->isAncestorOf(focus);
+        };
+        QVERIFY(onRegister());
+        QVERIFY(r.w.toasted(toasts));
+        QVERIFY(GroupWorld::waitFor([&] { return !r.reg()->isSaving() && !r.reg()->hasUnsavedChanges(); }));
+        ScreenHarness::settle();
+        QVERIFY2(onRegister(), QApplication::focusWidget()
+                                   ? qPrintable(QApplication::focusWidget()->accessibleName())
+                                   : "no focus");
+    }
+
+    // Dropping stranded marks leaves the focus on the register, not on Back.
+    void droppingTheMarksLeavesTheFocusOnTheRegister() {
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        r.reg()->mark(1, QStringLiteral("Late"));
+        Json levied = threeRows();
+        levied[1]["status"] = "absent";
+        r.w.server().on("GET", QStringLiteral("/v1/meetings/5"),
+                        detailReply(levied, true, "March meeting, again"));
+        refreshChama(r.w.container());
+        QVERIFY(GroupWorld::waitFor(
+            [&] { return r.reg() && r.reg()->hasStrandedMarks() && r.reg()->dropButton(); }));
+        r.reg()->dropButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(r.reg()->dropButton(), Qt::Key_Space);
+        QVERIFY(!r.reg()->hasUnsavedChanges());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->isVisible());
+        QVERIFY2(r.reg()->isAncestorOf(focus), qPrintable(focus->accessibleName()));
+    }
+
+    // The register of the large group's 300 members walked by keys against the fake server:
+    // marks by the menu, the header's "Save" reached right after the header, Save by keys;
+    // after every key the focus is shown, in its view, clear of the floating button, and drawn.
+    void theRegisterByKeyboard() {
+        Json rows = Json::array();
+        for (int i = 1; i <= 300; ++i)
+            rows.push_back(rowJson(i, QStringLiteral("Member %1").arg(i), std::nullopt));
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(rows)));
+        ScreenHarness::settle();
+        TapSurface* first = r.reg()->statusControls().at(0);
+        first->setFocus(Qt::TabFocusReason);
+        QString fault = test::walkByKeys(&r.w.h().frame(),
+                                         {{Qt::Key_Tab, {}, 30}, {Qt::Key_Backtab, Qt::ShiftModifier, 10}});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        // A mark on the member in focus brings the header's "Save": Shift+Tab from the first
+        // member reaches it at once.
+        QWidget* marked = QApplication::focusWidget();
+        const int index = int(r.reg()->statusControls().indexOf(static_cast<TapSurface*>(marked)));
+        QVERIFY(index >= 0);
+        r.reg()->mark(index, QStringLiteral("Late"));
+        r.reg()->statusControls().at(0)->setFocus(Qt::TabFocusReason);
+        fault = test::walkByKeys(&r.w.h().frame(), {{Qt::Key_Backtab, Qt::ShiftModifier, 1}});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(QApplication::focusWidget(), r.reg()->header()->actionButton());
+        r.w.server().on("PUT", QStringLiteral("/v1/meetings/5/attendance"), FakeReply::success());
+        const qsizetype toasts = r.w.h().toastLog().size();
+        fault = test::walkByKeys(&r.w.h().frame(), {{Qt::Key_Space, {}, 1}});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY(r.w.toasted(toasts));
+        QVERIFY(GroupWorld::waitFor([&] { return !r.reg()->isSaving() && !r.reg()->hasUnsavedChanges(); }));
+        fault = test::walkByKeys(&r.w.h().frame(), {{Qt::Key_Tab, {}, 5}});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY(r.reg()->isAncestorOf(QApplication::focusWidget()));
     }
 
     void anEmptyRegister() {

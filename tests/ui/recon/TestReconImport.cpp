@@ -6,6 +6,7 @@
 #include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/frame/Overlay.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/recon/DeviceCard.h"
 #include "ui/recon/ExchangeCard.h"
@@ -15,6 +16,7 @@
 #include "ui/sheets/ConfirmDialog.h"
 #include "ui/views/SectionHeader.h"
 
+#include <QApplication>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
@@ -129,6 +131,28 @@ private slots:
         QVERIFY(world.h().overlays().isEmpty());
         QCOMPARE(world.group.contents(), before);
         QCOMPARE(world.dataVersion(), 0);
+    }
+
+    // An import started by keys leaves the focus on "Import" when it ends, whatever it found:
+    // the button waits busy with the focus instead of handing it on.
+    void anImportLeavesTheFocusOnImport_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("the device's own file") << QByteArray();
+        QTest::newRow("not an exchange file") << QByteArray("[1, 2]");
+    }
+    void anImportLeavesTheFocusOnImport() {
+        QFETCH(QByteArray, bytes);
+        ReconWorld world;
+        QVERIFY(world.open());
+        world.pick("group.json", bytes.isEmpty() ? fileWith(world, {}) : bytes);
+        Button* import = world.screen->exchangeCard()->importButton();
+        import->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(import, Qt::Key_Space);
+        QVERIFY(world.idle());
+        ScreenHarness::settle();
+        QVERIFY(!world.lastToast().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), import);
+        QVERIFY(import->isEnabled() && !import->isBusy());
     }
 
     // A name of another kind typed past the dialog's filter: nothing is read, nothing shown.

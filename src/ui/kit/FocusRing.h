@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+
+class QPainter;
+class QWidget;
+
+namespace vorimo {
+
+// The one indication of the keyboard focus: whatever widget holds it (a button, a chip, a tab, a
+// row read by arrows, a reading stop, a heading the program landed on) has a ring drawn over its
+// own painting, whatever moved the focus there (Tab, an arrow, the program after a save, a close,
+// a reload or Back). Only a focus given by a mouse press leaves the ring off, until the next key
+// (as a browser's focus-visible). The ring is kWidth wide in the theme's on-surface colour, with a
+// line in the surface colour inside it, so that it stands out from the page around a control and
+// from a filled control alike, in light and dark.
+//
+// Installed once for the application by the kit's widgets and the frame; no widget draws a focus
+// ring of its own. A widget that shows its focus itself (a text field's editor, inside its framed
+// box) is marked with setOwnIndication.
+class FocusRing final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 2;
+    static constexpr int kInnerWidth = 1;
+
+    static void install();
+
+    // Whether `widget` holds the focus and shows the ring now.
+    static bool isShownOn(const QWidget* widget);
+    // The ring's colour and its inner line's in the active theme.
+    static QColor ringColor();
+    static QColor innerColor();
+    // Marks a widget that draws its own focus indication: the ring leaves it alone.
+    static void setOwnIndication(QWidget* widget, bool own = true);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    FocusRing();
+    static FocusRing* instance();
+    void follow(QWidget* now);
+    void paintOver(QWidget* widget, QEvent* paint);
+    static void paintRing(QPainter& painter, const QWidget* widget);
+    static bool drawsOn(const QWidget* widget);
+
+    QPointer<QWidget> m_focus;
+    bool m_visible = true;
+    bool m_painting = false;
+};
+
+} // namespace vorimo
