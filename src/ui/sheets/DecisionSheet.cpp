@@ -2,6 +2,7 @@
 
 #include "ui/frame/Overlay.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/FocusLanding.h"
 #include "ui/kit/TextArea.h"
 #include "ui/sheets/SheetFrame.h"
 #include "ui/sheets/SheetStyle.h"
@@ -40,6 +41,9 @@ void DecisionSheet::decide() {
     const QString note = m_note->text().trimmed();
     if (!m_approve && note.isEmpty()) {
         m_note->setErrorText(tr("A reason is required"));
+        // As every refused save: focus to the field, which reads its label and message (told
+        // again when the field holds the focus already).
+        FocusLanding::focusFirstInvalid(this);
         return;
     }
     if (Overlay* overlay = Overlay::of(this))
