@@ -177,6 +177,50 @@ private slots:
         QCOMPARE(focusedNodes().size(), 1);
     }
 
+    // Page Down and Page Up turn the month under the same day number, which is the node a reader
+    // is on already (a focus event for it is not spoken): the new month and the focused day are
+    // announced. A day of another number is a new node, whose focus says it, month and all.
+    void turningTheMonthByKeyIsAnnounced() {
+        ScreenHarness h;
+        auto* page = new QWidget;
+        new QVBoxLayout(page);
+        h.setPage(page);
+        h.show();
+        OverlayPickers pickers;
+        auto day = std::make_shared<std::optional<std::optional<QDate>>>();
+        DatePickRequest request = march2026();
+        request.last = QDate(2026, 12, 31);
+        startDetached(keepPicked(pickers.pickDate(page, request), day));
+        VORIMO_TRY_VERIFY(h.topOverlay());
+        auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
+        QVERIFY(dialog);
+        QWidget* grid = dialog->focusTarget();
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), grid);
+        AccessibleEventLog log;
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        QCOMPARE(dialog->calendar()->selectedDate(), QDate(2026, 4, 5));
+        const QString april = QStringLiteral("April 2026, Sunday, 5 April 2026");
+        VORIMO_TRY_VERIFY2(log.has(QAccessible::ObjectShow, QAccessible::Notification, april),
+                           qPrintable(log.everything().join(u',')));
+        log.clear();
+        QTest::keyClick(grid, Qt::Key_PageUp);
+        QCOMPARE(dialog->calendar()->selectedDate(), QDate(2026, 3, 5));
+        VORIMO_TRY_VERIFY(log.has(QAccessible::ObjectShow, QAccessible::Notification,
+                                  QStringLiteral("March 2026, Thursday, 5 March 2026")));
+        QCOMPARE(QApplication::focusWidget(), grid);
+        // From the 31st of March the next page's day is the 30th of April: its focus tells it.
+        dialog->calendar()->setSelectedDate(QDate(2026, 3, 31));
+        ScreenHarness::settle();
+        log.clear();
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        QCOMPARE(dialog->calendar()->selectedDate(), QDate(2026, 4, 30));
+        VORIMO_TRY_VERIFY(
+            log.has(QAccessible::Focus, QAccessible::ListItem, QStringLiteral("Thursday, 30 April 2026")));
+        ScreenHarness::settle();
+        for (const AccessibleEventRecord& e : log.ofType(QAccessible::ObjectShow))
+            QVERIFY2(e.role != QAccessible::Notification, qPrintable(e.name));
+    }
+
     // The picker opened from a sheet's date field by keyboard gives the focus back to that field
     // when OK or Cancel closes it, not to the sheet's heading.
     void closingThePickerReturnsFocusToTheDateField_data() {
