@@ -19,9 +19,12 @@ ReaderNotice::ReaderNotice(QWidget* root)
 void ReaderNotice::tell(QWidget* root, const QString& text) {
     if (!root || text.isEmpty())
         return;
-    auto* notice = root->findChild<ReaderNotice*>(QString(), Qt::FindDirectChildrenOnly);
+    // Kept at the window's top, as the toasts are: inside a dialog a reader says the window,
+    // the dialog and its introduction before the message.
+    QWidget* host = root->window();
+    auto* notice = host->findChild<ReaderNotice*>(QString(), Qt::FindDirectChildrenOnly);
     if (!notice)
-        notice = new ReaderNotice(root);
+        notice = new ReaderNotice(host);
     // One pixel in the corner: a reader takes a node of no size for one that is not there.
     notice->setGeometry(0, 0, 1, 1);
     notice->show();

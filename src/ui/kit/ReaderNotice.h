@@ -11,7 +11,8 @@ class ReaderNotice final : public LiveMessage {
     Q_OBJECT
 
 public:
-    // Announces `text` from a notice kept inside `root`.
+    // Announces `text` from a notice kept at the top of root's window (outside any dialog, so
+    // that nothing but the text is read).
     static void tell(QWidget* root, const QString& text);
 
 private:

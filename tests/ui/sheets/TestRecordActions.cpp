@@ -2,6 +2,8 @@
 
 #include "data/errors/ApiException.h"
 #include "data/models/Loan.h"
+#include "ui/frame/Overlay.h"
+#include "ui/frame/OverlayPanel.h"
 #include "ui/frame/ShowOverlay.h"
 #include "ui/kit/TextArea.h"
 #include "ui/sheets/ConfirmDialog.h"
@@ -399,6 +401,13 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->noteEditor()));
         QCOMPARE(w.h().overlays().size(), 1);
         QVERIFY(!result->has_value());
+        // Told from outside the dialog: inside it a reader says the window, the dialog and its
+        // introduction before the message.
+        for (const AccessibleEventRecord& e : log.ofType(QAccessible::ObjectShow)) {
+            auto* shown = qobject_cast<QWidget*>(e.object.data());
+            if (e.role == QAccessible::Notification && shown)
+                QVERIFY(!w.h().topOverlay()->panel()->isAncestorOf(shown));
+        }
     }
 
     void aDismissedDecisionIsNone() {
