@@ -55,7 +55,7 @@ QWidget* mutedCard(const QString& text) {
 
 // What the page tells is reached by Tab, as a screen reader follows the focus: each part a
 // stop read with its name, kept by `key` across a reload.
-ReadingStop* readingStop(QWidget* content, const QString& reading, const QString& key) {
+ReadingStop* meetingReadingStop(QWidget* content, const QString& reading, const QString& key) {
     auto* stop = new ReadingStop(content);
     stop->setReading(reading);
     FocusKey::set(stop, QStringLiteral("meeting:") + key);
@@ -65,15 +65,15 @@ ReadingStop* readingStop(QWidget* content, const QString& reading, const QString
 // `name` names the text for screen readers ("Agenda"): a read-only text box has no label.
 QWidget* textCard(const std::optional<QString>& text, const QString& none, const QString& name) {
     if (!text || text->trimmed().isEmpty())
-        return readingStop(mutedCard(none), name + QStringLiteral(": ") + none, name);
+        return meetingReadingStop(mutedCard(none), name + QStringLiteral(": ") + none, name);
     auto* reading = new ReadingText(*text);
     reading->setAccessibleName(name);
-    return readingStop(new AppCard(reading), name + QStringLiteral(": ") + *text, name);
+    return meetingReadingStop(new AppCard(reading), name + QStringLiteral(": ") + *text, name);
 }
 
-ReadingStop* infoStop(InfoRow* row, const QString& key) {
-    return readingStop(row, row->labelLabel()->text() + QStringLiteral(": ") + row->valueLabel()->text(),
-                       key);
+ReadingStop* meetingInfoStop(InfoRow* row, const QString& key) {
+    return meetingReadingStop(
+        row, row->labelLabel()->text() + QStringLiteral(": ") + row->valueLabel()->text(), key);
 }
 
 // One menu action awaited by the screen: a confirmation, then the write through runAction.
@@ -374,10 +374,10 @@ void MeetingDetailScreen::fillBody() {
         QString when = Fmt::dateTime(*meeting.date);
         if (meeting.isScheduled)
             when += QStringLiteral(" \u00b7 ") + Fmt::untilDay(*meeting.date, *m_ref->read(clockProvider));
-        summaryColumn->addWidget(infoStop(new InfoRow(Icon::named("event"), QStringLiteral("When"), when),
-                                          QStringLiteral("when")));
+        summaryColumn->addWidget(meetingInfoStop(
+            new InfoRow(Icon::named("event"), QStringLiteral("When"), when), QStringLiteral("when")));
     }
-    summaryColumn->addWidget(infoStop(
+    summaryColumn->addWidget(meetingInfoStop(
         new InfoRow(Icon::named("place"), QStringLiteral("Venue"), meeting.venue), QStringLiteral("venue")));
     if (!m_local) {
         const QString figures = meeting.isScheduled
@@ -385,9 +385,9 @@ void MeetingDetailScreen::fillBody() {
                                     : QString::number(meeting.present) + QStringLiteral(" present \u00b7 ") +
                                           QString::number(meeting.absent) + QStringLiteral(" absent of ") +
                                           QString::number(meeting.registered);
-        summaryColumn->addWidget(
-            infoStop(new InfoRow(Icon::named("how_to_reg"), QStringLiteral("Invited / attendance"), figures),
-                     QStringLiteral("attendance")));
+        summaryColumn->addWidget(meetingInfoStop(
+            new InfoRow(Icon::named("how_to_reg"), QStringLiteral("Invited / attendance"), figures),
+            QStringLiteral("attendance")));
     }
     column->addWidget(new AppCard(summary));
 
@@ -427,7 +427,7 @@ void MeetingDetailScreen::fillBody() {
         auto* note = new TextLabel(kept, TextStyle::BodySmall);
         note->setColorOf(TextLabel::onSurfaceVariant());
         note->setWordWrap(true);
-        column->addWidget(readingStop(note, kept, QStringLiteral("register")));
+        column->addWidget(meetingReadingStop(note, kept, QStringLiteral("register")));
         delete m_register;
     } else {
         const bool editing = m_permissions.canKeepMeetingRecords() && !m_local;
