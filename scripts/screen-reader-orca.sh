@@ -7,7 +7,8 @@
 #   screen-reader-orca.sh PROGRAM OUTDIR [TASKS]     (TASKS: the letters to run, "abc" by default)
 # More by choice: (d) ten saves from a member's record and (e) ten repayments, each of whose
 # outcomes must be heard; (f) the sign-in password field, a refused sign-in's banner and the
-# password to correct; (g) a repayment's prefilled amount; (h) a claim rejected without a reason.
+# password to correct; (g) a repayment's prefilled amount; (h) a claim rejected without a reason;
+# (p) the date picker's month turned by Page Down, and the picker closed.
 # Run by screen-reader-walk.sh where orca is installed, inside its private session (Xvfb, D-Bus,
 # accessibility bus); each task starts the program afresh with a fresh home and the demo group.
 # The keys find their way by what orca says (Tab until it names the control), not by counting
@@ -394,8 +395,38 @@ task_h() {
   stop
 }
 
+# The date picker of a sheet: Page Down turns the month under the same day (heard), and closing
+# it gives the focus back to the date field without the sheet's introduction read again.
+task_p() {
+  echo "(p) turn the date picker's month by Page Down and close it"
+  start p
+  open_record_savings
+  seek Tab "Paid on" 6 || { stop; return; }
+  heard=""
+  key space
+  sleep 2
+  said
+  expect "Select date dialog"
+  heard=""
+  key Page_Down
+  sleep 2
+  said
+  for _ in 1 2; do grep -qF "notification" <<<"$heard" && break; said; done
+  expect "notification"
+  heard=""
+  key Escape
+  sleep 2
+  said
+  expect "Paid on"
+  if grep -qF "A monthly contribution" <<<"$heard"; then
+    echo "  FAILED: the sheet's introduction was read again"
+    status=1
+  fi
+  stop
+}
+
 # The sign-in check first: a sign-in by another task leaves a session in the keychain.
-for task in f a b c d e g h; do
+for task in f a b c d e g h p; do
   if [[ $tasks == *$task* ]]; then "task_$task"; fi
 done
 exit "$status"
