@@ -289,9 +289,10 @@ QCoro::Task<> LoginScreen::signIn() {
         co_return;
     }
     m_email->setErrorText(QString());
-    if (QWidget* focused = focusWidget())
-        focused->clearFocus();
+    // Away from the fields, onto the busy button (it stays enabled under its spinner), so that a
+    // refusal's return to the password is a move a screen reader tells.
     setBusy(true);
+    m_signIn->setFocus(Qt::OtherFocusReason);
     setError(std::nullopt);
     const QString login = m_email->text();
     const QString password = m_password->text();

@@ -476,6 +476,9 @@ private slots:
         type(s->passwordField(), kSecret);
         AccessibleEventLog log;
         QTest::keyClick(s->passwordField()->editor(), Qt::Key_Return);
+        // Meanwhile on the busy button: the way back to the password is a move a reader tells.
+        QVERIFY(s->isBusy());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s->signInButton()));
         VORIMO_TRY_VERIFY(!s->isBusy());
         QLineEdit* password = s->passwordField()->editor();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(password));
