@@ -264,6 +264,66 @@ private slots:
         QVERIFY(field->isVisible());
     }
 
+    // The picker stands inside its sheet's dialog for a screen reader: coming back from it to the
+    // date field, the reader has not left the sheet, so the sheet and its introduction are not
+    // read again. Meanwhile the sheet's content is out of reach, and the window reaches the
+    // picker's days through the sheet.
+    void thePickerStandsInsideItsSheet() {
+        ScreenHarness h;
+        auto* page = new QWidget;
+        new QVBoxLayout(page);
+        h.setPage(page);
+        h.show();
+        auto* sheet = new QWidget;
+        auto* column = new QVBoxLayout(sheet);
+        auto* title = new TextLabel(QStringLiteral("Record savings"), TextStyle::TitleLarge);
+        title->setHeading(true);
+        column->addWidget(title);
+        column->addWidget(new TextLabel(QStringLiteral("A monthly contribution."), TextStyle::BodyMedium));
+        auto* field = new DateField(QStringLiteral("Paid on"), false, std::make_shared<OverlayPickers>(),
+                                    h.container().read(clockProvider));
+        column->addWidget(field);
+        h.modals().open(OverlayKind::Sheet, sheet);
+        VORIMO_TRY_VERIFY(h.topOverlay());
+        QAccessibleInterface* sheetPanel = QAccessible::queryAccessibleInterface(h.topOverlay()->panel());
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Space);
+        VORIMO_TRY_VERIFY(h.overlays().size() == 2);
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        QVERIFY(grid);
+        const auto ancestorsOf = [](QAccessibleInterface* node) {
+            QList<QAccessibleInterface*> up;
+            for (QAccessibleInterface* p = node ? node->parent() : nullptr; p; p = p->parent())
+                up << p;
+            return up;
+        };
+        QAccessibleInterface* pickerPanel = QAccessible::queryAccessibleInterface(h.topOverlay()->panel());
+        const QList<QAccessibleInterface*> up = ancestorsOf(grid);
+        QVERIFY(up.contains(pickerPanel));
+        QVERIFY(up.contains(sheetPanel));
+        QVERIFY(up.indexOf(pickerPanel) < up.indexOf(sheetPanel));
+        QCOMPARE(sheetPanel->childCount(), 1);
+        QVERIFY(ancestorsOf(sheetPanel->child(0)).contains(sheetPanel));
+        QCOMPARE(sheetPanel->child(0)->child(0), pickerPanel);
+        // Reached from the window, down through the sheet; the sheet's own texts are not.
+        QStringList reachable;
+        QList<QAccessibleInterface*> ahead{QAccessible::queryAccessibleInterface(&h.frame())};
+        while (!ahead.isEmpty()) {
+            QAccessibleInterface* node = ahead.takeFirst();
+            reachable << node->text(QAccessible::Name);
+            for (int i = 0; i < node->childCount(); ++i)
+                ahead << node->child(i);
+        }
+        QVERIFY2(reachable.contains(grid->text(QAccessible::Name)), qPrintable(reachable.join(u'|')));
+        QVERIFY(!reachable.contains(QStringLiteral("A monthly contribution.")));
+        h.pressEscape();
+        VORIMO_TRY_COMPARE(h.overlays().size(), 1);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QVERIFY(ancestorsOf(QAccessible::queryAccessibleInterface(field)).contains(sheetPanel));
+        for (int i = 0; i < sheetPanel->childCount(); ++i)
+            QVERIFY(!qobject_cast<Overlay*>(sheetPanel->child(i)->object()));
+    }
+
     void noDayAfterTheLastIsOffered() {
         ScreenHarness h;
         auto* page = new QWidget;
