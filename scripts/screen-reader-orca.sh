@@ -323,13 +323,15 @@ task_f() {
   said
   for _ in 1 2; do grep -qF "notification" <<<"$heard" && break; said; done
   expect "notification"
-  # The focus is back on the password, where the fix is typed; Shift+Tab reaches the email.
-  expect "Password password text"
   if grep -qF "Wrong1234" <<<"$heard"; then echo "  FAILED: the password was read out"; status=1; fi
+  # The focus is back on the password, where the fix is typed (a quick refusal leaves orca where
+  # it was, so it says nothing of the field again: the typed keys echo as hidden characters);
+  # Shift+Tab reaches the email.
   heard=""
   key ctrl+a BackSpace
   xdotool type --delay 60 -- "Better1234"
   said
+  expect "●"
   heard=""
   key shift+Tab
   said
