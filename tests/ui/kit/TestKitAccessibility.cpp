@@ -344,13 +344,14 @@ private slots:
         QCOMPARE(face(&card)->role(), QAccessible::Grouping);
     }
 
-    // A reading stop is a Tab stop read by its reading alone: a paragraph (orca says a label's
-    // role after it, "label."), named by what it reads, focusable.
-    void aReadingStopIsAParagraph() {
+    // A reading stop is a Tab stop read by its reading alone: a filler to AT-SPI, whose role orca
+    // leaves unsaid (a label's it says after the text, "label.", a paragraph's "read only"),
+    // named by what it reads, focusable.
+    void aReadingStopIsReadAlone() {
         ReadingStop stop(new TextLabel(QStringLiteral("Balance KES 10,700"), TextStyle::BodyLarge));
         stop.setReading(QStringLiteral("Balance KES 10,700, due 28 Jan"));
         QAccessibleInterface* iface = face(&stop);
-        QCOMPARE(iface->role(), QAccessible::Paragraph);
+        QCOMPARE(iface->role(), QAccessible::Whitespace);
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Balance KES 10,700, due 28 Jan"));
         QVERIFY(iface->state().focusable);
     }

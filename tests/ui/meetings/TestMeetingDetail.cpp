@@ -308,7 +308,7 @@ private slots:
                 break;
             passed << QApplication::focusWidget();
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
-            if (face->role() == QAccessible::Paragraph)
+            if (face->role() == QAccessible::Whitespace)
                 heard << face->text(QAccessible::Name);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
