@@ -8,7 +8,7 @@
 # More by choice: (d) ten saves from a member's record and (e) ten repayments, each of whose
 # outcomes must be heard; (f) the sign-in password field, a refused sign-in's banner and the
 # password to correct; (g) a repayment's prefilled amount; (h) a claim rejected without a reason;
-# (p) the date picker's month turned by Page Down, and the picker closed.
+# (p) the date picker's month turned by Page Up, and the picker closed.
 # Run by screen-reader-walk.sh where orca is installed, inside its private session (Xvfb, D-Bus,
 # accessibility bus); each task starts the program afresh with a fresh home and the demo group.
 # The keys find their way by what orca says (Tab until it names the control), not by counting
@@ -397,10 +397,10 @@ task_h() {
   stop
 }
 
-# The date picker of a sheet: Page Down turns the month under the same day (heard), and closing
+# The date picker of a sheet: Page Up turns the month under the same day (heard), and closing
 # it gives the focus back to the date field without the sheet's introduction read again.
 task_p() {
-  echo "(p) turn the date picker's month by Page Down and close it"
+  echo "(p) turn the date picker's month by Page Up and close it"
   start p
   open_record_savings
   seek Tab "Paid on" 6 || { stop; return; }
@@ -410,7 +410,7 @@ task_p() {
   said
   expect "Select date dialog"
   heard=""
-  key Page_Down
+  key Page_Up
   sleep 2
   said
   for _ in 1 2; do grep -qF "notification" <<<"$heard" && break; said; done
