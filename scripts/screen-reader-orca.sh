@@ -6,7 +6,9 @@
 #   (c) open a loan's detail from the loans tab and hear its balance and minimum due.
 #   screen-reader-orca.sh PROGRAM OUTDIR [TASKS]     (TASKS: the letters to run, "abc" by default)
 # More by choice: (d) ten saves from a member's record and (e) ten repayments, each of whose
-# outcomes must be heard; (f) the sign-in password field and a refused sign-in's banner.
+# outcomes must be heard; (f) the sign-in password field, a refused sign-in's banner and the
+# password to correct; (g) a repayment's prefilled amount; (h) a claim rejected without a reason;
+# (p) the date picker's month turned by Page Up, and the picker closed.
 # Run by screen-reader-walk.sh where orca is installed, inside its private session (Xvfb, D-Bus,
 # accessibility bus); each task starts the program afresh with a fresh home and the demo group.
 # The keys find their way by what orca says (Tab until it names the control), not by counting
@@ -163,7 +165,20 @@ task_a() {
   said
   expect " · M001"
   try_seek Tab "Amount text" 3
-  xdotool type --delay 60 -- 1500
+  key ctrl+a BackSpace
+  said >/dev/null
+  heard=""
+  xdotool type --delay 60 -- 2500
+  said
+  expect "2"
+  # Read back whole: away and back, the field says what it holds.
+  key Tab
+  said >/dev/null
+  heard=""
+  key shift+Tab
+  said
+  expect "2500"
+  heard=""
   key Return
   sleep 6
   said
@@ -309,11 +324,111 @@ task_f() {
   for _ in 1 2; do grep -qF "notification" <<<"$heard" && break; said; done
   expect "notification"
   if grep -qF "Wrong1234" <<<"$heard"; then echo "  FAILED: the password was read out"; status=1; fi
+  # The focus is back on the password, where the fix is typed (a quick refusal leaves orca where
+  # it was, so it says nothing of the field again: the typed keys echo as hidden characters);
+  # Shift+Tab reaches the email.
+  heard=""
+  key ctrl+a BackSpace
+  xdotool type --delay 60 -- "Better1234"
+  said
+  expect "●"
+  heard=""
+  key shift+Tab
+  said
+  expect "Email text"
+  stop
+}
+
+# A repayment from a loan's detail: the sheet's amount, prefilled, is heard whole before saving.
+task_g() {
+  echo "(g) record a repayment and hear the prefilled amount whole before saving"
+  start g
+  try_seek Tab "Money page tab" 4
+  key Return
+  sleep 3
+  try_seek Tab "Loans page tab" 4
+  key Return
+  sleep 3
+  try_seek Tab "balance" 12
+  key Return
+  sleep 4
+  said
+  try_seek Tab "Repayment push button" 8
+  heard=""
+  key Return
+  said
+  try_seek Tab "Amount text" 4
+  expect "Amount text"
+  heard=""
+  key Return
+  sleep 4
+  said
+  for _ in 1 2 3; do grep -qF "Repayment recorded." <<<"$heard" && break; said; done
+  expect "Repayment recorded."
+  stop
+}
+
+# A welfare claim rejected without a reason: what is decided is heard on the button, and the
+# refusal is heard in the reason field.
+task_h() {
+  echo "(h) reject a claim without a reason and hear why nothing happened"
+  start h
+  try_seek Tab "Group page tab" 5
+  key Return
+  sleep 3
+  said
+  try_seek Tab "Welfare page tab" 6
+  key Return
+  sleep 3
+  said
+  seek Tab "Reject" 20 || { stop; return; }
+  expect "5,000"
+  heard=""
+  key Return
+  sleep 2
+  said
+  expect "Reason"
+  seek Tab "Reject push button" 4 || { stop; return; }
+  heard=""
+  key Return
+  sleep 3
+  said
+  expect "A reason is required"
+  stop
+}
+
+# The date picker of a sheet: Page Up turns the month under the same day (heard), and closing
+# it gives the focus back to the date field without the sheet's introduction read again.
+task_p() {
+  echo "(p) turn the date picker's month by Page Up and close it"
+  start p
+  open_record_savings
+  seek Tab "Paid on" 6 || { stop; return; }
+  heard=""
+  key space
+  sleep 2
+  said
+  expect "Select date dialog"
+  heard=""
+  key Page_Up
+  sleep 2
+  said
+  for _ in 1 2; do grep -qF "notification" <<<"$heard" && break; said; done
+  expect "notification"
+  heard=""
+  key Escape
+  sleep 2
+  said
+  expect "Paid on"
+  if grep -qF "A monthly contribution" <<<"$heard"; then
+    echo "  FAILED: the sheet's introduction was read again"
+    status=1
+  fi
   stop
 }
 
 # The sign-in check first: a sign-in by another task leaves a session in the keychain.
-for task in f a b c d e; do
+for task in f a b c d e g h p; do
   if [[ $tasks == *$task* ]]; then "task_$task"; fi
 done
 exit "$status"

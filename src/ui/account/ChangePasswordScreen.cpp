@@ -132,7 +132,9 @@ ChangePasswordScreen::ChangePasswordScreen(ProviderContainer& container, Router&
     // One eye shows or hides all three fields.
     connect(m_current, &TextField::textVisibilityChanged, this,
             [this](bool visible) { setObscured(!visible); });
-    connect(m_confirm, &TextField::submitted, this, &ChangePasswordScreen::startSave);
+    // Enter in any of the three fields saves, as the button does.
+    for (TextField* field : {m_current, m_new, m_confirm})
+        connect(field, &TextField::submitted, this, &ChangePasswordScreen::startSave);
     m_meSubscription = m_container.listen(
         meProvider, [this](const std::optional<Me>&, const std::optional<Me>&) { applyMode(); });
     applyMode();

@@ -289,9 +289,10 @@ QCoro::Task<> LoginScreen::signIn() {
         co_return;
     }
     m_email->setErrorText(QString());
-    if (QWidget* focused = focusWidget())
-        focused->clearFocus();
+    // Away from the fields, onto the busy button (it stays enabled under its spinner), so that a
+    // refusal's return to the password is a move a screen reader tells.
     setBusy(true);
+    m_signIn->setFocus(Qt::OtherFocusReason);
     setError(std::nullopt);
     const QString login = m_email->text();
     const QString password = m_password->text();
@@ -328,8 +329,12 @@ QCoro::Task<> LoginScreen::signIn() {
         QCoro::Task<> page = m_router->pushPage(screens->verifyEmailPage(m_container, *m_router, *verify));
         co_await std::move(page);
     }
-    if (self)
+    if (self) {
         setBusy(false);
+        // A refused sign-in gives the keyboard back where the fix is typed: the password.
+        if (m_error)
+            m_password->editor()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QCoro::Task<> LoginScreen::demo(bool member) {
@@ -344,8 +349,12 @@ QCoro::Task<> LoginScreen::demo(bool member) {
         if (self)
             setError(describeError(e));
     }
-    if (self)
+    if (self) {
         setDemoRole(std::nullopt);
+        // The button was disabled under the focus while it ran: a refusal gives the focus back.
+        if (m_error)
+            (member ? m_demoMember : m_demoTreasurer)->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QCoro::Task<> LoginScreen::google() {
@@ -384,8 +393,11 @@ QCoro::Task<> LoginScreen::google() {
         if (self)
             setError(describeError(e));
     }
-    if (self)
+    if (self) {
         setBusy(false);
+        if (m_error)
+            m_google->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void LoginScreen::openForgotPassword() {

@@ -7,6 +7,7 @@
 #include "session/server/GroupUsersProvider.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/FocusLanding.h"
 #include "ui/kit/Switch.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
@@ -189,8 +190,10 @@ void UserSheet::setBusy(bool busy) {
 void UserSheet::save() {
     if (m_busy)
         return;
-    if (!check())
+    if (!check()) {
+        FocusLanding::focusFirstInvalid(this);
         return;
+    }
     if (m_roles.isEmpty()) {
         setError(QStringLiteral("Pick at least one role."));
         return;

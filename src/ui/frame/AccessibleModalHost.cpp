@@ -9,8 +9,10 @@ AccessibleModalHost::AccessibleModalHost(ModalHost* host)
     : QAccessibleWidget(host, QAccessible::Pane) {}
 
 QAccessibleInterface* AccessibleModalHost::top() const {
-    Overlay* overlay = static_cast<const ModalHost*>(widget())->top();
-    return overlay ? QAccessible::queryAccessibleInterface(overlay) : nullptr;
+    // The bottom overlay: each one above stands inside the panel below it, whose content is out
+    // of reach while it does (AccessibleOverlay).
+    const QList<Overlay*> open = static_cast<const ModalHost*>(widget())->overlays();
+    return open.isEmpty() ? nullptr : QAccessible::queryAccessibleInterface(open.first());
 }
 
 int AccessibleModalHost::childCount() const {

@@ -6,7 +6,8 @@ namespace vorimo {
 
 class ModalHost;
 
-// The layer of sheets and dialogs: only its top overlay is in reach; those below it wait.
+// The layer of sheets and dialogs: only its top overlay's content is in reach; those below it
+// wait, each holding the one above it in place of its content.
 class AccessibleModalHost final : public QAccessibleWidget {
 public:
     explicit AccessibleModalHost(ModalHost* host);

@@ -1,5 +1,6 @@
 #include "ui/frame/AccessibleOverlayPanel.h"
 
+#include "ui/frame/AccessibleOverlay.h"
 #include "ui/frame/Overlay.h"
 #include "ui/frame/OverlayPanel.h"
 #include "ui/kit/TextLabel.h"
@@ -40,6 +41,33 @@ QString AccessibleOverlayPanel::text(QAccessible::Text t) const {
     if (t == QAccessible::Name)
         return panelTitleOf(static_cast<const OverlayPanel*>(widget())->content()).simplified();
     return QAccessibleWidget::text(t);
+}
+
+QAccessibleInterface* AccessibleOverlayPanel::above() const {
+    Overlay* upper = AccessibleOverlay::above(Overlay::of(widget()));
+    return upper ? QAccessible::queryAccessibleInterface(upper) : nullptr;
+}
+
+int AccessibleOverlayPanel::childCount() const {
+    return above() ? 1 : QAccessibleWidget::childCount();
+}
+
+QAccessibleInterface* AccessibleOverlayPanel::child(int index) const {
+    if (QAccessibleInterface* upper = above())
+        return index == 0 ? upper : nullptr;
+    return QAccessibleWidget::child(index);
+}
+
+int AccessibleOverlayPanel::indexOfChild(const QAccessibleInterface* child) const {
+    if (QAccessibleInterface* upper = above())
+        return child && child == upper ? 0 : -1;
+    return QAccessibleWidget::indexOfChild(child);
+}
+
+QAccessibleInterface* AccessibleOverlayPanel::childAt(int x, int y) const {
+    if (QAccessibleInterface* upper = above())
+        return upper->rect().contains(x, y) ? upper : nullptr;
+    return QAccessibleWidget::childAt(x, y);
 }
 
 QAccessible::State AccessibleOverlayPanel::state() const {

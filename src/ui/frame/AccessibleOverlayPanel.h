@@ -16,6 +16,12 @@ public:
     explicit AccessibleOverlayPanel(OverlayPanel* panel);
 
     QString text(QAccessible::Text t) const override;
+    // While an overlay is open above this one, it is the panel's one child: the content below
+    // is out of reach.
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
     QAccessible::State state() const override;
     QStringList actionNames() const override;
     QString localizedActionName(const QString& actionName) const override;
@@ -23,6 +29,7 @@ public:
 
 private:
     bool canClose() const;
+    QAccessibleInterface* above() const;
 };
 
 } // namespace vorimo

@@ -9,6 +9,7 @@
 #include "session/reporting/DetachedTask.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/FocusKey.h"
+#include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/FocusKeeper.h"
 #include "ui/sheets/DecisionsUnderWay.h"
@@ -104,6 +105,13 @@ double ClaimCard::shownAmount(const WelfareClaim& claim) {
     return claim.amountApproved > 0 ? claim.amountApproved : claim.amountRequested;
 }
 
+QString ClaimCard::decisionDescription(const WelfareClaim& claim, const QString& amount) {
+    const auto given = [](const std::optional<QString>& text) {
+        return text && !text->trimmed().isEmpty() ? std::optional<QString>(text->trimmed()) : std::nullopt;
+    };
+    return SubtitleList::join({amount, given(claim.type), given(claim.description)});
+}
+
 QString ClaimCard::subtitleOf(const WelfareClaim& claim, bool officerView, const Clock& clock) {
     std::optional<QString> day;
     if (claim.submittedOn && claim.submittedOn->isValid())
@@ -118,6 +126,13 @@ void ClaimCard::rebuild() {
     clear(m_body);
     const std::shared_ptr<const Clock> clock = m_container.read(clockProvider);
 
+    // What the card tells, one stop of the Tab order read as one, decided claims included.
+    auto* facts = new QWidget();
+    auto* factsColumn = new QVBoxLayout(facts);
+    factsColumn->setContentsMargins(0, 0, 0, 0);
+    factsColumn->setSpacing(0);
+    const QString shown = money(*m_ref, shownAmount(m_claim));
+    QStringList reading;
     auto* row = new QHBoxLayout();
     row->setSpacing(0);
     row->addWidget(new IconBadge(Icon::named("volunteer_activism"), QColor::fromRgba(kTint), 44), 0,
@@ -132,8 +147,10 @@ void ClaimCard::rebuild() {
     title->setFontOverride(TypeScale::font(TextStyle::BodyLarge, 800));
     title->setWordWrap(true);
     texts->addWidget(title);
+    reading << titleText;
     const QString subtitle = subtitleOf(m_claim, m_officerView, *clock);
     if (!subtitle.isEmpty()) {
+        reading << subtitle;
         auto* line = new TextLabel(subtitle, TextStyle::BodySmall);
         line->setColorOf(TextLabel::onSurfaceVariant());
         line->setWordWrap(true);
@@ -143,30 +160,39 @@ void ClaimCard::rebuild() {
     row->addSpacing(10);
     auto* figures = new QVBoxLayout();
     figures->setSpacing(6);
-    auto* amount = new TextLabel(money(*m_ref, shownAmount(m_claim)), TextStyle::BodyLarge);
+    auto* amount = new TextLabel(shown, TextStyle::BodyLarge);
     amount->setFontOverride(TypeScale::font(TextStyle::BodyLarge, 800));
     amount->setAlignment(Qt::AlignRight);
     figures->addWidget(amount, 0, Qt::AlignRight);
     figures->addWidget(StatusPill::status(m_claim.statusName), 0, Qt::AlignRight);
     row->addLayout(figures);
-    m_body->addLayout(row);
+    factsColumn->addLayout(row);
+    reading << shown;
+    if (m_claim.statusName && !m_claim.statusName->isEmpty())
+        reading << *m_claim.statusName;
 
     if (m_claim.description && !m_claim.description->trimmed().isEmpty()) {
-        m_body->addSpacing(12);
+        factsColumn->addSpacing(12);
         auto* description = new TextLabel(*m_claim.description, TextStyle::BodyMedium);
         description->setWordWrap(true);
-        m_body->addWidget(description);
+        factsColumn->addWidget(description);
+        reading << *m_claim.description;
     }
     if (m_claim.decisionNotes && !m_claim.decisionNotes->trimmed().isEmpty()) {
-        m_body->addSpacing(8);
-        auto* notes =
-            new TextLabel(QStringLiteral("\u201c") + *m_claim.decisionNotes + QStringLiteral("\u201d"),
-                          TextStyle::BodySmall);
+        factsColumn->addSpacing(8);
+        const QString quoted = QStringLiteral("\u201c") + *m_claim.decisionNotes + QStringLiteral("\u201d");
+        auto* notes = new TextLabel(quoted, TextStyle::BodySmall);
         notes->setFontOverride(TypeScale::font(TypeScale::spec(TextStyle::BodySmall).size, 400, 0, true));
         notes->setColorOf(TextLabel::onSurfaceVariant());
         notes->setWordWrap(true);
-        m_body->addWidget(notes);
+        factsColumn->addWidget(notes);
+        reading << quoted;
     }
+    auto* stop = new ReadingStop(facts);
+    m_facts = stop;
+    stop->setReading(reading.join(QStringLiteral(", ")));
+    FocusKey::set(stop, QStringLiteral("claim:") + QString::number(m_claim.id) + QStringLiteral(":facts"));
+    m_body->addWidget(stop);
     if (m_officerView && m_decisions && m_decisions->holdsBack(m_claim.id)) {
         // Until the reload shows the decision; it holds the focus of the button pressed.
         m_body->addSpacing(14);
@@ -187,6 +213,10 @@ void ClaimCard::rebuild() {
         approve->setColors(QColor::fromRgba(kApprove), Qt::white);
         reject->setAccessibleName(QStringLiteral("Reject ") + m_claim.memberName);
         approve->setAccessibleName(QStringLiteral("Approve ") + m_claim.memberName);
+        // What is decided, heard with the button before it is pressed.
+        const QString decided = decisionDescription(m_claim, shown);
+        reject->setAccessibleDescription(decided);
+        approve->setAccessibleDescription(decided);
         const QString key = QStringLiteral("claim:") + QString::number(m_claim.id);
         FocusKey::set(reject, key + QStringLiteral(":reject"));
         FocusKey::set(approve, key + QStringLiteral(":approve"));

@@ -34,11 +34,16 @@ public:
     void setClaim(const WelfareClaim& claim);
     const WelfareClaim& claim() const { return m_claim; }
     bool isBusy() const;
+    // The card's figures as one reading stop of the Tab order, before its buttons.
+    QWidget* factsStop() const { return m_facts; }
     bool offersDecision() const;
     // The title of the note sheet: "Approve WC001", "Reject claim".
     static QString decisionTitle(bool approve, const WelfareClaim& claim);
     // The figure shown: the approved amount when above zero, else the amount requested.
     static double shownAmount(const WelfareClaim& claim);
+    // What a decision button says it decides: the amount shown (`amount`, in the group's
+    // currency), the kind and the reason given, joined by " · ".
+    static QString decisionDescription(const WelfareClaim& claim, const QString& amount);
     // The line under the title.
     static QString subtitleOf(const WelfareClaim& claim, bool officerView, const class Clock& clock);
 
@@ -55,6 +60,7 @@ private:
     bool m_asking = false;
     QWidget* m_holder = nullptr;
     QVBoxLayout* m_body = nullptr;
+    QWidget* m_facts = nullptr;
 };
 
 } // namespace vorimo

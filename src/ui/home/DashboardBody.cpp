@@ -14,6 +14,7 @@
 #include "ui/home/AttentionRow.h"
 #include "ui/home/HomeHeader.h"
 #include "ui/home/HomeLayout.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/ListRow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/CenteredColumn.h"
@@ -224,8 +225,11 @@ QWidget* DashboardBody::buildPage(const Me& me) {
 
     // The merry-go-round, always.
     column->addSpacing(kSectionGap);
-    column->addWidget(new SectionHeader(tr("Merry-go-round"), QString(), tr("Open"),
-                                        go(QStringLiteral("/money?tab=chama"))));
+    auto* rotationHeader = new SectionHeader(tr("Merry-go-round"), QString(), tr("Open"),
+                                             go(QStringLiteral("/money?tab=chama")));
+    // Heard alone, the link would not say what it opens.
+    rotationHeader->actionButton()->setAccessibleName(tr("Open the merry-go-round"));
+    column->addWidget(rotationHeader);
     auto* wheel = new QWidget();
     QVBoxLayout* wheelColumn = plainColumn(wheel);
     // The wheel's first paint draws every member's block into its kept pictures, hundreds in a
@@ -255,8 +259,10 @@ QWidget* DashboardBody::buildPage(const Me& me) {
     // The latest savings.
     if (!m_dashboard.recentContributions.isEmpty()) {
         column->addSpacing(kSectionGap);
-        column->addWidget(new SectionHeader(tr("Recent savings"), QString(), tr("All"),
-                                            go(QStringLiteral("/money?tab=savings"))));
+        auto* savingsHeader = new SectionHeader(tr("Recent savings"), QString(), tr("All"),
+                                                go(QStringLiteral("/money?tab=savings")));
+        savingsHeader->actionButton()->setAccessibleName(tr("All savings"));
+        column->addWidget(savingsHeader);
         auto* list = new QWidget();
         QVBoxLayout* listColumn = plainColumn(list);
         const QList<Contribution>& recent = m_dashboard.recentContributions;

@@ -11,6 +11,7 @@
 #include "ui/home/HomeNote.h"
 #include "ui/home/MyHomeFacts.h"
 #include "ui/home/TurnsCircle.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/CenteredColumn.h"
 #include "ui/routing/Router.h"
@@ -211,8 +212,11 @@ QWidget* MyHomeBody::buildPage(const Me& me) {
     const QList<Contribution> paid = MyHomeFacts::paid(summary);
     if (!paid.isEmpty()) {
         column->addSpacing(18);
-        column->addWidget(new SectionHeader(tr("My savings"), QString(), tr("All"),
-                                            go(QStringLiteral("/money?tab=savings"))));
+        auto* savingsHeader = new SectionHeader(tr("My savings"), QString(), tr("All"),
+                                                go(QStringLiteral("/money?tab=savings")));
+        // Heard alone, the link would not say what it lists.
+        savingsHeader->actionButton()->setAccessibleName(tr("All my savings"));
+        column->addWidget(savingsHeader);
         auto* list = new QWidget();
         QVBoxLayout* listColumn = plainColumn(list);
         for (qsizetype i = 0; i < paid.size() && i < kPaidShown; ++i)

@@ -5,7 +5,7 @@
 namespace vorimo {
 
 AccessibleReadingStop::AccessibleReadingStop(ReadingStop* stop)
-    : QAccessibleWidget(stop, QAccessible::StaticText) {}
+    : QAccessibleWidget(stop, QAccessible::Whitespace) {}
 
 QString AccessibleReadingStop::text(QAccessible::Text t) const {
     if (t == QAccessible::Name)

@@ -19,12 +19,16 @@ FieldAlert::FieldAlert(QWidget* root)
 void FieldAlert::tell(QWidget* root, const QString& label, const QString& message) {
     if (!root || message.isEmpty())
         return;
-    auto* alert = root->findChild<FieldAlert*>(QString(), Qt::FindDirectChildrenOnly);
+    // Kept at the window's top, as the toasts are: inside a dialog a reader says the window,
+    // the dialog and its introduction before the message.
+    QWidget* host = root->window();
+    auto* alert = host->findChild<FieldAlert*>(QString(), Qt::FindDirectChildrenOnly);
     if (!alert)
-        alert = new FieldAlert(root);
+        alert = new FieldAlert(host);
     // One pixel in the corner: a reader takes a node of no size for one that is not there.
     alert->setGeometry(0, 0, 1, 1);
     alert->show();
+    alert->raise();
     alert->announce(label.isEmpty() ? message : label + QStringLiteral(": ") + message);
 }
 

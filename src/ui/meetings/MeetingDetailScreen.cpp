@@ -13,7 +13,9 @@
 #include "ui/frame/ShowToast.h"
 #include "ui/group/ExtendedFab.h"
 #include "ui/group/ReadingText.h"
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/IconButton.h"
+#include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
 #include "ui/layout/CenteredColumn.h"
@@ -52,13 +54,27 @@ QWidget* mutedCard(const QString& text) {
     return new AppCard(label);
 }
 
+// What the page tells is reached by Tab, as a screen reader follows the focus: each part a
+// stop read with its name, kept by `key` across a reload.
+ReadingStop* meetingReadingStop(QWidget* content, const QString& reading, const QString& key) {
+    auto* stop = new ReadingStop(content);
+    stop->setReading(reading);
+    FocusKey::set(stop, QStringLiteral("meeting:") + key);
+    return stop;
+}
+
 // `name` names the text for screen readers ("Agenda"): a read-only text box has no label.
 QWidget* textCard(const std::optional<QString>& text, const QString& none, const QString& name) {
     if (!text || text->trimmed().isEmpty())
-        return mutedCard(none);
+        return meetingReadingStop(mutedCard(none), name + QStringLiteral(": ") + none, name);
     auto* reading = new ReadingText(*text);
     reading->setAccessibleName(name);
-    return new AppCard(reading);
+    return meetingReadingStop(new AppCard(reading), name + QStringLiteral(": ") + *text, name);
+}
+
+ReadingStop* meetingInfoStop(InfoRow* row, const QString& key) {
+    return meetingReadingStop(
+        row, row->labelLabel()->text() + QStringLiteral(": ") + row->valueLabel()->text(), key);
 }
 
 // One menu action awaited by the screen: a confirmation, then the write through runAction.
@@ -359,17 +375,20 @@ void MeetingDetailScreen::fillBody() {
         QString when = Fmt::dateTime(*meeting.date);
         if (meeting.isScheduled)
             when += QStringLiteral(" \u00b7 ") + Fmt::untilDay(*meeting.date, *m_ref->read(clockProvider));
-        summaryColumn->addWidget(new InfoRow(Icon::named("event"), QStringLiteral("When"), when));
+        summaryColumn->addWidget(meetingInfoStop(
+            new InfoRow(Icon::named("event"), QStringLiteral("When"), when), QStringLiteral("when")));
     }
-    summaryColumn->addWidget(new InfoRow(Icon::named("place"), QStringLiteral("Venue"), meeting.venue));
+    summaryColumn->addWidget(meetingInfoStop(
+        new InfoRow(Icon::named("place"), QStringLiteral("Venue"), meeting.venue), QStringLiteral("venue")));
     if (!m_local) {
         const QString figures = meeting.isScheduled
                                     ? QString::number(meeting.registered) + QStringLiteral(" members invited")
                                     : QString::number(meeting.present) + QStringLiteral(" present \u00b7 ") +
                                           QString::number(meeting.absent) + QStringLiteral(" absent of ") +
                                           QString::number(meeting.registered);
-        summaryColumn->addWidget(
-            new InfoRow(Icon::named("how_to_reg"), QStringLiteral("Invited / attendance"), figures));
+        summaryColumn->addWidget(meetingInfoStop(
+            new InfoRow(Icon::named("how_to_reg"), QStringLiteral("Invited / attendance"), figures),
+            QStringLiteral("attendance")));
     }
     column->addWidget(new AppCard(summary));
 
@@ -404,12 +423,12 @@ void MeetingDetailScreen::fillBody() {
     // 5. The register, or where it is kept.
     column->addSpacing(18);
     if (m_local) {
-        auto* note = new TextLabel(
-            QStringLiteral("The attendance register, notices and fines are kept on the Vorimo server."),
-            TextStyle::BodySmall);
+        const QString kept =
+            QStringLiteral("The attendance register, notices and fines are kept on the Vorimo server.");
+        auto* note = new TextLabel(kept, TextStyle::BodySmall);
         note->setColorOf(TextLabel::onSurfaceVariant());
         note->setWordWrap(true);
-        column->addWidget(note);
+        column->addWidget(meetingReadingStop(note, kept, QStringLiteral("register")));
         delete m_register;
     } else {
         const bool editing = m_permissions.canKeepMeetingRecords() && !m_local;

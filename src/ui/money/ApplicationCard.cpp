@@ -9,6 +9,7 @@
 #include "ui/kit/BusyBar.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/FocusKey.h"
+#include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/FlowLayout.h"
 #include "ui/layout/FocusKeeper.h"
@@ -47,6 +48,14 @@ QString ApplicationCard::metaLine(const LoanApplication& a, const QString& day) 
     parts << QString::number(a.months) +
                  (a.months == 1 ? QStringLiteral(" month") : QStringLiteral(" months"));
     return parts.join(QStringLiteral(" · "));
+}
+
+QString ApplicationCard::decisionDescription(const LoanApplication& a, const QString& amount) {
+    QString period = amount + QStringLiteral(" over ") + QString::number(a.months) +
+                     (a.months == 1 ? QStringLiteral(" month") : QStringLiteral(" months"));
+    if (!a.purpose.trimmed().isEmpty())
+        period += QStringLiteral(" \u00b7 ") + a.purpose.trimmed();
+    return period;
 }
 
 ApplicationCard::ApplicationCard(ProviderContainer& container, const LoanApplication& application,
@@ -90,9 +99,15 @@ void ApplicationCard::rebuild() {
     const LoanApplication& a = m_application;
 
     auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
+    auto* outer = new QVBoxLayout(content);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    // What the card tells, one stop of the Tab order read as one; its actions follow it.
+    auto* facts = new QWidget();
+    auto* column = new QVBoxLayout(facts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    QStringList reading;
 
     auto* top = new QHBoxLayout();
     top->setSpacing(0);
@@ -105,14 +120,20 @@ void ApplicationCard::rebuild() {
     name->setWordWrap(true);
     who->addWidget(name);
     const QString day = a.appliedOn ? Fmt::relativeDay(*a.appliedOn, *m_ref->read(clockProvider)) : QString();
-    auto* meta = small(metaLine(a, day));
+    const QString metaText = metaLine(a, day);
+    reading << a.memberName << metaText;
+    auto* meta = small(metaText);
     meta->setWordWrap(true);
     who->addWidget(meta);
     top->addLayout(who, 1);
     top->addSpacing(8);
     auto* figure = new QVBoxLayout();
     figure->setSpacing(4);
-    auto* amount = new TextLabel(money(*m_ref, a.amount), TextStyle::TitleSmall);
+    const QString amountText = money(*m_ref, a.amount);
+    reading << amountText;
+    if (a.statusName && !a.statusName->isEmpty())
+        reading << *a.statusName;
+    auto* amount = new TextLabel(amountText, TextStyle::TitleSmall);
     amount->setFontOverride(TypeScale::font(TextStyle::TitleSmall, 800));
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     figure->addWidget(amount, 0, Qt::AlignRight);
@@ -124,25 +145,33 @@ void ApplicationCard::rebuild() {
     auto* purpose = new TextLabel(a.purpose, TextStyle::BodyMedium);
     purpose->setWordWrap(true);
     column->addWidget(purpose);
+    if (!a.purpose.trimmed().isEmpty())
+        reading << a.purpose;
 
     column->addSpacing(10);
-    auto* facts = new QWidget();
-    auto* flow = new FlowLayout(facts, 14, 4);
+    auto* figures = new QWidget();
+    auto* flow = new FlowLayout(figures, 14, 4);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(small(QStringLiteral("Saved ") + money(*m_ref, a.memberSavings)));
-    flow->addWidget(small(QStringLiteral("Owes ") + money(*m_ref, a.memberLoanBalance)));
+    const QString saved = QStringLiteral("Saved ") + money(*m_ref, a.memberSavings);
+    const QString owes = QStringLiteral("Owes ") + money(*m_ref, a.memberLoanBalance);
+    flow->addWidget(small(saved));
+    flow->addWidget(small(owes));
+    reading << saved << owes;
     if (a.loanLimit) {
         const QString limit = money(*m_ref, *a.loanLimit);
-        flow->addWidget(
-            a.withinLimit
-                ? small(QStringLiteral("Within limit (") + limit + QStringLiteral(")"), AppColors::green, 700)
-                : small(QStringLiteral("Above limit of ") + limit, AppColors::red, 700));
+        const QString within = QStringLiteral("Within limit (") + limit + QStringLiteral(")");
+        const QString above = QStringLiteral("Above limit of ") + limit;
+        flow->addWidget(a.withinLimit ? small(within, AppColors::green, 700)
+                                      : small(above, AppColors::red, 700));
+        reading << (a.withinLimit ? within : above);
     }
-    column->addWidget(facts);
+    column->addWidget(figures);
 
     if (a.decisionNotes) {
         column->addSpacing(8);
-        auto* notes = small(QStringLiteral("\u201C") + *a.decisionNotes + QStringLiteral("\u201D"));
+        const QString quoted = QStringLiteral("\u201C") + *a.decisionNotes + QStringLiteral("\u201D");
+        reading << quoted;
+        auto* notes = small(quoted);
         QFont italic = TypeScale::font(TextStyle::BodySmall);
         italic.setItalic(true);
         notes->setFontOverride(italic);
@@ -150,8 +179,13 @@ void ApplicationCard::rebuild() {
         column->addWidget(notes);
     }
 
+    auto* stop = new ReadingStop(facts);
+    m_facts = stop;
+    stop->setReading(reading.join(QStringLiteral(", ")));
+    FocusKey::set(stop, QStringLiteral("application:") + QString::number(a.id) + QStringLiteral(":facts"));
+    outer->addWidget(stop);
     if (QWidget* actions = actionArea())
-        column->addWidget(actions);
+        outer->addWidget(actions);
 
     m_card = new AppCard(content);
     m_layout->addWidget(m_card);
@@ -194,6 +228,10 @@ QWidget* ApplicationCard::actionArea() {
         // Each card's buttons name their applicant, as a list of cards reads them one after another.
         m_reject->setAccessibleName(QStringLiteral("Reject ") + m_application.memberName);
         m_approve->setAccessibleName(QStringLiteral("Approve ") + m_application.memberName);
+        // What is decided, heard with the button before it is pressed.
+        const QString decided = decisionDescription(m_application, money(*m_ref, m_application.amount));
+        m_reject->setAccessibleDescription(decided);
+        m_approve->setAccessibleDescription(decided);
         FocusKey::set(m_reject, key + QStringLiteral(":reject"));
         FocusKey::set(m_approve, key + QStringLiteral(":approve"));
         connect(m_reject, &Button::clicked, this, [this] { startDecision(false); });

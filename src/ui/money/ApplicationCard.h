@@ -39,9 +39,15 @@ public:
     static bool offersAction(const LoanApplication& application, const Permissions& permissions,
                              bool underWay);
 
+    // What a decision button says it decides: "KES 50,000 over 6 months · School fees" (the
+    // amount as `amount` gives it, in the group's currency).
+    static QString decisionDescription(const LoanApplication& application, const QString& amount);
+
     const LoanApplication& application() const { return m_application; }
     void setApplication(const LoanApplication& application);
     bool isBusy() const;
+    // The card's figures as one reading stop of the Tab order, before its buttons.
+    QWidget* factsStop() const { return m_facts; }
     AppCard* card() const { return m_card; }
     // Null when not offered.
     Button* approveButton() const { return m_approve; }
@@ -62,6 +68,7 @@ private:
     LoanApplication m_application;
     QVBoxLayout* m_layout = nullptr;
     AppCard* m_card = nullptr;
+    QWidget* m_facts = nullptr;
     Button* m_approve = nullptr;
     Button* m_reject = nullptr;
     Button* m_disburse = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ui/frame/Overlay.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/ReaderNotice.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <tuple>
+#include <utility>
 
 namespace vorimo {
 
@@ -62,6 +64,7 @@ DatePickerDialog::DatePickerDialog(const DatePickRequest& request, QWidget* pare
     applyTheme();
     connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, &DatePickerDialog::applyTheme);
     connect(m_calendar, &QCalendarWidget::selectionChanged, this, &DatePickerDialog::showChosen);
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, &DatePickerDialog::tellMonth);
     connect(m_calendar, &QCalendarWidget::activated, this, &DatePickerDialog::pick);
     connect(m_ok, &Button::clicked, this, [this] { pick(m_calendar->selectedDate()); });
     connect(m_cancel, &Button::clicked, this, [this] {
@@ -143,6 +146,28 @@ QWidget* DatePickerDialog::focusTarget() const {
 void DatePickerDialog::showChosen() {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     m_chosen->setText(english.toString(m_calendar->selectedDate(), QStringLiteral("ddd, d MMM yyyy")));
+    // The grid turns its page before it tells of the new selection: until then this is the day before.
+    m_told = m_calendar->selectedDate();
+}
+
+void DatePickerDialog::tellMonth() {
+    const QDate chosen = m_calendar->selectedDate();
+    const QDate before = std::exchange(m_told, chosen);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QString month = english.toString(QDate(m_calendar->yearShown(), m_calendar->monthShown(), 1),
+                                           QStringLiteral("MMMM yyyy"));
+    QWidget* grid = focusTarget();
+    if (!grid->hasFocus()) {
+        // Turned by its arrows: the focus stays on the arrow, which says nothing of the month.
+        ReaderNotice::tell(this, month);
+        return;
+    }
+    // A day of another number is a new node of the grid, whose focus a reader speaks (its name
+    // holds the month); the same number is the node the reader is on, and it is told nothing.
+    if (chosen.day() == before.day() && chosen.year() == m_calendar->yearShown() &&
+        chosen.month() == m_calendar->monthShown())
+        ReaderNotice::tell(this, month + QStringLiteral(", ") +
+                                     english.toString(chosen, QStringLiteral("dddd, d MMMM yyyy")));
 }
 
 void DatePickerDialog::pick(const QDate& day) {

@@ -2,6 +2,7 @@
 
 #include "ui/platform/Pickers.h"
 
+#include <QDate>
 #include <QWidget>
 
 class QCalendarWidget;
@@ -29,11 +30,14 @@ private:
     void pick(const QDate& day);
     void applyTheme();
     void showChosen();
+    // Tells screen readers the month the grid turned to (and the day focused in it).
+    void tellMonth();
 
     QCalendarWidget* m_calendar = nullptr;
     TextLabel* m_chosen = nullptr;
     Button* m_ok = nullptr;
     Button* m_cancel = nullptr;
+    QDate m_told;
 };
 
 } // namespace vorimo

@@ -2,6 +2,7 @@
 
 #include "ui/frame/Overlay.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/FocusLanding.h"
 #include "ui/kit/TextArea.h"
 #include "ui/sheets/SheetFrame.h"
 #include "ui/sheets/SheetStyle.h"
@@ -40,8 +41,12 @@ QPlainTextEdit* DecisionSheet::noteEditor() const {
 }
 
 void DecisionSheet::decide() {
-    if (!m_note->validate())
+    if (!m_note->validate()) {
+        // As every refused save: focus to the field, which reads its label and message (told
+        // again when the field holds the focus already).
+        FocusLanding::focusFirstInvalid(this);
         return;
+    }
     const QString note = m_note->text().trimmed();
     if (Overlay* overlay = Overlay::of(this))
         overlay->close(note);

@@ -2,6 +2,7 @@
 
 #include "session/auth/SessionProviders.h"
 #include "ui/blocks/NavDestination.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/Shadow.h"
 #include "ui/platform/HapticsProvider.h"
 #include "ui/routing/NavigationShell.h"
@@ -71,6 +72,9 @@ AppShell::AppShell(ProviderContainer& container, Router& router, NavigationShell
     railColumn->addSpacing(20);
     // The destinations sit near the top: alignment -0.85 leaves 7.5 % of the free height above.
     railColumn->addStretch(3);
+    // The destinations stand in a page-tab list, as a screen's own tabs do: a reader says which
+    // is selected and "2 of 5".
+    KitAccessibility::markTabList(m_railPanel);
     m_railItems = new QVBoxLayout();
     m_railItems->setSpacing(4);
     railColumn->addLayout(m_railItems);
@@ -88,6 +92,7 @@ AppShell::AppShell(ProviderContainer& container, Router& router, NavigationShell
     m_bar = new NavPanel(this);
     m_bar->setObjectName(QStringLiteral("nav-bar"));
     m_bar->setFixedHeight(qRound(AppTheme::active().navigationBar.height));
+    KitAccessibility::markTabList(m_bar);
     m_barItems = new QHBoxLayout(m_bar);
     m_barItems->setContentsMargins(8, 4, 8, 4);
     m_barItems->setSpacing(0);

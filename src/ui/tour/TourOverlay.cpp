@@ -4,8 +4,8 @@
 #include "ui/kit/FocusLanding.h"
 #include "ui/kit/IconView.h"
 #include "ui/kit/KitAccessibility.h"
-#include "ui/kit/LiveMessage.h"
 #include "ui/kit/Paragraph.h"
+#include "ui/kit/ReaderNotice.h"
 #include "ui/kit/Shadow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/platform/Haptics.h"
@@ -33,15 +33,11 @@ constexpr int kFadeMs = 260;
 const QColor kDim(0, 0, 0, static_cast<int>(0.62 * 255));
 constexpr qreal kBodyLineHeight = 1.4;
 
-// The card's surface: the scheme's surface colour, rounded by 24. Screen readers hear each step
-// as it appears (focus stays on "Next", so nothing else would say it).
-class CardSurface final : public LiveMessage {
+// The card's surface: the scheme's surface colour, rounded by 24.
+class CardSurface final : public QWidget {
 public:
     explicit CardSurface(QWidget* parent)
-        : LiveMessage(Tone::Notice, parent) {}
-
-    // Named by the title; a reader reads the card's texts (counter, body) after it.
-    void tell(const QString& title) { announce(title); }
+        : QWidget(parent) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -100,6 +96,11 @@ TourOverlay::TourOverlay(QList<TourStep> steps, QWidget* area, std::shared_ptr<H
     buttons->addStretch(1);
     buttons->addWidget(m_next);
     column->addLayout(buttons);
+    // Screen readers hear each step once, whole, as it appears (focus stays on "Next", so nothing
+    // else would say it). The card's texts are no nodes of their own: a reader entering the
+    // dialog would read them again as its labels, and again around the button's focus.
+    for (QWidget* text : std::initializer_list<QWidget*>{m_iconBox, m_title, m_counter, m_body})
+        KitAccessibility::leaveOutOfTree(text);
     connect(m_skip, &Button::clicked, this, &TourOverlay::skip);
     connect(m_next, &Button::clicked, this, &TourOverlay::next);
 
@@ -116,8 +117,6 @@ TourOverlay::TourOverlay(QList<TourStep> steps, QWidget* area, std::shared_ptr<H
     showStep();
     show();
     raise();
-    // The first step is told once the card shows.
-    static_cast<CardSurface*>(m_card)->tell(m_steps[m_index].title);
     // The tour takes the keyboard from the page at once: Enter means "Next".
     QTimer::singleShot(0, m_next, [next = QPointer<Button>(m_next)] {
         if (next)
@@ -140,7 +139,13 @@ void TourOverlay::showStep() {
     m_next->setText(last ? QStringLiteral("Done") : QStringLiteral("Next"));
     m_next->setAccessibleName(m_next->text());
     relayout();
-    static_cast<CardSurface*>(m_card)->tell(step.title);
+    // Told once the program's events are quiet, so the first step after the tour has shown.
+    ReaderNotice::tell(this, stepReading());
+}
+
+QString TourOverlay::stepReading() const {
+    const TourStep& step = m_steps[m_index];
+    return step.title + QStringLiteral(". ") + counterText() + QStringLiteral(". ") + step.body;
 }
 
 void TourOverlay::relayout() {

@@ -43,6 +43,8 @@ public:
     std::optional<QRectF> spotlight() const { return m_spotlight; }
     QWidget* card() const { return m_card; }
     QString counterText() const;
+    // What a screen reader hears of the step shown: "Home. 1/5. The chama at a glance: ...".
+    QString stepReading() const;
     Paragraph* body() const { return m_body; }
     Button* nextButton() const { return m_next; }
     Button* skipButton() const { return m_skip; }

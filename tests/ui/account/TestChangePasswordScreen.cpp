@@ -12,6 +12,7 @@
 #include "ui/kit/TopBar.h"
 #include "ui/views/AppCard.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -179,6 +180,39 @@ private slots:
         QCOMPARE(s->confirmField()->errorText(), QStringLiteral("The passwords do not match"));
         QVERIFY(!s->isBusy());
         QVERIFY(w.session.server.requestsTo(QStringLiteral("/v1/auth/change-password")).isEmpty());
+    }
+
+    // Enter in any of the three fields saves as the button does: a refusal's message on the
+    // first field that shows one, a save when all pass.
+    void enterInEveryFieldSaves_data() {
+        QTest::addColumn<int>("field");
+        QTest::newRow("current password") << 0;
+        QTest::newRow("new password") << 1;
+        QTest::newRow("confirmation") << 2;
+    }
+    void enterInEveryFieldSaves() {
+        QFETCH(int, field);
+        RouterWorld w;
+        QVERIFY(w.start());
+        QVERIFY(w.signInServer(meWith(false, {})));
+        w.router->go(QStringLiteral("/profile"));
+        w.router->push(QStringLiteral("/change-password"));
+        auto* s = w.page<ChangePasswordScreen>();
+        QVERIFY(s);
+        acceptChanges(w);
+        QLineEdit* editor =
+            QList<TextField*>{s->currentField(), s->newField(), s->confirmField()}[field]->editor();
+        fill(*s, QStringLiteral("Secret123"), QStringLiteral("Better456"), QStringLiteral("Better457"));
+        editor->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(s->confirmField()->errorText(), QStringLiteral("The passwords do not match"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s->confirmField()->editor()));
+        QVERIFY(w.session.server.requestsTo(QStringLiteral("/v1/auth/change-password")).isEmpty());
+        s->confirmField()->setText(QStringLiteral("Better456"));
+        editor->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(editor, Qt::Key_Return);
+        VORIMO_TRY_COMPARE(w.router->stack(), QStringList{"/profile"});
+        QCOMPARE(w.session.server.requestsTo(QStringLiteral("/v1/auth/change-password")).size(), 1);
     }
 
     // A save while one runs sends nothing; a refusal keeps the texts and shows an error toast.

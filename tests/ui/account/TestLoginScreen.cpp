@@ -461,6 +461,56 @@ private slots:
                         QStringLiteral("Incorrect user name or password.")));
     }
 
+    // A refused sign-in gives the keyboard back on the password, where the fix is typed (the
+    // focus was taken while it ran): the reader hears the field, then the banner's message;
+    // Shift+Tab goes to the email before it, and a corrected password signs in by Enter.
+    void aRefusedSignInReturnsToThePassword() {
+        RouterWorld w;
+        QVERIFY(w.start());
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window, vorimo::test::waitLimitMs()));
+        LoginScreen* s = loginOf(w);
+        w.session.server.on("POST", "/v1/auth/login",
+                            FakeReply::failure(QStringLiteral("Incorrect user name or password."), 401));
+        type(s->emailField(), QStringLiteral("ann@server.chama"));
+        type(s->passwordField(), kSecret);
+        AccessibleEventLog log;
+        QTest::keyClick(s->passwordField()->editor(), Qt::Key_Return);
+        // Meanwhile on the busy button: the way back to the password is a move a reader tells.
+        QVERIFY(s->isBusy());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s->signInButton()));
+        VORIMO_TRY_VERIFY(!s->isBusy());
+        QLineEdit* password = s->passwordField()->editor();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(password));
+        const QString refusal = QStringLiteral("Incorrect user name or password.");
+        VORIMO_TRY_VERIFY(log.has(QAccessible::ObjectShow, QAccessible::Notification, refusal));
+        qsizetype focused = -1;
+        qsizetype told = -1;
+        const QList<AccessibleEventRecord>& events = log.events();
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            if (events[i].type == QAccessible::Focus && events[i].object == password)
+                focused = i;
+            if (told < 0 && events[i].type == QAccessible::ObjectShow && events[i].name == refusal)
+                told = i;
+        }
+        QVERIFY(focused >= 0);
+        QVERIFY(focused < told);
+        QTest::keyClick(password, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s->emailField()->editor()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(password));
+        w.session.server.on("POST", "/v1/auth/login", FakeReply::failure(QStringLiteral("Try again."), 401));
+        QTest::keyClick(password, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(password, QStringLiteral("Secret124"));
+        QTest::keyClick(password, Qt::Key_Return);
+        VORIMO_TRY_COMPARE(w.session.server.requestsTo(QStringLiteral("/v1/auth/login")).size(), 2);
+        const RecordedRequest sent = w.session.server.requestsTo(QStringLiteral("/v1/auth/login")).last();
+        QCOMPARE(QString::fromStdString(sent.json.value("password", std::string())),
+                 QStringLiteral("Secret124"));
+        VORIMO_TRY_VERIFY(!s->isBusy());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(password));
+    }
+
     // The sign-in screen, fresh or after leaving the demo, starts on its first field, and Tab
     // walks its controls without stopping on an unnamed scroll area.
     void theSignInScreenStartsOnItsFirstField_data() {

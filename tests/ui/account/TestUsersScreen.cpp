@@ -20,6 +20,8 @@
 #include "ui/views/ErrorState.h"
 #include "ui/views/SectionHeader.h"
 #include "ui/views/StatusPill.h"
+#include <QAccessible>
+#include <QApplication>
 
 #include <QLineEdit>
 #include <QPointer>
@@ -274,6 +276,26 @@ private slots:
         for (const RecordedRequest& r : w.harness->server().requests())
             QVERIFY(r.method != "POST" || r.path != QStringLiteral("/v1/users"));
         QVERIFY(w.harness->topOverlay());
+    }
+
+    // A refused save puts the focus on the first field with a message, where a reader hears its
+    // label and message, as every sheet's refusal does.
+    void aRefusedSaveFocusesTheFieldToFix() {
+        UsersWorld w;
+        QVERIFY(w.signInServer());
+        w.serveUsers(threeUsers());
+        QVERIFY(w.open());
+        UserSheet* sheet = w.openSheet(QStringLiteral("Add user"));
+        QVERIFY(sheet);
+        typeIntoUserField(sheet->emailField(), QStringLiteral("dan@umoja.chama"));
+        typeIntoUserField(sheet->passwordField(), QStringLiteral("12345"));
+        sheet->saveButton()->setFocus(Qt::TabFocusReason);
+        sheet->save();
+        QCOMPARE(sheet->passwordField()->errorText(), QStringLiteral("At least 6 characters"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->passwordField()->editor()));
+        QCOMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())
+                     ->text(QAccessible::Description),
+                 QStringLiteral("At least 6 characters"));
     }
 
     void editingAUserSendsTheBodyInOrder() {

@@ -17,6 +17,7 @@
 #include "ui/views/AppCard.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QProgressBar>
 #include <QScrollBar>
@@ -141,6 +142,43 @@ private slots:
         uncoded.code.reset();
         QCOMPARE(ClaimCard::decisionTitle(true, uncoded), QStringLiteral("Approve claim"));
         QCOMPARE(ClaimCard::decisionTitle(false, claim), QStringLiteral("Reject WC004"));
+    }
+
+    // A decision button says what it decides (the amount in the group's currency, the kind, the
+    // reason), and every card, a decided one too, is a stop of the Tab order that reads its
+    // figures.
+    void claimCardsAreHeard_data() {
+        QTest::addColumn<bool>("submitted");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("submitted") << true << "KES 5,000";
+        QTest::newRow("decided") << false << "KES 4,000";
+    }
+    void claimCardsAreHeard() {
+        QFETCH(bool, submitted);
+        QFETCH(QString, amount);
+        GroupWorld w(GroupWorldOptions{Brightness::Light, QSize(420, 860), false, true});
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        WelfareClaim claim = welfareClaimOf(submitted, 5000, submitted ? 0 : 4000);
+        claim.description = QStringLiteral("Hospital bill after an accident");
+        if (!submitted)
+            claim.decisionNotes = QStringLiteral("Get well soon");
+        ClaimCard card(w.container(), claim, true);
+        ScreenHarness::settle();
+        const QList<Button*> buttons = decisionButtons(&card);
+        QCOMPARE(buttons.size(), submitted ? 2 : 0);
+        for (Button* button : buttons)
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description),
+                     amount + QStringLiteral(" \u00b7 Medical \u00b7 Hospital bill after an accident"));
+        QWidget* stop = card.factsStop();
+        QVERIFY(stop);
+        QVERIFY(stop->focusPolicy() & Qt::TabFocus);
+        const QString reading = QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name);
+        for (const QString& part :
+             {QStringLiteral("Esther Wanjiru"), QStringLiteral("Medical \u00b7 WC004"), amount,
+              submitted ? QStringLiteral("Submitted") : QStringLiteral("Approved"),
+              QStringLiteral("Hospital bill after an accident")})
+            QVERIFY2(reading.contains(part), qPrintable(reading + QStringLiteral(" lacks ") + part));
+        QCOMPARE(reading.contains(QStringLiteral("\u201cGet well soon\u201d")), !submitted);
     }
 
     // An officer approves the demo group's submitted claim; the store holds the decision.

@@ -564,7 +564,8 @@ private slots:
         DashboardBody* body = w.dashboard();
         QVERIFY(body);
         QVERIFY(w.h().find(line));
-        QVERIFY(w.h().tap(QStringLiteral("Open")));
+        // Named by what it opens, as a reader hears it alone.
+        QVERIFY(w.h().tap(QStringLiteral("Open the merry-go-round")));
         QVERIFY(w.isAt(QStringLiteral("/money?tab=chama")));
     }
 

@@ -8,6 +8,7 @@
 #include "ui/kit/Chip.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/ListRow.h"
+#include "ui/kit/ReadingStop.h"
 #include "ui/kit/SelectField.h"
 #include "ui/kit/Switch.h"
 #include "ui/kit/TapSurface.h"
@@ -341,6 +342,18 @@ private slots:
         column->addWidget(new TextLabel(QStringLiteral("KES 12,000"), TextStyle::BodyLarge));
         QCOMPARE(face(&card)->text(QAccessible::Name), QString());
         QCOMPARE(face(&card)->role(), QAccessible::Grouping);
+    }
+
+    // A reading stop is a Tab stop read by its reading alone: a filler to AT-SPI, whose role orca
+    // leaves unsaid (a label's it says after the text, "label.", a paragraph's "read only"),
+    // named by what it reads, focusable.
+    void aReadingStopIsReadAlone() {
+        ReadingStop stop(new TextLabel(QStringLiteral("Balance KES 10,700"), TextStyle::BodyLarge));
+        stop.setReading(QStringLiteral("Balance KES 10,700, due 28 Jan"));
+        QAccessibleInterface* iface = face(&stop);
+        QCOMPARE(iface->role(), QAccessible::Whitespace);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Balance KES 10,700, due 28 Jan"));
+        QVERIFY(iface->state().focusable);
     }
 
     void aTitleIsAHeading() {

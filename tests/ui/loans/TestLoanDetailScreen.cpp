@@ -211,7 +211,7 @@ private slots:
             if (read.last().startsWith(QStringLiteral("Balance")))
                 w.h().screenshots(QStringLiteral("loan-balance-focused"));
             if (!read.last().contains(QStringLiteral("Repayment")))
-                QVERIFY2(face->role() == QAccessible::StaticText && face->state().focused,
+                QVERIFY2(face->role() == QAccessible::Whitespace && face->state().focused,
                          qPrintable(read.last()));
         }
         const qsizetype repay = read.indexOf(QStringLiteral("Repayment"));

@@ -258,6 +258,74 @@ private slots:
         QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Contributions and loans"));
     }
 
+    // What the page tells is reached by Tab, each part a reading stop named by what it reads:
+    // when, venue, attendance, agenda and minutes, and on a device group the note of where the
+    // register is kept.
+    void itsPartsAreReadingStops_data() {
+        QTest::addColumn<bool>("device");
+        QTest::newRow("server") << false;
+        QTest::newRow("device") << true;
+    }
+    void itsPartsAreReadingStops() {
+        QFETCH(bool, device);
+        GroupWorld w(GroupWorldOptions{Brightness::Light, QSize(420, 860), false, device});
+        MeetingDetailScreen* screen = nullptr;
+        if (device) {
+            QVERIFY(w.signInLocal(QStringLiteral("chair")));
+            MeetingInput input;
+            input.title = QStringLiteral("Extra meeting");
+            input.date = QDateTime(QDate(2026, 3, 20), QTime(15, 0));
+            input.venue = QStringLiteral("Parish hall");
+            input.agenda = QStringLiteral("Contributions and loans");
+            QVERIFY(await(w.repository()->saveMeeting(std::nullopt, input)).ok());
+            w.start(QStringLiteral("/group"));
+            QVERIFY(
+                GroupWorld::waitFor([&] { return w.h().find(QStringLiteral("Extra meeting")) != nullptr; }));
+            QVERIFY(w.h().tap(QStringLiteral("Extra meeting")));
+            screen = w.waitForPage<MeetingDetailScreen>();
+            QVERIFY(screen);
+            QVERIFY(GroupWorld::waitFor([&] { return screen->meeting().has_value(); }));
+        } else {
+            QVERIFY(w.signInServer({QStringLiteral("canManageMeetings")}));
+            w.server().on("GET", QStringLiteral("/v1/meetings/5"), FakeReply::success(meetingJson(false)));
+            w.start(QStringLiteral("/group"));
+            screen = openMeetingDetail(w, 5);
+            QVERIFY(screen);
+        }
+        ScreenHarness::settle();
+        // From the top bar's first control, forward through the page.
+        QWidget* start = nullptr;
+        for (QWidget* candidate : screen->findChildren<QWidget*>())
+            if (!start && candidate->isVisible() && (candidate->focusPolicy() & Qt::TabFocus))
+                start = candidate;
+        QVERIFY(start);
+        start->setFocus(Qt::TabFocusReason);
+        QStringList heard;
+        QList<QWidget*> passed;
+        for (int i = 0; i < 40 && screen->isAncestorOf(QApplication::focusWidget()); ++i) {
+            // Once round the page's Tab cycle.
+            if (passed.contains(QApplication::focusWidget()))
+                break;
+            passed << QApplication::focusWidget();
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+            if (face->role() == QAccessible::Whitespace)
+                heard << face->text(QAccessible::Name);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QStringList expected;
+        expected << QStringLiteral("When: ") << QStringLiteral("Venue: Parish hall");
+        if (!device)
+            expected << QStringLiteral("Invited / attendance: 2 present \u00b7 1 absent of 3");
+        expected << QStringLiteral("Agenda: Contributions and loans")
+                 << QStringLiteral("Minutes: No minutes yet.");
+        if (device)
+            expected << QStringLiteral(
+                "The attendance register, notices and fines are kept on the Vorimo server.");
+        QCOMPARE(heard.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QVERIFY2(heard[i].startsWith(expected[i]), qPrintable(heard.join(QStringLiteral(" | "))));
+    }
+
     // A failed detail shows the error view, the title "Meeting" and no actions.
     void aFailedDetail() {
         GroupWorld w;

@@ -140,6 +140,47 @@ private slots:
         QCOMPARE(nameOf(approved.disburseButton()), QStringLiteral("Disburse loan to Jane Wanjiku Doe"));
     }
 
+    // A decision button says what it decides (the amount in the group's currency, the period,
+    // what for), and every card, decided ones too, is one stop of the Tab order that reads its
+    // figures, before its buttons.
+    void theButtonsSayWhatTheyDecide() {
+        RoutedWorld w(onBasicGroup());
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        const auto textOf = [](QWidget* widget, QAccessible::Text t) {
+            return QAccessible::queryAccessibleInterface(widget)->text(t);
+        };
+        ApplicationCard submitted(w.container(), application(QStringLiteral("Submitted")));
+        QVERIFY(submitted.approveButton() && submitted.rejectButton());
+        const QString decided = QStringLiteral("KES 4,000 over 2 months \u00b7 Stock");
+        QCOMPARE(textOf(submitted.approveButton(), QAccessible::Description), decided);
+        QCOMPARE(textOf(submitted.rejectButton(), QAccessible::Description), decided);
+        for (const QString& status : {QStringLiteral("Submitted"), QStringLiteral("Rejected")}) {
+            LoanApplication a = application(status);
+            a.memberSavings = 1500;
+            a.memberLoanBalance = 250;
+            a.decisionNotes = QStringLiteral("Savings too low");
+            ApplicationCard card(w.container(), a);
+            QWidget* stop = card.factsStop();
+            QVERIFY(stop);
+            QVERIFY(stop->focusPolicy() & Qt::TabFocus);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(stop);
+            const QString reading = face->text(QAccessible::Name);
+            for (const QString& part :
+                 {QStringLiteral("Jane Wanjiku Doe"), QStringLiteral("KES 4,000"), status,
+                  QStringLiteral("Stock"), QStringLiteral("Saved KES 1,500"), QStringLiteral("Owes KES 250"),
+                  QStringLiteral("\u201CSavings too low\u201D")})
+                QVERIFY2(reading.contains(part), qPrintable(reading + QStringLiteral(" lacks ") + part));
+            if (card.rejectButton()) {
+                QList<QWidget*> chain;
+                for (QWidget* next = stop->nextInFocusChain(); next != stop && chain.size() < 3;
+                     next = next->nextInFocusChain())
+                    if (next->focusPolicy() & Qt::TabFocus)
+                        chain << next;
+                QCOMPARE(chain.first(), static_cast<QWidget*>(card.rejectButton()));
+            }
+        }
+    }
+
     void theLimitLine() {
         RoutedWorld w(onBasicGroup());
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
@@ -476,7 +517,7 @@ private slots:
         for (qint64 id : {4, 5, 6, 7}) {
             ApplicationCard* card = tab->cardFor(id);
             QVERIFY(card && card->rejectButton() && card->approveButton());
-            order << card->rejectButton() << card->approveButton();
+            order << card->factsStop() << card->rejectButton() << card->approveButton();
         }
         VORIMO_TRY_VERIFY(order.first()->isVisible());
         // Into the list from the control before it (the tab's own pill): the first card.

@@ -177,6 +177,50 @@ private slots:
         QCOMPARE(focusedNodes().size(), 1);
     }
 
+    // Page Down and Page Up turn the month under the same day number, which is the node a reader
+    // is on already (a focus event for it is not spoken): the new month and the focused day are
+    // announced. A day of another number is a new node, whose focus says it, month and all.
+    void turningTheMonthByKeyIsAnnounced() {
+        ScreenHarness h;
+        auto* page = new QWidget;
+        new QVBoxLayout(page);
+        h.setPage(page);
+        h.show();
+        OverlayPickers pickers;
+        auto day = std::make_shared<std::optional<std::optional<QDate>>>();
+        DatePickRequest request = march2026();
+        request.last = QDate(2026, 12, 31);
+        startDetached(keepPicked(pickers.pickDate(page, request), day));
+        VORIMO_TRY_VERIFY(h.topOverlay());
+        auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
+        QVERIFY(dialog);
+        QWidget* grid = dialog->focusTarget();
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), grid);
+        AccessibleEventLog log;
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        QCOMPARE(dialog->calendar()->selectedDate(), QDate(2026, 4, 5));
+        const QString april = QStringLiteral("April 2026, Sunday, 5 April 2026");
+        VORIMO_TRY_VERIFY2(log.has(QAccessible::ObjectShow, QAccessible::Notification, april),
+                           qPrintable(log.everything().join(u',')));
+        log.clear();
+        QTest::keyClick(grid, Qt::Key_PageUp);
+        QCOMPARE(dialog->calendar()->selectedDate(), QDate(2026, 3, 5));
+        VORIMO_TRY_VERIFY(log.has(QAccessible::ObjectShow, QAccessible::Notification,
+                                  QStringLiteral("March 2026, Thursday, 5 March 2026")));
+        QCOMPARE(QApplication::focusWidget(), grid);
+        // From the 31st of March the next page's day is the 30th of April: its focus tells it.
+        dialog->calendar()->setSelectedDate(QDate(2026, 3, 31));
+        ScreenHarness::settle();
+        log.clear();
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        QCOMPARE(dialog->calendar()->selectedDate(), QDate(2026, 4, 30));
+        VORIMO_TRY_VERIFY(
+            log.has(QAccessible::Focus, QAccessible::ListItem, QStringLiteral("Thursday, 30 April 2026")));
+        ScreenHarness::settle();
+        for (const AccessibleEventRecord& e : log.ofType(QAccessible::ObjectShow))
+            QVERIFY2(e.role != QAccessible::Notification, qPrintable(e.name));
+    }
+
     // The picker opened from a sheet's date field by keyboard gives the focus back to that field
     // when OK or Cancel closes it, not to the sheet's heading.
     void closingThePickerReturnsFocusToTheDateField_data() {
@@ -218,6 +262,66 @@ private slots:
         VORIMO_TRY_COMPARE(h.overlays().size(), 1);
         QCOMPARE(QApplication::focusWidget(), field);
         QVERIFY(field->isVisible());
+    }
+
+    // The picker stands inside its sheet's dialog for a screen reader: coming back from it to the
+    // date field, the reader has not left the sheet, so the sheet and its introduction are not
+    // read again. Meanwhile the sheet's content is out of reach, and the window reaches the
+    // picker's days through the sheet.
+    void thePickerStandsInsideItsSheet() {
+        ScreenHarness h;
+        auto* page = new QWidget;
+        new QVBoxLayout(page);
+        h.setPage(page);
+        h.show();
+        auto* sheet = new QWidget;
+        auto* column = new QVBoxLayout(sheet);
+        auto* title = new TextLabel(QStringLiteral("Record savings"), TextStyle::TitleLarge);
+        title->setHeading(true);
+        column->addWidget(title);
+        column->addWidget(new TextLabel(QStringLiteral("A monthly contribution."), TextStyle::BodyMedium));
+        auto* field = new DateField(QStringLiteral("Paid on"), false, std::make_shared<OverlayPickers>(),
+                                    h.container().read(clockProvider));
+        column->addWidget(field);
+        h.modals().open(OverlayKind::Sheet, sheet);
+        VORIMO_TRY_VERIFY(h.topOverlay());
+        QAccessibleInterface* sheetPanel = QAccessible::queryAccessibleInterface(h.topOverlay()->panel());
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Space);
+        VORIMO_TRY_VERIFY(h.overlays().size() == 2);
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        QVERIFY(grid);
+        const auto ancestorsOf = [](QAccessibleInterface* node) {
+            QList<QAccessibleInterface*> up;
+            for (QAccessibleInterface* p = node ? node->parent() : nullptr; p; p = p->parent())
+                up << p;
+            return up;
+        };
+        QAccessibleInterface* pickerPanel = QAccessible::queryAccessibleInterface(h.topOverlay()->panel());
+        const QList<QAccessibleInterface*> up = ancestorsOf(grid);
+        QVERIFY(up.contains(pickerPanel));
+        QVERIFY(up.contains(sheetPanel));
+        QVERIFY(up.indexOf(pickerPanel) < up.indexOf(sheetPanel));
+        QCOMPARE(sheetPanel->childCount(), 1);
+        QVERIFY(ancestorsOf(sheetPanel->child(0)).contains(sheetPanel));
+        QCOMPARE(sheetPanel->child(0)->child(0), pickerPanel);
+        // Reached from the window, down through the sheet; the sheet's own texts are not.
+        QStringList reachable;
+        QList<QAccessibleInterface*> ahead{QAccessible::queryAccessibleInterface(&h.frame())};
+        while (!ahead.isEmpty()) {
+            QAccessibleInterface* node = ahead.takeFirst();
+            reachable << node->text(QAccessible::Name);
+            for (int i = 0; i < node->childCount(); ++i)
+                ahead << node->child(i);
+        }
+        QVERIFY2(reachable.contains(grid->text(QAccessible::Name)), qPrintable(reachable.join(u'|')));
+        QVERIFY(!reachable.contains(QStringLiteral("A monthly contribution.")));
+        h.pressEscape();
+        VORIMO_TRY_COMPARE(h.overlays().size(), 1);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QVERIFY(ancestorsOf(QAccessible::queryAccessibleInterface(field)).contains(sheetPanel));
+        for (int i = 0; i < sheetPanel->childCount(); ++i)
+            QVERIFY(!qobject_cast<Overlay*>(sheetPanel->child(i)->object()));
     }
 
     void noDayAfterTheLastIsOffered() {

@@ -2,6 +2,8 @@
 
 #include "data/errors/ApiException.h"
 #include "data/models/Loan.h"
+#include "ui/frame/Overlay.h"
+#include "ui/frame/OverlayPanel.h"
 #include "ui/frame/ShowOverlay.h"
 #include "ui/kit/TextArea.h"
 #include "ui/sheets/ConfirmDialog.h"
@@ -10,7 +12,9 @@
 #include "ui/sheets/SheetFrame.h"
 
 #include "support/WaitLimit.h"
+#include "support/ui/AccessibleEventLog.h"
 #include "support/ui/Gate.h"
+#include <QAccessible>
 #include <QCoroSignal>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -367,6 +371,47 @@ private slots:
         QTest::keyClick(sheet->noteEditor(), Qt::Key_Return, Qt::ControlModifier);
         VORIMO_TRY_VERIFY(result->has_value());
         QCOMPARE(**result, std::optional<QString>(QStringLiteral("Savings too low for this amount")));
+    }
+
+    // A rejection without a reason is heard as every refused save is: pressed on "Reject", focus
+    // goes back to the field, which reads its label and message; refused from the field itself
+    // (Ctrl+Enter), where focus cannot move, the message is announced with the label.
+    void aRejectionWithoutAReasonIsHeard() {
+        SheetWorld w;
+        auto result = std::make_shared<std::optional<std::optional<QString>>>();
+        startDetached(keep(askDecision(w.page, false, QStringLiteral("Reject WC001")), result));
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
+        auto* sheet = qobject_cast<DecisionSheet*>(w.h().topOverlay()->content());
+        QVERIFY(sheet);
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->noteEditor()));
+        AccessibleEventLog log;
+        QTest::keyClick(sheet->noteEditor(), Qt::Key_Tab);
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->decideButton()));
+        QTest::keyClick(sheet->decideButton(), Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->noteEditor()));
+        QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(sheet->noteEditor());
+        QCOMPARE(editor->text(QAccessible::Name), QStringLiteral("Reason"));
+        QCOMPARE(editor->text(QAccessible::Description), QStringLiteral("A reason is required"));
+        bool focusHeard = false;
+        for (const AccessibleEventRecord& e : log.ofType(QAccessible::Focus))
+            focusHeard = focusHeard || e.object == sheet->noteEditor();
+        QVERIFY(focusHeard);
+        QVERIFY(!result->has_value());
+
+        log.clear();
+        QTest::keyClick(sheet->noteEditor(), Qt::Key_Return, Qt::ControlModifier);
+        VORIMO_TRY_VERIFY(log.has(QAccessible::ObjectShow, QAccessible::Notification,
+                                  QStringLiteral("Reason: A reason is required")));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->noteEditor()));
+        QCOMPARE(w.h().overlays().size(), 1);
+        QVERIFY(!result->has_value());
+        // Told from outside the dialog: inside it a reader says the window, the dialog and its
+        // introduction before the message.
+        for (const AccessibleEventRecord& e : log.ofType(QAccessible::ObjectShow)) {
+            auto* shown = qobject_cast<QWidget*>(e.object.data());
+            if (e.role == QAccessible::Notification && shown)
+                QVERIFY(!w.h().topOverlay()->panel()->isAncestorOf(shown));
+        }
     }
 
     void aDismissedDecisionIsNone() {

@@ -3,6 +3,7 @@
 #include "ui/routing/NavigationShell.h"
 #include "ui/shell/AppShell.h"
 
+#include <QAccessible>
 #include <QtTest>
 
 using namespace vorimo;
@@ -93,6 +94,41 @@ private slots:
         QCOMPARE(steps[2].slot, 2);
         QTest::mouseClick(shell->destinations()[2], Qt::LeftButton);
         QCOMPARE(w.router->location(), QStringLiteral("/money?tab=loans"));
+    }
+
+    // The rail's and the bar's destinations stand in a page-tab list, as a screen's own tabs
+    // do: a reader hears each as a page tab of the list, "4 of 5", selected while it is.
+    void theDestinationsAreAPageTabList_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("rail") << 1280;
+        QTest::newRow("bar") << 420;
+    }
+    void theDestinationsAreAPageTabList() {
+        QFETCH(int, width);
+        RouterWorld w;
+        QVERIFY(w.start());
+        QVERIFY(w.signInDemo(false));
+        w.window.resize(width, 800);
+        QCoreApplication::processEvents();
+        w.router->go(QStringLiteral("/group"));
+        AppShell* shell = shellOf(w);
+        QVERIFY(shell);
+        const QList<NavDestination*> destinations = shell->destinations();
+        QCOMPARE(destinations.size(), 5);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(destinations[0])->parent();
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::PageTabList);
+        QCOMPARE(list->childCount(), 5);
+        for (int i = 0; i < destinations.size(); ++i) {
+            QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(destinations[i]);
+            QCOMPARE(tab->role(), QAccessible::PageTab);
+            QCOMPARE(list->child(i), tab);
+            QCOMPARE(list->indexOfChild(tab), i);
+            QCOMPARE(bool(tab->state().selected), i == 3);
+        }
+        QTest::mouseClick(destinations[1], Qt::LeftButton);
+        QVERIFY(QAccessible::queryAccessibleInterface(destinations[1])->state().selected);
+        QVERIFY(!QAccessible::queryAccessibleInterface(destinations[3])->state().selected);
     }
 
     // The tabs follow the signed-in user; a branch without a tab selects the first one.

@@ -316,19 +316,33 @@ private slots:
             return false;
         };
         QVERIFY(!reachesPages());
-        // Told as a notification named by the title, over the card that holds the step's text.
-        const auto told = [&](const QString& title, const QString& body) {
-            QAccessibleInterface* text = QAccessible::queryAccessibleInterface(overlay->body());
-            for (const AccessibleEventRecord& e : log.ofType(QAccessible::ObjectShow)) {
-                if (e.role == QAccessible::Notification && e.name == title && e.object == overlay->card() &&
-                    text && text->text(QAccessible::Name) == body)
-                    return true;
-            }
-            return false;
+        // Each step is told once, whole, as a notification; the card's texts are no nodes of the
+        // dialog, which a reader would read again as its labels and around the focused button.
+        const auto toldTimes = [&](const QString& reading) {
+            int times = 0;
+            for (const AccessibleEventRecord& e : log.ofType(QAccessible::ObjectShow))
+                times += e.role == QAccessible::Notification && e.name == reading ? 1 : 0;
+            return times;
         };
-        VORIMO_TRY_VERIFY(told(QStringLiteral("Step 1"), QStringLiteral("Body 1")));
+        const auto dialogTexts = [&] {
+            QStringList texts;
+            QList<QAccessibleInterface*> ahead{dialog};
+            while (!ahead.isEmpty()) {
+                QAccessibleInterface* node = ahead.takeFirst();
+                texts << node->text(QAccessible::Name);
+                for (int i = 0; i < node->childCount(); ++i)
+                    ahead << node->child(i);
+            }
+            return texts;
+        };
+        VORIMO_TRY_COMPARE(toldTimes(QStringLiteral("Step 1. 1/3. Body 1")), 1);
+        for (const QString& text : dialogTexts())
+            QVERIFY2(!text.contains(QStringLiteral("Body 1")) && text != QStringLiteral("Step 1"),
+                     qPrintable(text));
         overlay->next();
-        VORIMO_TRY_VERIFY(told(QStringLiteral("Step 2"), QStringLiteral("Body 2")));
+        VORIMO_TRY_COMPARE(toldTimes(QStringLiteral("Step 2. 2/3. Body 2")), 1);
+        ScreenHarness::settle();
+        QCOMPARE(toldTimes(QStringLiteral("Step 1. 1/3. Body 1")), 1);
         overlay->skip();
         QVERIFY(reachesPages());
     }
