@@ -203,9 +203,13 @@ private slots:
         QVERIFY(sheet);
         QTest::keyClick(sheet->decideButton(), Qt::Key_Space);
         QVERIFY(w.toasted(0));
-        // The reloaded card offers its disbursement, with the focus on it; disbursed by keys.
-        VORIMO_TRY_VERIFY(tab->cardFor(first) && tab->cardFor(first)->disburseButton() &&
-                          QApplication::focusWidget() == tab->cardFor(first)->disburseButton());
+        // The reloaded card offers its disbursement, with the focus on the card (its figures, read
+        // as approved, or its Disburse): Disburse is at most a Tab away; disbursed by keys.
+        VORIMO_TRY_VERIFY(tab->cardFor(first) && tab->cardFor(first)->disburseButton() && walkCardInFocus() &&
+                          walkCardInFocus()->application().id == first);
+        if (QApplication::focusWidget() != tab->cardFor(first)->disburseButton())
+            walkPress(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tab->cardFor(first)->disburseButton());
         walkPress(Qt::Key_Space);
         VORIMO_TRY_VERIFY(w.h().topOverlay() && w.h().find(QStringLiteral("Disburse")));
         QTest::keyClick(w.h().find(QStringLiteral("Disburse")), Qt::Key_Space);
@@ -214,10 +218,11 @@ private slots:
                           w.h().overlays().isEmpty());
         ScreenHarness::settle();
 
-        // The card offers nothing now: the focus is on the list's nearest action, from where Tab
-        // reaches the next waiting decision, in view and drawn in the window.
-        QVERIFY(walkCardInFocus() && walkCardInFocus()->application().id != first);
-        for (int i = 0; i < 4 && !walkFocusKeyEnds(QStringLiteral(":approve")); ++i)
+        // The card offers nothing now: the focus stays in the list (the card's figures, or the
+        // nearest action), from where Tab passes the decided cards built around the view to the
+        // next waiting decision, in view and drawn in the window.
+        QVERIFY(walkCardInFocus());
+        for (int i = 0; i < 64 && !walkFocusKeyEnds(QStringLiteral(":approve")); ++i)
             walkPress(Qt::Key_Tab);
         QVERIFY(walkFocusKeyEnds(QStringLiteral(":approve")));
         QVERIFY(walkCardInFocus()->application().isSubmitted);

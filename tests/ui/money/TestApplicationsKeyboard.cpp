@@ -134,24 +134,32 @@ private slots:
         QVERIFY(pill);
         pill->setFocus(Qt::TabFocusReason);
 
+        // A card's figures are a reading stop of their own before its buttons: the walk passes
+        // them, and counts the actions.
+        const auto isAction = [](const QString& key) { return !key.endsWith(QStringLiteral(":facts")); };
+        const int bound = 4 * int(actions.size()) + 64;
         QStringList reached;
         for (int i = 0; i < 12 && !tab->isAncestorOf(QApplication::focusWidget()); ++i)
             appKeysPress(Qt::Key_Tab);
-        while (tab->isAncestorOf(QApplication::focusWidget()) && reached.size() <= actions.size()) {
-            reached << FocusKey::of(QApplication::focusWidget());
-            QVERIFY2(appKeysFocusInView(area), qPrintable(reached.last()));
+        for (int i = 0; tab->isAncestorOf(QApplication::focusWidget()) && i < bound; ++i) {
+            const QString key = FocusKey::of(QApplication::focusWidget());
+            QVERIFY2(appKeysFocusInView(area), qPrintable(key));
+            if (isAction(key))
+                reached << key;
             appKeysPress(Qt::Key_Tab);
         }
         QCOMPARE(QSet<QString>(reached.cbegin(), reached.cend()), actions);
         QCOMPARE(reached.size(), actions.size());
         // Back from after the list: the last action, then on up to the first.
-        appKeysPress(Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(FocusKey::of(QApplication::focusWidget()), reached.last());
-        for (qsizetype i = reached.size() - 2; i >= 0; --i) {
+        QStringList back;
+        for (int i = 0; back.size() < reached.size() && i < bound; ++i) {
             appKeysPress(Qt::Key_Backtab, Qt::ShiftModifier);
-            QCOMPARE(FocusKey::of(QApplication::focusWidget()), reached[i]);
             QVERIFY(appKeysFocusInView(area));
+            const QString key = FocusKey::of(QApplication::focusWidget());
+            if (isAction(key))
+                back.prepend(key);
         }
+        QCOMPARE(back, reached);
     }
 
     // Approve the first waiting application by keys, disburse it: its card offers nothing any
@@ -179,8 +187,13 @@ private slots:
         QVERIFY(sheet);
         QTest::keyClick(sheet->decideButton(), Qt::Key_Space);
         QVERIFY(w.toasted(0));
+        // The focus stays with the approved card (its figures, now read as approved, or its
+        // Disburse), and Disburse is at most a Tab away.
         VORIMO_TRY_VERIFY(tab->cardFor(first) && tab->cardFor(first)->disburseButton() &&
-                          QApplication::focusWidget() == tab->cardFor(first)->disburseButton());
+                          applicationInFocus(tab) == first);
+        if (QApplication::focusWidget() != tab->cardFor(first)->disburseButton())
+            appKeysPress(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tab->cardFor(first)->disburseButton());
 
         appKeysPress(Qt::Key_Space);
         VORIMO_TRY_VERIFY(w.h().find(QStringLiteral("Disburse")) && w.h().topOverlay());
@@ -189,14 +202,16 @@ private slots:
         VORIMO_TRY_VERIFY(tab->cardFor(first) && !tab->cardFor(first)->isBusy() &&
                           !tab->cardFor(first)->application().isApproved && w.h().overlays().isEmpty());
         ScreenHarness::settle();
-        // On an action of another card of the list, in view.
+        // On a card of the list (the disbursed one's figures, or another's action), in view.
         const qint64 now = applicationInFocus(tab);
-        QVERIFY2(now >= 0 && now != first,
+        QVERIFY2(now >= 0,
                  qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName()
                                                         : QStringLiteral("nothing")));
         QVERIFY(appKeysFocusInView(tab->body()->pullArea()));
+        // Tab passes the figures of the decided cards built around the view (each is read), and
+        // the unbuilt ones without a stop, to the next waiting decision.
         for (int i = 0;
-             i < 4 && !FocusKey::of(QApplication::focusWidget()).endsWith(QStringLiteral(":approve")); ++i)
+             i < 64 && !FocusKey::of(QApplication::focusWidget()).endsWith(QStringLiteral(":approve")); ++i)
             appKeysPress(Qt::Key_Tab);
         QVERIFY(FocusKey::of(QApplication::focusWidget()).endsWith(QStringLiteral(":approve")));
         QVERIFY(applicationInFocus(tab) != first);
