@@ -24,8 +24,9 @@ set(VORIMO_PCH_UI
 set(VORIMO_PCH_TEST <QtTest/QtTest> <QSignalSpy> <QTemporaryDir>)
 
 # vorimo_precompiled_headers(<target> <header>...): the target precompiles the given headers.
-# vorimo_precompiled_headers(<target> REUSE <other>): it uses <other>'s, which was built with the same
-# optimisation level and the same definitions of every macro the headers test.
+# vorimo_precompiled_headers(<target> REUSE <other>): it uses <other>'s, which must have been built
+# with the same optimisation level and the same command-line macros (g++ refuses a header made with a
+# macro the user lacks, and CMake turns on -Winvalid-pch, an error under -Werror).
 function(vorimo_precompiled_headers target)
   if(NOT VORIMO_PRECOMPILED_HEADERS)
     return()
