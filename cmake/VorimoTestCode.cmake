@@ -9,8 +9,8 @@ function(vorimo_test_code target)
   endif()
 endfunction()
 
-# Linking some 140 test programs against the static libraries is a large share of the build:
-# mold, where installed, links each in a fraction of the default linker's time.
+# Linking the test programs, benchmarks and corpus replays against the static libraries is a large
+# share of the build: mold, where installed, links each in a fraction of the default linker's time.
 find_program(VORIMO_MOLD mold)
 if(VORIMO_MOLD AND NOT WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # mold 1.10 can start the read-only-after-relocation range inside a page no segment maps (after

@@ -4,7 +4,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VORIMO_BUILD_DIR:-$root/build/app}"
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORIMO_BUILD_TESTS=OFF -DVORIMO_BUILD_BENCH=OFF
+# The test command's quick build (cmake/QuickBuild.cmake), of the program alone.
+cmake -C "$root/cmake/QuickBuild.cmake" -S "$root" -B "$build" -G Ninja -DVORIMO_BUILD_TESTS=OFF -DVORIMO_BUILD_BENCH=OFF
 if ! cmake --build "$build" --target help | grep -q '^vorimo:'; then
   cmake --build "$build" --parallel "$(nproc)"
   echo "run: the libraries are built, but the program's window does not exist yet (see README)." >&2
