@@ -4,17 +4,21 @@
 #include "support/ui/RoutedWorld.h"
 
 #include "session/providers/DataProviders.h"
+#include "ui/blocks/AsyncView.h"
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/TabStop.h"
 #include "ui/kit/TextField.h"
 #include "ui/layout/LazyColumn.h"
+#include "ui/layout/ScrollColumn.h"
 #include "ui/sheets/AmountField.h"
 #include "ui/sheets/RecordSheet.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace vorimo;
@@ -93,6 +97,64 @@ class TestReloadTabOrder final : public QObject {
     Q_OBJECT
 
 private slots:
+    // The smallest page: a button, the swapped body, a button. Each body built anew, apart from
+    // the window, stands between the two buttons for Tab, however often it is swapped.
+    void aSwappedBodyStandsBetweenItsNeighbours_data() {
+        QTest::addColumn<bool>("asyncView"); // else a scroll column's replaced column
+        QTest::newRow("an async view's data") << true;
+        QTest::newRow("a scroll column's column") << false;
+    }
+    void aSwappedBodyStandsBetweenItsNeighbours() {
+        QFETCH(bool, asyncView);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* above = new QPushButton(QStringLiteral("Above"));
+        layout->addWidget(above);
+        AsyncView<int>* view = nullptr;
+        ScrollColumn* scroll = nullptr;
+        // Two buttons in a nested box, named by the swap that built them.
+        const auto body = [](int swap) {
+            auto* box = new QWidget;
+            auto* column = new QVBoxLayout(box);
+            auto* inner = new QWidget;
+            auto* innerColumn = new QVBoxLayout(inner);
+            innerColumn->addWidget(new QPushButton(QStringLiteral("First %1").arg(swap)));
+            column->addWidget(inner);
+            column->addWidget(new QPushButton(QStringLiteral("Second %1").arg(swap), box));
+            return box;
+        };
+        if (asyncView) {
+            view = new AsyncView<int>(body);
+            layout->addWidget(view);
+        } else {
+            scroll = new ScrollColumn(QMargins());
+            scroll->setFocusPolicy(Qt::NoFocus);
+            layout->addWidget(scroll);
+        }
+        auto* below = new QPushButton(QStringLiteral("Below"));
+        layout->addWidget(below);
+        window.resize(300, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        for (int swap = 1; swap <= 3; ++swap) {
+            if (view)
+                view->setValue(AsyncValue<int>::data(swap));
+            else
+                scroll->replaceColumn([&](QVBoxLayout* column) { column->addWidget(body(swap)); });
+            ScreenHarness::settle();
+            above->setFocus(Qt::TabFocusReason);
+            QStringList walk;
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+                walk << (button ? button->text() : QStringLiteral("?"));
+            }
+            QCOMPARE(walk, (QStringList{QStringLiteral("First %1").arg(swap),
+                                        QStringLiteral("Second %1").arg(swap), QStringLiteral("Below")}));
+        }
+    }
+
     // A reload builds the page's body anew, apart from the window: the Tab order through the page
     // stays what it was, and the page ends before anything outside it.
     void aReloadKeepsThePagesTabOrder_data() {
