@@ -5,6 +5,7 @@
 #include "ui/blocks/Entrance.h"
 #include "ui/blocks/RefreshIndicator.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/TabChain.h"
 #include "ui/layout/FocusKeeper.h"
 #include "ui/layout/FocusPlace.h"
 #include "ui/layout/LazyColumn.h"
@@ -239,6 +240,10 @@ void AsyncViewBase::setContent(QWidget* view, Showing showing) {
         view->setParent(this);
         m_layout->addWidget(view);
         view->show();
+        // Built apart, the view joined the focus chain at the window's end: it takes the view's
+        // place, before what follows the view on the page.
+        if (old != view)
+            TabChain::moveAfter(this, view);
     }
     if (showing != Showing::Data)
         m_indicator->hide();

@@ -4,7 +4,50 @@
 
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
 namespace vorimo {
+namespace {
+
+// A widget taking no focus is given a Tab policy for the moment of a move: setTabOrder leaves it
+// alone otherwise. Not one with a focus proxy, which would take the policy too.
+bool chainTabPolicy(QWidget* w, std::vector<std::pair<QWidget*, Qt::FocusPolicy>>& changed) {
+    if (w->focusPolicy() != Qt::NoFocus)
+        return true;
+    if (w->focusProxy())
+        return false;
+    changed.emplace_back(w, Qt::NoFocus);
+    w->setFocusPolicy(Qt::TabFocus);
+    return true;
+}
+
+} // namespace
+
+void TabChain::moveAfter(QWidget* holder, QWidget* block) {
+    if (!holder || !block || holder->window() != block->window())
+        return;
+    QList<QWidget*> run{block};
+    for (QWidget* w = block->nextInFocusChain(); w && w != block; w = w->nextInFocusChain()) {
+        if (block->isAncestorOf(w))
+            run << w;
+    }
+    // Every widget of the run and the holder take Tab for the moves, so that setTabOrder never
+    // takes a run of focusless widgets between two of them for the order wanted.
+    std::vector<std::pair<QWidget*, Qt::FocusPolicy>> changed;
+    if (chainTabPolicy(holder, changed)) {
+        QWidget* previous = holder;
+        for (QWidget* w : run) {
+            if (!chainTabPolicy(w, changed))
+                continue;
+            if (previous->nextInFocusChain() != w)
+                QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+    for (auto it = changed.rbegin(); it != changed.rend(); ++it)
+        it->first->setFocusPolicy(it->second);
+}
 
 void TabChain::placeAfter(QWidget* holder, const QList<QWidget*>& blocks) {
     if (!holder)

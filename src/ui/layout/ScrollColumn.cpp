@@ -1,5 +1,6 @@
 #include "ui/layout/ScrollColumn.h"
 
+#include "ui/kit/TabChain.h"
 #include "ui/layout/CenteredColumn.h"
 #include "ui/layout/FocusKeeper.h"
 
@@ -39,6 +40,8 @@ QWidget* ScrollColumn::replaceColumn(const std::function<void(QVBoxLayout*)>& fi
         old->deleteLater();
     }
     place(page);
+    // The new column joined the focus chain at the window's end: it takes the column's place.
+    TabChain::moveAfter(this, page);
     return page;
 }
 

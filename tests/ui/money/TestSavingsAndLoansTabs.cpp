@@ -8,6 +8,9 @@
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/TabController.h"
 #include "ui/kit/Chip.h"
+#include "ui/kit/FocusKey.h"
+#include "ui/kit/SelectField.h"
+#include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/LazyColumn.h"
 #include "ui/loans/LoanDetailScreen.h"
@@ -16,13 +19,17 @@
 #include "ui/money/OfficerMoney.h"
 #include "ui/money/SavingsGrouping.h"
 #include "ui/money/SavingsTab.h"
+#include "ui/sheets/AmountField.h"
+#include "ui/sheets/ContributionSheet.h"
 #include "ui/tiles/ContributionTile.h"
 #include "ui/views/SectionHeader.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -107,6 +114,31 @@ LazyColumn* shownColumn(SavingsTab* tab) {
 
 QScrollBar* savingsBar(SavingsTab* tab) {
     return tab->body()->pullArea() ? tab->body()->pullArea()->verticalScrollBar() : nullptr;
+}
+
+// Each Tab from the savings tab's chip to the first stop outside `page`, which ends the walk: a
+// month's list by its name, else the control's key or name; "page: " marks a stop of the page
+// outside the tab, "outside: " the last.
+QStringList savingsTabWalk(SavingsTab* tab, QWidget* page) {
+    tab->findChild<Chip*>()->setFocus(Qt::TabFocusReason);
+    QStringList stops{QStringLiteral("chip")};
+    for (int i = 0; i < 80; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            return stops << QStringLiteral("nothing");
+        QString stop = FocusKey::of(focus).isEmpty() ? focus->accessibleName() : FocusKey::of(focus);
+        for (QWidget* up = focus; up; up = up->parentWidget()) {
+            if (auto* list = qobject_cast<LazyColumn*>(up))
+                stop = QStringLiteral("list ") + list->accessibleName();
+        }
+        if (!page->isAncestorOf(focus))
+            return stops << QStringLiteral("outside: ") + stop;
+        if (!tab->isAncestorOf(focus))
+            stop = QStringLiteral("page: ") + stop;
+        stops << stop;
+    }
+    return stops;
 }
 
 } // namespace
@@ -417,6 +449,12 @@ private slots:
         VORIMO_TRY_VERIFY(tab->body()->showing() == AsyncViewBase::Showing::Data);
         VORIMO_TRY_VERIFY(shownColumn(tab) && shownColumn(tab)->builtCount() > 0);
         ScreenHarness::settle();
+        // The whole page as first built: chip, the months' lists, then the page's own button.
+        const QStringList page = savingsTabWalk(tab, officerOf(w));
+        QCOMPARE(page,
+                 (QStringList{QStringLiteral("chip"), QStringLiteral("list May"),
+                              QStringLiteral("list April"), QStringLiteral("list March"),
+                              QStringLiteral("page: Record savings"), QStringLiteral("outside: Home")}));
 
         // What each Tab from the chip lands on: a month's list by its name, else the control's.
         const auto walk = [tab] {
@@ -468,6 +506,34 @@ private slots:
         VORIMO_TRY_VERIFY(shownColumn(tab) && shownColumn(tab) != may && shownColumn(tab)->builtCount() > 0);
         ScreenHarness::settle();
         QCOMPARE(walk().mid(0, 4), before.mid(0, 4));
+
+        QCOMPARE(savingsTabWalk(tab, officerOf(w)), page);
+
+        // Saved through "Record savings": the reload after it keeps the whole page's order, the
+        // new month first, on from the months' lists to the page's end before the rail.
+        QVERIFY(w.h().tap(QStringLiteral("Record savings")));
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
+        auto* sheet = w.h().topOverlay()->findChild<ContributionSheet*>();
+        QVERIFY(sheet);
+        QComboBox* member = sheet->memberField()->comboBox();
+        member->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(member, Qt::Key_Down);
+        QVERIFY(sheet->memberId());
+        QLineEdit* amount = sheet->amountField()->field()->editor();
+        amount->setFocus(Qt::TabFocusReason);
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("1250"));
+        const qsizetype toasts = w.h().toastLog().size();
+        const QPointer<LazyColumn> shownBefore = shownColumn(tab);
+        QTest::keyClick(amount, Qt::Key_Return);
+        VORIMO_TRY_VERIFY(w.h().toastLog().size() > toasts);
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Savings recorded."));
+        VORIMO_TRY_VERIFY(w.h().overlays().isEmpty() && !shownBefore);
+        VORIMO_TRY_VERIFY(shownColumn(tab) && shownColumn(tab)->builtCount() > 0);
+        ScreenHarness::settle();
+        QStringList saved = page;
+        saved.insert(1, QStringLiteral("list June"));
+        QCOMPARE(savingsTabWalk(tab, officerOf(w)), saved);
     }
 };
 
