@@ -205,14 +205,19 @@ private slots:
 
     // On the demo group, as its treasurer: the approved application's "Disburse loan" and then
     // the dialog's "Disburse", both pressed by the key on whatever holds the focus, disburse the
-    // loan (the toast, and the application is disbursed in the store).
+    // loan (the toast, and the application is disbursed in the store), also when the list let the
+    // card go while the question was open.
     void onTheDemoGroupTheKeysDisburse_data() {
         QTest::addColumn<int>("key");
-        QTest::newRow("space") << int(Qt::Key_Space);
-        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::addColumn<bool>("cardGoes");
+        QTest::newRow("space") << int(Qt::Key_Space) << false;
+        QTest::newRow("return") << int(Qt::Key_Return) << false;
+        QTest::newRow("space, the card let go meanwhile") << int(Qt::Key_Space) << true;
+        QTest::newRow("return, the card let go meanwhile") << int(Qt::Key_Return) << true;
     }
     void onTheDemoGroupTheKeysDisburse() {
         QFETCH(int, key);
+        QFETCH(bool, cardGoes);
         RoutedWorldOptions options;
         options.size = QSize(1280, 800);
         RoutedWorld w(options);
@@ -235,6 +240,11 @@ private slots:
         VORIMO_TRY_VERIFY(w.h().topOverlay() && w.h().find(QStringLiteral("Disburse")));
         ScreenHarness::settle();
         QCOMPARE(QApplication::focusWidget(), w.h().find(QStringLiteral("Disburse")));
+        if (cardGoes) {
+            // As a lazily built list lets a card go and builds it again later.
+            delete tab->cardFor(id);
+            QVERIFY(!tab->cardFor(id));
+        }
         appKeysPress(Qt::Key(key));
         QVERIFY(w.toasted(toasts));
         QCOMPARE(w.h().toastLog().last().message, QStringLiteral("Loan disbursed."));
