@@ -210,8 +210,8 @@ void ClaimCard::decide(bool approve) {
     m_asking = true;
     // The list's decisions, taken before the question: a lazily built list may let this card go
     // while it is open, and an answer given is carried out (and its outcome told) all the same.
-    auto run = [](QPointer<ClaimCard> self, QPointer<DecisionsUnderWay> decisions, ProviderContainer* container,
-                  WelfareClaim claim, bool approve) -> QCoro::Task<void> {
+    auto run = [](QPointer<ClaimCard> self, QPointer<DecisionsUnderWay> decisions,
+                  ProviderContainer* container, WelfareClaim claim, bool approve) -> QCoro::Task<void> {
         BusyGuard asked(self, [card = self.data()] { card->m_asking = false; });
         QCoro::Task<std::optional<QString>> asking =
             askDecision(self, approve, decisionTitle(approve, claim));

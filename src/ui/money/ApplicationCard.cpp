@@ -249,7 +249,8 @@ QCoro::Task<void> ApplicationCard::decide(bool approve) {
         return repository->decideApplication(id, approve, notes);
     };
     decisions->run(id, std::move(action),
-                   approve ? QStringLiteral("Application approved.") : QStringLiteral("Application rejected."));
+                   approve ? QStringLiteral("Application approved.")
+                           : QStringLiteral("Application rejected."));
 }
 
 QCoro::Task<void> ApplicationCard::disburse() {
