@@ -238,15 +238,17 @@ void ClaimCard::decide(bool approve) {
     if (isBusy() || m_asking || !offersDecision())
         return;
     m_asking = true;
-    auto run = [](QPointer<ClaimCard> self, ProviderContainer* container, WelfareClaim claim,
-                  bool approve) -> QCoro::Task<void> {
+    // The list's decisions, taken before the question: a lazily built list may let this card go
+    // while it is open, and an answer given is carried out (and its outcome told) all the same.
+    auto run = [](QPointer<ClaimCard> self, QPointer<DecisionsUnderWay> decisions,
+                  ProviderContainer* container, WelfareClaim claim, bool approve) -> QCoro::Task<void> {
         BusyGuard asked(self, [card = self.data()] { card->m_asking = false; });
         QCoro::Task<std::optional<QString>> asking =
             askDecision(self, approve, decisionTitle(approve, claim));
         const std::optional<QString> note = co_await std::move(asking);
         asked.release();
-        // Dismissed, or the card has gone: nothing is decided.
-        if (self && note && self->m_decisions) {
+        // Dismissed: nothing is decided.
+        if (note && decisions) {
             std::shared_ptr<ChamaRepository> repository = container->read(repositoryProvider);
             std::optional<QString> notes = note->isEmpty() ? std::nullopt : std::optional<QString>(*note);
             const qint64 id = claim.id;
@@ -255,13 +257,11 @@ void ClaimCard::decide(bool approve) {
                     throw ApiException(QStringLiteral("You are signed out."));
                 return repository->decideWelfare(id, approve, notes);
             };
-            // The list's: its outcome is told whether or not this card is still built then.
-            self->m_decisions->run(id, std::move(action),
-                                   approve ? QStringLiteral("Claim approved.")
-                                           : QStringLiteral("Claim rejected."));
+            decisions->run(id, std::move(action),
+                           approve ? QStringLiteral("Claim approved.") : QStringLiteral("Claim rejected."));
         }
     };
-    startDetached(run(QPointer<ClaimCard>(this), &m_container, m_claim, approve));
+    startDetached(run(QPointer<ClaimCard>(this), m_decisions, &m_container, m_claim, approve));
 }
 
 } // namespace vorimo

@@ -118,6 +118,13 @@ void Button::setBusy(bool busy) {
     Motion::run(fade);
 }
 
+void Button::setOffered(bool offered) {
+    // Disabled, the focused button would hand the focus on to the next control.
+    const bool waits = !offered && (hasFocus() || m_busy);
+    setBusy(waits);
+    setEnabled(offered || waits);
+}
+
 void Button::setBusyProgress(qreal progress) {
     m_busyProgress = progress;
     m_spinner->setOpacity(progress);

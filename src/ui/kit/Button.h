@@ -36,6 +36,10 @@ public:
 
     bool isBusy() const { return m_busy; }
     void setBusy(bool busy);
+    // Offered or held back while work runs. Held back, a button that holds the focus (or shows
+    // busy already) shows busy and stays enabled, so the focus stays on it and a second press
+    // does nothing; any other is disabled. Offered, it is enabled and idle.
+    void setOffered(bool offered);
     // How far the label has given way to the spinner: 0 idle, 1 busy.
     qreal busyProgress() const { return m_busyProgress; }
     // The spinner's colour: white over the dark theme's disabled fill; over the light theme's

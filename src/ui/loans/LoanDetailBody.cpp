@@ -192,10 +192,13 @@ void LoanDetailBody::fillActions() {
 }
 
 void LoanDetailBody::followRolling(bool rolling) {
-    if (m_repay)
-        m_repay->setEnabled(!rolling);
+    // "Roll over" shows its work busy and stays enabled: disabled, it would hand the focus on to
+    // the next control. Busy, it ignores a second press; the screen refuses one too.
     if (m_rollOver)
-        m_rollOver->setEnabled(!rolling);
+        m_rollOver->setBusy(rolling);
+    // "Repayment" waits disabled, unless it holds the focus (its press is refused while rolling).
+    if (m_repay)
+        m_repay->setEnabled(!rolling || m_repay->hasFocus());
 }
 
 QWidget* LoanDetailBody::details() {

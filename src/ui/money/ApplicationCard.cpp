@@ -268,32 +268,33 @@ void ApplicationCard::startDisbursement() {
 }
 
 QCoro::Task<void> ApplicationCard::decide(bool approve) {
-    const QPointer<ApplicationCard> self = this;
+    // Taken before the question: a lazily built list may let this card go while it is open, and
+    // an answer given is carried out by the list all the same (it tells the outcome).
+    const QPointer<DecisionsUnderWay> decisions = m_decisions;
+    const std::shared_ptr<ChamaRepository> repository = m_ref->container().read(repositoryProvider);
     const LoanApplication a = m_application;
     m_asking = true;
     BusyGuard asked(this, [this] { m_asking = false; });
     const QString title = (approve ? QStringLiteral("Approve ") : QStringLiteral("Reject ")) + a.code;
     QCoro::Task<std::optional<QString>> asking = askDecision(this, approve, title);
     const std::optional<QString> note = co_await std::move(asking);
-    if (!self)
-        co_return;
     asked.release();
-    if (!note || !isStillShown(QPointer<QWidget>(this)) || !m_decisions)
+    if (!note || !decisions)
         co_return;
-    const std::shared_ptr<ChamaRepository> repository = m_ref->container().read(repositoryProvider);
     const qint64 id = a.id;
     const std::optional<QString> notes = note->isEmpty() ? std::nullopt : std::optional<QString>(*note);
     auto action = [repository, id, approve, notes] {
         return repository->decideApplication(id, approve, notes);
     };
-    // The list's: its outcome is told whether or not this card is still built then.
-    m_decisions->run(id, std::move(action),
-                     approve ? QStringLiteral("Application approved.")
-                             : QStringLiteral("Application rejected."));
+    decisions->run(id, std::move(action),
+                   approve ? QStringLiteral("Application approved.")
+                           : QStringLiteral("Application rejected."));
 }
 
 QCoro::Task<void> ApplicationCard::disburse() {
-    const QPointer<ApplicationCard> self = this;
+    // As decide(): the confirmed disbursement does not depend on this card still standing.
+    const QPointer<DecisionsUnderWay> decisions = m_decisions;
+    const std::shared_ptr<ChamaRepository> repository = m_ref->container().read(repositoryProvider);
     const LoanApplication a = m_application;
     m_asking = true;
     BusyGuard asked(this, [this] { m_asking = false; });
@@ -302,15 +303,12 @@ QCoro::Task<void> ApplicationCard::disburse() {
         QStringLiteral("This issues the loan to ") + a.memberName + QStringLiteral(" at the initial rate."),
         QStringLiteral("Disburse"));
     const bool yes = co_await std::move(asking);
-    if (!self)
-        co_return;
     asked.release();
-    if (!yes || !isStillShown(QPointer<QWidget>(this)) || !m_decisions)
+    if (!yes || !decisions)
         co_return;
-    const std::shared_ptr<ChamaRepository> repository = m_ref->container().read(repositoryProvider);
     const qint64 id = a.id;
     auto action = [repository, id] { return repository->disburseApplication(id); };
-    m_decisions->run(id, std::move(action), QStringLiteral("Loan disbursed."));
+    decisions->run(id, std::move(action), QStringLiteral("Loan disbursed."));
 }
 
 } // namespace vorimo

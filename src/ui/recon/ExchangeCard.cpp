@@ -35,13 +35,8 @@ ExchangeCard::ExchangeCard(QWidget* parent)
 }
 
 void ExchangeCard::setActionsEnabled(bool enabled) {
-    for (Button* button : {m_export, m_import}) {
-        // The button the user pressed keeps the focus while its work runs: busy, not disabled,
-        // which would hand the focus on to the next control.
-        const bool waits = !enabled && (button->hasFocus() || button->isBusy());
-        button->setBusy(waits);
-        button->setEnabled(enabled || waits);
-    }
+    for (Button* button : {m_export, m_import})
+        button->setOffered(enabled);
 }
 
 } // namespace vorimo

@@ -122,10 +122,11 @@ void ServerCard::setState(const ServerCardState& state) {
     m_line->setText(connectionLine(state.connection));
     m_resume->setVisible(!connected);
     m_pair->setVisible(connected);
-    m_resume->setEnabled(!state.busy);
+    // The button pressed shows its work busy and keeps the focus; the others wait disabled.
+    m_resume->setOffered(!state.busy);
     const bool canRun = !state.busy && !state.background.running;
-    m_check->setEnabled(canRun);
-    m_sync->setEnabled(canRun);
+    m_check->setOffered(canRun);
+    m_sync->setOffered(canRun);
     m_bar->setVisible(state.busy);
     m_progress->setText(state.progress.value_or(QString()));
     m_progress->setVisible(state.busy && state.progress.has_value());

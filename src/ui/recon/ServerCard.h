@@ -28,8 +28,9 @@ struct ServerCardState {
 // The recon screen's card of the group's server: the connection (or that syncing is paused),
 // "Resume syncing" or "Check" and "Sync now", the progress of a running action, the auto-sync
 // switch and how the background sync is doing. It only shows: the screen acts on its signals.
-// While busy every button is disabled, and while a background sync runs Check and Sync now are
-// too; the switch always answers.
+// While busy every button is held back (the one holding the focus shows busy and keeps it, the
+// others are disabled), and while a background sync runs Check and Sync now are too; the switch
+// always answers.
 class ServerCard final : public QWidget {
     Q_OBJECT
 

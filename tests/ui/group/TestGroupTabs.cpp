@@ -324,6 +324,30 @@ private slots:
         QCOMPARE(w.server().requestsTo(QStringLiteral("/v1/welfare/4/approve")).size(), 1);
     }
 
+    // An answer given after the list let its card go (as a lazily built list does) is carried
+    // out and told all the same.
+    void aDecisionGivenAfterItsCardWentIsCarriedOut() {
+        GroupWorld w;
+        QVERIFY(w.signInServer({QStringLiteral("canApproveWelfare")}));
+        w.server().on(
+            "GET", QStringLiteral("/v1/welfare"),
+            FakeReply::success(Json::object(
+                {{"claims", Json::array({claimJson(4, QStringLiteral("Esther Wanjiru"), true)})}})));
+        w.server().on("POST", QStringLiteral("/v1/welfare/4/approve"), FakeReply::success());
+        w.start(QStringLiteral("/group?tab=welfare"));
+        auto* tab = qobject_cast<WelfareTab*>(tabsGroupScreen(w)->tabView(GroupScreen::Welfare));
+        QVERIFY(tab);
+        QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(4) && tab->cardOf(4)->offersDecision(); }));
+        QVERIFY(w.h().tap(QStringLiteral("Approve Esther Wanjiru")));
+        QVERIFY(GroupWorld::waitFor([&] { return w.h().topOverlay() != nullptr; }));
+        delete tab->cardOf(4);
+        const qsizetype toasts = w.h().toastLog().size();
+        QVERIFY(w.h().tap(QStringLiteral("Approve")));
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Claim approved."));
+        QCOMPARE(w.server().requestsTo(QStringLiteral("/v1/welfare/4/approve")).size(), 1);
+    }
+
     // A landed decision ends when its reload lands, also when the list comes back as it was
     // shown (the server kept the claim as it was): the card offers its decision again.
     void aLandedDecisionEndsWithAReloadThatChangesNothing() {

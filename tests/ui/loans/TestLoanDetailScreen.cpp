@@ -571,7 +571,7 @@ private slots:
         QVERIFY(w.h().tap(QStringLiteral("Roll over")));
         VORIMO_TRY_COMPARE(server.pendingCount(), 1);
         QVERIFY(screen->isRolling());
-        QVERIFY(!body->rollOverButton()->isEnabled());
+        QVERIFY(body->rollOverButton()->isBusy());
         QVERIFY(!body->repaymentButton()->isEnabled());
         QTest::mouseClick(body->rollOverButton(), Qt::LeftButton);
         screen->startRollOver(body->loan());
@@ -584,6 +584,47 @@ private slots:
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("Rolled over into L8 at 10%."));
         QVERIFY(!screen->isRolling());
         QCOMPARE(server.requestsTo(QStringLiteral("/v1/loans/7/rollover")).size(), 1);
+    }
+
+    // By keys: the roll-over's button keeps the focus while it runs (busy, not disabled, which
+    // would hand the focus on), a second press runs nothing, and after the reload the focus is on
+    // a control of the screen, not lost.
+    void theRollOverKeepsTheFocusOnItsButton() {
+        RoutedWorld w;
+        FakeApiServer& server = serverOfficer(w);
+        server.on("GET", "/v1/settings/lookups", FakeReply::success(Json::object()));
+        server.defer("POST", "/v1/loans/7/rollover");
+        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword));
+        QVERIFY(w.start());
+        w.go(QStringLiteral("/money"));
+        w.push(QStringLiteral("/loan/7"));
+        auto* screen = w.top<LoanDetailScreen>();
+        VORIMO_TRY_VERIFY(bodyOf(screen));
+        LoanDetailBody* body = bodyOf(screen);
+        body->rollOverButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        VORIMO_TRY_VERIFY(w.h().find(QStringLiteral("Roll over L7?")));
+        ScreenHarness::settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        VORIMO_TRY_COMPARE(server.pendingCount(), 1);
+        VORIMO_TRY_VERIFY(w.h().overlays().isEmpty());
+        ScreenHarness::settle();
+        QVERIFY(screen->isRolling());
+        QCOMPARE(QApplication::focusWidget(), body->rollOverButton());
+        QVERIFY(body->rollOverButton()->isEnabled() && body->rollOverButton()->isBusy());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ScreenHarness::settle();
+        QVERIFY(w.h().overlays().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), body->rollOverButton());
+        QVERIFY(server.answerPending(FakeReply::success(loanJson(8, "L8", true))));
+        QVERIFY(w.toasted(0));
+        VORIMO_TRY_VERIFY(!screen->body()->isRefreshing());
+        ScreenHarness::settle();
+        QCOMPARE(server.requestsTo(QStringLiteral("/v1/loans/7/rollover")).size(), 1);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->isVisible() && screen->isAncestorOf(focus));
+        if (bodyOf(screen)->rollOverButton())
+            QCOMPARE(focus, bodyOf(screen)->rollOverButton());
     }
 
     // A programming error inside the roll-over goes to the reporter, and the screen's buttons

@@ -217,6 +217,65 @@ private slots:
         QVERIFY(applicationInFocus(tab) != first);
         QVERIFY(tab->cardFor(applicationInFocus(tab))->application().isSubmitted);
     }
+
+    // On the demo group, as its treasurer: the approved application's "Disburse loan" and then
+    // the dialog's "Disburse", both pressed by the key on whatever holds the focus, disburse the
+    // loan (the toast, and the application is disbursed in the store), also when the list let the
+    // card go while the question was open.
+    void onTheDemoGroupTheKeysDisburse_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("cardGoes");
+        QTest::newRow("space") << int(Qt::Key_Space) << false;
+        QTest::newRow("return") << int(Qt::Key_Return) << false;
+        QTest::newRow("space, the card let go meanwhile") << int(Qt::Key_Space) << true;
+        QTest::newRow("return, the card let go meanwhile") << int(Qt::Key_Return) << true;
+    }
+    void onTheDemoGroupTheKeysDisburse() {
+        QFETCH(int, key);
+        QFETCH(bool, cardGoes);
+        RoutedWorldOptions options;
+        options.size = QSize(1280, 800);
+        RoutedWorld w(options);
+        QVERIFY(w.signInDemo(false));
+        w.go(QStringLiteral("/money?tab=applications"));
+        ApplicationsTab* tab = applicationsTabOf(w);
+        QVERIFY(tab);
+        QWidget* pill = applicationsPill(w);
+        QVERIFY(pill);
+        pill->setFocus(Qt::TabFocusReason);
+        for (int i = 0;
+             i < 12 && !FocusKey::of(QApplication::focusWidget()).endsWith(QStringLiteral(":disburse")); ++i)
+            appKeysPress(Qt::Key_Tab);
+        QVERIFY(FocusKey::of(QApplication::focusWidget()).endsWith(QStringLiteral(":disburse")));
+        const qint64 id = applicationInFocus(tab);
+        QVERIFY(id >= 0);
+        const qsizetype toasts = w.h().toastLog().size();
+
+        appKeysPress(Qt::Key(key));
+        VORIMO_TRY_VERIFY(w.h().topOverlay() && w.h().find(QStringLiteral("Disburse")));
+        ScreenHarness::settle();
+        QCOMPARE(QApplication::focusWidget(), w.h().find(QStringLiteral("Disburse")));
+        if (cardGoes) {
+            // As a lazily built list lets a card go and builds it again later.
+            delete tab->cardFor(id);
+            QVERIFY(!tab->cardFor(id));
+        }
+        appKeysPress(Qt::Key(key));
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().toastLog().last().message, QStringLiteral("Loan disbursed."));
+        QVERIFY(!w.h().toastLog().last().error);
+        const auto statusOf = [&w, id]() -> QString {
+            const AsyncValue<QList<LoanApplication>> value = w.container().read(applicationsProvider);
+            if (!value.valueOrNull())
+                return QString();
+            for (const LoanApplication& a : *value.valueOrNull()) {
+                if (a.id == id)
+                    return a.statusName.value_or(QString());
+            }
+            return QString();
+        };
+        VORIMO_TRY_COMPARE(statusOf(), QStringLiteral("Disbursed"));
+    }
 };
 
 QTEST_MAIN(TestApplicationsKeyboard)

@@ -13,6 +13,7 @@
 #include "session/sync/SyncService.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/kit/BusyBar.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/Switch.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/recon/DeviceCard.h"
@@ -24,6 +25,7 @@
 #include "ui/recon/ServerCard.h"
 #include "ui/views/SectionHeader.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -154,7 +156,9 @@ private slots:
         QVERIFY(card.progressBar()->isVisible());
         QVERIFY(card.progressLabel()->isVisible());
         QCOMPARE(card.progressLabel()->text(), QString("Comparing with the server"));
-        QCOMPARE(actionsEnabled(*world.screen), kNoneEnabled);
+        // The pressed "Check" shows its work busy (it keeps the focus); the others wait disabled.
+        QVERIFY(card.checkButton()->isBusy());
+        QCOMPARE(actionsEnabled(*world.screen), (QList<bool>{true, false, false, false}));
         QVERIFY(card.autoSyncSwitch()->isEnabled());
         // A second press while busy starts nothing: the program still has the one request out.
         reconScreenClick(card.checkButton());
@@ -279,6 +283,35 @@ private slots:
         QCOMPARE(world.screen->report()->onlyOnServer(), 0);
         QVERIFY(world.screen->report()->atPar());
         QCOMPARE(world.h().toastLog().size(), toasts);
+    }
+
+    // Pressed by key, "Check" keeps the focus while its work runs: busy, not disabled (which
+    // would hand the focus on); a second press starts nothing, and after it the button is idle
+    // and enabled with the focus still on it.
+    void aKeyPressedActionKeepsTheFocusWhileItRuns() {
+        ReconWorld world;
+        QVERIFY(world.open());
+        QVERIFY(world.connected());
+        world.server().defer("GET", "/v1/exchange/export");
+        ServerCard& card = *world.screen->serverCard();
+        Button* pressed = card.checkButton();
+        Button* other = card.syncButton();
+        pressed->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        VORIMO_TRY_COMPARE(world.server().pendingCount(), 1);
+        QVERIFY(world.screen->isBusy());
+        QCOMPARE(QApplication::focusWidget(), pressed);
+        QVERIFY(pressed->isEnabled() && pressed->isBusy());
+        QVERIFY(!other->isEnabled() && !other->isBusy());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ScreenHarness::settle();
+        QCOMPARE(world.server().pendingCount(), 1);
+        QVERIFY(world.server().answerPending(FakeReply::success(world.exchange->document())));
+        QVERIFY(world.idle());
+        ScreenHarness::settle();
+        QCOMPARE(QApplication::focusWidget(), pressed);
+        QVERIFY(pressed->isEnabled() && !pressed->isBusy());
+        QCOMPARE(actionsEnabled(*world.screen), kAllEnabled);
     }
 
     void backgroundSyncHoldsTheActions() {
