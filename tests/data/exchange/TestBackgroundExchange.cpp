@@ -6,6 +6,7 @@
 #include "data/offline/LocalChamaRepository.h"
 #include "support/AwaitTask.h"
 #include "support/DeepJson.h"
+#include "support/ForwardingStore.h"
 #include "support/GroupFixture.h"
 #include "support/WaitLimit.h"
 
@@ -56,11 +57,11 @@ struct CallLog {
 
 // A store that forwards to a real one and logs the thread of every call; the connections it
 // opens (when it may) log theirs under their own number.
-class LoggingStore final : public ChamaStore {
+class LoggingStore final : public ForwardingStore {
 public:
     LoggingStore(std::shared_ptr<ChamaStore> inner, std::shared_ptr<CallLog> log, int connection,
                  bool canOpen)
-        : m_inner(std::move(inner))
+        : ForwardingStore(std::move(inner))
         , m_log(std::move(log))
         , m_connection(connection)
         , m_canOpen(canOpen) {}
@@ -73,69 +74,71 @@ public:
             const QMutexLocker lock(&m_log->mutex);
             number = ++m_log->opened;
         }
-        return std::make_shared<LoggingStore>(m_inner->openConnection(), m_log, number, false);
+        return std::make_shared<LoggingStore>(inner().openConnection(), m_log, number, false);
     }
-    QString tenant() const override { return m_inner->tenant(); }
     QList<Row> rows(const QString& table) override {
         m_log->add(m_connection);
-        return m_inner->rows(table);
+        return ForwardingStore::rows(table);
     }
-    using ChamaStore::scan;
+    using ForwardingStore::scan;
     void scan(const QString& table, const QStringList& columns,
               const std::function<void(const RowCursor&)>& visit) override {
         m_log->add(m_connection);
-        m_inner->scan(table, columns, visit);
+        ForwardingStore::scan(table, columns, visit);
     }
     qint64 insert(const QString& table, const Row& row) override {
         m_log->add(m_connection);
-        return m_inner->insert(table, row);
+        return ForwardingStore::insert(table, row);
     }
     void insertAll(const QString& table, const QList<Row>& rows) override {
         m_log->add(m_connection);
-        m_inner->insertAll(table, rows);
+        ForwardingStore::insertAll(table, rows);
     }
     void insertRecords(const QString& table, const std::vector<const Json*>& records,
                        const Row& extra) override {
         m_log->add(m_connection);
-        m_inner->insertRecords(table, records, extra);
+        ForwardingStore::insertRecords(table, records, extra);
     }
     int update(const QString& table, const QString& keyColumn, const QString& key,
                const Row& values) override {
         m_log->add(m_connection);
-        return m_inner->update(table, keyColumn, key, values);
+        return ForwardingStore::update(table, keyColumn, key, values);
     }
     int remove(const QString& table, const QString& keyColumn, const QString& key) override {
         m_log->add(m_connection);
-        return m_inner->remove(table, keyColumn, key);
+        return ForwardingStore::remove(table, keyColumn, key);
     }
     std::optional<QString> meta(const QString& key) override {
         m_log->add(m_connection);
-        return m_inner->meta(key);
+        return ForwardingStore::meta(key);
     }
     void setMeta(const QString& key, const QString& value) override {
         m_log->add(m_connection);
-        m_inner->setMeta(key, value);
+        ForwardingStore::setMeta(key, value);
     }
     QVariant value(const QString& table, const QString& keyColumn, const QString& key,
                    const QString& column) override {
         m_log->add(m_connection);
-        return m_inner->value(table, keyColumn, key, column);
+        return ForwardingStore::value(table, keyColumn, key, column);
     }
     void beginTransaction() override {
         m_log->add(m_connection);
-        m_inner->beginTransaction();
+        ForwardingStore::beginTransaction();
+    }
+    void beginWriteTransaction() override {
+        m_log->add(m_connection);
+        ForwardingStore::beginWriteTransaction();
     }
     void commitTransaction() override {
         m_log->add(m_connection);
-        m_inner->commitTransaction();
+        ForwardingStore::commitTransaction();
     }
     void rollbackTransaction() override {
         m_log->add(m_connection);
-        m_inner->rollbackTransaction();
+        ForwardingStore::rollbackTransaction();
     }
 
 private:
-    std::shared_ptr<ChamaStore> m_inner;
     std::shared_ptr<CallLog> m_log;
     int m_connection;
     bool m_canOpen;
@@ -149,59 +152,26 @@ struct ApplyGate {
 
 // A connection that forwards to a real one and stops in the gate right after it has taken the
 // write lock; the store it is opened from forwards to the window's store and shares its turns.
-class GatedStore final : public ChamaStore {
+class GatedStore final : public ForwardingStore {
 public:
     GatedStore(std::shared_ptr<ChamaStore> inner, std::shared_ptr<ApplyGate> gate, bool isConnection)
-        : m_inner(std::move(inner))
+        : ForwardingStore(std::move(inner))
         , m_gate(std::move(gate))
-        , m_isConnection(isConnection) {
-        shareWriteTurn(m_inner->writeTurn());
-    }
+        , m_isConnection(isConnection) {}
 
     std::shared_ptr<ChamaStore> openConnection() const override {
         return m_isConnection ? nullptr
-                              : std::make_shared<GatedStore>(m_inner->openConnection(), m_gate, true);
+                              : std::make_shared<GatedStore>(inner().openConnection(), m_gate, true);
     }
-    QString tenant() const override { return m_inner->tenant(); }
-    QList<Row> rows(const QString& table) override { return m_inner->rows(table); }
-    using ChamaStore::scan;
-    void scan(const QString& table, const QStringList& columns,
-              const std::function<void(const RowCursor&)>& visit) override {
-        m_inner->scan(table, columns, visit);
-    }
-    qint64 insert(const QString& table, const Row& row) override { return m_inner->insert(table, row); }
-    void insertAll(const QString& table, const QList<Row>& rows) override { m_inner->insertAll(table, rows); }
-    void insertRecords(const QString& table, const std::vector<const Json*>& records,
-                       const Row& extra) override {
-        m_inner->insertRecords(table, records, extra);
-    }
-    int update(const QString& table, const QString& keyColumn, const QString& key,
-               const Row& values) override {
-        return m_inner->update(table, keyColumn, key, values);
-    }
-    int remove(const QString& table, const QString& keyColumn, const QString& key) override {
-        return m_inner->remove(table, keyColumn, key);
-    }
-    std::optional<QString> meta(const QString& key) override { return m_inner->meta(key); }
-    void setMeta(const QString& key, const QString& value) override { m_inner->setMeta(key, value); }
-    QVariant value(const QString& table, const QString& keyColumn, const QString& key,
-                   const QString& column) override {
-        return m_inner->value(table, keyColumn, key, column);
-    }
-    std::optional<quint64> changeCount() override { return m_inner->changeCount(); }
-    void beginTransaction() override { m_inner->beginTransaction(); }
     void beginWriteTransaction() override {
-        m_inner->beginWriteTransaction();
+        ForwardingStore::beginWriteTransaction();
         if (m_isConnection) {
             m_gate->holding = true;
             m_gate->open.acquire();
         }
     }
-    void commitTransaction() override { m_inner->commitTransaction(); }
-    void rollbackTransaction() override { m_inner->rollbackTransaction(); }
 
 private:
-    std::shared_ptr<ChamaStore> m_inner;
     std::shared_ptr<ApplyGate> m_gate;
     bool m_isConnection;
 };

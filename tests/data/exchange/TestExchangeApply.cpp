@@ -1,5 +1,6 @@
 #include "data/exchange/Exchange.h"
 #include "data/store/SqliteChamaStore.h"
+#include "support/ForwardingStore.h"
 #include "support/TempDataDir.h"
 
 #include <QTest>
@@ -8,39 +9,29 @@ using namespace vorimo;
 
 namespace {
 
-// Wraps a real store and fails an insertAll into one table (the first, unless told otherwise): a
-// failure part-way through.
-class FailingStore final : public ChamaStore {
+// Wraps a real store and fails an insert of many rows (insertAll or insertRecords) into one table
+// (the first, unless told otherwise): a failure part-way through.
+class FailingStore final : public test::ForwardingStore {
 public:
     FailingStore(ChamaStore& inner, QString failTable, int failingCall = 1)
-        : m_inner(inner)
+        : ForwardingStore(inner)
         , m_failTable(std::move(failTable))
         , m_callsLeft(failingCall) {}
-    QString tenant() const override { return m_inner.tenant(); }
-    QList<Row> rows(const QString& t) override { return m_inner.rows(t); }
-    qint64 insert(const QString& t, const Row& r) override { return m_inner.insert(t, r); }
     void insertAll(const QString& t, const QList<Row>& r) override {
-        if (t == m_failTable && --m_callsLeft == 0)
-            throw StoreError("disk full");
-        m_inner.insertAll(t, r);
+        failOn(t);
+        ForwardingStore::insertAll(t, r);
     }
-    int update(const QString& t, const QString& c, const QString& k, const Row& v) override {
-        return m_inner.update(t, c, k, v);
+    void insertRecords(const QString& t, const std::vector<const Json*>& records, const Row& extra) override {
+        failOn(t);
+        ForwardingStore::insertRecords(t, records, extra);
     }
-    int remove(const QString& t, const QString& c, const QString& k) override {
-        return m_inner.remove(t, c, k);
-    }
-    std::optional<QString> meta(const QString& k) override { return m_inner.meta(k); }
-    void setMeta(const QString& k, const QString& v) override { m_inner.setMeta(k, v); }
-    QVariant value(const QString& t, const QString& c, const QString& k, const QString& col) override {
-        return m_inner.value(t, c, k, col);
-    }
-    void beginTransaction() override { m_inner.beginTransaction(); }
-    void commitTransaction() override { m_inner.commitTransaction(); }
-    void rollbackTransaction() override { m_inner.rollbackTransaction(); }
 
 private:
-    ChamaStore& m_inner;
+    void failOn(const QString& t) {
+        if (t == m_failTable && --m_callsLeft == 0)
+            throw StoreError("disk full");
+    }
+
     QString m_failTable;
     int m_callsLeft;
 };

@@ -5,6 +5,7 @@
 #include "data/exchange/Exchange.h"
 #include "data/offline/LocalChamaRepository.h"
 #include "support/AwaitTask.h"
+#include "support/ForwardingStore.h"
 #include "support/GroupFixture.h"
 #include "support/LocalRepoChecks.h"
 
@@ -24,46 +25,25 @@ using vorimo::test::GroupFixture;
 namespace {
 
 // Forwards to the fixture's store, its change count included, and counts the reads of tables.
-class CountingStore : public ChamaStore {
+class CountingStore : public vorimo::test::ForwardingStore {
 public:
     explicit CountingStore(ChamaStore& inner)
-        : m_inner(inner) {}
+        : ForwardingStore(inner) {}
 
     int reads() const { return m_reads; }
 
-    QString tenant() const override { return m_inner.tenant(); }
     QList<Row> rows(const QString& table) override {
         ++m_reads;
-        return m_inner.rows(table);
+        return ForwardingStore::rows(table);
     }
-    using ChamaStore::scan;
+    using ForwardingStore::scan;
     void scan(const QString& table, const QStringList& columns,
               const std::function<void(const RowCursor&)>& visit) override {
         ++m_reads;
-        m_inner.scan(table, columns, visit);
+        ForwardingStore::scan(table, columns, visit);
     }
-    qint64 insert(const QString& table, const Row& row) override { return m_inner.insert(table, row); }
-    void insertAll(const QString& table, const QList<Row>& rows) override { m_inner.insertAll(table, rows); }
-    int update(const QString& table, const QString& keyColumn, const QString& key,
-               const Row& values) override {
-        return m_inner.update(table, keyColumn, key, values);
-    }
-    int remove(const QString& table, const QString& keyColumn, const QString& key) override {
-        return m_inner.remove(table, keyColumn, key);
-    }
-    std::optional<QString> meta(const QString& key) override { return m_inner.meta(key); }
-    void setMeta(const QString& key, const QString& value) override { m_inner.setMeta(key, value); }
-    QVariant value(const QString& table, const QString& keyColumn, const QString& key,
-                   const QString& column) override {
-        return m_inner.value(table, keyColumn, key, column);
-    }
-    std::optional<quint64> changeCount() override { return m_inner.changeCount(); }
-    void beginTransaction() override { m_inner.beginTransaction(); }
-    void commitTransaction() override { m_inner.commitTransaction(); }
-    void rollbackTransaction() override { m_inner.rollbackTransaction(); }
 
 private:
-    ChamaStore& m_inner;
     int m_reads = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "data/store/EntityDef.h"
 #include "data/store/SqliteChamaStore.h"
 #include "data/store/StoreSchema.h"
+#include "support/ForwardingStore.h"
 #include "support/TempDataDir.h"
 
 #include <QTest>
@@ -105,33 +106,16 @@ Row member(const QString& number, const QString& name = "Wanjiru") {
 }
 
 // A store that has only rows(): it scans through ChamaStore's own implementation.
-class RowsOnlyStore final : public ChamaStore {
+class RowsOnlyStore final : public test::ForwardingStore {
 public:
     explicit RowsOnlyStore(ChamaStore& inner)
-        : m_inner(inner) {}
-    QString tenant() const override { return m_inner.tenant(); }
-    QList<Row> rows(const QString& table) override { return m_inner.rows(table); }
-    qint64 insert(const QString& table, const Row& row) override { return m_inner.insert(table, row); }
-    void insertAll(const QString& table, const QList<Row>& rows) override { m_inner.insertAll(table, rows); }
-    int update(const QString& table, const QString& keyColumn, const QString& key,
-               const Row& values) override {
-        return m_inner.update(table, keyColumn, key, values);
+        : ForwardingStore(inner) {}
+    using ForwardingStore::scan;
+    void scan(const QString& table, const QStringList& columns,
+              const std::function<void(const RowCursor&)>& visit) override {
+        ChamaStore::scan(table, columns, visit);
     }
-    int remove(const QString& table, const QString& keyColumn, const QString& key) override {
-        return m_inner.remove(table, keyColumn, key);
-    }
-    std::optional<QString> meta(const QString& key) override { return m_inner.meta(key); }
-    void setMeta(const QString& key, const QString& value) override { m_inner.setMeta(key, value); }
-    QVariant value(const QString& table, const QString& keyColumn, const QString& key,
-                   const QString& column) override {
-        return m_inner.value(table, keyColumn, key, column);
-    }
-    void beginTransaction() override { m_inner.beginTransaction(); }
-    void commitTransaction() override { m_inner.commitTransaction(); }
-    void rollbackTransaction() override { m_inner.rollbackTransaction(); }
-
-private:
-    ChamaStore& m_inner;
+    qsizetype rowCountHint(const QString& table) override { return ChamaStore::rowCountHint(table); }
 };
 
 // Every row of the table as a scan shows it, column by column in schema order.

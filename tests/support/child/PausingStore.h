@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/store/ChamaStore.h"
+#include "support/ForwardingStore.h"
 
 #include <QString>
 
@@ -15,11 +15,11 @@ namespace vorimo::test {
 // remove, setMeta), before the outermost commit of a transaction that wrote, or just after it (a
 // transaction that only read, as a consistent read of many tables is, passes by). When it stops
 // it writes "paused <point>" on standard output and waits to be killed.
-class PausingStore final : public ChamaStore {
+class PausingStore final : public ForwardingStore {
 public:
     // point: "write:<n>", "commit", "committed" or "none".
     PausingStore(ChamaStore& inner, QString point)
-        : m_inner(inner)
+        : ForwardingStore(inner)
         , m_point(std::move(point)) {
         if (m_point.startsWith(QLatin1String("write:")))
             m_pauseAtWrite = m_point.mid(6).toInt();
@@ -27,58 +27,58 @@ public:
 
     int writes() const { return m_writes; }
 
-    QString tenant() const override { return m_inner.tenant(); }
-    QList<Row> rows(const QString& table) override { return m_inner.rows(table); }
-    using ChamaStore::scan;
-    void scan(const QString& table, const QStringList& columns,
-              const std::function<void(const RowCursor&)>& visit) override {
-        m_inner.scan(table, columns, visit);
-    }
     qint64 insert(const QString& table, const Row& row) override {
         write();
-        return m_inner.insert(table, row);
+        return ForwardingStore::insert(table, row);
     }
     void insertAll(const QString& table, const QList<Row>& rows) override {
         write();
-        m_inner.insertAll(table, rows);
+        ForwardingStore::insertAll(table, rows);
+    }
+    void insertRecords(const QString& table, const std::vector<const Json*>& records,
+                       const Row& extra) override {
+        write();
+        ForwardingStore::insertRecords(table, records, extra);
     }
     int update(const QString& table, const QString& keyColumn, const QString& key,
                const Row& values) override {
         write();
-        return m_inner.update(table, keyColumn, key, values);
+        return ForwardingStore::update(table, keyColumn, key, values);
     }
     int remove(const QString& table, const QString& keyColumn, const QString& key) override {
         write();
-        return m_inner.remove(table, keyColumn, key);
+        return ForwardingStore::remove(table, keyColumn, key);
     }
-    std::optional<QString> meta(const QString& key) override { return m_inner.meta(key); }
     void setMeta(const QString& key, const QString& value) override {
         write();
-        m_inner.setMeta(key, value);
-    }
-    QVariant value(const QString& table, const QString& keyColumn, const QString& key,
-                   const QString& column) override {
-        return m_inner.value(table, keyColumn, key, column);
+        ForwardingStore::setMeta(key, value);
     }
     void beginTransaction() override {
-        if (m_depth++ == 0)
-            m_writesAtBegin = m_writes;
-        m_inner.beginTransaction();
+        began();
+        ForwardingStore::beginTransaction();
+    }
+    void beginWriteTransaction() override {
+        began();
+        ForwardingStore::beginWriteTransaction();
     }
     void commitTransaction() override {
         const bool outermostWrite = --m_depth == 0 && m_writes > m_writesAtBegin;
         if (outermostWrite && m_point == QLatin1String("commit"))
             pause();
-        m_inner.commitTransaction();
+        ForwardingStore::commitTransaction();
         if (outermostWrite && m_point == QLatin1String("committed"))
             pause();
     }
     void rollbackTransaction() override {
         --m_depth;
-        m_inner.rollbackTransaction();
+        ForwardingStore::rollbackTransaction();
     }
 
 private:
+    void began() {
+        if (m_depth++ == 0)
+            m_writesAtBegin = m_writes;
+    }
     void write() {
         if (++m_writes == m_pauseAtWrite)
             pause();
@@ -91,7 +91,6 @@ private:
             std::this_thread::sleep_for(std::chrono::seconds(1));
     }
 
-    ChamaStore& m_inner;
     QString m_point;
     int m_pauseAtWrite = 0;
     int m_writes = 0;

@@ -3,6 +3,7 @@
 #include "support/session/NetworkQuiet.h"
 #include "support/ui/AccessibleEventLog.h"
 #include "support/ui/RouterWorld.h"
+#include "support/ui/TypeInto.h"
 #include "ui/account/DemoButton.h"
 #include "ui/account/ErrorBanner.h"
 #include "ui/account/LoginScreen.h"
@@ -51,12 +52,6 @@ void checkLocked(LoginScreen& s, bool locked) {
     QTest::mouseClick(eye, Qt::LeftButton);
     QCOMPARE(s.passwordField()->isTextVisible(), !shown);
     QTest::mouseClick(eye, Qt::LeftButton);
-}
-
-void type(TextField* field, const QString& text) {
-    field->editor()->setFocus();
-    field->editor()->clear();
-    QTest::keyClicks(field->editor(), text);
 }
 
 // A secure store whose writes wait until the test opens the gate, so a sign-in stays under way.
@@ -118,7 +113,7 @@ private slots:
         RouterWorld w;
         QVERIFY(w.start());
         LoginScreen* s = loginOf(w);
-        type(s->emailField(), QStringLiteral("   "));
+        typeInto(s->emailField(), QStringLiteral("   "), Typing::AfterClearing, TypingFocus::TakenFirst);
         QTest::mouseClick(s->signInButton(), Qt::LeftButton);
         // The one example login of every message: the hint's and the unknown group's alike.
         QCOMPARE(s->emailField()->errorText(), QStringLiteral("Enter your email, e.g. M005@umoja.chama"));
@@ -134,8 +129,9 @@ private slots:
         QVERIFY(w.start());
         LoginScreen* s = loginOf(w);
         w.session.server.defer("POST", "/v1/auth/login");
-        type(s->emailField(), QStringLiteral("ann@server.chama"));
-        type(s->passwordField(), kSecret);
+        typeInto(s->emailField(), QStringLiteral("ann@server.chama"), Typing::AfterClearing,
+                 TypingFocus::TakenFirst);
+        typeInto(s->passwordField(), kSecret, Typing::AfterClearing, TypingFocus::TakenFirst);
         QTest::keyClick(s->passwordField()->editor(), Qt::Key_Return);
         QVERIFY(s->isBusy());
         QVERIFY(s->signInButton()->isBusy());
@@ -184,8 +180,9 @@ private slots:
         LoginScreen* s = loginOf(w);
         w.session.server.on("POST", "/v1/auth/login",
                             FakeReply::failure(QStringLiteral("Incorrect user name or password."), 401));
-        type(s->emailField(), QStringLiteral("ann@server.chama"));
-        type(s->passwordField(), kSecret);
+        typeInto(s->emailField(), QStringLiteral("ann@server.chama"), Typing::AfterClearing,
+                 TypingFocus::TakenFirst);
+        typeInto(s->passwordField(), kSecret, Typing::AfterClearing, TypingFocus::TakenFirst);
         QTest::mouseClick(s->signInButton(), Qt::LeftButton);
         VORIMO_TRY_VERIFY(s->error().has_value());
         const QWidget* port = s->scrollArea()->viewport();
@@ -208,8 +205,9 @@ private slots:
         RouterWorld w;
         QVERIFY(w.start());
         LoginScreen* s = loginOf(w);
-        type(s->emailField(), QStringLiteral("M005"));
-        type(s->passwordField(), QStringLiteral("Zivko4713"));
+        typeInto(s->emailField(), QStringLiteral("M005"), Typing::AfterClearing, TypingFocus::TakenFirst);
+        typeInto(s->passwordField(), QStringLiteral("Zivko4713"), Typing::AfterClearing,
+                 TypingFocus::TakenFirst);
         QTest::mouseClick(s->signInButton(), Qt::LeftButton);
         VORIMO_TRY_COMPARE(w.router->location(), QStringLiteral("/home"));
     }
@@ -355,8 +353,9 @@ private slots:
                                             403));
         QVERIFY(w.start());
         LoginScreen* s = loginOf(w);
-        type(s->emailField(), QStringLiteral(" ann@server.chama "));
-        type(s->passwordField(), kSecret);
+        typeInto(s->emailField(), QStringLiteral(" ann@server.chama "), Typing::AfterClearing,
+                 TypingFocus::TakenFirst);
+        typeInto(s->passwordField(), kSecret, Typing::AfterClearing, TypingFocus::TakenFirst);
         QTest::mouseClick(s->signInButton(), Qt::LeftButton);
         VORIMO_TRY_VERIFY(verifyPage);
         QCOMPARE(w.router->stack(), (QStringList{"/login", "(page)"}));
@@ -391,7 +390,8 @@ private slots:
         QCOMPARE(forgotEmail, QString());
         QCOMPARE(w.router->stack(), (QStringList{"/login", "(page)"}));
         w.router->pop();
-        type(s->emailField(), QStringLiteral("  ann@server.chama "));
+        typeInto(s->emailField(), QStringLiteral("  ann@server.chama "), Typing::AfterClearing,
+                 TypingFocus::TakenFirst);
         QTest::mouseClick(s->forgotButton(), Qt::LeftButton);
         QCOMPARE(forgotEmail, QStringLiteral("ann@server.chama"));
         w.router->pop();
@@ -423,7 +423,8 @@ private slots:
         LoginScreen* s = loginOf(w);
         VORIMO_TRY_VERIFY(w.container().read(authOptionsProvider).hasValue());
         if (full) {
-            type(s->emailField(), QStringLiteral("ann@server.chama"));
+            typeInto(s->emailField(), QStringLiteral("ann@server.chama"), Typing::AfterClearing,
+                     TypingFocus::TakenFirst);
             w.session.server.on("POST", "/v1/auth/login",
                                 FakeReply::failure(QStringLiteral("Incorrect user name or password."), 401));
             s->startSignIn();
@@ -446,8 +447,9 @@ private slots:
         LoginScreen* s = loginOf(w);
         w.session.server.on("POST", "/v1/auth/login",
                             FakeReply::failure(QStringLiteral("Incorrect user name or password."), 401));
-        type(s->emailField(), QStringLiteral("ann@server.chama"));
-        type(s->passwordField(), kSecret);
+        typeInto(s->emailField(), QStringLiteral("ann@server.chama"), Typing::AfterClearing,
+                 TypingFocus::TakenFirst);
+        typeInto(s->passwordField(), kSecret, Typing::AfterClearing, TypingFocus::TakenFirst);
         AccessibleEventLog log;
         s->startSignIn();
         VORIMO_TRY_VERIFY(!s->isBusy());
@@ -472,8 +474,9 @@ private slots:
         LoginScreen* s = loginOf(w);
         w.session.server.on("POST", "/v1/auth/login",
                             FakeReply::failure(QStringLiteral("Incorrect user name or password."), 401));
-        type(s->emailField(), QStringLiteral("ann@server.chama"));
-        type(s->passwordField(), kSecret);
+        typeInto(s->emailField(), QStringLiteral("ann@server.chama"), Typing::AfterClearing,
+                 TypingFocus::TakenFirst);
+        typeInto(s->passwordField(), kSecret, Typing::AfterClearing, TypingFocus::TakenFirst);
         AccessibleEventLog log;
         QTest::keyClick(s->passwordField()->editor(), Qt::Key_Return);
         // Meanwhile on the busy button: the way back to the password is a move a reader tells.
@@ -547,7 +550,7 @@ private slots:
         QApplication::setActiveWindow(&w.window);
         QVERIFY(QTest::qWaitForWindowActive(&w.window, vorimo::test::waitLimitMs()));
         LoginScreen* s = loginOf(w);
-        type(s->passwordField(), kSecret);
+        typeInto(s->passwordField(), kSecret, Typing::AfterClearing, TypingFocus::TakenFirst);
         QTest::keyClick(s->passwordField()->editor(), Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();
         QCOMPARE(focused, s->passwordField()->eyeButton());
@@ -568,7 +571,7 @@ private slots:
         QVERIFY(w.start());
         LoginScreen* s = loginOf(w);
         QVERIFY(s);
-        type(s->passwordField(), kSecret);
+        typeInto(s->passwordField(), kSecret, Typing::AfterClearing, TypingFocus::TakenFirst);
         QLineEdit* password = s->passwordField()->editor();
         s->emailField()->editor()->setFocus(Qt::OtherFocusReason);
         VORIMO_TRY_VERIFY(s->emailField()->editor()->hasFocus());

@@ -2,6 +2,7 @@
 #include "support/WaitLimit.h"
 #include "support/session/NetworkQuiet.h"
 #include "support/ui/RouterWorld.h"
+#include "support/ui/TypeInto.h"
 #include "ui/account/AuthFrame.h"
 #include "ui/account/AuthMessage.h"
 #include "ui/account/BusyButton.h"
@@ -24,12 +25,6 @@ namespace {
 
 const QString kRegister = QStringLiteral("/v1/auth/register");
 
-void fillField(TextField* field, const QString& text) {
-    field->editor()->setFocus();
-    field->editor()->clear();
-    QTest::keyClicks(field->editor(), text);
-}
-
 // The registration page pushed above the sign-in screen.
 RegisterGroupScreen* openRegister(RouterWorld& w) {
     if (!w.start())
@@ -39,10 +34,11 @@ RegisterGroupScreen* openRegister(RouterWorld& w) {
 }
 
 void fillValid(RegisterGroupScreen& s) {
-    fillField(s.groupNameField(), QStringLiteral("Umoja Women"));
-    fillField(s.nameField(), QStringLiteral("Asha Wanjiru"));
-    fillField(s.emailField(), QStringLiteral("asha@umoja.co"));
-    fillField(s.passwordField(), QStringLiteral("Secret123"));
+    typeInto(s.groupNameField(), QStringLiteral("Umoja Women"), Typing::AfterClearing,
+             TypingFocus::TakenFirst);
+    typeInto(s.nameField(), QStringLiteral("Asha Wanjiru"), Typing::AfterClearing, TypingFocus::TakenFirst);
+    typeInto(s.emailField(), QStringLiteral("asha@umoja.co"), Typing::AfterClearing, TypingFocus::TakenFirst);
+    typeInto(s.passwordField(), QStringLiteral("Secret123"), Typing::AfterClearing, TypingFocus::TakenFirst);
 }
 
 Json meOf(const QString& userName) {
@@ -152,7 +148,7 @@ private slots:
             if (f->label() == field)
                 target = f;
         QVERIFY(target);
-        fillField(target, text);
+        typeInto(target, text, Typing::AfterClearing, TypingFocus::TakenFirst);
         QTest::mouseClick(s->createButton()->button(), Qt::LeftButton);
         QCOMPARE(target->errorText(), message);
         const auto requests = [&] { return w.session.server.requestsTo(kRegister); };
@@ -189,7 +185,7 @@ private slots:
         QVERIFY(s);
         QCOMPARE(s->countryField()->text(), QStringLiteral("Kenya"));
         fillValid(*s);
-        fillField(s->countryField(), QStringLiteral("   "));
+        typeInto(s->countryField(), QStringLiteral("   "), Typing::AfterClearing, TypingFocus::TakenFirst);
         // Enter in any field submits.
         QTest::keyClick(s->countryField()->editor(), Qt::Key_Return);
         VORIMO_TRY_COMPARE(w.session.server.requestsTo(kRegister).size(), 1);
@@ -344,10 +340,12 @@ private slots:
         RegisterGroupScreen* s = openRegister(w);
         QVERIFY(s);
         fillValid(*s);
-        fillField(s->emailField(), QStringLiteral("asha@umoja"));
+        typeInto(s->emailField(), QStringLiteral("asha@umoja"), Typing::AfterClearing,
+                 TypingFocus::TakenFirst);
         QTest::mouseClick(s->createButton()->button(), Qt::LeftButton);
         if (dark) {
-            fillField(s->emailField(), QStringLiteral("asha@umoja.co"));
+            typeInto(s->emailField(), QStringLiteral("asha@umoja.co"), Typing::AfterClearing,
+                     TypingFocus::TakenFirst);
             QTest::mouseClick(s->createButton()->button(), Qt::LeftButton);
             VORIMO_TRY_VERIFY(s->error().has_value());
         }

@@ -5,6 +5,7 @@
 #include "support/session/SessionFixture.h"
 #include "support/ui/AccessibleEventLog.h"
 #include "support/ui/ScreenHarness.h"
+#include "support/ui/TypeInto.h"
 #include "ui/account/UserSheet.h"
 #include "ui/account/UsersScreen.h"
 #include "ui/blocks/AsyncViewBase.h"
@@ -113,12 +114,6 @@ struct UsersWorld {
     QPointer<UsersScreen> screen;
 };
 
-void typeIntoUserField(TextField* field, const QString& text) {
-    field->editor()->selectAll();
-    field->editor()->del();
-    QTest::keyClicks(field->editor(), text);
-}
-
 } // namespace
 
 class TestUsersScreen final : public QObject {
@@ -218,9 +213,9 @@ private slots:
         QVERIFY(!sheet->activeSwitch());
         QVERIFY(sheet->changeOnFirstSwitch()->isChecked());
         w.harness->screenshots(QStringLiteral("users-add-sheet"));
-        typeIntoUserField(sheet->emailField(), QStringLiteral("  dan@umoja.chama "));
-        typeIntoUserField(sheet->nameField(), QStringLiteral(" Dan Kip "));
-        typeIntoUserField(sheet->passwordField(), QStringLiteral(" pass1 "));
+        typeInto(sheet->emailField(), QStringLiteral("  dan@umoja.chama "), Typing::AfterDeleting);
+        typeInto(sheet->nameField(), QStringLiteral(" Dan Kip "), Typing::AfterDeleting);
+        typeInto(sheet->passwordField(), QStringLiteral(" pass1 "), Typing::AfterDeleting);
         const int before = w.gets();
         sheet->save();
         QVERIFY(w.closed());
@@ -248,11 +243,11 @@ private slots:
         QVERIFY(sheet);
         QVERIFY(networkQuiet());
         const qsizetype before = w.harness->server().requests().size();
-        typeIntoUserField(sheet->emailField(), QStringLiteral("dan@umoja.chama"));
-        typeIntoUserField(sheet->passwordField(), QStringLiteral("12345"));
+        typeInto(sheet->emailField(), QStringLiteral("dan@umoja.chama"), Typing::AfterDeleting);
+        typeInto(sheet->passwordField(), QStringLiteral("12345"), Typing::AfterDeleting);
         sheet->save();
         QCOMPARE(sheet->passwordField()->errorText(), QStringLiteral("At least 6 characters"));
-        typeIntoUserField(sheet->passwordField(), QStringLiteral("123456"));
+        typeInto(sheet->passwordField(), QStringLiteral("123456"), Typing::AfterDeleting);
         // The sixth character puts the field right: its message goes at once.
         QCOMPARE(sheet->passwordField()->errorText(), QString());
         for (Chip* chip : sheet->roleChips())
@@ -267,7 +262,7 @@ private slots:
             VORIMO_TRY_VERIFY(log.has(QAccessible::ObjectShow, QAccessible::Notification,
                                       QStringLiteral("Pick at least one role.")));
         }
-        typeIntoUserField(sheet->emailField(), QStringLiteral(" a "));
+        typeInto(sheet->emailField(), QStringLiteral(" a "), Typing::AfterDeleting);
         sheet->save();
         QCOMPARE(sheet->emailField()->errorText(), QStringLiteral("Enter the email they will sign in with"));
         // Counted once nothing is out: a save that got past the checks would be in the log.
@@ -287,8 +282,8 @@ private slots:
         QVERIFY(w.open());
         UserSheet* sheet = w.openSheet(QStringLiteral("Add user"));
         QVERIFY(sheet);
-        typeIntoUserField(sheet->emailField(), QStringLiteral("dan@umoja.chama"));
-        typeIntoUserField(sheet->passwordField(), QStringLiteral("12345"));
+        typeInto(sheet->emailField(), QStringLiteral("dan@umoja.chama"), Typing::AfterDeleting);
+        typeInto(sheet->passwordField(), QStringLiteral("12345"), Typing::AfterDeleting);
         sheet->saveButton()->setFocus(Qt::TabFocusReason);
         sheet->save();
         QCOMPARE(sheet->passwordField()->errorText(), QStringLiteral("At least 6 characters"));
@@ -312,7 +307,7 @@ private slots:
         QCOMPARE(sheet->chosenRoles(), QStringList{QStringLiteral("Treasurer")});
         QVERIFY(!sheet->changeOnFirstSwitch()->isChecked());
         QVERIFY(sheet->activeSwitch()->isChecked());
-        typeIntoUserField(sheet->nameField(), QStringLiteral("   "));
+        typeInto(sheet->nameField(), QStringLiteral("   "), Typing::AfterDeleting);
         sheet->save();
         QVERIFY(w.closed());
         const auto puts = w.harness->server().requestsTo(QStringLiteral("/v1/users/u-2"));
@@ -341,8 +336,8 @@ private slots:
         QVERIFY(w.open());
         UserSheet* sheet = w.openSheet(QStringLiteral("Add user"));
         QVERIFY(sheet);
-        typeIntoUserField(sheet->emailField(), QStringLiteral("ann@umoja.chama"));
-        typeIntoUserField(sheet->passwordField(), QStringLiteral("secret1"));
+        typeInto(sheet->emailField(), QStringLiteral("ann@umoja.chama"), Typing::AfterDeleting);
+        typeInto(sheet->passwordField(), QStringLiteral("secret1"), Typing::AfterDeleting);
         sheet->save();
         QVERIFY(waitUntil([&] { return !sheet->errorText().isEmpty(); }));
         QCOMPARE(sheet->errorText(), QStringLiteral("That e-mail is taken"));

@@ -7,6 +7,7 @@
 
 #include "support/WaitLimit.h"
 #include "support/ui/RoutedWorld.h"
+#include "support/ui/WhollyInView.h"
 
 #include "session/providers/DataProviders.h"
 #include "ui/kit/Chip.h"
@@ -46,10 +47,7 @@ QAbstractScrollArea* placeAreaOf(QWidget* widget) {
 bool placeFocusInView() {
     QWidget* focus = QApplication::focusWidget();
     QAbstractScrollArea* area = placeAreaOf(focus);
-    if (!focus || !focus->isVisible() || !area)
-        return false;
-    const QRect box(focus->mapTo(area->viewport(), QPoint(0, 0)), focus->size());
-    return area->viewport()->rect().contains(box);
+    return area && focusWhollyInView(*area);
 }
 
 } // namespace

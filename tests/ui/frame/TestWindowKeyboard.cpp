@@ -10,6 +10,7 @@
 
 #include "support/WaitLimit.h"
 #include "support/ui/RoutedWorld.h"
+#include "support/ui/WhollyInView.h"
 
 #include "ui/blocks/AsyncView.h"
 #include "ui/frame/Overlay.h"
@@ -71,14 +72,6 @@ bool walkReachedTheWindow(QWidget* widget) {
     });
 }
 
-bool walkFocusInView(const QAbstractScrollArea* area) {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || !focus->isVisible())
-        return false;
-    const QRect box(focus->mapTo(area->viewport(), QPoint(0, 0)), focus->size());
-    return area->viewport()->rect().contains(box);
-}
-
 void walkPress(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
@@ -135,25 +128,25 @@ private slots:
         for (int i = 0; i < 4 && month->rowOf(QApplication::focusWidget()) < 0; ++i)
             walkPress(Qt::Key_Tab);
         QCOMPARE(month->rowOf(QApplication::focusWidget()), 0);
-        QVERIFY(walkFocusInView(area));
+        QVERIFY(focusWhollyInView(*area));
         int row = 0;
         for (int i = 0; i < 10; ++i) {
             walkPress(Qt::Key_PageDown);
             const int now = month->rowOf(QApplication::focusWidget());
             QVERIFY2(now > row, qPrintable(QStringLiteral("%1 after %2").arg(now).arg(row)));
-            QVERIFY(walkFocusInView(area));
+            QVERIFY(focusWhollyInView(*area));
             row = now;
         }
         walkPress(Qt::Key_End);
         QCOMPARE(month->rowOf(QApplication::focusWidget()), month->count() - 1);
-        QVERIFY(walkFocusInView(area));
+        QVERIFY(focusWhollyInView(*area));
         QVERIFY(walkReachedTheWindow(month->rowAt(month->count() - 1)));
         walkPress(Qt::Key_Up);
         QCOMPARE(month->rowOf(QApplication::focusWidget()), month->count() - 2);
 
         walkPress(Qt::Key_Home);
         QCOMPARE(month->rowOf(QApplication::focusWidget()), 0);
-        QVERIFY(walkFocusInView(area));
+        QVERIFY(focusWhollyInView(*area));
         QVERIFY(walkReachedTheWindow(month->rowAt(0)));
         walkPress(Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), chip);
@@ -226,7 +219,7 @@ private slots:
             walkPress(Qt::Key_Tab);
         QVERIFY(walkFocusKeyEnds(QStringLiteral(":approve")));
         QVERIFY(walkCardInFocus()->application().isSubmitted);
-        QVERIFY(walkFocusInView(tab->body()->pullArea()));
+        QVERIFY(focusWhollyInView(*tab->body()->pullArea()));
         QVERIFY(walkReachedTheWindow(walkCardInFocus()));
     }
 };

@@ -1,5 +1,6 @@
 #include "support/WaitLimit.h"
 #include "support/ui/GroupWorld.h"
+#include "support/ui/TypeInto.h"
 
 #include "session/reporting/DetachedTask.h"
 #include "ui/blocks/TabController.h"
@@ -30,11 +31,6 @@ using namespace vorimo;
 using namespace vorimo::test;
 
 namespace {
-
-void typeIntoGroupSheet(QLineEdit* editor, const QString& text) {
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-}
 
 template <class S> S* waitForSheet(GroupWorld& w) {
     S* sheet = nullptr;
@@ -130,7 +126,7 @@ private slots:
         auto* sheet = waitForSheet<MeetingSheet>(w);
         QVERIFY(sheet);
         QVERIFY(!sheet->statusButton());
-        typeIntoGroupSheet(sheet->titleField()->editor(), QStringLiteral("Harvest meeting"));
+        typeInto(sheet->titleField()->editor(), QStringLiteral("Harvest meeting"), Typing::OverSelection);
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Schedule meeting")));
         QVERIFY(w.toasted(toasts));
@@ -192,7 +188,7 @@ private slots:
         QVERIFY(sheet->statusButton());
         // While the sheet is open, a second edit does nothing.
         QVERIFY(screen->isActing());
-        typeIntoGroupSheet(sheet->venueField()->editor(), QStringLiteral("Chief's camp"));
+        typeInto(sheet->venueField()->editor(), QStringLiteral("Chief's camp"), Typing::OverSelection);
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Save meeting")));
         QVERIFY(w.toasted(toasts));
@@ -279,7 +275,7 @@ private slots:
         QVERIFY(sheet);
         QVERIFY(!sheet->fileButton());
         QCOMPARE(sheet->titleField()->text(), QStringLiteral("Balances"));
-        typeIntoGroupSheet(sheet->titleField()->editor(), QStringLiteral("Balances, March"));
+        typeInto(sheet->titleField()->editor(), QStringLiteral("Balances, March"), Typing::OverSelection);
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Save details")));
         QVERIFY(w.toasted(toasts));
@@ -324,7 +320,7 @@ private slots:
         auto* sheet = waitForSheet<DocumentSheet>(w);
         QVERIFY(sheet);
         QVERIFY(GroupWorld::waitFor([&] { return sheet->categoryField()->currentText() == "Reports"; }));
-        typeIntoGroupSheet(sheet->tagsField()->editor(), QStringLiteral(" q1 "));
+        typeInto(sheet->tagsField()->editor(), QStringLiteral(" q1 "), Typing::OverSelection);
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Save details")));
         QVERIFY(w.toasted(toasts));

@@ -1,5 +1,6 @@
 #include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
+#include "support/ui/WhollyInView.h"
 
 #include "ui/layout/LazyColumn.h"
 #include "ui/layout/ScrollColumn.h"
@@ -12,16 +13,6 @@
 #include <QtTest>
 
 using namespace vorimo;
-
-namespace {
-
-// Whether the widget shows inside the scroll area's view.
-bool inLazyView(QScrollArea& area, QWidget* widget) {
-    const QRect box(widget->mapTo(area.viewport(), QPoint(0, 0)), widget->size());
-    return area.viewport()->rect().contains(box);
-}
-
-} // namespace
 
 class TestLazyColumn final : public QObject {
     Q_OBJECT
@@ -60,16 +51,16 @@ private slots:
         for (int i = 1; i < 40; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), column->rowAt(i));
-            QVERIFY2(inLazyView(scroll, column->rowAt(i)), qPrintable(QString::number(i)));
+            QVERIFY2(test::whollyInView(scroll, *column->rowAt(i)), qPrintable(QString::number(i)));
         }
         for (int i = 38; i >= 30; --i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
             QCOMPARE(QApplication::focusWidget(), column->rowAt(i));
-            QVERIFY(inLazyView(scroll, column->rowAt(i)));
+            QVERIFY(test::whollyInView(scroll, *column->rowAt(i)));
         }
 
         column->scrollToRow(99);
-        QVERIFY(inLazyView(scroll, column->rowAt(99)));
+        QVERIFY(test::whollyInView(scroll, *column->rowAt(99)));
         column->rowAt(99)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), after);

@@ -1,5 +1,6 @@
 #include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
+#include "support/ui/WhollyInView.h"
 
 #include "ui/blocks/AsyncView.h"
 #include "ui/layout/LazyColumn.h"
@@ -32,15 +33,6 @@ QWidget* keyboardRow(int i, int height) {
 QString keyboardFocusText() {
     auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
     return button ? button->text() : QStringLiteral("(not a button)");
-}
-
-// Whether the focused widget shows whole inside the scroll area's view.
-bool keyboardFocusInView(const QAbstractScrollArea& area) {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || !focus->isVisible())
-        return false;
-    const QRect box(focus->mapTo(area.viewport(), QPoint(0, 0)), focus->size());
-    return area.viewport()->rect().contains(box);
 }
 
 void pressOn(Qt::Key key) {
@@ -86,14 +78,14 @@ private slots:
         for (int i = 0; i < 300; ++i) {
             pressOn(Qt::Key_Tab);
             QCOMPARE(keyboardFocusText(), QStringLiteral("Row %1").arg(i));
-            QVERIFY2(keyboardFocusInView(scroll), qPrintable(QString::number(i)));
+            QVERIFY2(test::focusWhollyInView(scroll), qPrintable(QString::number(i)));
         }
         pressOn(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), after);
         for (int i = 299; i >= 0; --i) {
             pressOn(Qt::Key_Backtab);
             QCOMPARE(keyboardFocusText(), QStringLiteral("Row %1").arg(i));
-            QVERIFY2(keyboardFocusInView(scroll), qPrintable(QString::number(i)));
+            QVERIFY2(test::focusWhollyInView(scroll), qPrintable(QString::number(i)));
         }
         pressOn(Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), before);
@@ -105,7 +97,7 @@ private slots:
         before->setFocus(Qt::TabFocusReason);
         pressOn(Qt::Key_Tab);
         QVERIFY(list->rowAt(first) && list->rowAt(first)->isAncestorOf(QApplication::focusWidget()));
-        QVERIFY(keyboardFocusInView(scroll));
+        QVERIFY(test::focusWhollyInView(scroll));
     }
 
     // Two lists on one page, however their rows came into the focus chain: Tab and Shift+Tab
@@ -163,7 +155,7 @@ private slots:
         top->setFocus(Qt::TabFocusReason);
         pressOn(Qt::Key_Tab);
         QCOMPARE(keyboardFocusText(), QStringLiteral("Row 1000"));
-        QVERIFY(keyboardFocusInView(*scroll));
+        QVERIFY(test::focusWhollyInView(*scroll));
         pressOn(Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), top);
 
@@ -172,10 +164,10 @@ private slots:
         QCOMPARE(keyboardFocusText(), QStringLiteral("Row 0"));
         pressOn(Qt::Key_Backtab);
         QCOMPARE(keyboardFocusText(), firstLast);
-        QVERIFY(keyboardFocusInView(*scroll));
+        QVERIFY(test::focusWhollyInView(*scroll));
         pressOn(Qt::Key_Tab);
         QCOMPARE(keyboardFocusText(), QStringLiteral("Row 0"));
-        QVERIFY(keyboardFocusInView(*scroll));
+        QVERIFY(test::focusWhollyInView(*scroll));
 
         // From the control after both lists: the second list's last row in view, and back.
         bar->setValue(bar->maximum());
@@ -183,7 +175,7 @@ private slots:
         bottom->setFocus(Qt::BacktabFocusReason);
         pressOn(Qt::Key_Backtab);
         QCOMPARE(keyboardFocusText(), QStringLiteral("Row 199"));
-        QVERIFY(keyboardFocusInView(*scroll));
+        QVERIFY(test::focusWhollyInView(*scroll));
         pressOn(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), bottom);
 
@@ -193,7 +185,7 @@ private slots:
         top->setFocus(Qt::TabFocusReason);
         pressOn(Qt::Key_Tab);
         QCOMPARE(keyboardFocusText(), QStringLiteral("Row 1000"));
-        QVERIFY(keyboardFocusInView(*scroll));
+        QVERIFY(test::focusWhollyInView(*scroll));
     }
 
     // A reload (a new list of the same rows) reopens the view at the row the user was at, by its
@@ -268,17 +260,17 @@ private slots:
         QCOMPARE(readNow(), QStringLiteral("Saving 1"));
         pressOn(Qt::Key_End);
         QCOMPARE(readNow(), QStringLiteral("Saving 199"));
-        QVERIFY(keyboardFocusInView(scroll));
+        QVERIFY(test::focusWhollyInView(scroll));
         pressOn(Qt::Key_PageUp);
         const int paged = list->rowOf(QApplication::focusWidget());
         QVERIFY2(paged < 195 && paged > 180, qPrintable(QString::number(paged)));
-        QVERIFY(keyboardFocusInView(scroll));
+        QVERIFY(test::focusWhollyInView(scroll));
         pressOn(Qt::Key_Home);
         QCOMPARE(readNow(), QStringLiteral("Saving 0"));
         pressOn(Qt::Key_PageDown);
         QVERIFY(list->rowOf(QApplication::focusWidget()) > 3);
         const int read = list->rowOf(QApplication::focusWidget());
-        QVERIFY(keyboardFocusInView(scroll));
+        QVERIFY(test::focusWhollyInView(scroll));
         // One Tab stop: out past the list, and back to the row read last.
         pressOn(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), after);
@@ -328,14 +320,14 @@ private slots:
         for (int row : {0, 100, 150, 151, 299}) {
             pressOn(Qt::Key_Tab);
             QCOMPARE(keyboardFocusText(), QStringLiteral("Row %1").arg(row));
-            QVERIFY(keyboardFocusInView(scroll));
+            QVERIFY(test::focusWhollyInView(scroll));
         }
         pressOn(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), after);
         for (int row : {299, 151, 150, 100, 0}) {
             pressOn(Qt::Key_Backtab);
             QCOMPARE(keyboardFocusText(), QStringLiteral("Row %1").arg(row));
-            QVERIFY(keyboardFocusInView(scroll));
+            QVERIFY(test::focusWhollyInView(scroll));
         }
 
         // Into the list from before it while no row in view has a control: the first one below.
@@ -345,7 +337,7 @@ private slots:
         before->setFocus(Qt::TabFocusReason);
         pressOn(Qt::Key_Tab);
         QCOMPARE(keyboardFocusText(), QStringLiteral("Row 100"));
-        QVERIFY(keyboardFocusInView(scroll));
+        QVERIFY(test::focusWhollyInView(scroll));
 
         // Row 150 loses its button while it holds the focus: the row after it takes it, and
         // once that one has none either, the nearest before.
@@ -355,12 +347,12 @@ private slots:
         delete list->rowAt(150)->findChild<QPushButton*>();
         list->focusRow(150);
         QCOMPARE(keyboardFocusText(), QStringLiteral("Row 151"));
-        QVERIFY(keyboardFocusInView(scroll));
+        QVERIFY(test::focusWhollyInView(scroll));
         withButton.remove(151);
         delete list->rowAt(151)->findChild<QPushButton*>();
         list->focusRow(151);
         QCOMPARE(keyboardFocusText(), QStringLiteral("Row 100"));
-        QVERIFY(keyboardFocusInView(scroll));
+        QVERIFY(test::focusWhollyInView(scroll));
     }
 
     // Page Up and Page Down move the focus with the view, to the first (or last) row wholly in
@@ -403,8 +395,7 @@ private slots:
             QWidget* row = list->rowAt(i);
             if (!row || !row->isVisible())
                 return false;
-            const QRect box(row->mapTo(scroll.viewport(), QPoint(0, 0)), row->size());
-            return scroll.viewport()->rect().contains(box);
+            return test::whollyInView(scroll, *row);
         };
         // The first or last row wholly in view that the focus may take.
         const auto whollyInView = [&](bool last) {

@@ -7,6 +7,7 @@
 
 #include "support/WaitLimit.h"
 #include "support/ui/RoutedWorld.h"
+#include "support/ui/WhollyInView.h"
 
 #include "session/providers/DataProviders.h"
 #include "ui/blocks/AsyncView.h"
@@ -89,14 +90,6 @@ QWidget* applicationsPill(RoutedWorld& w) {
     return nullptr;
 }
 
-bool appKeysFocusInView(const QAbstractScrollArea* area) {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || !focus->isVisible())
-        return false;
-    const QRect box(focus->mapTo(area->viewport(), QPoint(0, 0)), focus->size());
-    return area->viewport()->rect().contains(box);
-}
-
 void appKeysPress(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
@@ -143,7 +136,7 @@ private slots:
             appKeysPress(Qt::Key_Tab);
         for (int i = 0; tab->isAncestorOf(QApplication::focusWidget()) && i < bound; ++i) {
             const QString key = FocusKey::of(QApplication::focusWidget());
-            QVERIFY2(appKeysFocusInView(area), qPrintable(key));
+            QVERIFY2(focusWhollyInView(*area), qPrintable(key));
             if (isAction(key))
                 reached << key;
             appKeysPress(Qt::Key_Tab);
@@ -154,7 +147,7 @@ private slots:
         QStringList back;
         for (int i = 0; back.size() < reached.size() && i < bound; ++i) {
             appKeysPress(Qt::Key_Backtab, Qt::ShiftModifier);
-            QVERIFY(appKeysFocusInView(area));
+            QVERIFY(focusWhollyInView(*area));
             const QString key = FocusKey::of(QApplication::focusWidget());
             if (isAction(key))
                 back.prepend(key);
@@ -207,7 +200,7 @@ private slots:
         QVERIFY2(now >= 0,
                  qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName()
                                                         : QStringLiteral("nothing")));
-        QVERIFY(appKeysFocusInView(tab->body()->pullArea()));
+        QVERIFY(focusWhollyInView(*tab->body()->pullArea()));
         // Tab passes the figures of the decided cards built around the view (each is read), and
         // the unbuilt ones without a stop, to the next waiting decision.
         for (int i = 0;

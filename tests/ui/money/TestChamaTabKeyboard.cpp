@@ -1,6 +1,7 @@
 #include "support/WaitLimit.h"
 #include "support/ui/ChamaTabOf.h"
 #include "support/ui/RoutedWorld.h"
+#include "support/ui/WhollyInView.h"
 
 #include "ui/blocks/AsyncView.h"
 #include "ui/kit/ListRow.h"
@@ -71,10 +72,7 @@ bool chamaFocusShown(ChamaTab* tab) {
 bool chamaFocusWhollyInView(ChamaTab* tab) {
     QWidget* focus = QApplication::focusWidget();
     auto* area = tab->body()->pullArea();
-    if (!focus || !focus->isVisible() || !area || !area->isAncestorOf(focus))
-        return false;
-    const QRect box(focus->mapTo(area->viewport(), QPoint(0, 0)), focus->size());
-    return area->viewport()->rect().contains(box);
+    return focus && area && area->isAncestorOf(focus) && focusWhollyInView(*area);
 }
 
 // Whether both lists of the tab have built what the view needs.

@@ -5,6 +5,7 @@
 #include "session/auth/SessionProviders.h"
 #include "session/sync/SyncService.h"
 #include "support/AwaitTask.h"
+#include "support/ForwardingStore.h"
 #include "support/GroupFixture.h"
 #include "support/WaitLimit.h"
 #include "ui/recon/DeviceSummaryProvider.h"
@@ -23,53 +24,28 @@ namespace {
 // A store that hands every call to a real one and counts the table scans made through it and
 // through every connection it opens (those run off the window's thread). When it cannot tell
 // changes, it answers no change count, as a store without one does.
-class ScanCountingStore final : public ChamaStore {
+class ScanCountingStore final : public ForwardingStore {
 public:
     ScanCountingStore(std::shared_ptr<ChamaStore> inner, std::shared_ptr<std::atomic<int>> scans,
                       bool tellsChanges)
-        : m_inner(std::move(inner))
+        : ForwardingStore(std::move(inner))
         , m_scans(std::move(scans))
         , m_tellsChanges(tellsChanges) {}
 
-    QString tenant() const override { return m_inner->tenant(); }
-    QList<Row> rows(const QString& table) override { return m_inner->rows(table); }
-    using ChamaStore::scan;
+    using ForwardingStore::scan;
     void scan(const QString& table, const QStringList& columns,
               const std::function<void(const RowCursor&)>& visit) override {
         ++*m_scans;
-        m_inner->scan(table, columns, visit);
-    }
-    qint64 insert(const QString& table, const Row& row) override { return m_inner->insert(table, row); }
-    void insertAll(const QString& table, const QList<Row>& rows) override { m_inner->insertAll(table, rows); }
-    void insertRecords(const QString& table, const std::vector<const Json*>& records,
-                       const Row& extra) override {
-        m_inner->insertRecords(table, records, extra);
-    }
-    int update(const QString& table, const QString& keyColumn, const QString& key,
-               const Row& values) override {
-        return m_inner->update(table, keyColumn, key, values);
-    }
-    int remove(const QString& table, const QString& keyColumn, const QString& key) override {
-        return m_inner->remove(table, keyColumn, key);
-    }
-    std::optional<QString> meta(const QString& key) override { return m_inner->meta(key); }
-    void setMeta(const QString& key, const QString& value) override { m_inner->setMeta(key, value); }
-    QVariant value(const QString& table, const QString& keyColumn, const QString& key,
-                   const QString& column) override {
-        return m_inner->value(table, keyColumn, key, column);
+        ForwardingStore::scan(table, columns, visit);
     }
     std::shared_ptr<ChamaStore> openConnection() const override {
-        return std::make_shared<ScanCountingStore>(m_inner->openConnection(), m_scans, m_tellsChanges);
+        return std::make_shared<ScanCountingStore>(inner().openConnection(), m_scans, m_tellsChanges);
     }
     std::optional<quint64> changeCount() override {
-        return m_tellsChanges ? m_inner->changeCount() : std::nullopt;
+        return m_tellsChanges ? ForwardingStore::changeCount() : std::nullopt;
     }
-    void beginTransaction() override { m_inner->beginTransaction(); }
-    void commitTransaction() override { m_inner->commitTransaction(); }
-    void rollbackTransaction() override { m_inner->rollbackTransaction(); }
 
 private:
-    std::shared_ptr<ChamaStore> m_inner;
     std::shared_ptr<std::atomic<int>> m_scans;
     bool m_tellsChanges;
 };

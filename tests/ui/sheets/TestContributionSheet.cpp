@@ -18,6 +18,7 @@
 #include "support/ui/AccessibleEventLog.h"
 #include "support/ui/Gate.h"
 #include "support/ui/RoutedWorld.h"
+#include "support/ui/TypeInto.h"
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -37,13 +38,6 @@ Row contributionOf(GroupFixture& group, const QString& memberNumber, int month) 
             row.value(QStringLiteral("month")).toInt() == month)
             return row;
     return {};
-}
-
-void typeInto(QWidget* editor, const QString& text) {
-    QVERIFY(editor);
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-        line->clear();
-    QTest::keyClicks(editor, text);
 }
 
 } // namespace
@@ -69,7 +63,7 @@ private slots:
         QCOMPARE(sheet->monthField()->currentText(), QStringLiteral("March"));
         QCOMPARE(sheet->dateField()->valueText(), QStringLiteral("10 Mar 2026"));
 
-        typeInto(sheet->amountField()->field()->editor(), QStringLiteral("1,250"));
+        typeInto(sheet->amountField()->field()->editor(), QStringLiteral("1,250"), Typing::AfterClearing);
         w.pickers->nextDate = QDate(2026, 3, 8);
         QVERIFY(w.h().tap(QStringLiteral("Paid on")));
         VORIMO_TRY_COMPARE(sheet->dateField()->valueText(), QStringLiteral("8 Mar 2026"));
@@ -78,7 +72,8 @@ private slots:
         QCOMPARE(asked.first, QDate(2020, 1, 1));
         QCOMPARE(asked.last, QDate(2026, 3, 10));
         QCOMPARE(asked.initial, QDate(2026, 3, 10));
-        typeInto(sheet->notesField()->editor(), QStringLiteral("  cash at the meeting  "));
+        typeInto(sheet->notesField()->editor(), QStringLiteral("  cash at the meeting  "),
+                 Typing::AfterClearing);
 
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Save savings")));
@@ -113,12 +108,12 @@ private slots:
         member->setFocus();
         QTest::keyClick(member, Qt::Key_Down);
         QCOMPARE(sheet->memberId(), std::optional<qint64>(w.memberId(QStringLiteral("M001"))));
-        typeInto(sheet->amountField()->field()->editor(), QStringLiteral("800"));
+        typeInto(sheet->amountField()->field()->editor(), QStringLiteral("800"), Typing::AfterClearing);
         auto* month = sheet->monthField()->comboBox();
         month->setFocus();
         QTest::keyClick(month, Qt::Key_Up);
         QCOMPARE(sheet->month(), 2);
-        typeInto(sheet->notesField()->editor(), QStringLiteral("late"));
+        typeInto(sheet->notesField()->editor(), QStringLiteral("late"), Typing::AfterClearing);
         const QVariantMap before = w.group.contents();
 
         const qsizetype toasts = w.h().toastLog().size();

@@ -7,6 +7,7 @@
 #include "support/session/SessionFixture.h"
 #include "support/ui/Gate.h"
 #include "support/ui/ScriptedFilePicker.h"
+#include "support/ui/TypeInto.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/SelectField.h"
 #include "ui/kit/TextArea.h"
@@ -31,11 +32,6 @@ using namespace vorimo::test;
 namespace {
 
 constexpr qsizetype kTwentyMegabytes = 20971520;
-
-void typeIntoDocumentSheet(QLineEdit* editor, const QString& text) {
-    editor->clear();
-    QTest::keyClicks(editor, text);
-}
 
 // A documents world: categories "Minutes" (1) and "Reports" (2), the meeting "March meeting"
 // and a file picker the test scripts.
@@ -145,7 +141,7 @@ private slots:
         QVERIFY(d.signIn());
         auto* sheet = d.open();
         QVERIFY(sheet);
-        typeIntoDocumentSheet(sheet->titleField()->editor(), typed);
+        typeInto(sheet->titleField()->editor(), typed, Typing::AfterClearing);
         d.picker->offer(file, QByteArrayLiteral("%PDF-1.4"));
         QVERIFY(d.pickFile(sheet));
         QCOMPARE(sheet->titleField()->text(), title);
@@ -348,14 +344,14 @@ private slots:
         QCOMPARE(sheet->meetingField()->itemText(0), QStringLiteral("None"));
         d.picker->offer(QStringLiteral("Minutes March.pdf"), QByteArrayLiteral("%PDF-1.4 minutes"));
         QVERIFY(d.pickFile(sheet));
-        typeIntoDocumentSheet(sheet->titleField()->editor(), QStringLiteral("   "));
+        typeInto(sheet->titleField()->editor(), QStringLiteral("   "), Typing::AfterClearing);
         chooseDocumentCategory(sheet, 1);
         d.w.pickers->nextDate = QDate(2026, 3, 7);
         QVERIFY(d.w.h().tap(QStringLiteral("Date")));
         VORIMO_TRY_COMPARE(sheet->dateField()->valueText(), QStringLiteral("7 Mar 2026"));
         QCOMPARE(d.w.pickers->dateRequests().last().last, QDate(2026, 3, 10));
         sheet->descriptionField()->setText(QStringLiteral("  Signed copy "));
-        typeIntoDocumentSheet(sheet->tagsField()->editor(), QStringLiteral("  minutes, 2026 "));
+        typeInto(sheet->tagsField()->editor(), QStringLiteral("  minutes, 2026 "), Typing::AfterClearing);
         QVERIFY(d.w.h().tap(QStringLiteral("Only officers see it - not the members")));
         QVERIFY(sheet->confidentialRow()->isChecked());
         const qsizetype toasts = d.w.h().toastLog().size();
@@ -488,7 +484,7 @@ private slots:
         auto* sheet = d.open(document);
         QVERIFY(sheet);
         VORIMO_TRY_COMPARE(sheet->categoryField()->currentText(), QStringLiteral("Reports"));
-        typeIntoDocumentSheet(sheet->tagsField()->editor(), QStringLiteral(" q1 "));
+        typeInto(sheet->tagsField()->editor(), QStringLiteral(" q1 "), Typing::AfterClearing);
         QTest::keyClick(sheet->tagsField()->editor(), Qt::Key_Return);
         VORIMO_TRY_COMPARE(server.pendingCount(), 1);
         QTest::keyClick(sheet->tagsField()->editor(), Qt::Key_Return);

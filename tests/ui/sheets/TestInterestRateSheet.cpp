@@ -2,6 +2,7 @@
 
 #include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
+#include "support/ui/TypeInto.h"
 #include "ui/kit/SegmentedButton.h"
 #include "ui/kit/Switch.h"
 #include "ui/kit/TapSurface.h"
@@ -40,11 +41,6 @@ InterestRate rateWithId(SheetWorld& w, qint64 id) {
         if (rate.id == id)
             return rate;
     return {};
-}
-
-void typeIntoRateSheet(QLineEdit* editor, const QString& text) {
-    editor->clear();
-    QTest::keyClicks(editor, text);
 }
 
 } // namespace
@@ -181,7 +177,7 @@ private slots:
         auto* sheet = w.open<InterestRateSheet>(showInterestRateSheet(w.page, w.container()));
         QVERIFY(sheet);
         QLineEdit* editor = sheet->rateField()->editor();
-        typeIntoRateSheet(editor, QStringLiteral("1,2a.5%"));
+        typeInto(editor, QStringLiteral("1,2a.5%"), Typing::AfterClearing);
         QCOMPARE(sheet->rateField()->text(), QStringLiteral("1,2a.5%"));
         QCOMPARE(sheet->rateField()->errorText(), QStringLiteral("Enter a rate between 0 and 100"));
         editor->selectAll();
@@ -194,7 +190,7 @@ private slots:
         QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
         auto* sheet = w.open<InterestRateSheet>(showInterestRateSheet(w.page, w.container()));
         QVERIFY(sheet);
-        typeIntoRateSheet(sheet->rateField()->editor(), QStringLiteral("9"));
+        typeInto(sheet->rateField()->editor(), QStringLiteral("9"), Typing::AfterClearing);
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Save rate")));
         QVERIFY(w.toasted(toasts));
@@ -213,7 +209,7 @@ private slots:
         w.h().server().defer("POST", QStringLiteral("/v1/settings/interest-rates"));
         auto* sheet = w.open<InterestRateSheet>(showInterestRateSheet(w.page, w.container()));
         QVERIFY(sheet);
-        typeIntoRateSheet(sheet->rateField()->editor(), QStringLiteral("7"));
+        typeInto(sheet->rateField()->editor(), QStringLiteral("7"), Typing::AfterClearing);
         QTest::keyClick(sheet->rateField()->editor(), Qt::Key_Return);
         VORIMO_TRY_COMPARE(w.h().server().pendingCount(), 1);
         QTest::keyClick(sheet->rateField()->editor(), Qt::Key_Return);

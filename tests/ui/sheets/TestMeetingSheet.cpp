@@ -5,6 +5,7 @@
 #include "session/providers/RepositoryProvider.h"
 #include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
+#include "support/ui/TypeInto.h"
 #include "ui/kit/SegmentedButton.h"
 #include "ui/kit/TextArea.h"
 #include "ui/kit/TextField.h"
@@ -25,11 +26,6 @@ using namespace vorimo;
 using namespace vorimo::test;
 
 namespace {
-
-void typeIntoMeetingSheet(QLineEdit* editor, const QString& text) {
-    editor->clear();
-    QTest::keyClicks(editor, text);
-}
 
 Meeting meetingCoded(SheetWorld& w, const QString& code) {
     std::shared_ptr<ChamaRepository> repository = w.container().read(repositoryProvider);
@@ -152,8 +148,8 @@ private slots:
         QVERIFY(!sheet->minutesField());
         QCOMPARE(sheet->agendaField()->textEdit()->placeholderText(),
                  QStringLiteral("1. Opening prayer\n2. Treasurer's report\n3. AOB"));
-        typeIntoMeetingSheet(sheet->titleField()->editor(), QStringLiteral("  April meeting "));
-        typeIntoMeetingSheet(sheet->venueField()->editor(), QStringLiteral("   "));
+        typeInto(sheet->titleField()->editor(), QStringLiteral("  April meeting "), Typing::AfterClearing);
+        typeInto(sheet->venueField()->editor(), QStringLiteral("   "), Typing::AfterClearing);
         sheet->agendaField()->setText(QStringLiteral(" 1. Loans\n2. AOB\n"));
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Schedule meeting")));
@@ -178,7 +174,7 @@ private slots:
         w.h().server().on("POST", QStringLiteral("/v1/meetings"), FakeReply::success(Json::object()));
         auto* sheet = w.open<MeetingSheet>(showMeetingSheet(w.page, w.container()));
         QVERIFY(sheet);
-        typeIntoMeetingSheet(sheet->venueField()->editor(), QStringLiteral("  "));
+        typeInto(sheet->venueField()->editor(), QStringLiteral("  "), Typing::AfterClearing);
         const qsizetype toasts = w.h().toastLog().size();
         QTest::keyClick(sheet->venueField()->editor(), Qt::Key_Return);
         QVERIFY(w.toasted(toasts));
@@ -252,7 +248,7 @@ private slots:
         QVERIFY(w.signIn(QStringLiteral("secretary")));
         auto* sheet = w.open<MeetingSheet>(showMeetingSheet(w.page, w.container()));
         QVERIFY(sheet);
-        typeIntoMeetingSheet(sheet->titleField()->editor(), QStringLiteral("   "));
+        typeInto(sheet->titleField()->editor(), QStringLiteral("   "), Typing::AfterClearing);
         const QVariantMap before = w.group.contents();
         QTest::keyClick(sheet->titleField()->editor(), Qt::Key_Return);
         ScreenHarness::settle(5);

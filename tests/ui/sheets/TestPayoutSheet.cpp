@@ -15,6 +15,7 @@
 #include "ui/sheets/SheetFrame.h"
 
 #include "support/ui/Gate.h"
+#include "support/ui/TypeInto.h"
 #include <QComboBox>
 #include <QCoroSignal>
 #include <QLineEdit>
@@ -28,11 +29,6 @@ namespace {
 const QString kRotation =
     QStringLiteral("Jane Wanjiku Doe has already had more turns than others. Still owed a "
                    "turn: Peter Otieno, Amina Yusuf.");
-
-void typeIntoPayoutSheet(QLineEdit* editor, const QString& text) {
-    editor->clear();
-    QTest::keyClicks(editor, text);
-}
 
 Payout payoutCoded(SheetWorld& w, const QString& code) {
     std::shared_ptr<ChamaRepository> repository = w.container().read(repositoryProvider);
@@ -76,7 +72,7 @@ void payJane(SheetWorld& w, PayoutSheet* sheet) {
     auto* combo = sheet->memberField()->comboBox();
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);
-    typeIntoPayoutSheet(sheet->amountField()->field()->editor(), QStringLiteral("4,000"));
+    typeInto(sheet->amountField()->field()->editor(), QStringLiteral("4,000"), Typing::AfterClearing);
     QVERIFY(w.h().tap(QStringLiteral("Record payout")));
 }
 
@@ -161,14 +157,14 @@ private slots:
             QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
             QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
             QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
-            typeIntoPayoutSheet(sheet->amountField()->field()->editor(), QStringLiteral("6000"));
+            typeInto(sheet->amountField()->field()->editor(), QStringLiteral("6000"), Typing::AfterClearing);
         }
         w.pickers->nextDate = QDate(2026, 3, 9);
         QVERIFY(w.h().tap(dateLabel));
         VORIMO_TRY_COMPARE(sheet->dateField()->valueText(), QStringLiteral("9 Mar 2026"));
         QCOMPARE(w.pickers->dateRequests().last().last, lastDay);
         QCOMPARE(w.pickers->dateRequests().last().first, QDate(2020, 1, 1));
-        typeIntoPayoutSheet(sheet->notesField()->editor(), QStringLiteral("   "));
+        typeInto(sheet->notesField()->editor(), QStringLiteral("   "), Typing::AfterClearing);
 
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(button));
@@ -241,11 +237,11 @@ private slots:
         VORIMO_TRY_COMPARE(sheet->memberField()->count(), 3);
         QCOMPARE(sheet->feeField()->text(), shown);
         if (!typed.isNull())
-            typeIntoPayoutSheet(sheet->feeField()->editor(), typed);
+            typeInto(sheet->feeField()->editor(), typed, Typing::AfterClearing);
         sheet->memberField()->comboBox()->setFocus();
         QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
         QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
-        typeIntoPayoutSheet(sheet->amountField()->field()->editor(), QStringLiteral("2000"));
+        typeInto(sheet->amountField()->field()->editor(), QStringLiteral("2000"), Typing::AfterClearing);
         const qsizetype toasts = w.h().toastLog().size();
         QTest::keyClick(sheet->feeField()->editor(), Qt::Key_Return);
         if (!refusal.isEmpty()) {
@@ -332,8 +328,8 @@ private slots:
         QCOMPARE(sheet->memberField()->itemText(0), QStringLiteral("Jane  ·  M7"));
         sheet->memberField()->comboBox()->setFocus();
         QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
-        typeIntoPayoutSheet(sheet->amountField()->field()->editor(), QStringLiteral("4000"));
-        typeIntoPayoutSheet(sheet->notesField()->editor(), QStringLiteral("  turn swap "));
+        typeInto(sheet->amountField()->field()->editor(), QStringLiteral("4000"), Typing::AfterClearing);
+        typeInto(sheet->notesField()->editor(), QStringLiteral("  turn swap "), Typing::AfterClearing);
         QVERIFY(w.h().tap(QStringLiteral("Record payout")));
         QVERIFY(dialogOn(w));
         QVERIFY(w.h().find(
@@ -440,7 +436,7 @@ private slots:
         QVERIFY(sheet);
         sheet->memberField()->comboBox()->setFocus();
         QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
-        typeIntoPayoutSheet(sheet->amountField()->field()->editor(), QStringLiteral("4000"));
+        typeInto(sheet->amountField()->field()->editor(), QStringLiteral("4000"), Typing::AfterClearing);
         QTest::keyClick(sheet->amountField()->field()->editor(), Qt::Key_Return);
         VORIMO_TRY_COMPARE(server.pendingCount(), 1);
         QVERIFY(sheet->isBusy());

@@ -2,6 +2,7 @@
 
 #include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
+#include "support/ui/TypeInto.h"
 #include "ui/kit/TextField.h"
 #include "ui/sheets/RulesSheet.h"
 #include "ui/sheets/SaveButton.h"
@@ -34,11 +35,6 @@ Json storedRules(SheetWorld& w) {
 
 Rules rulesOf(SheetWorld& w) {
     return w.container().read(lookupsProvider).valueOrNull()->rules.value_or(Rules{});
-}
-
-void typeIntoRulesSheet(QLineEdit* editor, const QString& text) {
-    editor->clear();
-    QTest::keyClicks(editor, text);
 }
 
 bool signInForRules(SheetWorld& w) {
@@ -121,7 +117,7 @@ private slots:
         QVERIFY(sheet);
         QCOMPARE(sheet->field(key)->text(), shown);
         if (!typed.isEmpty())
-            typeIntoRulesSheet(sheet->field(key)->editor(), typed);
+            typeInto(sheet->field(key)->editor(), typed, Typing::AfterClearing);
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Save rules")));
         QVERIFY(w.toasted(toasts));
@@ -160,7 +156,7 @@ private slots:
         auto* sheet = w.open<RulesSheet>(showRulesSheet(w.page, w.container(), rules));
         QVERIFY(sheet);
         QCOMPARE(sheet->nameField()->text(), QStringLiteral("Old name"));
-        typeIntoRulesSheet(sheet->nameField()->editor(), name);
+        typeInto(sheet->nameField()->editor(), name, Typing::AfterClearing);
         const qsizetype toasts = w.h().toastLog().size();
         QTest::keyClick(sheet->field(QStringLiteral("lateFee"))->editor(), Qt::Key_Return);
         QVERIFY(w.toasted(toasts));
@@ -228,7 +224,7 @@ private slots:
         // one that another field stops, so the sheet stays to be read) leaves it right.
         sheet->field(key)->setText(QString());
         QCOMPARE(sheet->field(key)->errorText(), message);
-        typeIntoRulesSheet(sheet->field(key)->editor(), QStringLiteral("4"));
+        typeInto(sheet->field(key)->editor(), QStringLiteral("4"), Typing::AfterClearing);
         QCOMPARE(sheet->field(key)->errorText(), QString());
         // The other is a count of days, which takes any decimals ("12.345" is 12) but no slip.
         const QString other =
@@ -270,7 +266,7 @@ private slots:
         QVERIFY(sheet);
         QLineEdit* editor = sheet->field(key)->editor();
         editor->setFocus();
-        typeIntoRulesSheet(editor, typed);
+        typeInto(editor, typed, Typing::AfterClearing);
         QCOMPARE(sheet->field(key)->text(), typed);
         QCOMPARE(sheet->field(key)->errorText(), message);
         const QVariantMap before = w.group.contents();
@@ -289,7 +285,8 @@ private slots:
         QVERIFY(w.signInLoaded(QStringLiteral("treasurer")));
         auto* sheet = w.open<RulesSheet>(showRulesSheet(w.page, w.container(), rulesOf(w)));
         QVERIFY(sheet);
-        typeIntoRulesSheet(sheet->field(QStringLiteral("lateFee"))->editor(), QStringLiteral("75"));
+        typeInto(sheet->field(QStringLiteral("lateFee"))->editor(), QStringLiteral("75"),
+                 Typing::AfterClearing);
         const QVariantMap before = w.group.contents();
         const qsizetype toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Save rules")));
