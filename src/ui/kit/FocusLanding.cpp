@@ -1,8 +1,8 @@
 #include "ui/kit/FocusLanding.h"
 
-#include "ui/kit/FieldAlert.h"
 #include "ui/kit/FieldFrame.h"
 #include "ui/kit/LineLabel.h"
+#include "ui/kit/ReaderNotice.h"
 #include "ui/kit/TabStop.h"
 #include "ui/kit/TabSurface.h"
 #include "ui/kit/TextField.h"
@@ -87,7 +87,7 @@ bool FocusLanding::focusFirstInvalid(QWidget* root) {
         if (editor && editor->isEnabled()) {
             // Focus that does not move is not read again: the message is told instead.
             if (editor->hasFocus())
-                FieldAlert::tell(root, label, message);
+                ReaderNotice::tellFieldError(root, label, message);
             else
                 editor->setFocus(Qt::OtherFocusReason);
             return true;

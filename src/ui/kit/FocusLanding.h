@@ -24,7 +24,7 @@ public:
     static bool isHeading(const QWidget* widget);
     // Focuses the first field of `root` that shows an error (a TextField or a field in a
     // FieldFrame), where a screen reader reads its message; when that field holds the focus
-    // already, its message is announced (FieldAlert). False when no field shows an error.
+    // already, its message is announced (ReaderNotice). False when no field shows an error.
     static bool focusFirstInvalid(QWidget* root);
 };
 

@@ -4,8 +4,8 @@
 
 namespace vorimo {
 
-ReaderNotice::ReaderNotice(QWidget* root)
-    : LiveMessage(Tone::Notice, root) {
+ReaderNotice::ReaderNotice(Tone tone, QWidget* root)
+    : LiveMessage(tone, root) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     // Hidden again once told, so the tree holds no idle notification.
@@ -16,20 +16,28 @@ ReaderNotice::ReaderNotice(QWidget* root)
     hide();
 }
 
-void ReaderNotice::tell(QWidget* root, const QString& text) {
+void ReaderNotice::tell(QWidget* root, const QString& text, Tone tone) {
     if (!root || text.isEmpty())
         return;
     // Kept at the window's top, as the toasts are: inside a dialog a reader says the window,
     // the dialog and its introduction before the message.
     QWidget* host = root->window();
-    auto* notice = host->findChild<ReaderNotice*>(QString(), Qt::FindDirectChildrenOnly);
+    ReaderNotice* notice = nullptr;
+    for (ReaderNotice* kept : host->findChildren<ReaderNotice*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (kept->tone() == tone)
+            notice = kept;
+    }
     if (!notice)
-        notice = new ReaderNotice(host);
+        notice = new ReaderNotice(tone, host);
     // One pixel in the corner: a reader takes a node of no size for one that is not there.
     notice->setGeometry(0, 0, 1, 1);
     notice->show();
     notice->raise();
     notice->announce(text);
+}
+
+void ReaderNotice::tellFieldError(QWidget* root, const QString& label, const QString& message) {
+    tell(root, label.isEmpty() ? message : label + QStringLiteral(": ") + message, Tone::Error);
 }
 
 } // namespace vorimo
