@@ -359,9 +359,14 @@ void AttendanceRegister::rebuild() {
 }
 
 void AttendanceRegister::placeInTabOrder() {
-    // The parts built anew joined the focus chain at the window's end: the header's "Save" comes
-    // right after the header again, the rows after it, the foot last.
-    TabChain::placeAfter(this, {m_header, m_rowsCard, m_foot});
+    // The parts built anew joined the focus chain at the window's end: each is moved whole (its
+    // heading too, where the focus may land after a save, so Tab goes on from there) right after
+    // the register, the foot first, so that the header stands first, the rows after it, the foot
+    // last.
+    for (QWidget* part : QList<QWidget*>{m_foot, m_rowsCard, m_header}) {
+        if (part)
+            TabChain::moveAfter(this, part);
+    }
 }
 
 void AttendanceRegister::showHeader() {

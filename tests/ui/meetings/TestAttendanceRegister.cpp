@@ -688,11 +688,12 @@ private slots:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY(r.w.toasted(toasts));
         QVERIFY(GroupWorld::waitFor([&] { return !r.reg()->isSaving() && !r.reg()->hasUnsavedChanges(); }));
-        // From there Tab comes back into the register, past the meeting's reading stops.
-        for (int i = 0; i < 12 && !r.reg()->isAncestorOf(QApplication::focusWidget()); ++i) {
-            fault = test::walkByKeys(&r.w.h().frame(), {{Qt::Key_Tab, {}, 1}});
-            QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        }
+        // Tab goes on from there, within the register.
+        fault = test::walkByKeys(&r.w.h().frame(), {{Qt::Key_Tab, {}, 1}});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY(r.reg()->isAncestorOf(QApplication::focusWidget()));
+        fault = test::walkByKeys(&r.w.h().frame(), {{Qt::Key_Tab, {}, 4}});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY(r.reg()->isAncestorOf(QApplication::focusWidget()));
     }
 
