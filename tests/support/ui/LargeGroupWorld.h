@@ -6,8 +6,12 @@
 
 #include "GroupGenerator.h"
 
+#include "support/WaitLimit.h"
 #include "support/ui/RoutedWorld.h"
 
+#include <QTest>
+
+#include <map>
 #include <memory>
 
 namespace vorimo::test {
@@ -30,5 +34,29 @@ inline std::unique_ptr<RoutedWorld> largeGroupWorld(const QSize& size) {
         return nullptr;
     return world;
 }
+
+// One large-group world a window width (420 wide at 860 high, else 800 high), made on first
+// use and kept for the test class, since the group takes a while to generate.
+class LargeGroupWorlds final {
+public:
+    // The world at `width`, its window the active one (the focus asked of the application is
+    // its); null when it could not sign in or its window did not become active.
+    RoutedWorld* at(int width) {
+        auto found = m_worlds.find(width);
+        if (found == m_worlds.end())
+            found = m_worlds.emplace(width, largeGroupWorld(QSize(width, width < 600 ? 860 : 800))).first;
+        RoutedWorld* w = found->second.get();
+        if (w) {
+            w->h().frame().activateWindow();
+            if (!QTest::qWaitForWindowActive(&w->h().frame(), waitLimitMs()))
+                return nullptr;
+        }
+        return w;
+    }
+    void clear() { m_worlds.clear(); }
+
+private:
+    std::map<int, std::unique_ptr<RoutedWorld>> m_worlds;
+};
 
 } // namespace vorimo::test

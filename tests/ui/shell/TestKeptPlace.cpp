@@ -155,21 +155,9 @@ private slots:
     }
 
 private:
-    RoutedWorld* world(int width) {
-        auto found = m_worlds.find(width);
-        if (found == m_worlds.end())
-            found = m_worlds.emplace(width, largeGroupWorld(QSize(width, width < 600 ? 860 : 800))).first;
-        // The world's window is the active one: the focus asked of the application is its.
-        RoutedWorld* w = found->second.get();
-        if (w) {
-            w->h().frame().activateWindow();
-            if (!QTest::qWaitForWindowActive(&w->h().frame()))
-                return nullptr;
-        }
-        return w;
-    }
+    RoutedWorld* world(int width) { return m_worlds.at(width); }
 
-    std::map<int, std::unique_ptr<RoutedWorld>> m_worlds;
+    LargeGroupWorlds m_worlds;
 };
 
 QTEST_MAIN(TestKeptPlace)
