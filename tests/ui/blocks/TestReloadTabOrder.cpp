@@ -135,7 +135,7 @@ private slots:
         layout->addWidget(below);
         window.resize(300, 400);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, vorimo::test::waitLimitMs()));
         QApplication::setActiveWindow(&window);
         for (int swap = 1; swap <= 3; ++swap) {
             if (view)

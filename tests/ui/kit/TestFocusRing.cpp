@@ -1,3 +1,4 @@
+#include "support/WaitLimit.h"
 #include "support/ui/FocusChecks.h"
 #include "support/ui/ViewTestSupport.h"
 
@@ -106,7 +107,7 @@ private slots:
         QFETCH(bool, dark);
         test::prepareViews(dark ? Brightness::Dark : Brightness::Light);
         RingWorld world(static_cast<RingControl>(control));
-        QVERIFY(QTest::qWaitForWindowActive(&world.page));
+        QVERIFY(QTest::qWaitForWindowActive(&world.page, test::waitLimitMs()));
         world.other->setFocus(Qt::TabFocusReason);
         const QImage plain = world.control->grab().toImage();
         world.control->setFocus(static_cast<Qt::FocusReason>(reason));
@@ -120,7 +121,7 @@ private slots:
     // A press gives the focus without the ring; the next key shows it.
     void aPressLeavesTheRingOffUntilAKey() {
         RingWorld world(RingControl::OutlinedButton);
-        QVERIFY(QTest::qWaitForWindowActive(&world.page));
+        QVERIFY(QTest::qWaitForWindowActive(&world.page, test::waitLimitMs()));
         world.other->setFocus(Qt::TabFocusReason);
         const QImage plain = world.control->grab().toImage();
         QTest::mousePress(world.control, Qt::LeftButton);
@@ -143,7 +144,7 @@ private slots:
         layout->addWidget(field);
         page.show();
         page.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QVERIFY(QTest::qWaitForWindowActive(&page, test::waitLimitMs()));
         field->editor()->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), field->editor());
         QVERIFY(!FocusRing::isShownOn(field->editor()));

@@ -1,3 +1,4 @@
+#include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
 
 #include "ui/kit/PaintedShadow.h"
@@ -23,7 +24,7 @@ private slots:
         target->setGeometry(100, 100, 120, 56);
         auto* shadow = new PaintedShadow(target, 3, 16);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, vorimo::test::waitLimitMs()));
         const int r = shadow->reach();
         QCOMPARE(shadow->geometry(), target->geometry().adjusted(-r, -r, r, r));
         QVERIFY(shadow->isVisible());

@@ -1,3 +1,4 @@
+#include "support/WaitLimit.h"
 #include "support/ui/FocusChecks.h"
 #include "support/ui/ViewTestSupport.h"
 
@@ -91,7 +92,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, reason);
         InViewWorld world(width);
-        QVERIFY(QTest::qWaitForWindowActive(&world.page));
+        QVERIFY(QTest::qWaitForWindowActive(&world.page, vorimo::test::waitLimitMs()));
         QCoreApplication::processEvents();
         world.column->verticalScrollBar()->setValue(scrollFirst);
         QPushButton* target = world.rows[row];
@@ -106,7 +107,7 @@ private slots:
     // A control already wholly in the free view does not move it; a click moves nothing.
     void aControlInViewOrClickedDoesNotScroll() {
         InViewWorld world(420);
-        QVERIFY(QTest::qWaitForWindowActive(&world.page));
+        QVERIFY(QTest::qWaitForWindowActive(&world.page, vorimo::test::waitLimitMs()));
         QCoreApplication::processEvents();
         world.column->verticalScrollBar()->setValue(200);
         world.rows[8]->setFocus(Qt::TabFocusReason);

@@ -157,7 +157,7 @@ private slots:
         QFETCH(QString, lands);
         QFETCH(bool, sameWidget);
         KeeperWorld world;
-        QVERIFY(QTest::qWaitForWindowActive(&world.stack));
+        QVERIFY(QTest::qWaitForWindowActive(&world.stack, vorimo::test::waitLimitMs()));
         QPointer<QPushButton> before = world.button(focused);
         QVERIFY(before);
         before->setFocus(Qt::TabFocusReason);
@@ -190,7 +190,7 @@ private slots:
     // Focus outside the content replaced is not touched: no focus event at all.
     void focusOutsideIsLeftAlone() {
         KeeperWorld world;
-        QVERIFY(QTest::qWaitForWindowActive(&world.stack));
+        QVERIFY(QTest::qWaitForWindowActive(&world.stack, vorimo::test::waitLimitMs()));
         world.search->setFocus(Qt::TabFocusReason);
         world.focusLog.clear();
         world.replace(KeeperContent::OnlyA, KeeperGoing::HiddenThenDeleted, {});
@@ -201,7 +201,7 @@ private slots:
     // Given back once: a keeper given back early does nothing when it goes.
     void aPlaceIsGivenBackOnce() {
         KeeperWorld world;
-        QVERIFY(QTest::qWaitForWindowActive(&world.stack));
+        QVERIFY(QTest::qWaitForWindowActive(&world.stack, vorimo::test::waitLimitMs()));
         world.button(QStringLiteral("B approve"))->setFocus(Qt::TabFocusReason);
         {
             FocusKeeper keep(world.content, world.holder);

@@ -123,7 +123,7 @@ private slots:
         QFETCH(QString, lands);
         QFETCH(bool, sameWidget);
         PlaceWorld world;
-        QVERIFY(QTest::qWaitForWindowActive(&world.stack));
+        QVERIFY(QTest::qWaitForWindowActive(&world.stack, vorimo::test::waitLimitMs()));
         QPointer<QPushButton> before = world.button(focused);
         QVERIFY(before);
         before->setFocus();
@@ -170,7 +170,7 @@ private slots:
         stack.resize(320, 300);
         stack.show();
         stack.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&stack));
+        QVERIFY(QTest::qWaitForWindowActive(&stack, vorimo::test::waitLimitMs()));
         VORIMO_TRY_VERIFY(list->builtCount() > 0);
         list->scrollToRow(250);
         auto* row = list->rowAt(250);

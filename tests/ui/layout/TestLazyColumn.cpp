@@ -41,7 +41,7 @@ private slots:
         scroll.addStretch();
         scroll.show();
         scroll.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&scroll));
+        QVERIFY(QTest::qWaitForWindowActive(&scroll, vorimo::test::waitLimitMs()));
         VORIMO_TRY_VERIFY(column->builtCount() > 0);
         QVERIFY(column->builtCount() < 20);
         VORIMO_TRY_COMPARE(column->height(), 100 * 40 + 99 * 4);
@@ -88,7 +88,7 @@ private slots:
             kRowHeight);
         area.setWidget(column);
         area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(QTest::qWaitForWindowExposed(&area, vorimo::test::waitLimitMs()));
         QScrollBar* bar = area.verticalScrollBar();
         VORIMO_TRY_VERIFY(bar->maximum() > 0 && !column->isBuildingAhead());
 
@@ -132,7 +132,7 @@ private slots:
             20);
         area.setWidget(column);
         area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(QTest::qWaitForWindowExposed(&area, vorimo::test::waitLimitMs()));
         QScrollBar* bar = area.verticalScrollBar();
         VORIMO_TRY_VERIFY(bar->maximum() > 0);
         while (bar->value() < bar->maximum()) {

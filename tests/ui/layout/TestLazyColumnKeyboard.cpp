@@ -63,7 +63,7 @@ private slots:
         scroll.addStretch();
         scroll.show();
         scroll.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&scroll));
+        QVERIFY(QTest::qWaitForWindowActive(&scroll, vorimo::test::waitLimitMs()));
         VORIMO_TRY_VERIFY(list->builtCount() > 0 && !list->isBuildingAhead());
 
         QScrollBar* bar = scroll.verticalScrollBar();
@@ -136,7 +136,7 @@ private slots:
         layout->addWidget(bottom);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, vorimo::test::waitLimitMs()));
         VORIMO_TRY_VERIFY(next->builtCount() > 0 && !next->isBuildingAhead());
         const QString firstLast = QStringLiteral("Row %1").arg(1000 + firstCount - 1);
 
@@ -202,7 +202,7 @@ private slots:
         });
         view.resize(300, 400);
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(QTest::qWaitForWindowExposed(&view, vorimo::test::waitLimitMs()));
         view.setValue(AsyncValue<int>::data(300));
         const auto listNow = [&view] { return view.content()->findChild<LazyColumn*>(); };
         VORIMO_TRY_VERIFY(listNow()->builtCount() > 0 && !listNow()->isBuildingAhead());
@@ -243,7 +243,7 @@ private slots:
         scroll.addStretch();
         scroll.show();
         scroll.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&scroll));
+        QVERIFY(QTest::qWaitForWindowActive(&scroll, vorimo::test::waitLimitMs()));
         VORIMO_TRY_VERIFY(list->builtCount() > 0);
 
         const auto readNow = [] {
@@ -313,7 +313,7 @@ private slots:
         scroll.addStretch();
         scroll.show();
         scroll.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&scroll));
+        QVERIFY(QTest::qWaitForWindowActive(&scroll, vorimo::test::waitLimitMs()));
         VORIMO_TRY_VERIFY(list->builtCount() > 0 && !list->isBuildingAhead());
 
         before->setFocus(Qt::TabFocusReason);
@@ -388,7 +388,7 @@ private slots:
         scroll.addStretch();
         scroll.show();
         scroll.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&scroll));
+        QVERIFY(QTest::qWaitForWindowActive(&scroll, vorimo::test::waitLimitMs()));
         VORIMO_TRY_VERIFY(list->builtCount() > 0 && !list->isBuildingAhead());
 
         const auto wholly = [&scroll, list](int i) {
@@ -452,7 +452,7 @@ private slots:
         scroll.addWidget(list);
         scroll.addStretch();
         scroll.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+        QVERIFY(QTest::qWaitForWindowExposed(&scroll, vorimo::test::waitLimitMs()));
         VORIMO_TRY_VERIFY(list->rowAt(5) && !list->isBuildingAhead());
         const auto noOverprint = [list]() -> QString {
             for (int i = 0; i + 1 < list->count(); ++i) {
