@@ -2,7 +2,6 @@
 
 #include "data/errors/ApiException.h"
 #include "data/errors/DescribeError.h"
-#include "data/exchange/BackgroundExchange.h"
 #include "data/exchange/Exchange.h"
 #include "data/exchange/ExchangeFile.h"
 #include "data/util/Fmt.h"
@@ -29,6 +28,7 @@
 #include "ui/recon/OutcomeCard.h"
 #include "ui/recon/ReportView.h"
 #include "ui/recon/ResumeSheet.h"
+#include "ui/recon/RunReconAction.h"
 #include "ui/recon/ServerCard.h"
 #include "ui/routing/Router.h"
 #include "ui/sheets/RecordActions.h"
@@ -49,20 +49,6 @@ QString ReconScreen::syncToast(const SyncOutcome& outcome) {
            (outcome.report.atPar() ? QStringLiteral("at par with the server")
                                    : QStringLiteral("see the recon below")) +
            QLatin1Char('.');
-}
-
-QString ReconScreen::importToast(int created, int updated, int problems) {
-    QString text = QStringLiteral("Imported: created %1, updated %2").arg(created).arg(updated);
-    if (problems > 0)
-        text += QStringLiteral(", %1 problem(s)").arg(problems);
-    return text + QLatin1Char('.');
-}
-
-QString ReconScreen::importQuestion(int count) {
-    return QString::number(count) +
-           QStringLiteral(
-               " record(s) in the file are missing on this device or further along. They will be added; "
-               "nothing is deleted.");
 }
 
 ReconScreen::ReconScreen(ProviderContainer& container, Router& router, QWidget* parent)
@@ -185,32 +171,58 @@ void ReconScreen::updateResults() {
     }
 }
 
+// --- the port the actions run through
+
+ReconPortRef ReconScreen::port() {
+    return ReconPortRef(this, this);
+}
+
+void ReconScreen::setBusy(bool busy) {
+    m_busy = busy;
+    m_progress.reset();
+    updateServer();
+}
+
+void ReconScreen::tell(const QString& message, bool error) {
+    showToast(this, message, error);
+}
+
+QCoro::Task<bool> ReconScreen::ask(const QString& title, const QString& text, const QString& yes) {
+    return confirm(this, title, text, yes);
+}
+
+void ReconScreen::showComparison(const ReconReport& report, const QString& title) {
+    showReport(report, title);
+    m_outcome.reset();
+    updateResults();
+}
+
 // --- actions
 
 void ReconScreen::startCheck() {
     const std::optional<CoreConnection> connection = m_container.read(coreConnectionProvider);
     if (m_busy || m_backgroundRunning || !connection)
         return;
-    startDetached(run([this, c = *connection] { return check(c); }));
+    startDetached(runReconAction(port(), [this, c = *connection] { return check(c); }));
 }
 
 void ReconScreen::startSync() {
     const std::optional<CoreConnection> connection = m_container.read(coreConnectionProvider);
     if (m_busy || m_backgroundRunning || !connection)
         return;
-    startDetached(run([this, c = *connection] { return sync(c); }));
+    startDetached(runReconAction(port(), [this, c = *connection] { return sync(c); }));
 }
 
 void ReconScreen::startExport() {
     if (m_busy || m_backgroundRunning)
         return;
-    startDetached(run([this] { return exportFile(); }));
+    startDetached(runReconAction(port(), [this] { return exportFile(); }));
 }
 
 void ReconScreen::startImport() {
     if (m_busy || m_backgroundRunning)
         return;
-    startDetached(run([this] { return importFile(); }));
+    startDetached(runReconAction(port(), [this] { return importFile(); }));
 }
 
 void ReconScreen::startResume() {
@@ -223,47 +235,14 @@ void ReconScreen::requestAutoSync(bool on) {
     startDetached(storeAutoSync(on));
 }
 
-QCoro::Task<> ReconScreen::run(Action action) {
-    QPointer<ReconScreen> self(this);
-    m_busy = true;
-    m_progress.reset();
-    updateServer();
-    std::optional<QString> failure;
-    std::exception_ptr programmingError;
-    try {
-        QCoro::Task<> running = action();
-        co_await std::move(running);
-    } catch (const ExchangeFormatError& e) {
-        failure = e.message();
-    } catch (const std::logic_error&) {
-        programmingError = std::current_exception();
-    } catch (...) {
-        failure = describeError(std::current_exception());
-    }
-    if (self) {
-        if (failure)
-            showToast(this, *failure, true);
-        else if (programmingError)
-            showToast(this, describeError(programmingError), true);
-        m_busy = false;
-        m_progress.reset();
-        updateServer();
-    }
-    if (programmingError)
-        std::rethrow_exception(programmingError);
-}
-
 QCoro::Task<> ReconScreen::check(CoreConnection connection) {
     QPointer<ReconScreen> self(this);
     setProgress(QStringLiteral("Comparing with the server"));
     const SyncService service = syncServiceFor(openStore(), connection, m_container.read(syncClockProvider));
     QCoro::Task<ReconReport> comparing = service.recon();
     ReconReport report = co_await std::move(comparing);
-    if (self) {
-        showReport(report, QStringLiteral("This device and the server"));
-        m_outcome.reset();
-        updateResults();
-    }
+    if (self)
+        showComparison(report, QStringLiteral("This device and the server"));
 }
 
 QCoro::Task<> ReconScreen::sync(CoreConnection connection) {
@@ -333,17 +312,18 @@ QCoro::Task<> ReconScreen::exportFile() {
     co_await std::move(sharing);
 }
 
-// The file is read, decoded, compared and applied off the window's thread (BackgroundExchange),
-// so the window keeps painting, and the busy bar moving, through a whole group's file. A
-// confirmed import is applied whether or not the screen is still open, and its outcome, good or
+// A confirmed import is applied whether or not the screen is still open, and its outcome, good or
 // bad, is toasted wherever the user is; only the screen's report needs the screen.
 QCoro::Task<> ReconScreen::importFile() {
     QPointer<ReconScreen> self(this);
     // The window's toasts, found while the screen is there to find them from.
     const QPointer<ToastHost> toasts(ToastHost::of(this));
     ProviderContainer* container = &m_container;
-    const std::shared_ptr<ChamaStore> store = openStore();
-    const std::shared_ptr<const Clock> clock = container->read(clockProvider);
+    ImportFlow flow(*container, openStore(), container->read(clockProvider), port(),
+                    [toasts](const QString& message, bool error) {
+                        if (toasts)
+                            toasts->showToast(message, error);
+                    });
     const std::shared_ptr<FilePicker> picker = container->read(filePickerProvider);
     QCoro::Task<QList<PickedFile>> picking = picker->pickFiles(this, {ExchangeFile::kExtension});
     const QList<PickedFile> files = co_await std::move(picking);
@@ -351,74 +331,8 @@ QCoro::Task<> ReconScreen::importFile() {
     // the picker was open: nothing to show, nothing read.
     if (!files.isEmpty() && self &&
         PickedFile::hasExtension(files.first().name(), {ExchangeFile::kExtension})) {
-        const PickedFile file = files.first();
-        QCoro::Task<BackgroundExchange::Document> reading = BackgroundExchange::readFile(
-            [file] {
-                ExchangeFile::checkSize(file.size()); // before a byte is read
-                return file.read();
-            },
-            store->tenant());
-        BackgroundExchange::Document document = co_await std::move(reading);
-        bool yes = false;
-        // Gone while the file was read: nobody to show the comparison or to ask.
-        if (self) {
-            QCoro::Task<ReconReport> comparing = BackgroundExchange::recon(store, document, clock->now());
-            const ReconReport report = co_await std::move(comparing);
-            const int missing = report.onlyOnServer();
-            if (self) {
-                showReport(report, QStringLiteral("This device and ") + file.name());
-                m_outcome.reset();
-                updateResults();
-                if (missing == 0) {
-                    showToast(this, kNothingMissing);
-                } else {
-                    QCoro::Task<bool> asking =
-                        confirm(this, kImportQuestion, importQuestion(missing), QStringLiteral("Import"));
-                    yes = co_await std::move(asking);
-                }
-            }
-        }
-        if (yes) {
-            // A confirmed import's outcome reaches the user wherever they went meanwhile: on this
-            // screen while it is there, else through the window's toasts.
-            const auto tell = [self, toasts](const QString& message, bool error) {
-                if (self)
-                    showToast(self, message, error);
-                else if (toasts)
-                    toasts->showToast(message, error);
-            };
-            // All or nothing: a failure leaves the store, and the comparison above, as they were.
-            std::optional<ApplyResult> applied;
-            std::exception_ptr failed;
-            try {
-                QCoro::Task<ApplyResult> applying = BackgroundExchange::apply(store, document, clock->now());
-                ApplyResult done = co_await std::move(applying);
-                applied = std::move(done);
-            } catch (...) {
-                failed = std::current_exception();
-            }
-            if (failed) {
-                // The runner toasts it while the screen is there.
-                if (!self)
-                    tell(describeError(failed), true);
-                BackgroundExchange::release(std::move(document));
-                std::rethrow_exception(failed);
-            }
-            container->notifier(dataVersionProvider).bump();
-            refreshChama(*container);
-            if (self) {
-                QCoro::Task<ReconReport> comparingAgain =
-                    BackgroundExchange::recon(store, document, clock->now());
-                const ReconReport after = co_await std::move(comparingAgain);
-                if (self) {
-                    showReport(after, QStringLiteral("This device and ") + file.name());
-                    updateResults();
-                }
-            }
-            tell(importToast(applied->created, applied->updated, int(applied->problems.size())),
-                 !applied->problems.isEmpty());
-        }
-        BackgroundExchange::release(std::move(document));
+        QCoro::Task<> importing = flow.run(files.first());
+        co_await std::move(importing);
     }
 }
 

@@ -5,13 +5,14 @@
 #include "session/auth/CoreConnection.h"
 #include "session/state/ProviderContainer.h"
 #include "session/sync/SyncOutcome.h"
+#include "ui/recon/ImportFlow.h"
+#include "ui/recon/ReconPort.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,16 +40,18 @@ class ViewRef;
 // Export and Import are too. Each failure ends in one error toast. Work that landed (a sync, an
 // applied import) refreshes the data even when the screen has been closed meanwhile, and a
 // confirmed import's outcome, good or bad, is then toasted in the window all the same.
-class ReconScreen final : public QWidget {
+//
+// The actions run through runReconAction with the screen as their port; the import is an
+// ImportFlow.
+class ReconScreen final : public QWidget, private ReconPort {
     Q_OBJECT
 
 public:
     static constexpr int kMaxWidth = 720;
     static inline const QString kTitle = QStringLiteral("App recon & sync");
     static inline const QString kNoStore = QStringLiteral("Sign in to a chama on this device first.");
-    static inline const QString kNothingMissing =
-        QStringLiteral("The file has nothing this device is missing.");
-    static inline const QString kImportQuestion = QStringLiteral("Bring the file in?");
+    static constexpr const QString& kNothingMissing = ImportFlow::kNothingMissing;
+    static constexpr const QString& kImportQuestion = ImportFlow::kImportQuestion;
 
     ReconScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
     ~ReconScreen() override;
@@ -71,11 +74,6 @@ public:
     // The toast after a sync: "Synced with 3 problem(s)." (an error), else "Synced - at par with
     // the server." or "Synced - see the recon below.".
     static QString syncToast(const SyncOutcome& outcome);
-    // "Imported: created 2, updated 0." with ", N problem(s)" before the stop when there were any.
-    static QString importToast(int created, int updated, int problems);
-    // The question before an import: "N record(s) in the file are missing on this device or
-    // further along. They will be added; nothing is deleted."
-    static QString importQuestion(int count);
 
     // What the buttons do.
     void startCheck();
@@ -86,10 +84,13 @@ public:
     void requestAutoSync(bool on);
 
 private:
-    using Action = std::function<QCoro::Task<>()>;
+    // The port the actions run through.
+    void setBusy(bool busy) override;
+    void tell(const QString& message, bool error) override;
+    QCoro::Task<bool> ask(const QString& title, const QString& text, const QString& yes) override;
+    void showComparison(const ReconReport& report, const QString& title) override;
+    ReconPortRef port();
 
-    // Busy for the span of the action; its failure becomes one error toast.
-    QCoro::Task<> run(Action action);
     QCoro::Task<> check(CoreConnection connection);
     QCoro::Task<> sync(CoreConnection connection);
     QCoro::Task<> resume();
