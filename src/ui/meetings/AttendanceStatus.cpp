@@ -1,15 +1,17 @@
 #include "ui/meetings/AttendanceStatus.h"
 
+#include "ui/theme/AppColors.h"
+
 #include <QStringList>
 
 namespace vorimo {
 
 const QList<AttendanceStatus>& AttendanceStatus::all() {
     static const QList<AttendanceStatus> list{
-        {QStringLiteral("Present"), 0xFF06A77D},
-        {QStringLiteral("Late"), 0xFFE8890F},
-        {QStringLiteral("Absent"), 0xFFD64545},
-        {QStringLiteral("Apology"), 0xFF3D5A99},
+        {QStringLiteral("Present"), AppColors::green},
+        {QStringLiteral("Late"), AppColors::orange},
+        {QStringLiteral("Absent"), AppColors::red},
+        {QStringLiteral("Apology"), AppColors::indigo},
     };
     return list;
 }
