@@ -6,7 +6,7 @@ using namespace vorimo;
 
 namespace {
 
-const QString kUnmarked = QStringLiteral("—");
+const QString kWorkingCopyUnmarked = QStringLiteral("—");
 
 // Amina, Baraka and Esther of meeting 5 with `statuses` ("—" for none); Esther carries a fine.
 QList<AttendanceRow> workingCopyRows(const QStringList& statuses) {
@@ -18,7 +18,7 @@ QList<AttendanceRow> workingCopyRows(const QStringList& statuses) {
         row.memberId = i + 1;
         row.memberName = names[i];
         row.memberNumber = QStringLiteral("M00") + QString::number(i + 1);
-        if (statuses[i] != kUnmarked)
+        if (statuses[i] != kWorkingCopyUnmarked)
             row.status = statuses[i];
         if (i == 2)
             row.fine = 200;
@@ -30,7 +30,7 @@ QList<AttendanceRow> workingCopyRows(const QStringList& statuses) {
 QStringList workingCopyStatuses(const QList<AttendanceRow>& rows) {
     QStringList out;
     for (const AttendanceRow& row : rows)
-        out << row.status.value_or(kUnmarked);
+        out << row.status.value_or(kWorkingCopyUnmarked);
     return out;
 }
 
@@ -43,7 +43,7 @@ Meeting workingCopyMeeting(bool finesApplied) {
 }
 
 // What the next Save would send now; empty when none may be sent.
-QStringList nextSave(const AttendanceWorkingCopy& copy) {
+QStringList workingCopyNextSave(const AttendanceWorkingCopy& copy) {
     return copy.canSave() ? workingCopyStatuses(copy.rows()) : QStringList{};
 }
 
@@ -78,7 +78,7 @@ private slots:
         QTest::addColumn<bool>("stranded");
         QTest::addColumn<QStringList>("pending");
         const QStringList none;
-        const QStringList server{"present", kUnmarked, "absent"};
+        const QStringList server{"present", kWorkingCopyUnmarked, "absent"};
         const QStringList late{"present", "Late", "absent"};
 
         QTest::newRow("no marks: nothing to save")
@@ -92,22 +92,24 @@ private slots:
             << true << Outcome::Landed << late << QStringList{"late", "Late", "absent"} << false << false
             << none;
         QTest::newRow("landed: a reload from before it landed is older")
-            << QStringList{"1=Late"} << Reload::WhileSaving << QStringList{"late", kUnmarked, "absent"}
-            << false << true << Outcome::Landed << late << late << false << false << none;
+            << QStringList{"1=Late"} << Reload::WhileSaving
+            << QStringList{"late", kWorkingCopyUnmarked, "absent"} << false << true << Outcome::Landed << late
+            << late << false << false << none;
         QTest::newRow("failed: the marks wait to be saved again")
             << QStringList{"0=Absent", "1=Late"} << Reload::None << none << false << true << Outcome::Failed
             << QStringList{"Absent", "Late", "absent"} << QStringList{"Absent", "Late", "absent"} << true
             << false << QStringList{"Absent", "Late", "absent"};
         QTest::newRow("failed: a reload while saving leaves the marks")
-            << QStringList{"1=Late"} << Reload::WhileSaving << QStringList{"late", kUnmarked, "absent"}
-            << false << true << Outcome::Failed << late << late << true << false << late;
+            << QStringList{"1=Late"} << Reload::WhileSaving
+            << QStringList{"late", kWorkingCopyUnmarked, "absent"} << false << true << Outcome::Failed << late
+            << late << true << false << late;
         QTest::newRow("in doubt: a reload showing the marks does not settle them")
             << QStringList{"1=Late"} << Reload::WhileSaving << QStringList{"present", "late", "absent"}
             << false << true << Outcome::Failed << late << late << true << false << late;
         QTest::newRow("a reload before the save keeps the marks and sends them")
             << QStringList{"2=Present"} << Reload::BeforeSave << QStringList{"late", "late", "late"} << false
-            << true << Outcome::Landed << QStringList{"present", kUnmarked, "Present"}
-            << QStringList{"present", kUnmarked, "Present"} << false << false << none;
+            << true << Outcome::Landed << QStringList{"present", kWorkingCopyUnmarked, "Present"}
+            << QStringList{"present", kWorkingCopyUnmarked, "Present"} << false << false << none;
         QTest::newRow("stranded by fines levied, saved anyway, landed")
             << QStringList{"1=Late"} << Reload::BeforeSave << QStringList{"present", "absent", "absent"}
             << true << true << Outcome::Landed << late << late << false << false << none;
@@ -139,7 +141,7 @@ private slots:
         QFETCH(QStringList, pending);
 
         AttendanceWorkingCopy copy(workingCopyMeeting(false),
-                                   workingCopyRows({"present", kUnmarked, "absent"}), true);
+                                   workingCopyRows({"present", kWorkingCopyUnmarked, "absent"}), true);
         for (const QString& mark : marks) {
             const QStringList parts = mark.split(QLatin1Char('='));
             QVERIFY(copy.mark(parts[0].toInt(), parts[1]));
@@ -177,7 +179,7 @@ private slots:
         QCOMPARE(workingCopyStatuses(copy.rows()), shown);
         QCOMPARE(copy.hasUnsavedChanges(), unsaved);
         QCOMPARE(copy.hasStrandedMarks(), stranded);
-        QCOMPARE(nextSave(copy), pending);
+        QCOMPARE(workingCopyNextSave(copy), pending);
         QCOMPARE(copy.canMark(), copy.isEditable());
 
         // The next register given is shown unless marks are still unsaved.
@@ -207,7 +209,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, word);
         QFETCH(bool, taken);
-        const QStringList server{"Present", kUnmarked, "absent"};
+        const QStringList server{"Present", kWorkingCopyUnmarked, "absent"};
         AttendanceWorkingCopy copy(workingCopyMeeting(finesApplied), workingCopyRows(server), keepsRecords);
         QCOMPARE(copy.isEditable(), keepsRecords && !finesApplied);
         QCOMPARE(copy.mark(index, word), taken);
@@ -224,9 +226,9 @@ private slots:
     // A member is found by id wherever a reload put the row; one who left is nowhere.
     void aMemberIsFoundByItsId() {
         AttendanceWorkingCopy copy(workingCopyMeeting(false),
-                                   workingCopyRows({"present", kUnmarked, "absent"}), true);
+                                   workingCopyRows({"present", kWorkingCopyUnmarked, "absent"}), true);
         QCOMPARE(copy.indexOf(2), 1);
-        QList<AttendanceRow> moved = workingCopyRows({"present", kUnmarked, "absent"});
+        QList<AttendanceRow> moved = workingCopyRows({"present", kWorkingCopyUnmarked, "absent"});
         moved.swapItemsAt(0, 1);
         moved.removeLast();
         copy.take(workingCopyMeeting(false), moved);
@@ -238,7 +240,7 @@ private slots:
     // Dropping stranded marks shows the register as the server has it now.
     void droppedMarksGiveWayToTheLatestRows() {
         AttendanceWorkingCopy copy(workingCopyMeeting(false),
-                                   workingCopyRows({"present", kUnmarked, "absent"}), true);
+                                   workingCopyRows({"present", kWorkingCopyUnmarked, "absent"}), true);
         QVERIFY(!copy.dropMarks());
         QVERIFY(copy.mark(1, QStringLiteral("Late")));
         copy.take(workingCopyMeeting(true), workingCopyRows({"present", "absent", "absent"}));
