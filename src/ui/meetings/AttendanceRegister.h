@@ -3,18 +3,21 @@
 #include "data/models/AttendanceRow.h"
 #include "data/models/Meeting.h"
 #include "session/state/ProviderContainer.h"
+#include "ui/meetings/AttendanceStatus.h"
+#include "ui/meetings/AttendanceWorkingCopy.h"
 
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
-#include <memory>
+#include <optional>
 
 class QMenu;
 class QVBoxLayout;
 
 namespace vorimo {
 
+class AttendanceLine;
 class Button;
 class SectionHeader;
 class TapSurface;
@@ -23,28 +26,20 @@ class ViewRef;
 // The attendance register of a meeting kept on the server: each member on it with the status
 // and any fine, the four statuses counted in the header, and, for a user who keeps the meeting
 // records until the fines are levied, a menu on each status to mark it and one save of the
-// whole register. The edited rows are a working copy: while it has unsaved changes, reloaded
-// rows do not replace it; a successful save clears the mark and keeps showing what was saved
-// until the next rows are given, a failed one keeps the edits and the mark. While saving,
-// nothing can be marked. A status menu belongs to its member, wherever reloads move the row.
+// whole register. What it shows and sends is its working copy (AttendanceWorkingCopy: reloads,
+// marks, the save and stranded marks); the register shows it and hands it the user's actions.
+// A status menu belongs to its member, wherever reloads move the row.
 //
-// A mark changes its row in place: the status control keeps the keyboard focus. Marks left
-// unsaved when the register stops taking them (the fines levied elsewhere, or the right to keep
-// the records lost) are stranded: the register says so under the rows and offers to drop them
-// or, while the user keeps the records, to save them anyway.
+// A mark changes its row in place: the status control keeps the keyboard focus. Stranded marks
+// are told under the rows, with the offer to drop them or, while the user keeps the records,
+// to save them anyway.
 class AttendanceRegister final : public QWidget {
     Q_OBJECT
 
 public:
-    // The statuses in menu order, each with its colour.
-    struct Status {
-        QString word;
-        QRgb color;
-    };
-    static const QList<Status>& statuses();
-    // "<n> present · <n> late · <n> absent · <n> apology", counted regardless of case; rows
-    // without a status or with another word count nowhere.
-    static QString countsOf(const QList<AttendanceRow>& rows);
+    using Status = AttendanceStatus;
+    static const QList<Status>& statuses() { return AttendanceStatus::all(); }
+    static QString countsOf(const QList<AttendanceRow>& rows) { return AttendanceStatus::countsOf(rows); }
 
     AttendanceRegister(ProviderContainer& container, const Meeting& meeting, const QList<AttendanceRow>& rows,
                        bool editing, QWidget* parent = nullptr);
@@ -53,14 +48,14 @@ public:
     void setData(const Meeting& meeting, const QList<AttendanceRow>& rows);
     void setEditing(bool editing);
 
-    bool isEditable() const;
-    bool hasUnsavedChanges() const { return m_unsaved; }
+    bool isEditable() const { return m_copy.isEditable(); }
+    bool hasUnsavedChanges() const { return m_copy.hasUnsavedChanges(); }
     // Unsaved marks the register no longer takes.
-    bool hasStrandedMarks() const { return m_unsaved && !isEditable(); }
+    bool hasStrandedMarks() const { return m_copy.hasStrandedMarks(); }
     // Whether the marks may be saved now: unsaved, no save running, the right to keep the records.
-    bool canSave() const { return m_unsaved && !m_saving && m_editing; }
-    bool isSaving() const { return m_saving; }
-    const QList<AttendanceRow>& rows() const { return m_rows; }
+    bool canSave() const { return m_copy.canSave(); }
+    bool isSaving() const { return m_copy.isSaving(); }
+    const QList<AttendanceRow>& rows() const { return m_copy.rows(); }
 
     // Marks row `index` of the working copy.
     void mark(int index, const QString& status);
@@ -91,21 +86,11 @@ private:
     void showFoot();
     void placeInTabOrder();
     void openMenu(int index);
+    std::optional<QString> fineOf(const AttendanceRow& row) const;
 
     ProviderContainer& m_container;
     ViewRef* m_ref = nullptr;
-    Meeting m_meeting;
-    QList<AttendanceRow> m_rows;   // the working copy
-    QList<AttendanceRow> m_latest; // the rows last given
-    bool m_editing;
-    bool m_unsaved = false;
-    bool m_saving = false;
-    // The save running now: whether it landed, and whether rows were given since (the reload).
-    struct PendingSave {
-        bool landed = false;
-        bool givenSince = false;
-    };
-    std::shared_ptr<PendingSave> m_pending;
+    AttendanceWorkingCopy m_copy;
     QPointer<QMenu> m_menu;
     QVBoxLayout* m_layout = nullptr;
     SectionHeader* m_header = nullptr;
@@ -115,7 +100,7 @@ private:
     Button* m_dropButton = nullptr;
     QWidget* m_notice = nullptr;
     QList<TapSurface*> m_controls;
-    QList<QWidget*> m_lines; // one per row of the working copy; empty without rows
+    QList<AttendanceLine*> m_lines; // one per row of the working copy; empty without rows
 };
 
 } // namespace vorimo

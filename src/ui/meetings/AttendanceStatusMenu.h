@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QMenu;
+class QWidget;
+
+namespace vorimo {
+
+// Pops up the status menu of a register row under its status control and returns at once (no
+// exec()). The menu, "Mark attendance", is a child of `owner` and deletes itself when it closes:
+// one item per status in menu order, each its word in bold and in the status's colour after its
+// dot. Choosing one, by pointer or keys, calls `chosen` (in `owner`'s lifetime) with the word.
+QMenu* popUpAttendanceMenu(QWidget* owner, const QWidget* control,
+                           std::function<void(const QString&)> chosen);
+
+} // namespace vorimo
