@@ -1,38 +1,28 @@
 #include "ui/documents/DocumentViewerScreen.h"
 
-#include "data/errors/ApiException.h"
 #include "data/errors/DescribeError.h"
 #include "session/auth/SessionProviders.h"
 #include "session/providers/RepositoryProvider.h"
 #include "session/reporting/DetachedTask.h"
+#include "ui/documents/DocumentContent.h"
+#include "ui/documents/DocumentContentFactory.h"
 #include "ui/documents/DocumentDetails.h"
-#include "ui/documents/ImageView.h"
-#include "ui/documents/PdfModuleLoader.h"
-#include "ui/frame/ShowToast.h"
-#include "ui/group/ReadingText.h"
+#include "ui/documents/PdfContent.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/TopBar.h"
 #include "ui/layout/FocusKeeper.h"
-#include "ui/platform/DocumentFileKinds.h"
 #include "ui/platform/FileOpenerProvider.h"
 #include "ui/platform/FileSharerProvider.h"
 #include "ui/routing/PageContext.h"
-#include "ui/sheets/DocumentSheet.h"
-#include "ui/sheets/RecordActions.h"
 #include "ui/state/BusyGuard.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/AppColors.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ThemeSignals.h"
-#include "ui/views/EmptyState.h"
 #include "ui/views/ErrorState.h"
 
-#include <QAbstractScrollArea>
-#include <QBuffer>
-#include <QFrame>
 #include <QMenu>
-#include <QMimeDatabase>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -58,13 +48,6 @@ private:
     }
 };
 
-QWidget* cannotShow(const QString& downloadedName) {
-    return new EmptyState(
-        Icon::named("insert_drive_file"), downloadedName,
-        QStringLiteral("This kind of file cannot be shown in the app. Tap share to open it in "
-                       "Word, Excel or another app."));
-}
-
 QWidget* centredSpinner() {
     auto* box = new QWidget();
     auto* layout = new QVBoxLayout(box);
@@ -74,93 +57,6 @@ QWidget* centredSpinner() {
     layout->addWidget(spinner, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     return box;
-}
-
-// The download, kept in one shared result for the content and every share.
-QCoro::Task<void> download(std::shared_ptr<SharedResult<DocumentFile>> result,
-                           std::shared_ptr<ChamaRepository> repository, qint64 id, bool mine) {
-    std::exception_ptr failure;
-    std::optional<DocumentFile> file;
-    try {
-        if (!repository)
-            throw ApiException(QStringLiteral("You are signed out."));
-        QCoro::Task<DocumentFile> fetching = repository->downloadDocument(id, mine);
-        DocumentFile fetched = co_await std::move(fetching);
-        file = std::move(fetched);
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
-    if (file)
-        result->succeed(std::move(*file));
-    else
-        result->fail(failure);
-}
-
-SharedFile sharedFileOf(const DocumentFile& file) {
-    SharedFile shared;
-    shared.bytes = file.bytes;
-    shared.name = file.fileName;
-    shared.mimeType = QMimeDatabase().mimeTypeForFile(file.fileName, QMimeDatabase::MatchExtension).name();
-    return shared;
-}
-
-QCoro::Task<void> shareFile(QPointer<DocumentViewerScreen> self,
-                            std::shared_ptr<SharedResult<DocumentFile>> result,
-                            std::shared_ptr<FileSharer> sharer, QString title) {
-    std::exception_ptr failure;
-    try {
-        auto waiting = SharedResult<DocumentFile>::wait(result);
-        const DocumentFile file = co_await waiting;
-        if (self) {
-            // The sharer sanitises the downloaded name before it becomes a path.
-            QCoro::Task<bool> sharing = sharer->share(self, sharedFileOf(file), title);
-            co_await std::move(sharing);
-        }
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
-    if (failure && self)
-        showToast(self, describeError(failure), true);
-}
-
-QCoro::Task<void> openFile(QPointer<DocumentViewerScreen> self,
-                           std::shared_ptr<SharedResult<DocumentFile>> result,
-                           std::shared_ptr<FileOpener> opener) {
-    std::exception_ptr failure;
-    try {
-        auto waiting = SharedResult<DocumentFile>::wait(result);
-        const DocumentFile file = co_await waiting;
-        // The opener goes by the downloaded name made safe, whatever the record says.
-        if (self && !opener->open(sharedFileOf(file)))
-            throw ApiException(
-                QStringLiteral("This kind of file is not opened from Vorimo. Save a copy instead."));
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
-    if (failure && self)
-        showToast(self, describeError(failure), true);
-}
-
-QCoro::Task<void> confirmAndDelete(QPointer<DocumentViewerScreen> self, ProviderContainer* container,
-                                   GroupDocument document) {
-    QCoro::Task<bool> asking =
-        confirm(self, QStringLiteral("Delete ") + document.title + QStringLiteral("?"),
-                QStringLiteral("The file is removed from the chama's repository for everyone."),
-                QStringLiteral("Delete"), ConfirmKind::Remove);
-    const bool confirmed = co_await std::move(asking);
-    if (confirmed && self) {
-        std::shared_ptr<ChamaRepository> repository = container->read(repositoryProvider);
-        const qint64 id = document.id;
-        auto action = [repository, id] {
-            if (!repository)
-                throw ApiException(QStringLiteral("You are signed out."));
-            return repository->deleteDocument(id);
-        };
-        // On success runAction closes the viewer's page.
-        QCoro::Task<void> deleting =
-            runAction(self, *container, std::move(action), QStringLiteral("Document deleted."), true);
-        co_await std::move(deleting);
-    }
 }
 
 } // namespace
@@ -211,11 +107,14 @@ DocumentViewerScreen::DocumentViewerScreen(ProviderContainer& container, GroupDo
 }
 
 DocumentViewerScreen::~DocumentViewerScreen() {
-    // The PDF view reads the document, which reads the buffer: they go in that order.
-    delete m_content;
-    m_content = nullptr;
-    delete m_pdf;
-    delete m_buffer;
+    // The content owns its view (for a PDF also the document and the bytes the view reads): it
+    // goes while the screen is whole, before the screen's widgets would delete the view as a child.
+    m_fileContent.reset();
+}
+
+QObject* DocumentViewerScreen::pdfDocument() const {
+    const auto* pdf = qobject_cast<const PdfContent*>(m_fileContent.get());
+    return pdf ? pdf->document() : nullptr;
 }
 
 void DocumentViewerScreen::showEvent(QShowEvent* event) {
@@ -226,13 +125,11 @@ void DocumentViewerScreen::showEvent(QShowEvent* event) {
 void DocumentViewerScreen::startDownload() {
     if (m_file)
         return;
-    m_file = std::make_shared<SharedResult<DocumentFile>>();
     // Read once, not watched: the download is never repeated while the viewer lives.
     std::shared_ptr<ChamaRepository> repository = m_ref->read(repositoryProvider);
     const bool mine = !m_ref->read(isOfficerProvider);
-    startDetached(download(m_file, repository, m_document.id, mine));
-    auto show = [](QPointer<DocumentViewerScreen> self,
-                   std::shared_ptr<SharedResult<DocumentFile>> result) -> QCoro::Task<void> {
+    m_file = startDocumentDownload(repository, m_document.id, mine);
+    auto show = [](QPointer<DocumentViewerScreen> self, DocumentDownload result) -> QCoro::Task<void> {
         std::optional<DocumentFile> file;
         QString failure;
         try {
@@ -270,73 +167,16 @@ void DocumentViewerScreen::showFailure(const QString& message) {
 
 void DocumentViewerScreen::showFile(const DocumentFile& file) {
     m_downloadedName = file.fileName;
-    switch (documentKindOf(kindText())) {
-    case DocumentKind::Pdf: {
-        const PdfModule* pdf = PdfModuleLoader::module();
-        if (!pdf) {
-            // A damaged installation: the file can still be shared to another app.
-            setContent(cannotShow(file.fileName), Showing::Other);
-            return;
-        }
-        m_buffer = new QBuffer();
-        m_buffer->setData(file.bytes);
-        m_buffer->open(QIODevice::ReadOnly);
-        m_pdf = pdf->openDocument(m_buffer);
-        m_pdf->setObjectName(file.fileName);
-        const auto shown = [this, pdf, name = file.fileName] {
-            const PdfModule::Status status = pdf->status(m_pdf);
-            if (status == PdfModule::Status::Ready && pdf->pageCount(m_pdf) > 0) {
-                QAbstractScrollArea* view = pdf->makePageView(m_pdf);
-                view->setAccessibleName(name);
-                view->setFrameShape(QFrame::NoFrame);
-                // Pages on the theme's deepest surface, not the style's dark grey.
-                const auto paint = [view] {
-                    QPalette p = view->palette();
-                    p.setColor(QPalette::Dark,
-                               QColor::fromRgba(AppTheme::active().scheme.surfaceContainerHighest));
-                    view->setPalette(p);
-                    view->viewport()->update();
-                };
-                paint();
-                connect(&ThemeSignals::instance(), &ThemeSignals::changed, view, paint);
-                setContent(view, Showing::Pdf);
-                return true;
-            }
-            if (status != PdfModule::Status::Loading) {
-                setContent(cannotShow(name), Showing::Other);
-                return true;
-            }
-            return false;
-        };
-        // Only the first settled status counts: it replaces the spinner.
-        if (!shown())
-            pdf->onStatusChanged(m_pdf, this, [this, shown] {
-                if (m_showing == Showing::Loading)
-                    shown();
-            });
-        return;
-    }
-    case DocumentKind::Image: {
-        QImage image = QImage::fromData(file.bytes);
-        if (image.isNull()) {
-            setContent(cannotShow(file.fileName), Showing::Other);
-            return;
-        }
-        setContent(new ImageView(std::move(image)), Showing::Image);
-        return;
-    }
-    case DocumentKind::Text: {
-        // Malformed sequences become replacement characters rather than failing the file.
-        auto* text = new ReadingText(QString::fromUtf8(file.bytes), false);
-        text->setMargin(18);
-        text->setAccessibleName(file.fileName);
-        setContent(text, Showing::Text);
-        return;
-    }
-    case DocumentKind::Other:
-        setContent(cannotShow(file.fileName), Showing::Other);
-        return;
-    }
+    m_fileContent = DocumentContentFactory().make(documentKindOf(kindText()), file);
+    // The spinner stays while a PDF is still being read.
+    if (m_fileContent->showing() == Showing::Loading)
+        connect(m_fileContent.get(), &DocumentContent::settled, this, [this] { showFileContent(); });
+    else
+        showFileContent();
+}
+
+void DocumentViewerScreen::showFileContent() {
+    setContent(m_fileContent->view(), m_fileContent->showing());
 }
 
 void DocumentViewerScreen::share() {
@@ -346,8 +186,8 @@ void DocumentViewerScreen::share() {
         return;
     m_sharing = true;
     startDownload();
-    QCoro::Task<void> sharing = shareFile(QPointer<DocumentViewerScreen>(this), m_file,
-                                          m_ref->read(fileSharerProvider), m_document.title);
+    QCoro::Task<void> sharing = DocumentActions::saveCopy(QPointer<QWidget>(this), m_file,
+                                                          m_ref->read(fileSharerProvider), m_document.title);
     // The guard falls whatever the share ends with, so no failure leaves the button dead.
     auto run = [](QPointer<DocumentViewerScreen> self, QCoro::Task<void> task) -> QCoro::Task<void> {
         const BusyGuard idle(self, [viewer = self.data()] { viewer->m_sharing = false; });
@@ -357,13 +197,14 @@ void DocumentViewerScreen::share() {
 }
 
 bool DocumentViewerScreen::opensElsewhere() const {
-    return !m_downloadedName.isEmpty() && isDocumentFileName(m_downloadedName);
+    return DocumentActions::opensElsewhere(m_downloadedName);
 }
 
 void DocumentViewerScreen::openElsewhere() {
     if (!opensElsewhere())
         return;
-    startDetached(openFile(QPointer<DocumentViewerScreen>(this), m_file, m_ref->read(fileOpenerProvider)));
+    startDetached(DocumentActions::openWithDefaultApp(QPointer<QWidget>(this), m_file,
+                                                      m_ref->read(fileOpenerProvider)));
 }
 
 void DocumentViewerScreen::showShareMenu() {
@@ -394,36 +235,27 @@ void DocumentViewerScreen::showMenu() {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QColor ink = palette().color(QPalette::WindowText);
     QAction* edit = menu->addAction(Icon::named("edit").qicon(20, ink), QStringLiteral("Edit details"));
-    connect(edit, &QAction::triggered, this, [this] { choose(QStringLiteral("edit")); });
+    connect(edit, &QAction::triggered, this, [this] { choose(DocumentMenuChoice::Edit); });
     QAction* remove = menu->addAction(Icon::named("delete").qicon(20, QColor::fromRgba(AppColors::red)),
                                       QStringLiteral("Delete"));
-    connect(remove, &QAction::triggered, this, [this] { choose(QStringLiteral("delete")); });
+    connect(remove, &QAction::triggered, this, [this] { choose(DocumentMenuChoice::Delete); });
     m_menu = menu;
     menu->popup(m_menuButton->mapToGlobal(
         QPoint(m_menuButton->width() - menu->sizeHint().width(), m_menuButton->height())));
 }
 
-void DocumentViewerScreen::choose(const QString& choice) {
+void DocumentViewerScreen::choose(DocumentMenuChoice choice) {
     if (m_acting || !m_ref->read(permissionsProvider).canManageDocuments())
-        return;
-    const bool edit = choice == QLatin1String("edit");
-    if (!edit && choice != QLatin1String("delete"))
         return;
     m_acting = true;
     auto run = [](QPointer<DocumentViewerScreen> self, ProviderContainer* container, GroupDocument document,
-                  bool edit) -> QCoro::Task<void> {
+                  DocumentMenuChoice choice) -> QCoro::Task<void> {
         // The menu comes back however the action ends; a programming error goes on to the reporter.
         const BusyGuard idle(self, [viewer = self.data()] { viewer->m_acting = false; });
-        // An edit refreshes the lists behind the viewer; the viewer keeps the record it was given.
-        if (edit) {
-            QCoro::Task<void> editing = showDocumentSheet(self, *container, document);
-            co_await std::move(editing);
-        } else {
-            QCoro::Task<void> deleting = confirmAndDelete(self, container, document);
-            co_await std::move(deleting);
-        }
+        QCoro::Task<void> acting = DocumentActions::run(choice, self.data(), container, std::move(document));
+        co_await std::move(acting);
     };
-    startDetached(run(QPointer<DocumentViewerScreen>(this), &m_container, m_document, edit));
+    startDetached(run(QPointer<DocumentViewerScreen>(this), &m_container, m_document, choice));
 }
 
 } // namespace vorimo

@@ -1,22 +1,23 @@
 #pragma once
 
 #include "data/models/GroupDocument.h"
-#include "data/repository/ChamaRepository.h"
-#include "data/util/SharedResult.h"
 #include "session/state/ProviderContainer.h"
+#include "ui/documents/DocumentActions.h"
+#include "ui/documents/DocumentDownload.h"
 #include "ui/documents/DocumentKind.h"
+#include "ui/documents/DocumentShowing.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
-class QBuffer;
-#include <QMenu>
 class QVBoxLayout;
 
 namespace vorimo {
 
+class DocumentContent;
 class IconButton;
 class TopBar;
 class ViewRef;
@@ -26,12 +27,13 @@ class ViewRef;
 // officers) and shown by the kind of the record's file name: a PDF in the PDF view, an image
 // that pans and zooms, text, or a note that points to sharing. Sharing waits for the same
 // download. With canManageDocuments a menu edits the record or deletes the document; the viewer
-// always shows the record it was opened with.
+// always shows the record it was opened with. The content area shows a DocumentContent for the
+// file's kind (DocumentContentFactory); the actions themselves are DocumentActions.
 class DocumentViewerScreen final : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Showing { Nothing, Loading, Failed, Pdf, Image, Text, Other };
+    using Showing = DocumentShowing;
 
     DocumentViewerScreen(ProviderContainer& container, GroupDocument document, QWidget* parent = nullptr);
     ~DocumentViewerScreen() override;
@@ -42,8 +44,8 @@ public:
     Showing showing() const { return m_showing; }
     // The view of the content area now.
     QWidget* content() const { return m_content; }
-    // The PDF document (a QPdfDocument of the PDF module) while a PDF is shown.
-    QObject* pdfDocument() const { return m_pdf; }
+    // The PDF document (a QPdfDocument of the PDF module) once a PDF's content is made.
+    QObject* pdfDocument() const;
     // The downloaded file's name; empty before the download ended.
     QString downloadedName() const { return m_downloadedName; }
 
@@ -65,8 +67,8 @@ public:
     void share();
     bool isSharing() const { return m_sharing; }
     void openElsewhere();
-    // The menu's two choices ("edit", "delete") and opening the menu.
-    void choose(const QString& choice);
+    // The menu's two choices and opening the menu.
+    void choose(DocumentMenuChoice choice);
     void showMenu();
 
 protected:
@@ -75,13 +77,14 @@ protected:
 private:
     void startDownload();
     void showFile(const DocumentFile& file);
+    void showFileContent();
     void showFailure(const QString& message);
     void setContent(QWidget* view, Showing showing);
 
     ProviderContainer& m_container;
     ViewRef* m_ref = nullptr;
     GroupDocument m_document;
-    std::shared_ptr<SharedResult<DocumentFile>> m_file;
+    DocumentDownload m_file;
     bool m_acting = false;
     bool m_sharing = false;
     TopBar* m_topBar = nullptr;
@@ -92,9 +95,10 @@ private:
     QVBoxLayout* m_area = nullptr;
     QWidget* m_content = nullptr;
     Showing m_showing = Showing::Nothing;
-    QBuffer* m_buffer = nullptr;
-    QObject* m_pdf = nullptr;
     QString m_downloadedName;
+    // The file's content, made once the download is here; it owns its view, which the content
+    // area shows once the content has settled and never replaces.
+    std::unique_ptr<DocumentContent> m_fileContent;
 };
 
 } // namespace vorimo

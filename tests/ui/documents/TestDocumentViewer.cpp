@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPointingDevice>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -347,6 +348,26 @@ private slots:
         for (int i = 0; i < 60; ++i)
             wheel(right, 120, Qt::ControlModifier);
         QVERIFY(qAbs(pdf->shownZoom() - 8) < 1e-9);
+    }
+
+    // Leaving the viewer while its pages render takes the PDF's view and document with the page.
+    void leavingReleasesThePdf() {
+        ViewerWorld v;
+        v.w.server().on("GET", QStringLiteral("/v1/documents/5/download"), download(onePagePdf(), "r.pdf"));
+        QVERIFY(v.open(documentNamed(QStringLiteral("report.pdf"))));
+        QVERIFY(v.settled());
+        QCOMPARE(v.viewer->showing(), DocumentViewerScreen::Showing::Pdf);
+        const QPointer<QObject> document = v.viewer->pdfDocument();
+        const QPointer<PdfPageView> pages = qobject_cast<PdfPageView*>(v.viewer->content());
+        QVERIFY(document && pages);
+        pages->zoomBy(PdfPageView::kStep, QPointF(20, 20));
+        pages->viewport()->repaint();
+        v.w.router().pop();
+        QVERIFY(GroupWorld::waitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !document && !pages;
+        }));
+        QVERIFY(!v.w.page<DocumentViewerScreen>());
     }
 
     // A failed download shows the error without a retry; a share toasts the same failure.

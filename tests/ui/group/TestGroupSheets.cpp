@@ -316,7 +316,7 @@ private slots:
         startDetached(openDocument(w.router().view(), w.container(), document));
         auto* viewer = w.waitForPage<DocumentViewerScreen>();
         QVERIFY(viewer);
-        viewer->choose(QStringLiteral("edit"));
+        viewer->choose(DocumentMenuChoice::Edit);
         auto* sheet = waitForSheet<DocumentSheet>(w);
         QVERIFY(sheet);
         QVERIFY(GroupWorld::waitFor([&] { return sheet->categoryField()->currentText() == "Reports"; }));

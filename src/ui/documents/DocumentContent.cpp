@@ -1,0 +1,7 @@
+#include "ui/documents/DocumentContent.h"
+
+namespace vorimo {
+
+DocumentContent::~DocumentContent() = default;
+
+} // namespace vorimo
