@@ -105,6 +105,9 @@ MemberRecordBody::MemberRecordBody(ProviderContainer& container, MemberDetailScr
     m_bar->setObjectName(QStringLiteral("memberBar"));
     m_bar->setAccessibleName(member.fullName);
     m_bar->title()->setObjectName(QStringLiteral("memberTitle"));
+    // Named, so that a rebuilt record gives the focus back to its own Back, in the bar, rather
+    // than to a control of the scrolled page that would move the view to itself.
+    FocusKey::set(m_bar->backButton(), QStringLiteral("member:back"));
     connect(m_bar, &CollapsingHeader::backRequested, this, [this] {
         if (m_screen)
             m_screen->goBack();

@@ -661,6 +661,47 @@ private slots:
         QCOMPARE(w.screen->scrollArea()->verticalScrollBar()->value(), scrolled);
     }
 
+    // A reload puts the officer back at the same row of the open tab, not at the same pixel: a
+    // saving that lands above it moves every row below, and the row read stays where it was.
+    void aReloadKeepsTheRowInView() {
+        DetailWorld w(
+            [](GroupFixture& g) {
+                for (int i = 0; i < 24; ++i)
+                    g.contribution(QStringLiteral("M001"), i % 12 + 1, 1000 + i,
+                                   QDate(2023 + i / 12, i % 12 + 1, 3));
+            },
+            QSize(420, 700));
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        ScreenHarness::settle();
+        const auto savings = [&]() -> LazyColumn* {
+            QWidget* page = w.screen->findChild<QWidget*>(QStringLiteral("tabPage0"));
+            return page ? page->findChild<LazyColumn*>() : nullptr;
+        };
+        QVERIFY(savings());
+        QScrollBar* bar = w.screen->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        ScreenHarness::settle();
+        const LazyColumn::RowPlace place = savings()->placeInView();
+        QVERIFY(place.index > 0);
+        const QString key = savings()->keyOf(place.index);
+        QVERIFY(!key.isEmpty());
+        const int scrolled = bar->value();
+
+        const QPointer<QScrollArea> before = w.screen->scrollArea();
+        // The newest saving comes first: every row moves down by one.
+        w.group.contribution(QStringLiteral("M001"), 1, 777, QDate(2026, 1, 5));
+        refreshChama(w.harness->container());
+        VORIMO_TRY_VERIFY(!before && w.screen->scrollArea());
+        VORIMO_TRY_VERIFY(savings() && savings()->count() == 25);
+        ScreenHarness::settle();
+        QCOMPARE(savings()->indexOfKey(key), place.index + 1);
+        const LazyColumn::RowPlace now = savings()->placeInView();
+        QCOMPARE(savings()->keyOf(now.index), key);
+        QCOMPARE(now.offset, place.offset);
+        QVERIFY(w.screen->scrollArea()->verticalScrollBar()->value() > scrolled);
+    }
+
     // One collapsing header: the gradient 300 high under a see-through bar at the top, the navy
     // bar 56 high with the name once scrolled; the name is on screen once, never twice.
     void theHeaderCollapsesIntoTheBar() {
