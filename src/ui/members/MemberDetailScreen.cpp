@@ -4,7 +4,10 @@
 #include "session/providers/DataProviders.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/CollapsingHeader.h"
+#include "ui/kit/FocusKey.h"
+#include "ui/kit/IconButton.h"
 #include "ui/kit/TopBar.h"
+#include "ui/layout/FocusKeeper.h"
 #include "ui/members/MemberRecordBody.h"
 #include "ui/routing/Router.h"
 #include "ui/state/ViewRef.h"
@@ -37,6 +40,8 @@ MemberDetailScreen::MemberDetailScreen(ProviderContainer& container, Router& rou
     layout->setSpacing(0);
     m_plainBar = new TopBar(QString());
     m_plainBar->setBackVisible(true);
+    // The same key as the record's own Back: the focus goes from one to the other.
+    FocusKey::set(m_plainBar->backButton(), QStringLiteral("member:back"));
     connect(m_plainBar, &TopBar::backRequested, this, [this] { goBack(); });
     layout->addWidget(m_plainBar);
     // A rebuilt record opens where the last one shown was, also after an error between them.
@@ -71,8 +76,10 @@ void MemberDetailScreen::showValue(const AsyncValue<MemberProfile>& value) {
     // is styled again, widget by widget, once it gets there.
     if (!m_placed)
         return;
-    m_body->setValue(value);
     // The record brings its own bar; the placeholder and the error stand under the plain one.
+    // Hidden with the focus on its Back, the bar would hand the focus on to whatever is next.
+    FocusKeeper keep(m_plainBar, this);
+    m_body->setValue(value);
     m_plainBar->setVisible(m_body->showing() != AsyncViewBase::Showing::Data);
 }
 

@@ -618,6 +618,30 @@ private slots:
         QVERIFY(waitUntil([&] { return w.screen->body()->showing() == AsyncViewBase::Showing::Data; }));
     }
 
+    // On Back of the empty bar over the error, the keyboard user stays on Back when the record
+    // comes: the record's own, in its bar.
+    void theFocusStaysOnBackWhenTheRecordComes() {
+        DetailWorld w;
+        QVERIFY(w.signInServer({}));
+        w.harness->server().on("GET", "/v1/members/10",
+                               FakeReply::failure(QStringLiteral("No such member"), 404));
+        QVERIFY(w.open(10));
+        QCOMPARE(w.screen->body()->showing(), AsyncViewBase::Showing::Error);
+        QWidget* back = FocusKey::find(w.screen, QStringLiteral("member:back"));
+        QVERIFY(back && back->isVisible());
+        back->setFocus(Qt::TabFocusReason);
+        QVERIFY(back->hasFocus());
+        w.harness->server().on("GET", "/v1/members/10", FakeReply::success(profileJson(10, Json())));
+        w.harness->container().refresh(memberProfileProvider(10));
+        VORIMO_TRY_COMPARE(w.screen->body()->showing(), AsyncViewBase::Showing::Data);
+        ScreenHarness::settle();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && focus != back);
+        QCOMPARE(FocusKey::of(focus), QStringLiteral("member:back"));
+        QVERIFY(focus->isVisible());
+        QVERIFY(w.screen->bar()->isAncestorOf(focus));
+    }
+
     void aReloadKeepsTheProfileAndItsTab() {
         DetailWorld w(
             [](GroupFixture& g) { g.contribution(QStringLiteral("M001"), 1, 1500, QDate(2026, 1, 5)); });
