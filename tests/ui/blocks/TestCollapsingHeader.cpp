@@ -1,7 +1,12 @@
 #include "support/main/TestMain.h"
 
+#include "support/WaitLimit.h"
+#include "support/ui/ScreenHarness.h"
 #include "ui/blocks/CollapsingHeader.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace vorimo;
@@ -62,6 +67,77 @@ private slots:
         QFETCH(qreal, fraction);
         const qreal got = CollapsingHeader::collapseFraction(height, extent, barHeight);
         QVERIFY2(qAbs(got - fraction) < 1e-9, qPrintable(QString::number(got)));
+    }
+
+    // On a page: the bar lies over the view, the navy comes in as the header goes under it, and
+    // the strip's copy is made once, the first time the strip goes by, and shown only while it
+    // is pinned.
+    void theBarFollowsThePage() {
+        QWidget page;
+        page.resize(400, 600);
+        auto* layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* bar = new CollapsingHeader(QStringLiteral("Title"), 56, &page);
+        auto* scroll = new QScrollArea(&page);
+        scroll->setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* header = new QWidget;
+        header->setFixedHeight(300);
+        column->addWidget(header);
+        auto* strip = new QWidget;
+        strip->setFixedHeight(40);
+        column->addWidget(strip);
+        auto* rest = new QWidget;
+        rest->setFixedHeight(2000);
+        column->addWidget(rest);
+        scroll->setWidget(content);
+        layout->addWidget(scroll);
+        int copies = 0;
+        bar->follow(scroll, header);
+        bar->pinBelow(strip, [&copies] {
+            ++copies;
+            auto* copy = new QWidget;
+            copy->setObjectName(QStringLiteral("copy"));
+            return copy;
+        });
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page, vorimo::test::waitLimitMs()));
+        vorimo::test::ScreenHarness::settle();
+
+        QCOMPARE(bar->geometry(), QRect(scroll->viewport()->mapTo(&page, QPoint(0, 0)),
+                                        QSize(scroll->viewport()->width(), 56)));
+        QCOMPARE(bar->extent(), 300);
+        QCOMPARE(bar->opacities().bar, 0.0);
+        QVERIFY(!bar->isPinned());
+        QCOMPARE(copies, 0);
+
+        QScrollBar* vertical = scroll->verticalScrollBar();
+        vertical->setValue(100);
+        vorimo::test::ScreenHarness::settle();
+        QCOMPARE(bar->extent(), 200);
+        QCOMPARE(bar->opacities().bar, 0.0);
+        QCOMPARE(copies, 0);
+
+        vertical->setValue(400);
+        vorimo::test::ScreenHarness::settle();
+        QCOMPARE(bar->extent(), 56);
+        QCOMPARE(bar->opacities().bar, 1.0);
+        QCOMPARE(bar->opacities().title, 1.0);
+        QVERIFY(bar->isPinned());
+        QCOMPARE(copies, 1);
+        QCOMPARE(bar->pinnedCopy()->parentWidget(), scroll->viewport());
+        QCOMPARE(bar->pinnedCopy()->geometry(), QRect(0, 56, scroll->viewport()->width(), 40));
+
+        vertical->setValue(0);
+        vorimo::test::ScreenHarness::settle();
+        QVERIFY(!bar->isPinned());
+        vertical->setValue(500);
+        vorimo::test::ScreenHarness::settle();
+        QVERIFY(bar->isPinned());
+        QCOMPARE(copies, 1);
     }
 };
 
