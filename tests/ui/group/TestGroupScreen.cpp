@@ -1,7 +1,7 @@
 #include "support/ui/GroupWorld.h"
 
+#include "ui/blocks/ExtendedFab.h"
 #include "ui/blocks/TabController.h"
-#include "ui/group/ExtendedFab.h"
 #include "ui/group/GroupScreen.h"
 #include "ui/group/MeetingCard.h"
 #include "ui/group/MeetingPreviewSheet.h"

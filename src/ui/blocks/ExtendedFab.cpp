@@ -1,4 +1,4 @@
-#include "ui/group/ExtendedFab.h"
+#include "ui/blocks/ExtendedFab.h"
 
 #include "ui/layout/FocusPlace.h"
 #include "ui/theme/AppTheme.h"
