@@ -12,8 +12,6 @@
 #include "ui/kit/TopBar.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/routing/Router.h"
-#include "ui/sheets/RecordActions.h"
-#include "ui/theme/AppTheme.h"
 #include "ui/theme/TypeScale.h"
 #include "ui/views/AppCard.h"
 #include "ui/views/EmptyState.h"

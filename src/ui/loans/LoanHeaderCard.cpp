@@ -1,7 +1,6 @@
 #include "ui/loans/LoanHeaderCard.h"
 
 #include "ui/blocks/HeroFigure.h"
-#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"

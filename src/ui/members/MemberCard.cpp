@@ -6,7 +6,6 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/FlowLayout.h"
 #include "ui/members/MemberChip.h"
-#include "ui/theme/AppTheme.h"
 #include "ui/theme/TypeScale.h"
 #include "ui/views/AppCard.h"
 #include "ui/views/InitialsAvatar.h"
