@@ -110,15 +110,16 @@ QWidget* MyHomeBody::buildPage(const Me& me) {
     };
     if (serverMember) {
         const MpesaSheet::Start payment = MyHomeFacts::payment(summary);
-        addAction("phone_android", tr("Pay with\nM-Pesa"), 0xFF06A77D,
+        addAction("phone_android", tr("Pay with\nM-Pesa"), AppColors::green,
                   [this, sheets, payment] { startDetached(showMpesaSheet(this, *sheets, payment)); });
     }
     const std::optional<double> limit = member.loanLimit;
-    addAction("request_quote", tr("Apply for\na loan"), 0xFF3D5A99,
+    addAction("request_quote", tr("Apply for\na loan"), AppColors::indigo,
               [this, sheets, limit] { startDetached(showApplyLoanSheet(this, *sheets, limit)); });
-    addAction("volunteer_activism", tr("Welfare\nclaim"), 0xFFE8890F,
+    addAction("volunteer_activism", tr("Welfare\nclaim"), AppColors::orange,
               [this, sheets] { startDetached(showWelfareClaimSheet(this, *sheets)); });
-    addAction("folder", tr("Minutes &\nreports"), 0xFF1F78B4, go(QStringLiteral("/group?tab=documents")));
+    addAction("folder", tr("Minutes &\nreports"), AppColors::blue,
+              go(QStringLiteral("/group?tab=documents")));
     column->addLayout(actions);
 
     // Savings still owed.

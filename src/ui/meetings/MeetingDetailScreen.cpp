@@ -44,7 +44,7 @@ namespace vorimo {
 namespace {
 
 constexpr int kMaxWidth = 760;
-constexpr QRgb kFinesColor = 0xFFE8890F;
+constexpr QRgb kFinesColor = AppColors::orange;
 const QString kSaveFirst = QStringLiteral("Save the register first.");
 
 QWidget* mutedCard(const QString& text) {
