@@ -16,7 +16,6 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
 #include "ui/routing/Router.h"
-#include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
 #include "ui/views/AppCard.h"
 

@@ -37,7 +37,7 @@ GradientPage::GradientPage(QWidget* parent)
 
 void GradientPage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(0xFF8C4A05));
+    painter.fillRect(rect(), QColor::fromRgba(AppColors::brown));
     painter.fillRect(rect(), AppColors::brandGradient(QRectF(rect())));
 }
 

@@ -177,7 +177,7 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     auto* demos = new QHBoxLayout();
     demos->setSpacing(12);
     m_demoTreasurer = new DemoButton(QStringLiteral("As treasurer"), Icon::named("account_balance"),
-                                     QColor(0xFFF08A0C), m_panel);
+                                     QColor::fromRgba(AppColors::amber), m_panel);
     m_demoMember =
         new DemoButton(QStringLiteral("As a member"), Icon::named("person"), QColor(0xFF2E7D32), m_panel);
     demos->addWidget(m_demoTreasurer, 1);

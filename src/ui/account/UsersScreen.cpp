@@ -12,8 +12,7 @@
 #include "ui/kit/TopBar.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/routing/Router.h"
-#include "ui/sheets/RecordActions.h"
-#include "ui/theme/AppTheme.h"
+#include "ui/theme/AppColors.h"
 #include "ui/theme/TypeScale.h"
 #include "ui/views/AppCard.h"
 #include "ui/views/EmptyState.h"
@@ -29,8 +28,8 @@ namespace vorimo {
 namespace {
 
 constexpr int kMaxWidth = 720;
-constexpr QRgb kInactive = 0xFFD64545;
-constexpr QRgb kLocked = 0xFFE8890F;
+constexpr QRgb kInactive = AppColors::red;
+constexpr QRgb kLocked = AppColors::orange;
 
 QString subtitleOf(const GroupUser& user) {
     QStringList lines;

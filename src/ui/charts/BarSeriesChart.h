@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/charts/ChartWidget.h"
+#include "ui/theme/AppColors.h"
 
 #include <functional>
 
@@ -16,7 +17,7 @@ class BarSeriesChart final : public ChartWidget {
 public:
     using Format = std::function<QString(double)>;
 
-    static constexpr QRgb kLastBarFoot = 0xFFE8890F;
+    static constexpr QRgb kLastBarFoot = AppColors::orange;
 
     BarSeriesChart(const QList<ChartPoint>& points, const QColor& color, qreal height, Format format,
                    QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/charts/ChartWidget.h"
+#include "ui/theme/AppColors.h"
 
 namespace vorimo {
 
@@ -12,7 +13,7 @@ class TrendLineChart final : public ChartWidget {
     Q_OBJECT
 
 public:
-    static constexpr QRgb kLastDot = 0xFFF1A208;
+    static constexpr QRgb kLastDot = AppColors::gold;
 
     TrendLineChart(const QList<ChartPoint>& points, const QColor& color, qreal height,
                    QWidget* parent = nullptr);

@@ -12,7 +12,6 @@
 #include "ui/kit/IconButton.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/theme/AppTheme.h"
 #include "ui/views/AppCard.h"
 #include "ui/views/InitialsAvatar.h"
 #include "ui/views/StatusPill.h"

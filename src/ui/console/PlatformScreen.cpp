@@ -8,7 +8,6 @@
 #include "ui/console/ConsoleOverviewTab.h"
 #include "ui/console/ConsoleSettingsTab.h"
 #include "ui/kit/IconButton.h"
-#include "ui/kit/Shadow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/views/AppWordmark.h"

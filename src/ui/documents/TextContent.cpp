@@ -1,6 +1,6 @@
 #include "ui/documents/TextContent.h"
 
-#include "ui/group/ReadingText.h"
+#include "ui/blocks/ReadingText.h"
 
 namespace vorimo {
 

@@ -32,8 +32,8 @@
 namespace vorimo {
 namespace {
 
-constexpr QRgb kTint = 0xFF3D5A99;
-constexpr QRgb kApprove = 0xFF06A77D;
+constexpr QRgb kTint = AppColors::indigo;
+constexpr QRgb kApprove = AppColors::green;
 
 void clear(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {

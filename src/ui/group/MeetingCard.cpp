@@ -3,6 +3,7 @@
 #include "data/util/Fmt.h"
 #include "ui/group/MeetingDateBadge.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/theme/AppColors.h"
 #include "ui/theme/TypeScale.h"
 #include "ui/tiles/SubtitleList.h"
 #include "ui/views/AppCard.h"
@@ -14,8 +15,8 @@
 namespace vorimo {
 namespace {
 
-constexpr QRgb kScheduledTint = 0xFF3D5A99;
-constexpr QRgb kPastTint = 0xFFD9740A;
+constexpr QRgb kScheduledTint = AppColors::indigo;
+constexpr QRgb kPastTint = AppColors::brand;
 
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "ui/group/MeetingPreviewSheet.h"
 
 #include "data/util/Fmt.h"
+#include "ui/blocks/ReadingText.h"
 #include "ui/frame/ShowOverlay.h"
 #include "ui/group/MeetingCard.h"
-#include "ui/group/ReadingText.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/FlowLayout.h"
 #include "ui/theme/TypeScale.h"

@@ -3,7 +3,7 @@
 #include "data/models/Me.h"
 #include "data/models/Permissions.h"
 #include "session/state/ProviderContainer.h"
-#include "ui/group/ExtendedFab.h"
+#include "ui/blocks/ExtendedFab.h"
 #include "ui/theme/Icon.h"
 
 #include <QPointer>

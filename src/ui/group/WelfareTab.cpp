@@ -1,5 +1,6 @@
 #include "ui/group/WelfareTab.h"
 
+#include "data/models/MySummary.h"
 #include "session/providers/DataProviders.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/Entrance.h"

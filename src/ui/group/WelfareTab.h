@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/models/MySummary.h"
 #include "data/models/WelfareClaim.h"
 #include "session/state/ProviderContainer.h"
 

@@ -1,7 +1,6 @@
 #include "ui/home/DashboardBody.h"
 
 #include "data/util/Fmt.h"
-#include "session/auth/SessionProviders.h"
 #include "session/providers/ClockProvider.h"
 #include "session/providers/DataProviders.h"
 #include "session/reporting/DetachedTask.h"

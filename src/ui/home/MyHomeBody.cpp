@@ -4,7 +4,6 @@
 #include "session/providers/ClockProvider.h"
 #include "session/reporting/DetachedTask.h"
 #include "ui/blocks/Entrance.h"
-#include "ui/blocks/QuickAction.h"
 #include "ui/home/DateBadge.h"
 #include "ui/home/HomeHeader.h"
 #include "ui/home/HomeLayout.h"
@@ -13,7 +12,6 @@
 #include "ui/home/TurnsCircle.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/layout/CenteredColumn.h"
 #include "ui/routing/Router.h"
 #include "ui/sheets/ApplyLoanSheet.h"
 #include "ui/sheets/MpesaSheet.h"
@@ -112,15 +110,16 @@ QWidget* MyHomeBody::buildPage(const Me& me) {
     };
     if (serverMember) {
         const MpesaSheet::Start payment = MyHomeFacts::payment(summary);
-        addAction("phone_android", tr("Pay with\nM-Pesa"), 0xFF06A77D,
+        addAction("phone_android", tr("Pay with\nM-Pesa"), AppColors::green,
                   [this, sheets, payment] { startDetached(showMpesaSheet(this, *sheets, payment)); });
     }
     const std::optional<double> limit = member.loanLimit;
-    addAction("request_quote", tr("Apply for\na loan"), 0xFF3D5A99,
+    addAction("request_quote", tr("Apply for\na loan"), AppColors::indigo,
               [this, sheets, limit] { startDetached(showApplyLoanSheet(this, *sheets, limit)); });
-    addAction("volunteer_activism", tr("Welfare\nclaim"), 0xFFE8890F,
+    addAction("volunteer_activism", tr("Welfare\nclaim"), AppColors::orange,
               [this, sheets] { startDetached(showWelfareClaimSheet(this, *sheets)); });
-    addAction("folder", tr("Minutes &\nreports"), 0xFF1F78B4, go(QStringLiteral("/group?tab=documents")));
+    addAction("folder", tr("Minutes &\nreports"), AppColors::blue,
+              go(QStringLiteral("/group?tab=documents")));
     column->addLayout(actions);
 
     // Savings still owed.

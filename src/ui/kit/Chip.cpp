@@ -2,8 +2,6 @@
 
 #include "ui/kit/ChipFace.h"
 #include "ui/kit/KitAccessibility.h"
-#include "ui/theme/AppTheme.h"
-#include "ui/theme/ColorMath.h"
 
 #include <QPainter>
 

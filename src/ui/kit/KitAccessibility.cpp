@@ -19,8 +19,6 @@
 #include "ui/kit/TapSurface.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/tiles/AccessibleRotationWheel.h"
-#include "ui/tiles/RotationWheel.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -66,11 +64,6 @@ QAccessibleInterface* kitInterface(const QString& className, QObject* object) {
         if (auto* line = qobject_cast<LineLabel*>(object))
             return new QAccessibleWidget(line,
                                          line->isHeading() ? QAccessible::Heading : QAccessible::StaticText);
-    }
-    if (className == QLatin1String("vorimo::RotationWheel")) {
-        // The wheel paints its members: one item each, as for a calendar's days.
-        if (auto* wheel = qobject_cast<RotationWheel*>(object))
-            return new AccessibleRotationWheel(wheel);
     }
     if (className == QLatin1String("QLineEdit")) {
         // Every line edit, a field's or one of its own (a file dialog's): Qt's own interface

@@ -12,8 +12,8 @@ namespace vorimo {
 // item, a tab surface a page tab, a live message an alert or a notification, a heading label a
 // heading; the editor inside a TextField is the field's one piece of editable text and the
 // drop-down inside a SelectField its combo box with one item per choice. Each offers its press
-// (or toggle) action while it can act. Painted parts get items of their own: a calendar's days,
-// the rotation wheel's members.
+// (or toggle) action while it can act. Painted parts get items of their own: a calendar's days.
+// A painted control above the kit installs a factory of its own (as the rotation wheel does).
 //
 // Every accessibility event passes a screen first: a line edit that hides its text (a password)
 // sends only masking characters in its text events, so no bridge ever carries a hidden password;

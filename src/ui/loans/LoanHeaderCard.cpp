@@ -1,7 +1,6 @@
 #include "ui/loans/LoanHeaderCard.h"
 
 #include "ui/blocks/HeroFigure.h"
-#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
@@ -76,7 +75,7 @@ private:
 
 QList<QRgb> LoanHeaderCard::gradientOf(const Loan& loan) {
     if (loan.onPenaltyRate)
-        return {0xFF0B4A8F, 0xFF052F5F, 0xFF021B38};
+        return {0xFF0B4A8F, AppColors::navy, 0xFF021B38};
     return {AppColors::amber, AppColors::brand, AppColors::brown};
 }
 

@@ -9,10 +9,10 @@
 #include "session/providers/RepositoryProvider.h"
 #include "session/reporting/DetachedTask.h"
 #include "ui/blocks/AsyncView.h"
+#include "ui/blocks/ExtendedFab.h"
+#include "ui/blocks/ReadingText.h"
 #include "ui/documents/OpenDocument.h"
 #include "ui/frame/ShowToast.h"
-#include "ui/group/ExtendedFab.h"
-#include "ui/group/ReadingText.h"
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/ReadingStop.h"
@@ -44,7 +44,7 @@ namespace vorimo {
 namespace {
 
 constexpr int kMaxWidth = 760;
-constexpr QRgb kFinesColor = 0xFFE8890F;
+constexpr QRgb kFinesColor = AppColors::orange;
 const QString kSaveFirst = QStringLiteral("Save the register first.");
 
 QWidget* mutedCard(const QString& text) {

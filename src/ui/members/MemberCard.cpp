@@ -6,7 +6,7 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/FlowLayout.h"
 #include "ui/members/MemberChip.h"
-#include "ui/theme/AppTheme.h"
+#include "ui/theme/AppColors.h"
 #include "ui/theme/TypeScale.h"
 #include "ui/views/AppCard.h"
 #include "ui/views/InitialsAvatar.h"
@@ -18,10 +18,10 @@
 namespace vorimo {
 namespace {
 
-constexpr QRgb kSavingsColour = 0xFFD9740A;
-constexpr QRgb kLoan = 0xFFE8890F;
-constexpr QRgb kTurns = 0xFF3D5A99;
-constexpr QRgb kFines = 0xFFD64545;
+constexpr QRgb kSavingsColour = AppColors::brand;
+constexpr QRgb kLoan = AppColors::orange;
+constexpr QRgb kTurns = AppColors::indigo;
+constexpr QRgb kFines = AppColors::red;
 
 QString turnsText(qint64 turns) {
     return QString::number(turns) + (turns == 1 ? QStringLiteral(" turn") : QStringLiteral(" turns"));

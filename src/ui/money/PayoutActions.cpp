@@ -2,6 +2,7 @@
 
 #include "data/repository/ChamaRepository.h"
 #include "session/providers/RepositoryProvider.h"
+#include "session/state/ProviderContainer.h"
 #include "ui/frame/ShowOverlay.h"
 #include "ui/money/PayoutActionSheet.h"
 #include "ui/sheets/PayoutSheet.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/models/Payout.h"
-#include "session/state/ProviderContainer.h"
 
 #include <QCoroTask>
 #include <QString>

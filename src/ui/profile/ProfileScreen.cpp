@@ -26,6 +26,7 @@
 #include "ui/sheets/RulesSheet.h"
 #include "ui/state/BusyGuard.h"
 #include "ui/state/ViewRef.h"
+#include "ui/theme/AppColors.h"
 #include "ui/theme/TypeScale.h"
 #include "ui/tour/AppTour.h"
 #include "ui/views/AppCard.h"
@@ -48,10 +49,10 @@ namespace vorimo {
 namespace {
 
 constexpr int kMaxWidth = 640;
-constexpr QRgb kRolePill = 0xFFD9740A;
-constexpr QRgb kNumberPill = 0xFF3D5A99;
-constexpr QRgb kDemoPill = 0xFF06A77D;
-constexpr QRgb kSignOutRed = 0xFFD64545;
+constexpr QRgb kRolePill = AppColors::brand;
+constexpr QRgb kNumberPill = AppColors::indigo;
+constexpr QRgb kDemoPill = AppColors::green;
+constexpr QRgb kSignOutRed = AppColors::red;
 
 const QStringList kThemeLabels{QStringLiteral("Auto"), QStringLiteral("Light"), QStringLiteral("Dark")};
 

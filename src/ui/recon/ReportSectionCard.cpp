@@ -4,7 +4,6 @@
 #include "ui/kit/ListRow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/theme/AppColors.h"
-#include "ui/theme/AppTheme.h"
 #include "ui/theme/Icon.h"
 #include "ui/theme/TypeScale.h"
 #include "ui/views/AppCard.h"

@@ -4,7 +4,6 @@
 #include "ui/recon/ReconLabels.h"
 #include "ui/recon/ReportSectionCard.h"
 #include "ui/theme/AppColors.h"
-#include "ui/theme/AppTheme.h"
 #include "ui/theme/Icon.h"
 #include "ui/views/AppCard.h"
 

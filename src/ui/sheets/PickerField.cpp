@@ -2,7 +2,6 @@
 
 #include "ui/kit/FieldBox.h"
 #include "ui/theme/AppTheme.h"
-#include "ui/theme/ColorMath.h"
 #include "ui/theme/TypeScale.h"
 
 #include <QFontMetricsF>

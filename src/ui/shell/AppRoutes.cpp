@@ -11,8 +11,8 @@
 #include "ui/recon/ReconRoutes.h"
 #include "ui/routing/Router.h"
 #include "ui/shell/AppShell.h"
+#include "ui/splash/SplashRoutes.h"
 #include "ui/tour/TourLauncher.h"
-#include "ui/views/SplashRoutes.h"
 
 #include <QPointer>
 

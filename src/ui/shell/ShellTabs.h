@@ -2,7 +2,6 @@
 
 #include "data/models/Permissions.h"
 #include "ui/blocks/NavDestination.h"
-#include "ui/theme/Icon.h"
 #include "ui/tour/TourStep.h"
 
 #include <QList>

@@ -3,9 +3,31 @@
 #include "ui/tiles/AccessibleWheelBlock.h"
 #include "ui/tiles/RotationWheel.h"
 
+#include <QAccessible>
+
 #include <utility>
 
 namespace vorimo {
+namespace {
+
+// The wheel paints its members: one item each, as for a calendar's days.
+QAccessibleInterface* wheelInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String("vorimo::RotationWheel")) {
+        if (auto* wheel = qobject_cast<RotationWheel*>(object))
+            return new AccessibleRotationWheel(wheel);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void AccessibleRotationWheel::install() {
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        QAccessible::installFactory(&wheelInterface);
+    }
+}
 
 AccessibleRotationWheel::AccessibleRotationWheel(RotationWheel* wheel)
     : QAccessibleWidget(wheel, QAccessible::Client) {}

@@ -17,6 +17,10 @@ public:
     explicit AccessibleRotationWheel(RotationWheel* wheel);
     ~AccessibleRotationWheel() override;
 
+    // Installs the factory that gives every RotationWheel this interface, once; the wheel calls
+    // it before anything of it is asked of screen readers.
+    static void install();
+
     RotationWheel* wheel() const;
 
     int childCount() const override;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/models/GroupDocument.h"
-#include "ui/theme/Icon.h"
 
 #include <QRgb>
 #include <QWidget>

@@ -7,6 +7,7 @@
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/Motion.h"
 #include "ui/theme/ThemeSignals.h"
+#include "ui/tiles/AccessibleRotationWheel.h"
 #include "ui/tiles/WheelEntrance.h"
 
 #include <QHelpEvent>
@@ -43,8 +44,10 @@ RotationWheel::RotationWheel(const Rotation& rotation, qreal size, QWidget* pare
     , m_size(size)
     , m_painter(WheelPainter::fromTheme(AppTheme::active()))
     , m_surface(wheelSurface()) {
-    // Before the name: its event makes the wheel's accessible interface, which must be the kit's.
+    // Before the name: its event makes the wheel's accessible interface, which must be its own
+    // (AccessibleRotationWheel), and passes the kit's event screen.
     KitAccessibility::install();
+    AccessibleRotationWheel::install();
     setFixedSize(qRound(size), qRound(size));
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(tr("Merry-go-round wheel"));

@@ -4,7 +4,7 @@
 // lies wholly in the visible part of every scroll area holding it, clear of what floats over
 // that view, and draws its indication.
 
-#include "ui/group/ExtendedFab.h"
+#include "ui/blocks/ExtendedFab.h"
 #include "ui/layout/FocusInView.h"
 #include "ui/theme/ColorMath.h"
 

@@ -1,12 +1,12 @@
 #include "support/WaitLimit.h"
 
 #include "pdf/PdfPageView.h"
+#include "ui/blocks/ReadingText.h"
 #include "ui/documents/DocumentContentFactory.h"
 #include "ui/documents/ImageView.h"
 #include "ui/documents/PdfContent.h"
 #include "ui/documents/PdfModule.h"
 #include "ui/documents/PdfModuleLoader.h"
-#include "ui/group/ReadingText.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/views/EmptyState.h"
 

@@ -3,11 +3,11 @@
 #include "support/ui/TypeInto.h"
 
 #include "session/reporting/DetachedTask.h"
+#include "ui/blocks/ExtendedFab.h"
 #include "ui/blocks/TabController.h"
 #include "ui/documents/DocumentViewerScreen.h"
 #include "ui/documents/OpenDocument.h"
 #include "ui/frame/ModalHost.h"
-#include "ui/group/ExtendedFab.h"
 #include "ui/group/GroupScreen.h"
 #include "ui/group/TabButton.h"
 #include "ui/kit/Button.h"

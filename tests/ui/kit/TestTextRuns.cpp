@@ -4,7 +4,7 @@
 #include "support/ui/ViewTestSupport.h"
 
 #include "ui/account/LoginScreen.h"
-#include "ui/group/ReadingText.h"
+#include "ui/blocks/ReadingText.h"
 #include "ui/kit/KitAccessibility.h"
 #include "ui/kit/SelectField.h"
 #include "ui/kit/TextArea.h"

@@ -1,8 +1,8 @@
 #include "support/ui/GroupWorld.h"
 
 #include "session/reporting/DetachedTask.h"
+#include "ui/blocks/ReadingText.h"
 #include "ui/group/GroupScreen.h"
-#include "ui/group/ReadingText.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TopBar.h"
 #include "ui/meetings/AttendanceRegister.h"

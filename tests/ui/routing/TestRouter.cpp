@@ -10,7 +10,7 @@
 #include "ui/routing/NavigationShell.h"
 #include "ui/routing/NotFoundPage.h"
 #include "ui/routing/RouterLog.h"
-#include "ui/views/SplashScreen.h"
+#include "ui/splash/SplashScreen.h"
 
 #include <QLoggingCategory>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "ui/views/SplashScreen.h"
+#include "ui/splash/SplashScreen.h"
 
 #include "ui/kit/Spinner.h"
 #include "ui/kit/TextLabel.h"

@@ -1,4 +1,4 @@
-#include "ui/group/ReadingText.h"
+#include "ui/blocks/ReadingText.h"
 
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ThemeSignals.h"

@@ -1,4 +1,4 @@
-#include "ui/group/ExtendedFab.h"
+#include "ui/blocks/ExtendedFab.h"
 
 #include "ui/layout/FocusPlace.h"
 #include "ui/theme/AppTheme.h"
@@ -12,8 +12,8 @@
 namespace vorimo {
 namespace {
 
-constexpr int kHeight = 56;
-constexpr int kShadow = 3;
+constexpr int kFabHeight = 56;
+constexpr int kFabShadow = 3;
 
 } // namespace
 
@@ -94,7 +94,7 @@ void ExtendedFab::settle() {
 
 QSize ExtendedFab::sizeHint() const {
     const QFontMetrics metrics(TypeScale::font(TextStyle::LabelLarge, 700));
-    return {18 + 24 + 10 + metrics.horizontalAdvance(m_label) + 20, kHeight + kShadow};
+    return {18 + 24 + 10 + metrics.horizontalAdvance(m_label) + 20, kFabHeight + kFabShadow};
 }
 
 void ExtendedFab::paintEvent(QPaintEvent*) {
@@ -107,13 +107,13 @@ void ExtendedFab::paintEvent(QPaintEvent*) {
     painter.translate(centre);
     painter.scale(m_scale, m_scale);
     painter.translate(-centre);
-    const QRectF box = QRectF(rect()).adjusted(0, 0, 0, -kShadow);
+    const QRectF box = QRectF(rect()).adjusted(0, 0, 0, -kFabShadow);
     // A soft shadow under the button, as a floating button has.
     painter.setPen(Qt::NoPen);
     QColor shadow = QColor::fromRgba(theme.scheme.shadow);
     shadow.setAlphaF(theme.isDark() ? 0.4 : 0.16);
     painter.setBrush(shadow);
-    painter.drawRoundedRect(box.translated(0, kShadow), 16, 16);
+    painter.drawRoundedRect(box.translated(0, kFabShadow), 16, 16);
     painter.setBrush(QColor::fromRgba(theme.scheme.primaryContainer));
     painter.drawRoundedRect(box, 16, 16);
     paintStates(painter);

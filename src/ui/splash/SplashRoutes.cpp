@@ -1,7 +1,7 @@
-#include "ui/views/SplashRoutes.h"
+#include "ui/splash/SplashRoutes.h"
 
 #include "ui/routing/Router.h"
-#include "ui/views/SplashScreen.h"
+#include "ui/splash/SplashScreen.h"
 
 namespace vorimo {
 
