@@ -8,10 +8,11 @@
 set -euo pipefail
 program=$1
 out=$2
-# xvfb-run is a POSIX shell script, which drops exported bash functions: run this script again
-# inside it.
+# Run again inside an X server of its own. Not xvfb-run -a: it picks a display it saw free, then
+# starts Xvfb on it, and a test's Xvfb started meanwhile takes it first; with-xvfb.sh lets Xvfb
+# pick (-displayfd), so runs side by side never collide.
 if [ -z "${VORIMO_SMOKE_INNER:-}" ]; then
-  VORIMO_SMOKE_INNER=1 exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" bash "$0" "$@"
+  VORIMO_SMOKE_INNER=1 VORIMO_XVFB_SCREEN=1280x800x24 exec bash "$(dirname "$0")/../../scripts/with-xvfb.sh" bash "$0" "$@"
 fi
 mkdir -p "$out"
 work=$(mktemp -d)
