@@ -22,7 +22,6 @@ blocks state: state holds plain handles on the provider container (ViewRef, Mone
 group meetings: the group screen lists the meetings and opens one (ui/meetings/OpenMeeting.h)
 group documents: the group screen lists the documents and opens one (ui/documents/OpenDocument.h)
 meetings documents: a meeting opens its minutes in the document viewer (ui/documents/OpenDocument.h)
-members profile: the member record states the group rules as the profile does (ui/profile/ProfileRules.h)
 '
 
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
