@@ -142,6 +142,17 @@ void AttendanceRegister::rebuild() {
     showRows();
     showFoot();
     placeInTabOrder();
+    // The foot's buttons are held back only once the focus is back: the one that has it keeps
+    // it, shown busy, where a disabled one would hand it on to the next control.
+    keep.giveBack();
+    offerFootButtons(!m_copy.isSaving());
+}
+
+void AttendanceRegister::offerFootButtons(bool offered) {
+    for (Button* button : {m_saveButton, m_dropButton}) {
+        if (button)
+            button->setOffered(offered);
+    }
 }
 
 void AttendanceRegister::placeInTabOrder() {
@@ -260,7 +271,6 @@ void AttendanceRegister::showFoot() {
     m_saveButton = nullptr;
     m_dropButton = nullptr;
     m_notice = nullptr;
-    const bool saving = m_copy.isSaving();
     if (m_copy.hasStrandedMarks()) {
         // The marks shown are the user's, not the register's: say why they wait, and what to do.
         const QString why =
@@ -280,14 +290,12 @@ void AttendanceRegister::showFoot() {
         auto* buttons = new QHBoxLayout();
         buttons->setSpacing(10);
         m_dropButton = new Button(Button::Kind::Outlined, QStringLiteral("Drop my marks"));
-        m_dropButton->setEnabled(!saving);
         FocusKey::set(m_dropButton, QStringLiteral("attendance:drop"));
         connect(m_dropButton, &Button::clicked, this, [this] { dropMarks(); });
         buttons->addWidget(m_dropButton, 1);
         if (m_copy.isEditing()) {
             m_saveButton =
                 new Button(Button::Kind::Filled, QStringLiteral("Save attendance"), Icon::named("save"));
-            m_saveButton->setEnabled(!saving);
             connect(m_saveButton, &Button::clicked, this, [this] { save(); });
             buttons->addWidget(m_saveButton, 1);
         }
@@ -296,7 +304,6 @@ void AttendanceRegister::showFoot() {
         column->addSpacing(14);
         m_saveButton =
             new Button(Button::Kind::Filled, QStringLiteral("Save attendance"), Icon::named("save"));
-        m_saveButton->setEnabled(!saving);
         connect(m_saveButton, &Button::clicked, this, [this] { save(); });
         column->addWidget(m_saveButton);
     }
