@@ -16,7 +16,6 @@
 #include "ui/state/BusyGuard.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
-#include "ui/theme/AppColors.h"
 #include "ui/views/AppCard.h"
 #include "ui/views/SectionHeader.h"
 
@@ -281,7 +280,7 @@ void AttendanceRegister::showFoot() {
                 : QStringLiteral("You can no longer keep this meeting's records, so these marks "
                                  "cannot be saved. Drop them to see the register as it is.");
         auto* notice = new TextLabel(why, TextStyle::BodySmall);
-        notice->setColorOf(TextLabel::fixed(QColor::fromRgba(AppColors::red)));
+        notice->setColorOf(TextLabel::error());
         notice->setWordWrap(true);
         m_notice = notice;
         column->addSpacing(12);

@@ -13,11 +13,13 @@
 #include "ui/meetings/AttendanceRegister.h"
 #include "ui/meetings/MeetingDetailScreen.h"
 #include "ui/meetings/OpenMeeting.h"
+#include "ui/theme/AppTheme.h"
 #include "ui/views/SectionHeader.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QWidgetAction>
 #include <QtTest>
 
@@ -579,6 +581,38 @@ private slots:
         }
         QVERIFY(!r.reg()->strandedNotice());
         QVERIFY(!r.reg()->dropButton());
+    }
+
+    // The notice of stranded marks is written in the theme's error colour, which the dark look
+    // brightens to stay readable on its background.
+    void theStrandedNoticeTakesTheThemesErrorColour_data() {
+        QTest::addColumn<Brightness>("brightness");
+        QTest::newRow("light") << Brightness::Light;
+        QTest::newRow("dark") << Brightness::Dark;
+    }
+    void theStrandedNoticeTakesTheThemesErrorColour() {
+        QFETCH(Brightness, brightness);
+        const auto restore = qScopeGuard(
+            [was = AppTheme::active().brightness] { AppTheme::apply(*qApp, AppTheme::build(was)); });
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        r.reg()->mark(1, QStringLiteral("Late"));
+        Json levied = threeRows();
+        levied[1]["status"] = "absent";
+        r.w.server().on("GET", QStringLiteral("/v1/meetings/5"),
+                        detailReply(levied, true, "March meeting, again"));
+        refreshChama(r.w.container());
+        QVERIFY(GroupWorld::waitFor([&] { return r.reg() && r.reg()->strandedNotice(); }));
+        AppTheme::apply(*qApp, AppTheme::build(brightness));
+        ScreenHarness::settle();
+        QWidget* notice = r.reg()->strandedNotice();
+        QVERIFY(notice && notice->isVisible());
+        QCOMPARE(notice->palette().color(QPalette::WindowText).rgba(), AppTheme::active().scheme.error);
+        if (brightness == Brightness::Dark) {
+            // The focus brings the notice and its buttons into view.
+            r.reg()->dropButton()->setFocus(Qt::TabFocusReason);
+            QVERIFY(!r.w.h().screenshots(QStringLiteral("attendance-stranded")).isEmpty());
+        }
     }
 
     // The header's "Save", built when the first mark is made, takes its place right after the
