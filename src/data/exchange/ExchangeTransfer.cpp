@@ -2,6 +2,7 @@
 #include "data/exchange/Exchange.h"
 
 #include "data/exchange/UploadDoubt.h"
+#include "data/util/AmountRange.h"
 #include "data/util/JsonParse.h"
 #include "data/util/JsonRead.h"
 #include "data/util/JsonText.h"
@@ -70,27 +71,6 @@ std::unordered_set<std::string> storedKeys(ChamaStore& store, const EntityDef& e
     return keys;
 }
 
-// Whether a raw value of an amount column is past what any amount can be: beyond the largest
-// typed amount either way, or not finite, or a text no double can hold (typing would make such a
-// text 0.0 without a word). A text is read as the typing reads it (JsonRead::readNumber), so the
-// check sees the value the record is typed to.
-bool amountOutOfRange(const Json& raw) {
-    if (raw.is_null())
-        return false;
-    double amount = 0.0;
-    if (raw.is_number()) {
-        amount = raw.get<double>();
-    } else {
-        const JsonRead::NumberReading reading = JsonRead::readNumber(JsonRead::textForm(raw));
-        if (reading.kind == JsonRead::NumberReading::Kind::OutOfRange)
-            return true;
-        if (reading.kind == JsonRead::NumberReading::Kind::None)
-            return false; // no number: typed as 0.0, like any other text that does not parse
-        amount = reading.value;
-    }
-    return !std::isfinite(amount) || std::fabs(amount) > money::kLargestAmount;
-}
-
 // The JSON keys of a kind's amount columns (REAL: amounts, and rates and quantities, which no
 // more than amounts come near the bound).
 std::vector<std::string> amountColumns(const EntityDef& entity) {
@@ -108,7 +88,7 @@ std::optional<Json> withoutAbsurdAmounts(const std::vector<std::string>& amounts
     std::optional<Json> out;
     for (const std::string& name : amounts) {
         const auto it = raw.find(name);
-        if (it == raw.end() || !amountOutOfRange(*it))
+        if (it == raw.end() || !money::outOfRange(*it))
             continue;
         if (!out)
             out = rec;

@@ -1,6 +1,8 @@
 #include "data/util/JsonParse.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace vorimo {
 namespace {
@@ -12,20 +14,51 @@ public:
     explicit PositionedBuilder(Json& into)
         : json_sax_dom_parser(into, false) {}
 
+    // The parser calls these of the type it is given: each keeps the member being read, so that an
+    // overflow can name it.
+    bool start_object(std::size_t elements) {
+        m_members.emplace_back();
+        return json_sax_dom_parser::start_object(elements);
+    }
+    bool key(string_t& name) {
+        m_members.back() = name;
+        return json_sax_dom_parser::key(name);
+    }
+    bool end_object() {
+        m_members.pop_back();
+        return json_sax_dom_parser::end_object();
+    }
+    bool start_array(std::size_t elements) {
+        // An element of a list is named by the list.
+        m_members.push_back(m_members.empty() ? std::string() : m_members.back());
+        return json_sax_dom_parser::start_array(elements);
+    }
+    bool end_array() {
+        m_members.pop_back();
+        return json_sax_dom_parser::end_array();
+    }
+
     bool parse_error(std::size_t position, const std::string& lastToken,
                      const nlohmann::detail::exception& e) {
         // A number that overflows is read whole before it is refused: point at its first byte.
-        const bool overflow = dynamic_cast<const Json::out_of_range*>(&e) != nullptr;
-        m_byte = overflow && position >= lastToken.size() ? position - lastToken.size() + 1 : position;
+        m_overflow = dynamic_cast<const Json::out_of_range*>(&e) != nullptr;
+        m_byte = m_overflow && position >= lastToken.size() ? position - lastToken.size() + 1 : position;
+        if (m_overflow && !m_members.empty())
+            m_member = m_members.back();
         m_what = e.what();
         return false;
     }
 
     std::size_t byte() const noexcept { return m_byte; }
     const std::string& what() const noexcept { return m_what; }
+    bool overflow() const noexcept { return m_overflow; }
+    const std::string& member() const noexcept { return m_member; }
 
 private:
+    std::vector<std::string> m_members; // one per open object or list
     std::size_t m_byte = 0;
+    bool m_overflow = false;
+    std::string m_member;
     std::string m_what;
 };
 
@@ -65,7 +98,8 @@ Json JsonParse::parse(std::string_view utf8) {
     PositionedBuilder builder(value);
     if (!Json::sax_parse(before.begin(), before.end(), &builder))
         throw JsonParseError(builder.what(), false,
-                             nul && builder.byte() > before.size() ? before.size() + 1 : builder.byte());
+                             nul && builder.byte() > before.size() ? before.size() + 1 : builder.byte(),
+                             builder.overflow(), builder.member());
     if (nul)
         throw JsonParseError("syntax error at byte " + std::to_string(before.size() + 1) + ": a NUL byte",
                              false, before.size() + 1);

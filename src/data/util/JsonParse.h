@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vorimo {
 
@@ -17,18 +18,27 @@ namespace vorimo {
 // past a double's range included), or nesting deeper than JsonParse::kMaxDepth.
 class JsonParseError : public std::runtime_error {
 public:
-    JsonParseError(const std::string& what, bool tooDeep, std::size_t byte = 0)
+    JsonParseError(const std::string& what, bool tooDeep, std::size_t byte = 0, bool numberOverflow = false,
+                   std::string member = {})
         : std::runtime_error(what)
         , m_tooDeep(tooDeep)
-        , m_byte(byte) {}
+        , m_byte(byte)
+        , m_numberOverflow(numberOverflow)
+        , m_member(std::move(member)) {}
     bool tooDeep() const noexcept { return m_tooDeep; }
     // For a syntax error, the position of the last byte read, from 1 (0 when unknown or too deep);
     // for a NUL byte, that byte; for a number past a double's range, the number's first byte.
     std::size_t byte() const noexcept { return m_byte; }
+    // Whether the error is a number past a double's range, and the name of the member it is the
+    // value of (of the list it stands in, within a list; empty outside any object).
+    bool numberOverflow() const noexcept { return m_numberOverflow; }
+    const std::string& member() const noexcept { return m_member; }
 
 private:
     bool m_tooDeep;
     std::size_t m_byte;
+    bool m_numberOverflow;
+    std::string m_member;
 };
 
 // The one way a JSON text from outside (a file, a seed, a server's answer, a stored setting)

@@ -2,6 +2,7 @@
 
 #include "data/errors/ApiException.h"
 #include "session/net/ApiEnvelope.h"
+#include "session/server/ServerAmounts.h"
 
 #include <QRegularExpression>
 
@@ -9,7 +10,9 @@ namespace vorimo::ApiCalls {
 
 QCoro::Task<Json> send(QCoro::Task<ApiResponse> call) {
     const ApiResponse answer = co_await response(std::move(call));
-    co_return ApiEnvelope::unwrap(answer);
+    Json data = ApiEnvelope::unwrap(answer);
+    ServerAmounts::check(answer);
+    co_return data;
 }
 
 QCoro::Task<Json> sendConfirmed(QCoro::Task<ApiResponse> call) {

@@ -20,7 +20,8 @@ namespace vorimo::ApiCalls {
 // Awaits one request of the group data interface and answers the envelope's payload ("data" of
 // an object body, else the body itself). A body whose "success" is the bool false throws
 // ApiException with the server's message, or "The request failed.", and the status; a transport
-// failure is rethrown as ApiException::fromTransportError.
+// failure is rethrown as ApiException::fromTransportError. An answer holding an amount out of
+// range throws as ServerAmounts::check says (reads only: a write's answer comes after the write).
 QCoro::Task<Json> send(QCoro::Task<ApiResponse> call);
 
 // As send, for a call whose answer must confirm it (a write, the restore of a session): an answer

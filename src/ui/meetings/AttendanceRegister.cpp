@@ -16,7 +16,6 @@
 #include "ui/state/BusyGuard.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
-#include "ui/theme/AppColors.h"
 #include "ui/views/AppCard.h"
 #include "ui/views/SectionHeader.h"
 
@@ -142,6 +141,17 @@ void AttendanceRegister::rebuild() {
     showRows();
     showFoot();
     placeInTabOrder();
+    // The foot's buttons are held back only once the focus is back: the one that has it keeps
+    // it, shown busy, where a disabled one would hand it on to the next control.
+    keep.giveBack();
+    offerFootButtons(!m_copy.isSaving());
+}
+
+void AttendanceRegister::offerFootButtons(bool offered) {
+    for (Button* button : {m_saveButton, m_dropButton}) {
+        if (button)
+            button->setOffered(offered);
+    }
 }
 
 void AttendanceRegister::placeInTabOrder() {
@@ -260,7 +270,6 @@ void AttendanceRegister::showFoot() {
     m_saveButton = nullptr;
     m_dropButton = nullptr;
     m_notice = nullptr;
-    const bool saving = m_copy.isSaving();
     if (m_copy.hasStrandedMarks()) {
         // The marks shown are the user's, not the register's: say why they wait, and what to do.
         const QString why =
@@ -271,7 +280,7 @@ void AttendanceRegister::showFoot() {
                 : QStringLiteral("You can no longer keep this meeting's records, so these marks "
                                  "cannot be saved. Drop them to see the register as it is.");
         auto* notice = new TextLabel(why, TextStyle::BodySmall);
-        notice->setColorOf(TextLabel::fixed(QColor::fromRgba(AppColors::red)));
+        notice->setColorOf(TextLabel::error());
         notice->setWordWrap(true);
         m_notice = notice;
         column->addSpacing(12);
@@ -280,14 +289,12 @@ void AttendanceRegister::showFoot() {
         auto* buttons = new QHBoxLayout();
         buttons->setSpacing(10);
         m_dropButton = new Button(Button::Kind::Outlined, QStringLiteral("Drop my marks"));
-        m_dropButton->setEnabled(!saving);
         FocusKey::set(m_dropButton, QStringLiteral("attendance:drop"));
         connect(m_dropButton, &Button::clicked, this, [this] { dropMarks(); });
         buttons->addWidget(m_dropButton, 1);
         if (m_copy.isEditing()) {
             m_saveButton =
                 new Button(Button::Kind::Filled, QStringLiteral("Save attendance"), Icon::named("save"));
-            m_saveButton->setEnabled(!saving);
             connect(m_saveButton, &Button::clicked, this, [this] { save(); });
             buttons->addWidget(m_saveButton, 1);
         }
@@ -296,7 +303,6 @@ void AttendanceRegister::showFoot() {
         column->addSpacing(14);
         m_saveButton =
             new Button(Button::Kind::Filled, QStringLiteral("Save attendance"), Icon::named("save"));
-        m_saveButton->setEnabled(!saving);
         connect(m_saveButton, &Button::clicked, this, [this] { save(); });
         column->addWidget(m_saveButton);
     }

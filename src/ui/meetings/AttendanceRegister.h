@@ -85,6 +85,8 @@ private:
     void showHeader();
     void showFoot();
     void placeInTabOrder();
+    // Offers the foot's buttons, or holds them back while a save runs (Button::setOffered).
+    void offerFootButtons(bool offered);
     void openMenu(int index);
     std::optional<QString> fineOf(const AttendanceRow& row) const;
 

@@ -44,7 +44,6 @@ namespace vorimo {
 namespace {
 
 constexpr int kMaxWidth = 760;
-constexpr QRgb kFinesColor = AppColors::orange;
 const QString kSaveFirst = QStringLiteral("Save the register first.");
 
 QWidget* mutedCard(const QString& text) {
@@ -368,7 +367,7 @@ void MeetingDetailScreen::fillBody() {
         flow->addWidget(code);
     }
     if (meeting.finesApplied)
-        flow->addWidget(new StatusPill(QStringLiteral("Fines levied"), QColor::fromRgba(kFinesColor),
+        flow->addWidget(new StatusPill(QStringLiteral("Fines levied"), QColor::fromRgba(AppColors::orange),
                                        Icon::named("gavel")));
     summaryColumn->addWidget(pills);
     if (meeting.date && meeting.date->isValid()) {

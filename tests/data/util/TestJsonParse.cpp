@@ -103,6 +103,35 @@ private slots:
         QVERIFY(!JsonParse::tryParse(QString::fromUtf8(text)));
     }
 
+    // A number past a double's range is told apart from other errors, with the member it is the
+    // value of (an element of a list by its list), so that a reader can say which value it was.
+    void aNumberPastADoubleNamesItsMember_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("overflow");
+        QTest::addColumn<QString>("member");
+        QTest::newRow("in a list") << QByteArray(R"({"a": [1, 1e400]})") << true << "a";
+        QTest::newRow("in a nested object")
+            << QByteArray(R"({"loan": {"id": 7, "balance": 1e400}})") << true << "balance";
+        QTest::newRow("after a closed object")
+            << QByteArray(R"({"x": {"y": 1}, "z": -1e309})") << true << "z";
+        QTest::newRow("in a list outside any object")
+            << QByteArray(R"([{"amount": 1}, 1e400])") << true << "";
+        QTest::newRow("alone") << QByteArray("-1.8e309") << true << "";
+        QTest::newRow("a syntax error") << QByteArray(R"({"amount": 1e4x})") << false << "";
+    }
+    void aNumberPastADoubleNamesItsMember() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, overflow);
+        QFETCH(QString, member);
+        try {
+            JsonParse::parse(text);
+            QFAIL("parsed");
+        } catch (const JsonParseError& e) {
+            QCOMPARE(e.numberOverflow(), overflow);
+            QCOMPARE(QString::fromStdString(e.member()), member);
+        }
+    }
+
     // Every JSON text from outside (a file, a seed, a server's answer, a stored value) becomes a
     // value here and nowhere else: no other file of the program calls a parser of its own.
     void noOtherParseInTheProgram() {

@@ -890,6 +890,70 @@ private slots:
         QVERIFY(!e->network());
     }
 
+    // An amount out of range in a read's answer (a number beyond the largest amount either way,
+    // one past a double's range, or a text of one) fails the read with a message naming the
+    // member, as the exchange refuses such an amount; a real amount reads. A list and a detail.
+    void readsRefuseAmountsOutOfRange_data() {
+        QTest::addColumn<bool>("detail");
+        QTest::addColumn<QByteArray>("amount"); // as the answer's text has it
+        QTest::addColumn<QString>("message");   // empty: the amount reads
+        QTest::addColumn<double>("value");
+        for (const bool detail : {false, true}) {
+            const char* where = detail ? "loan detail" : "loan list";
+            const QString member = detail ? QStringLiteral("balance") : QStringLiteral("amount");
+            const QString refused =
+                QStringLiteral("The server sent an amount out of range in \u201c%1\u201d.").arg(member);
+            QTest::addRow("%s, 1e300", where) << detail << QByteArray("1e300") << refused << 0.0;
+            QTest::addRow("%s, -1e300", where) << detail << QByteArray("-1e300") << refused << 0.0;
+            QTest::addRow("%s, 1e400 written out", where) << detail << QByteArray("1e400") << refused << 0.0;
+            QTest::addRow("%s, the text 1e400", where)
+                << detail << QByteArray(R"("1e400")") << refused << 0.0;
+            QTest::addRow("%s, 2500.5", where) << detail << QByteArray("2500.5") << QString() << 2500.5;
+            QTest::addRow("%s, the text 2500.5", where)
+                << detail << QByteArray(R"("2500.5")") << QString() << 2500.5;
+        }
+    }
+    void readsRefuseAmountsOutOfRange() {
+        QFETCH(bool, detail);
+        QFETCH(QByteArray, amount);
+        QFETCH(QString, message);
+        QFETCH(double, value);
+        FakeApiServer server;
+        const QByteArray body =
+            detail ? R"({"success":true,"data":{"loan":{"id":7,"amount":1000,"balance":)" + amount +
+                         R"(},"repayments":[]}})"
+                   : R"({"success":true,"data":{"loans":[{"id":1,"amount":1000},{"id":2,"amount":)" + amount +
+                         "}]}}";
+        server.on("GET", detail ? "/v1/loans/7" : "/v1/loans", FakeReply::bytes(body, "application/json"));
+        ApiChamaRepository repository = repositoryOn(server);
+        std::exception_ptr error;
+        double read = 0.0;
+        if (detail) {
+            const auto outcome = test::await(repository.loan(7));
+            error = outcome.error;
+            if (outcome.value)
+                read = outcome.value->loan.balance;
+        } else {
+            const auto outcome = test::await(repository.loans(std::nullopt));
+            error = outcome.error;
+            if (outcome.value && outcome.value->size() == 2)
+                read = outcome.value->at(1).amount;
+        }
+        QCOMPARE(server.requestsTo(detail ? "/v1/loans/7" : "/v1/loans").size(), 1);
+        if (message.isEmpty()) {
+            QVERIFY(!error);
+            QCOMPARE(read, value);
+            return;
+        }
+        test::Outcome<void> failed{error};
+        const auto* e = test::errorAs<ApiException>(failed);
+        QVERIFY2(e, "the read succeeded");
+        QCOMPARE(e->message(), message);
+        QCOMPARE(e->statusCode(), std::optional<int>(200));
+        QVERIFY(!e->network());
+        QVERIFY(!e->unauthorized());
+    }
+
     // A refusal whose message is blank gets the fixed sentence, never a blank toast.
     void blankRefusalMessageGetsTheFixedSentence_data() {
         QTest::addColumn<QByteArray>("reply");

@@ -13,11 +13,13 @@
 #include "ui/meetings/AttendanceRegister.h"
 #include "ui/meetings/MeetingDetailScreen.h"
 #include "ui/meetings/OpenMeeting.h"
+#include "ui/theme/AppTheme.h"
 #include "ui/views/SectionHeader.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QWidgetAction>
 #include <QtTest>
 
@@ -581,6 +583,38 @@ private slots:
         QVERIFY(!r.reg()->dropButton());
     }
 
+    // The notice of stranded marks is written in the theme's error colour, which the dark look
+    // brightens to stay readable on its background.
+    void theStrandedNoticeTakesTheThemesErrorColour_data() {
+        QTest::addColumn<Brightness>("brightness");
+        QTest::newRow("light") << Brightness::Light;
+        QTest::newRow("dark") << Brightness::Dark;
+    }
+    void theStrandedNoticeTakesTheThemesErrorColour() {
+        QFETCH(Brightness, brightness);
+        const auto restore = qScopeGuard(
+            [was = AppTheme::active().brightness] { AppTheme::apply(*qApp, AppTheme::build(was)); });
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        r.reg()->mark(1, QStringLiteral("Late"));
+        Json levied = threeRows();
+        levied[1]["status"] = "absent";
+        r.w.server().on("GET", QStringLiteral("/v1/meetings/5"),
+                        detailReply(levied, true, "March meeting, again"));
+        refreshChama(r.w.container());
+        QVERIFY(GroupWorld::waitFor([&] { return r.reg() && r.reg()->strandedNotice(); }));
+        AppTheme::apply(*qApp, AppTheme::build(brightness));
+        ScreenHarness::settle();
+        QWidget* notice = r.reg()->strandedNotice();
+        QVERIFY(notice && notice->isVisible());
+        QCOMPARE(notice->palette().color(QPalette::WindowText).rgba(), AppTheme::active().scheme.error);
+        if (brightness == Brightness::Dark) {
+            // The focus brings the notice and its buttons into view.
+            r.reg()->dropButton()->setFocus(Qt::TabFocusReason);
+            QVERIFY(!r.w.h().screenshots(QStringLiteral("attendance-stranded")).isEmpty());
+        }
+    }
+
     // The header's "Save", built when the first mark is made, takes its place right after the
     // header in the Tab order: Tab from it reaches the first member, Shift+Tab from the first
     // member reaches it.
@@ -635,6 +669,66 @@ private slots:
         QVERIFY2(onRegister(), QApplication::focusWidget()
                                    ? qPrintable(QApplication::focusWidget()->accessibleName())
                                    : "no focus");
+    }
+
+    // A save by keys keeps the focus on the button pressed: held back, not disabled, it says it
+    // is busy and offers nothing to press, and a second press sends nothing. Beside it "Drop my
+    // marks" is held back too.
+    void aSaveByKeysKeepsTheFocusOnItsButton_data() {
+        QTest::addColumn<bool>("stranded");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << false << int(Qt::Key_Space);
+        QTest::newRow("Enter") << false << int(Qt::Key_Return);
+        QTest::newRow("beside Drop my marks") << true << int(Qt::Key_Space);
+    }
+    void aSaveByKeysKeepsTheFocusOnItsButton() {
+        QFETCH(bool, stranded);
+        QFETCH(int, key);
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        r.reg()->mark(1, QStringLiteral("Late"));
+        if (stranded) {
+            Json levied = threeRows();
+            levied[1]["status"] = "absent";
+            r.w.server().on("GET", QStringLiteral("/v1/meetings/5"),
+                            detailReply(levied, true, "March meeting, again"));
+            refreshChama(r.w.container());
+            QVERIFY(GroupWorld::waitFor(
+                [&] { return r.reg() && r.reg()->hasStrandedMarks() && r.reg()->dropButton(); }));
+        }
+        QVERIFY(r.reg()->saveButton());
+        r.reg()->saveButton()->setFocus(Qt::TabFocusReason);
+        const QString attendance = QStringLiteral("/v1/meetings/5/attendance");
+        r.w.server().defer("PUT", attendance);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QVERIFY(GroupWorld::waitFor([&] { return r.w.server().pendingCount() == 1; }));
+        QVERIFY(r.reg()->isSaving());
+        Button* save = r.reg()->saveButton();
+        QVERIFY(save);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus == save, focus ? qPrintable(QString::fromLatin1(focus->metaObject()->className()) +
+                                                   QLatin1Char(' ') + focus->accessibleName())
+                                      : "no focus");
+        QVERIFY(save->isEnabled() && save->isBusy());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(save);
+        QVERIFY(face && face->state().busy && !face->state().disabled);
+        QVERIFY(face->actionInterface() && face->actionInterface()->actionNames().isEmpty());
+        if (stranded) {
+            QVERIFY(r.reg()->dropButton());
+            QVERIFY(!r.reg()->dropButton()->isEnabled() || r.reg()->dropButton()->isBusy());
+            QVERIFY(!r.w.h().screenshots(QStringLiteral("attendance-saving-stranded")).isEmpty());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), r.reg()->saveButton());
+        QVERIFY(r.w.server().answerPending(FakeReply::success()));
+        QVERIFY(GroupWorld::waitFor([&] { return !r.reg()->isSaving() && !r.reg()->hasUnsavedChanges(); }));
+        ScreenHarness::settle();
+        QCOMPARE(r.w.server().requestsTo(attendance).size(), 1);
+        QCOMPARE(r.w.server().pendingCount(), 0);
+        focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->isVisible());
+        QVERIFY2(r.reg()->isAncestorOf(focus), qPrintable(focus->accessibleName()));
     }
 
     // Dropping stranded marks leaves the focus on the register, not on Back.
