@@ -109,6 +109,12 @@ bool ScreenHarness::signIn(const QString& login, const QString& password) {
     return ok && m_world->signedIn();
 }
 
+bool ScreenHarness::signInOnServer(const Json& me, const QString& token, const QString& login) {
+    const bool ok = test::signInOnServer(*m_world, me, token, login);
+    settle();
+    return ok && m_world->signedIn();
+}
+
 bool ScreenHarness::signOut() {
     const bool ok = await(m_world->auth().signOut()).ok();
     settle();

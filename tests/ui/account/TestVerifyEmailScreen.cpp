@@ -3,6 +3,7 @@
 #include "support/WaitLimit.h"
 #include "support/session/NetworkQuiet.h"
 #include "support/ui/RouterWorld.h"
+#include "support/ui/SignInByKeys.h"
 #include "ui/account/AuthFrame.h"
 #include "ui/account/AuthMessage.h"
 #include "ui/account/BusyButton.h"
@@ -324,8 +325,7 @@ private slots:
                                             403));
         QVERIFY(w.start());
         LoginScreen* login = w.page<LoginScreen>();
-        login->emailField()->setText(kEmail);
-        login->passwordField()->setText(QStringLiteral("Secret123"));
+        signInByKeys(*login, kEmail, QStringLiteral("Secret123"), SignInSent::NotYet);
         login->startSignIn();
         VORIMO_TRY_VERIFY(w.page<VerifyEmailScreen>());
         VerifyEmailScreen* s = w.page<VerifyEmailScreen>();

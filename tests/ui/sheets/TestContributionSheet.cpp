@@ -364,12 +364,12 @@ private slots:
         QVERIFY(w.h().signOut());
 
         FakeApiServer& server = w.h().server();
-        server.on("POST", "/v1/auth/login", loginReply("tok-o", "ann@other.group", true));
         if (newLoadFails)
             server.on("GET", "/v1/settings/lookups", FakeReply::failure(QStringLiteral("Down."), 503));
         else
             server.neverAnswer("GET", "/v1/settings/lookups");
-        QVERIFY(w.h().signIn(QStringLiteral("ann@other.group"), QStringLiteral("pw")));
+        QVERIFY(
+            w.h().signInOnServer(meJson(QStringLiteral("ann@other.group"), true), QStringLiteral("tok-o")));
         if (newLoadFails)
             QVERIFY(waitUntil([&] { return w.container().read(lookupsProvider).hasError(); }));
 

@@ -203,9 +203,7 @@ private slots:
 
     void busyIgnoresASecondPressAndEnter() {
         SheetWorld w;
-        w.h().server().on("POST", QStringLiteral("/v1/auth/login"),
-                          loginReply(QStringLiteral("tok-1"), QStringLiteral("wanjiku@faraway.chama"), true));
-        QVERIFY(w.h().signIn(QStringLiteral("wanjiku@faraway.chama"), kPassword));
+        QVERIFY(w.signInOnServer());
         w.h().server().defer("POST", QStringLiteral("/v1/settings/interest-rates"));
         auto* sheet = w.open<InterestRateSheet>(showInterestRateSheet(w.page, w.container()));
         QVERIFY(sheet);
