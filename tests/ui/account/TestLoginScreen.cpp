@@ -3,6 +3,7 @@
 #include "support/session/NetworkQuiet.h"
 #include "support/ui/AccessibleEventLog.h"
 #include "support/ui/RouterWorld.h"
+#include "support/ui/ScreenshotLooks.h"
 #include "support/ui/SignInByKeys.h"
 #include "support/ui/TypeInto.h"
 #include "support/ui/WhollyInView.h"
@@ -388,13 +389,11 @@ private slots:
     }
 
     void screenshots_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<QSize>("size");
+        addScreenshotLookColumns();
         QTest::addColumn<bool>("full");
-        QTest::newRow("light narrow") << false << QSize(420, 860) << false;
-        QTest::newRow("dark narrow") << true << QSize(420, 860) << true;
-        QTest::newRow("light wide") << false << QSize(1280, 800) << true;
-        QTest::newRow("dark wide") << true << QSize(1280, 800) << false;
+        // The screen with every option in two looks, with none in the others.
+        addScreenshotLookRows(
+            [](QTestData& row, const ScreenshotLook& look) { row << (look.dark != look.wide()); });
     }
     void screenshots() {
         QFETCH(bool, dark);
@@ -418,11 +417,8 @@ private slots:
             s->startSignIn();
             VORIMO_TRY_VERIFY(!s->isBusy());
         }
-        const QString name = QStringLiteral("login-%1-%2x%3%4")
-                                 .arg(dark ? "dark" : "light")
-                                 .arg(size.width())
-                                 .arg(size.height())
-                                 .arg(full ? "-full" : "");
+        const QString name = ScreenshotLook{dark, size}.sized(QStringLiteral("login")) +
+                             (full ? QStringLiteral("-full") : QString());
         QVERIFY(!saveScreenshot(w.window, name, size).isEmpty());
         prepareViews();
     }

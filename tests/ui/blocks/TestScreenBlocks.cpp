@@ -20,7 +20,9 @@
 #include "ui/views/OrnamentPainter.h"
 
 #include "support/ui/AnimationStepper.h"
+#include "support/ui/ScreenshotLooks.h"
 #include "support/ui/ViewTestSupport.h"
+#include "support/ui/WhollyInView.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -565,23 +567,13 @@ private slots:
         QVERIFY(header.outline().contains(QPointF(1, 1)));
     }
 
-    void screenshots_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("light narrow") << false << QSize(420, 860);
-        QTest::newRow("light wide") << false << QSize(1280, 800);
-        QTest::newRow("dark narrow") << true << QSize(420, 860);
-        QTest::newRow("dark wide") << true << QSize(1280, 800);
-    }
+    void screenshots_data() { test::addScreenshotLookTable(); }
     void screenshots() {
         QFETCH(bool, dark);
         QFETCH(QSize, size);
         AppTheme::apply(*qApp, dark ? AppTheme::dark() : AppTheme::light());
         std::unique_ptr<QWidget> page(buildPage(size.width()));
-        const QString name = QStringLiteral("screen-blocks-%1-%2x%3")
-                                 .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))
-                                 .arg(size.width())
-                                 .arg(size.height());
+        const QString name = test::ScreenshotLook{dark, size}.sized(QStringLiteral("screen-blocks"));
         QVERIFY(!test::saveScreenshot(*page, name, size).isEmpty());
     }
 
