@@ -191,8 +191,7 @@ private slots:
         const QString digits = QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50.");
         QLineEdit* amount = sheet->amountField()->field()->editor();
         amount->setFocus();
-        amount->selectAll();
-        QTest::keyClicks(amount, QStringLiteral("25OO"));
+        typeInto(amount, QStringLiteral("25OO"), Typing::OverSelection);
         QVERIFY(w.h().tap(QStringLiteral("Save savings")));
         QCOMPARE(sheet->memberField()->errorText(), QStringLiteral("Choose the member"));
         QCOMPARE(sheet->amountField()->errorText(), digits);

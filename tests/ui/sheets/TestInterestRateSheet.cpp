@@ -180,8 +180,7 @@ private slots:
         typeInto(editor, QStringLiteral("1,2a.5%"), Typing::AfterClearing);
         QCOMPARE(sheet->rateField()->text(), QStringLiteral("1,2a.5%"));
         QCOMPARE(sheet->rateField()->errorText(), QStringLiteral("Enter a rate between 0 and 100"));
-        editor->selectAll();
-        QTest::keyClicks(editor, QStringLiteral("12.5"));
+        typeInto(editor, QStringLiteral("12.5"), Typing::OverSelection);
         QCOMPARE(sheet->rateField()->errorText(), QString());
     }
 
