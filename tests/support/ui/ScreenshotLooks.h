@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 namespace vorimo::test {
 
@@ -86,8 +87,12 @@ inline void inEachScreenshotLook(QWidget& widget, const std::function<void(const
     };
     const QSize before = widget.size();
     const Brightness brightness = AppTheme::active().brightness;
+    std::optional<bool> dark;
     for (const ScreenshotLook& look : screenshotLooks()) {
-        AppTheme::apply(*qApp, AppTheme::build(look.brightness()));
+        // Once a tone: applying a theme restyles every widget anew.
+        if (dark != look.dark)
+            AppTheme::apply(*qApp, AppTheme::build(look.brightness()));
+        dark = look.dark;
         widget.resize(look.size);
         settle();
         picture(look);
