@@ -67,13 +67,6 @@ inline void addScreenshotLookTable() {
     addScreenshotLookRows();
 }
 
-// The look of the row running, from its "dark" and "size" columns.
-inline ScreenshotLook fetchScreenshotLook() {
-    QFETCH(bool, dark);
-    QFETCH(QSize, size);
-    return {dark, size};
-}
-
 // Runs `picture` once a look, the look's theme applied and `widget` at its size; the theme and the
 // size of before come back afterwards.
 inline void inEachScreenshotLook(QWidget& widget, const std::function<void(const ScreenshotLook&)>& picture) {
