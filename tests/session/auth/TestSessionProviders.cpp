@@ -1,5 +1,6 @@
 #include "support/DeepJson.h"
 #include "support/WaitLimit.h"
+#include "support/session/ServerSignIn.h"
 #include "support/session/SessionFixture.h"
 
 #include "data/groups/BuiltInChamas.h"
@@ -57,7 +58,7 @@ private slots:
         QFETCH(bool, demo);
         SessionFixture f;
         QVERIFY(f.restored());
-        f.server.on("POST", "/v1/auth/login", loginReply("tok-f", login, officer));
+        acceptSignIns(f.server, login, officer, QStringLiteral("tok-f"));
         const QString password = login.contains('@') ? QStringLiteral("pw") : BuiltInChamas::demoPassword();
         QVERIFY(await(f.auth().signIn(login, password)).ok());
 
@@ -83,8 +84,8 @@ private slots:
         SessionFixture f;
         QVERIFY(f.restored());
         if (server) {
-            f.server.on("POST", "/v1/auth/login", loginReply("tok-s", "ann@acme.group", true));
-            QVERIFY(await(f.auth().signIn(QStringLiteral("ann@acme.group"), "pw")).ok());
+            QVERIFY(
+                signInOnServer(f, meJson(QStringLiteral("ann@acme.group"), true), QStringLiteral("tok-s")));
             QVERIFY(dynamic_cast<ApiChamaRepository*>(f.container->read(repositoryProvider).get()));
         } else {
             QVERIFY(await(f.auth().signInDemo(false)).ok());
@@ -171,8 +172,7 @@ private slots:
     void resumeNeedsALocalSignIn() {
         SessionFixture f;
         QVERIFY(f.restored());
-        f.server.on("POST", "/v1/auth/login", loginReply("tok-s", "ann@acme.group"));
-        QVERIFY(await(f.auth().signIn("ann@acme.group", "pw")).ok());
+        QVERIFY(signInOnServer(f, meJson(QStringLiteral("ann@acme.group")), QStringLiteral("tok-s")));
         const auto outcome = await(f.container->notifier(coreConnectionProvider).resume("pw"));
         const auto* e = errorAs<ApiException>(outcome);
         QVERIFY(e);
@@ -194,7 +194,7 @@ private slots:
         QVERIFY(!f.stored(CoreConnectionController::key(kUmoja)));
         QVERIFY(f.localPasswordIs(kUmoja, "M005", "old-pw"));
 
-        f.server.on("POST", "/v1/auth/login", loginReply("tok-new", "M005@umoja.chama", true));
+        acceptSignIns(f.server, QStringLiteral("M005@umoja.chama"), true, QStringLiteral("tok-new"));
         QVERIFY(await(f.container->notifier(coreConnectionProvider).resume("server-pw")).ok());
         QCOMPARE(f.server.requestsTo("/v1/auth/login").last().json.value("email", ""),
                  std::string("M005@umoja.chama"));

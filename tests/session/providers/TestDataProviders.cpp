@@ -1,5 +1,6 @@
 #include "support/WaitLimit.h"
 #include "support/session/NetworkQuiet.h"
+#include "support/session/ServerSignIn.h"
 #include "support/session/SessionFixture.h"
 
 #include "session/providers/DataProviders.h"
@@ -44,12 +45,6 @@ QHash<QString, Trigger> triggers() {
         {"documents", reading(documentsProvider)},
         {"my summary", reading(mySummaryProvider)},
     };
-}
-
-// Signs in on the server as an officer or a plain member.
-bool signInOnServer(SessionFixture& f, bool officer) {
-    f.server.on("POST", "/v1/auth/login", loginReply("tok-d", "ann@acme.group", officer));
-    return f.restored() && await(f.auth().signIn(QStringLiteral("ann@acme.group"), "pw")).ok();
 }
 
 // "GET <path>[?<query>]" of every group-data request the server saw.
@@ -106,7 +101,8 @@ private slots:
         QFETCH(bool, officer);
         QFETCH(QString, request);
         SessionFixture f;
-        QVERIFY(signInOnServer(f, officer));
+        QVERIFY(
+            signInOnServer(f, meJson(QStringLiteral("ann@acme.group"), officer), QStringLiteral("tok-d")));
         f.server.clearLog();
         await(triggers().value(provider)(*f.container));
         const QStringList seen = dataRequests(f.server);
@@ -118,7 +114,7 @@ private slots:
     // A bump of the data version and a change of sign-in both reload what the views show.
     void shownDataReloadsWithTheRepository() {
         SessionFixture f;
-        QVERIFY(signInOnServer(f, true));
+        QVERIFY(signInOnServer(f, meJson(QStringLiteral("ann@acme.group"), true), QStringLiteral("tok-d")));
         f.server.on("GET", "/v1/dashboard", FakeReply::success(Json::object()));
         f.server.on("POST", "/v1/auth/logout", FakeReply::success());
         auto shown = f.container->listen(dashboardProvider, [](const auto&, const auto&) {});
@@ -153,7 +149,7 @@ private slots:
     void anotherSessionNeverShowsThePreviousGroupsValue() {
         QFETCH(bool, newLoadFails);
         SessionFixture f;
-        QVERIFY(signInOnServer(f, true));
+        QVERIFY(signInOnServer(f, meJson(QStringLiteral("ann@acme.group"), true), QStringLiteral("tok-d")));
         Json lookups = Json::object();
         lookups["rules"] = Json::object({{"monthlyContribution", 2500}});
         lookups["members"] = Json::array({Json::object({{"id", 1}, {"name", "Ann Acme"}})});
@@ -166,8 +162,7 @@ private slots:
         else
             f.server.neverAnswer("GET", "/v1/settings/lookups");
         QVERIFY(await(f.auth().signOut()).ok());
-        f.server.on("POST", "/v1/auth/login", loginReply("tok-b", "bo@other.group", true));
-        QVERIFY(await(f.auth().signIn(QStringLiteral("bo@other.group"), "pw")).ok());
+        QVERIFY(signInOnServer(f, meJson(QStringLiteral("bo@other.group"), true), QStringLiteral("tok-b")));
         QVERIFY(waitUntil([&] {
             return f.server.requestsTo("/v1/settings/lookups").last().header("Authorization") ==
                    QByteArray("Bearer tok-b");
@@ -190,7 +185,7 @@ private slots:
     void aBumpKeepsWhatIsShownWhileItFetches() {
         QFETCH(bool, refreshedProfile);
         SessionFixture f;
-        QVERIFY(signInOnServer(f, true));
+        QVERIFY(signInOnServer(f, meJson(QStringLiteral("ann@acme.group"), true), QStringLiteral("tok-d")));
         f.server.on("GET", "/v1/settings/lookups", FakeReply::success(Json::object()));
         auto shown = f.container->listen(lookupsProvider, [](const auto&, const auto&) {});
         QVERIFY(waitUntil([&] { return f.container->read(lookupsProvider).hasValue(); }));
@@ -211,7 +206,7 @@ private slots:
     // refreshChama fetches again the members shown for a search and the profile shown for an id.
     void refreshChamaFetchesShownFamiliesAgain() {
         SessionFixture f;
-        QVERIFY(signInOnServer(f, true));
+        QVERIFY(signInOnServer(f, meJson(QStringLiteral("ann@acme.group"), true), QStringLiteral("tok-d")));
         f.server.on("GET", "/v1/members", FakeReply::success(Json::array()));
         f.server.on("GET", "/v1/members/*", FakeReply::success(Json::object()));
         auto list =
@@ -232,7 +227,7 @@ private slots:
     // A failed fetch stays until something fetches again; it is not retried by itself.
     void failureStaysUntilRefreshed() {
         SessionFixture f;
-        QVERIFY(signInOnServer(f, true));
+        QVERIFY(signInOnServer(f, meJson(QStringLiteral("ann@acme.group"), true), QStringLiteral("tok-d")));
         f.server.on("GET", "/v1/settings/lookups", FakeReply::failure(QStringLiteral("Not today."), 500));
         auto shown = f.container->listen(lookupsProvider, [](const auto&, const auto&) {});
         QVERIFY(waitUntil([&] { return f.container->read(lookupsProvider).hasError(); }));

@@ -1,5 +1,6 @@
 #include "session/server/AccountProviders.h"
 #include "support/WaitLimit.h"
+#include "support/session/ServerSignIn.h"
 #include "support/session/SessionFixture.h"
 
 #include <QtTest>
@@ -103,8 +104,7 @@ private slots:
     void serverSessionClient() {
         SessionFixture f;
         QVERIFY(f.restored());
-        f.server.on("POST", "/v1/auth/login", loginReply("tok-s", "ann@server.chama", true));
-        QVERIFY(await(f.auth().signIn(QStringLiteral("ann@server.chama"), kSecret)).ok());
+        QVERIFY(signInOnServer(f, meJson(QStringLiteral("ann@server.chama"), true), QStringLiteral("tok-s")));
         const std::shared_ptr<AccountApi> api = f.container->read(accountApiProvider);
         QVERIFY(api);
         QCOMPARE(authorizationOf(f, *api), QByteArray("Bearer tok-s"));

@@ -12,6 +12,7 @@
 #include "session/providers/RepositoryProvider.h"
 #include "support/AwaitTask.h"
 #include "support/WaitLimit.h"
+#include "support/session/ServerSignIn.h"
 #include "support/ui/RecordingFileOpener.h"
 #include "support/ui/RecordingFileSharer.h"
 #include "support/ui/ScreenHarness.h"
@@ -78,19 +79,16 @@ public:
 
     // A server user holding exactly `permissions`, an officer unless told otherwise.
     bool signInServer(const QStringList& permissions, bool officer = true, bool member = true) {
-        Json me = Json::object();
-        me["userName"] = "officer@server.chama";
-        me["displayName"] = "Server Officer";
-        me["isOfficer"] = officer;
-        me["isMember"] = member;
-        Json granted = Json::object();
-        for (const QString& key : permissions)
-            granted[key.toStdString()] = true;
-        me["permissions"] = granted;
-        server().on("POST", QStringLiteral("/v1/auth/login"),
-                    FakeReply::success(Json::object({{"token", "tok-group"}, {"me", me}})));
+        const Json me = serverOfficer(permissions, officer, member);
         server().on("GET", QStringLiteral("/v1/auth/me"), FakeReply::success(me));
-        return harness->signIn(QStringLiteral("officer@server.chama"), QStringLiteral("Secret123"));
+        return harness->signInOnServer(me, QStringLiteral("tok-group"));
+    }
+    // The server's description of that user.
+    static Json serverOfficer(const QStringList& permissions, bool officer = true, bool member = true) {
+        Json me = meGranted(QStringLiteral("officer@server.chama"), officer, permissions);
+        me["displayName"] = "Server Officer";
+        me["isMember"] = member;
+        return me;
     }
 
     // Shows the router in the frame at `location`.

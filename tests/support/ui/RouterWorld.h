@@ -8,6 +8,7 @@
 #include "session/auth/AuthController.h"
 #include "session/server/AccountProviders.h"
 #include "support/WaitLimit.h"
+#include "support/session/ServerSignIn.h"
 #include "support/session/SessionFixture.h"
 #include "support/session/ToursDonePreferences.h"
 #include "support/ui/ViewTestSupport.h"
@@ -102,9 +103,8 @@ public:
     }
     // A server session for the given user description (see meJson), through the fake server.
     bool signInServer(const Json& me, const QString& login = QStringLiteral("ann@server.chama")) {
-        session.server.on("POST", "/v1/auth/login",
-                          FakeReply::success(Json::object({{"token", "tok-s"}, {"me", me}})));
-        const bool ok = await(auth().signIn(login, QStringLiteral("Secret123"))).ok();
+        acceptSignIns(session.server, me, QStringLiteral("tok-s"));
+        const bool ok = await(auth().signIn(login, kServerPassword)).ok();
         QCoreApplication::processEvents();
         return ok;
     }
@@ -123,11 +123,7 @@ public:
 
 // The server's description of a user with the given permissions granted.
 inline Json meWith(bool officer, const QStringList& granted, bool mustChange = false) {
-    Json me = meJson(QStringLiteral("ann@server.chama"), officer);
-    Json permissions = Json::object();
-    for (const QString& key : granted)
-        permissions[key.toStdString()] = true;
-    me["permissions"] = permissions;
+    Json me = meGranted(QStringLiteral("ann@server.chama"), officer, granted);
     me["mustChangePassword"] = mustChange;
     return me;
 }

@@ -2,6 +2,7 @@
 
 #include "support/AwaitTask.h"
 #include "support/WaitLimit.h"
+#include "support/ui/ScreenshotLooks.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/frame/OverlayPanel.h"
 #include "ui/frame/Toast.h"
@@ -105,6 +106,12 @@ bool ScreenHarness::signInLocal(const QString& tenant, const QString& userName, 
 bool ScreenHarness::signIn(const QString& login, const QString& password) {
     m_world->restored();
     const bool ok = await(m_world->auth().signIn(login, password)).ok();
+    settle();
+    return ok && m_world->signedIn();
+}
+
+bool ScreenHarness::signInOnServer(const Json& me, const QString& token, const QString& login) {
+    const bool ok = test::signInOnServer(*m_world, me, token, login);
     settle();
     return ok && m_world->signedIn();
 }
@@ -231,24 +238,7 @@ QString ScreenHarness::screenshot(const QString& name) {
 }
 
 QStringList ScreenHarness::screenshots(const QString& name) {
-    const QSize before = m_frame->size();
-    const Brightness brightness = AppTheme::active().brightness;
-    QStringList paths;
-    for (const Brightness look : {Brightness::Light, Brightness::Dark}) {
-        AppTheme::apply(*qApp, AppTheme::build(look));
-        const QString tone = look == Brightness::Light ? QStringLiteral("light") : QStringLiteral("dark");
-        for (const auto& [size, width] : {std::pair{QSize(420, 860), QStringLiteral("narrow")},
-                                          std::pair{QSize(1280, 800), QStringLiteral("wide")}}) {
-            m_frame->resize(size);
-            settle(3);
-            paths << saveScreenshot(*m_frame, name + QLatin1Char('-') + tone + QLatin1Char('-') + width,
-                                    size);
-        }
-    }
-    AppTheme::apply(*qApp, AppTheme::build(brightness));
-    m_frame->resize(before);
-    settle(3);
-    return paths;
+    return screenshotsInEachLook(*m_frame, name);
 }
 
 } // namespace vorimo::test

@@ -8,6 +8,7 @@
 
 #include "session/state/ProviderContainer.h"
 #include "support/GroupFixture.h"
+#include "support/session/ServerSignIn.h"
 #include "support/session/SessionFixture.h"
 #include "support/ui/SteppedAnimationDriver.h"
 #include "ui/frame/AppFrame.h"
@@ -77,6 +78,9 @@ public:
     bool signInDemo(bool member = true);
     bool signInLocal(const QString& tenant, const QString& userName, const QString& password);
     bool signIn(const QString& login, const QString& password);
+    // On the fake server (ServerSignIn.h): it accepts the sign-in with `token` as `me` describes;
+    // `login` is me's user name unless given.
+    bool signInOnServer(const Json& me, const QString& token = kServerToken, const QString& login = {});
     bool signOut();
 
     // The visible widget whose accessible name (or shown text) is `name`: inside the top overlay

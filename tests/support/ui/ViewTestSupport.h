@@ -22,6 +22,15 @@ inline void prepareViews(Brightness brightness = Brightness::Light) {
     AppTheme::apply(*qApp, AppTheme::build(brightness));
 }
 
+// Where a screenshot named <name> is saved: <name>.png in VORIMO_SCREENSHOT_DIR (else the current
+// folder), made if it is not there.
+inline QString screenshotPath(const QString& name) {
+    const QByteArray env = qgetenv("VORIMO_SCREENSHOT_DIR");
+    const QString dir = env.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(env);
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(name + QStringLiteral(".png"));
+}
+
 // Lays the widget out at `size`, paints it and saves it as <name>.png; returns the path.
 inline QString saveScreenshot(QWidget& widget, const QString& name, const QSize& size) {
     widget.resize(size);
@@ -29,10 +38,7 @@ inline QString saveScreenshot(QWidget& widget, const QString& name, const QSize&
     // Park the pointer in a corner, so no control is caught in its hover state.
     QTest::mouseMove(&widget, QPoint(size.width() - 1, size.height() - 1));
     QCoreApplication::processEvents();
-    const QByteArray env = qgetenv("VORIMO_SCREENSHOT_DIR");
-    const QString dir = env.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(env);
-    QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
+    const QString path = screenshotPath(name);
     const bool saved = widget.grab().save(path);
     if (!saved)
         qWarning("could not save %s", qPrintable(path));

@@ -1,3 +1,4 @@
+#include "support/ui/ScreenshotLooks.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/account/AuthFrame.h"
 #include "ui/account/AuthMessage.h"
@@ -137,14 +138,7 @@ private slots:
         QCOMPARE(page.action->button()->minimumHeight(), 56);
     }
 
-    void screenshots_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("light narrow") << false << QSize(420, 860);
-        QTest::newRow("dark narrow") << true << QSize(420, 860);
-        QTest::newRow("light wide") << false << QSize(1280, 800);
-        QTest::newRow("dark wide") << true << QSize(1280, 800);
-    }
+    void screenshots_data() { addScreenshotLookTable(); }
     void screenshots() {
         QFETCH(bool, dark);
         QFETCH(QSize, size);
@@ -153,10 +147,7 @@ private slots:
         page.error->setMessage(QStringLiteral("That code has expired. Ask for a new one."));
         page.info->setMessage(QStringLiteral("We sent a 6-digit code to ann@server.chama."));
         page.action->setBusy(size.width() > 1000);
-        const QString name = QStringLiteral("auth-frame-%1-%2x%3")
-                                 .arg(dark ? "dark" : "light")
-                                 .arg(size.width())
-                                 .arg(size.height());
+        const QString name = ScreenshotLook{dark, size}.sized(QStringLiteral("auth-frame"));
         QVERIFY(!saveScreenshot(*page.frame, name, size).isEmpty());
         prepareViews();
     }

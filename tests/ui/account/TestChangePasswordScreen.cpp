@@ -1,6 +1,7 @@
 #include "support/WaitLimit.h"
 #include "support/session/NetworkQuiet.h"
 #include "support/ui/RouterWorld.h"
+#include "support/ui/ScreenshotLooks.h"
 #include "ui/account/BusyButton.h"
 #include "ui/account/ChangePasswordScreen.h"
 #include "ui/account/NewPasswordRule.h"
@@ -271,14 +272,7 @@ private slots:
         QCOMPARE(echoes(), (E{QLineEdit::Password, QLineEdit::Password, QLineEdit::Password}));
     }
 
-    void screenshots_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("light narrow") << false << QSize(420, 860);
-        QTest::newRow("dark narrow") << true << QSize(420, 860);
-        QTest::newRow("light wide") << false << QSize(1280, 800);
-        QTest::newRow("dark wide") << true << QSize(1280, 800);
-    }
+    void screenshots_data() { addScreenshotLookTable(); }
     void screenshots() {
         QFETCH(bool, dark);
         QFETCH(QSize, size);
@@ -289,10 +283,7 @@ private slots:
         auto* s = w.page<ChangePasswordScreen>();
         fill(*s, QStringLiteral("Temp1234"), QStringLiteral("short"), QStringLiteral("short"));
         s->startSave();
-        const QString name = QStringLiteral("change-password-%1-%2x%3")
-                                 .arg(dark ? "dark" : "light")
-                                 .arg(size.width())
-                                 .arg(size.height());
+        const QString name = ScreenshotLook{dark, size}.sized(QStringLiteral("change-password"));
         QVERIFY(!saveScreenshot(w.window, name, size).isEmpty());
         prepareViews();
     }

@@ -2,6 +2,7 @@
 #include "support/WaitLimit.h"
 #include "support/session/NetworkQuiet.h"
 #include "support/ui/RouterWorld.h"
+#include "support/ui/ScreenshotLooks.h"
 #include "ui/account/AuthFrame.h"
 #include "ui/account/AuthMessage.h"
 #include "ui/account/BusyButton.h"
@@ -220,14 +221,7 @@ private slots:
         QVERIFY(!login->isBusy());
     }
 
-    void screenshots_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("light narrow") << false << QSize(420, 860);
-        QTest::newRow("dark narrow") << true << QSize(420, 860);
-        QTest::newRow("light wide") << false << QSize(1280, 800);
-        QTest::newRow("dark wide") << true << QSize(1280, 800);
-    }
+    void screenshots_data() { addScreenshotLookTable(); }
     void screenshots() {
         QFETCH(bool, dark);
         QFETCH(QSize, size);
@@ -240,10 +234,7 @@ private slots:
             s->codeField()->setText(QStringLiteral("1234"));
             s->passwordField()->setText(QStringLiteral("Better456"));
         }
-        const QString name = QStringLiteral("forgot-%1-%2x%3")
-                                 .arg(dark ? "dark" : "light")
-                                 .arg(size.width())
-                                 .arg(size.height());
+        const QString name = ScreenshotLook{dark, size}.sized(QStringLiteral("forgot"));
         QVERIFY(!saveScreenshot(w.window, name, size).isEmpty());
         prepareViews();
     }

@@ -3,7 +3,10 @@
 #include "support/session/NetworkQuiet.h"
 #include "support/ui/AccessibleEventLog.h"
 #include "support/ui/RouterWorld.h"
+#include "support/ui/ScreenshotLooks.h"
+#include "support/ui/SignInByKeys.h"
 #include "support/ui/TypeInto.h"
+#include "support/ui/WhollyInView.h"
 #include "ui/account/DemoButton.h"
 #include "ui/account/ErrorBanner.h"
 #include "ui/account/LoginScreen.h"
@@ -129,10 +132,7 @@ private slots:
         QVERIFY(w.start());
         LoginScreen* s = loginOf(w);
         w.session.server.defer("POST", "/v1/auth/login");
-        typeInto(s->emailField(), QStringLiteral("ann@server.chama"), Typing::AfterClearing,
-                 TypingFocus::TakenFirst);
-        typeInto(s->passwordField(), kSecret, Typing::AfterClearing, TypingFocus::TakenFirst);
-        QTest::keyClick(s->passwordField()->editor(), Qt::Key_Return);
+        signInByKeys(*s, QStringLiteral("ann@server.chama"), kSecret, SignInSent::ByEnter);
         QVERIFY(s->isBusy());
         QVERIFY(s->signInButton()->isBusy());
         VORIMO_TRY_COMPARE(w.session.server.pendingCount(), 1);
@@ -180,15 +180,10 @@ private slots:
         LoginScreen* s = loginOf(w);
         w.session.server.on("POST", "/v1/auth/login",
                             FakeReply::failure(QStringLiteral("Incorrect user name or password."), 401));
-        typeInto(s->emailField(), QStringLiteral("ann@server.chama"), Typing::AfterClearing,
-                 TypingFocus::TakenFirst);
-        typeInto(s->passwordField(), kSecret, Typing::AfterClearing, TypingFocus::TakenFirst);
-        QTest::mouseClick(s->signInButton(), Qt::LeftButton);
+        signInByKeys(*s, QStringLiteral("ann@server.chama"), kSecret, SignInSent::ByClick);
         VORIMO_TRY_VERIFY(s->error().has_value());
         const QWidget* port = s->scrollArea()->viewport();
-        const auto inView = [port](const QWidget* w) {
-            return port->rect().contains(QRect(w->mapTo(port, QPoint(0, 0)), w->size()));
-        };
+        const auto inView = [s](const QWidget* w) { return whollyInView(*s->scrollArea(), *w); };
         VORIMO_TRY_VERIFY2(inView(s->memberButton()) && inView(s->treasurerButton()),
                            qPrintable(QStringLiteral("button at %1 of %2, scrolled %3 of %4, window %5")
                                           .arg(s->memberButton()->mapTo(port, QPoint(0, 0)).y())
@@ -205,10 +200,7 @@ private slots:
         RouterWorld w;
         QVERIFY(w.start());
         LoginScreen* s = loginOf(w);
-        typeInto(s->emailField(), QStringLiteral("M005"), Typing::AfterClearing, TypingFocus::TakenFirst);
-        typeInto(s->passwordField(), QStringLiteral("Zivko4713"), Typing::AfterClearing,
-                 TypingFocus::TakenFirst);
-        QTest::mouseClick(s->signInButton(), Qt::LeftButton);
+        signInByKeys(*s, QStringLiteral("M005"), QStringLiteral("Zivko4713"), SignInSent::ByClick);
         VORIMO_TRY_COMPARE(w.router->location(), QStringLiteral("/home"));
     }
 
@@ -353,10 +345,7 @@ private slots:
                                             403));
         QVERIFY(w.start());
         LoginScreen* s = loginOf(w);
-        typeInto(s->emailField(), QStringLiteral(" ann@server.chama "), Typing::AfterClearing,
-                 TypingFocus::TakenFirst);
-        typeInto(s->passwordField(), kSecret, Typing::AfterClearing, TypingFocus::TakenFirst);
-        QTest::mouseClick(s->signInButton(), Qt::LeftButton);
+        signInByKeys(*s, QStringLiteral(" ann@server.chama "), kSecret, SignInSent::ByClick);
         VORIMO_TRY_VERIFY(verifyPage);
         QCOMPARE(w.router->stack(), (QStringList{"/login", "(page)"}));
         QCOMPARE(seen.email, QStringLiteral("ann@mail.co"));
@@ -400,13 +389,11 @@ private slots:
     }
 
     void screenshots_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<QSize>("size");
+        addScreenshotLookColumns();
         QTest::addColumn<bool>("full");
-        QTest::newRow("light narrow") << false << QSize(420, 860) << false;
-        QTest::newRow("dark narrow") << true << QSize(420, 860) << true;
-        QTest::newRow("light wide") << false << QSize(1280, 800) << true;
-        QTest::newRow("dark wide") << true << QSize(1280, 800) << false;
+        // The screen with every option in two looks, with none in the others.
+        addScreenshotLookRows(
+            [](QTestData& row, const ScreenshotLook& look) { row << (look.dark != look.wide()); });
     }
     void screenshots() {
         QFETCH(bool, dark);
@@ -430,11 +417,8 @@ private slots:
             s->startSignIn();
             VORIMO_TRY_VERIFY(!s->isBusy());
         }
-        const QString name = QStringLiteral("login-%1-%2x%3%4")
-                                 .arg(dark ? "dark" : "light")
-                                 .arg(size.width())
-                                 .arg(size.height())
-                                 .arg(full ? "-full" : "");
+        const QString name = ScreenshotLook{dark, size}.sized(QStringLiteral("login")) +
+                             (full ? QStringLiteral("-full") : QString());
         QVERIFY(!saveScreenshot(w.window, name, size).isEmpty());
         prepareViews();
     }
@@ -447,9 +431,7 @@ private slots:
         LoginScreen* s = loginOf(w);
         w.session.server.on("POST", "/v1/auth/login",
                             FakeReply::failure(QStringLiteral("Incorrect user name or password."), 401));
-        typeInto(s->emailField(), QStringLiteral("ann@server.chama"), Typing::AfterClearing,
-                 TypingFocus::TakenFirst);
-        typeInto(s->passwordField(), kSecret, Typing::AfterClearing, TypingFocus::TakenFirst);
+        signInByKeys(*s, QStringLiteral("ann@server.chama"), kSecret, SignInSent::NotYet);
         AccessibleEventLog log;
         s->startSignIn();
         VORIMO_TRY_VERIFY(!s->isBusy());
@@ -474,9 +456,7 @@ private slots:
         LoginScreen* s = loginOf(w);
         w.session.server.on("POST", "/v1/auth/login",
                             FakeReply::failure(QStringLiteral("Incorrect user name or password."), 401));
-        typeInto(s->emailField(), QStringLiteral("ann@server.chama"), Typing::AfterClearing,
-                 TypingFocus::TakenFirst);
-        typeInto(s->passwordField(), kSecret, Typing::AfterClearing, TypingFocus::TakenFirst);
+        signInByKeys(*s, QStringLiteral("ann@server.chama"), kSecret, SignInSent::NotYet);
         AccessibleEventLog log;
         QTest::keyClick(s->passwordField()->editor(), Qt::Key_Return);
         // Meanwhile on the busy button: the way back to the password is a move a reader tells.

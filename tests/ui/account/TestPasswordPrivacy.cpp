@@ -1,6 +1,7 @@
 #include "session/reporting/DetachedTask.h"
 #include "support/ui/AccessibleEventLog.h"
 #include "support/ui/RouterWorld.h"
+#include "support/ui/TypeInto.h"
 #include "ui/account/ChangePasswordScreen.h"
 #include "ui/account/ForgotPasswordScreen.h"
 #include "ui/account/GroupUsers.h"
@@ -47,8 +48,7 @@ void checkNothingLeaks(TextField* field, const QString& where) {
     QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClick(editor, Qt::Key_Home);
     QTest::keyClick(editor, Qt::Key_Delete);
-    editor->selectAll();
-    QTest::keyClicks(editor, kPrivacySecret);
+    typeInto(editor, kPrivacySecret, Typing::OverSelection);
     QCOMPARE(field->text(), kPrivacySecret);
     // A field out of sight (a later step of a screen) tells readers nothing at all; one on screen
     // tells of the typing, masked.

@@ -2,6 +2,7 @@
 #include "support/WaitLimit.h"
 #include "support/session/NetworkQuiet.h"
 #include "support/ui/RouterWorld.h"
+#include "support/ui/ScreenshotLooks.h"
 #include "support/ui/TypeInto.h"
 #include "ui/account/AuthFrame.h"
 #include "ui/account/AuthMessage.h"
@@ -322,14 +323,7 @@ private slots:
         QVERIFY(!login->isBusy());
     }
 
-    void screenshots_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("light narrow") << false << QSize(420, 860);
-        QTest::newRow("dark narrow") << true << QSize(420, 860);
-        QTest::newRow("light wide") << false << QSize(1280, 800);
-        QTest::newRow("dark wide") << true << QSize(1280, 800);
-    }
+    void screenshots_data() { addScreenshotLookTable(); }
     void screenshots() {
         QFETCH(bool, dark);
         QFETCH(QSize, size);
@@ -349,10 +343,7 @@ private slots:
             QTest::mouseClick(s->createButton()->button(), Qt::LeftButton);
             VORIMO_TRY_VERIFY(s->error().has_value());
         }
-        const QString name = QStringLiteral("register-%1-%2x%3")
-                                 .arg(dark ? "dark" : "light")
-                                 .arg(size.width())
-                                 .arg(size.height());
+        const QString name = ScreenshotLook{dark, size}.sized(QStringLiteral("register"));
         QVERIFY(!saveScreenshot(w.window, name, size).isEmpty());
         prepareViews();
     }

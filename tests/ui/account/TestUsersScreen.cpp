@@ -73,11 +73,7 @@ struct UsersWorld {
         harness = std::make_unique<ScreenHarness>(std::move(options));
         router = std::make_unique<Router>(harness->container());
     }
-    bool signInServer() {
-        harness->server().on("POST", "/v1/auth/login",
-                             loginReply(QStringLiteral("t0k"), QStringLiteral("ann@umoja.chama"), true));
-        return harness->signIn(QStringLiteral("ann@umoja.chama"), kUsersPassword);
-    }
+    bool signInServer() { return harness->signInOnServer(meJson(QStringLiteral("ann@umoja.chama"), true)); }
     void serveUsers(const Json& users) {
         harness->server().on("GET", "/v1/users", FakeReply::success(usersAnswer(users)));
     }

@@ -3,6 +3,8 @@
 #include "support/WaitLimit.h"
 #include "support/session/NetworkQuiet.h"
 #include "support/ui/RouterWorld.h"
+#include "support/ui/ScreenshotLooks.h"
+#include "support/ui/SignInByKeys.h"
 #include "ui/account/AuthFrame.h"
 #include "ui/account/AuthMessage.h"
 #include "ui/account/BusyButton.h"
@@ -324,8 +326,7 @@ private slots:
                                             403));
         QVERIFY(w.start());
         LoginScreen* login = w.page<LoginScreen>();
-        login->emailField()->setText(kEmail);
-        login->passwordField()->setText(QStringLiteral("Secret123"));
+        signInByKeys(*login, kEmail, QStringLiteral("Secret123"), SignInSent::NotYet);
         login->startSignIn();
         VORIMO_TRY_VERIFY(w.page<VerifyEmailScreen>());
         VerifyEmailScreen* s = w.page<VerifyEmailScreen>();
@@ -338,14 +339,7 @@ private slots:
         QCOMPARE(login->error(), std::nullopt);
     }
 
-    void screenshots_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("light narrow") << false << QSize(420, 860);
-        QTest::newRow("dark narrow") << true << QSize(420, 860);
-        QTest::newRow("light wide") << false << QSize(1280, 800);
-        QTest::newRow("dark wide") << true << QSize(1280, 800);
-    }
+    void screenshots_data() { addScreenshotLookTable(); }
     void screenshots() {
         QFETCH(bool, dark);
         QFETCH(QSize, size);
@@ -363,10 +357,7 @@ private slots:
         } else {
             s->codeField()->setText(QStringLiteral("424"));
         }
-        const QString name = QStringLiteral("verify-%1-%2x%3")
-                                 .arg(dark ? "dark" : "light")
-                                 .arg(size.width())
-                                 .arg(size.height());
+        const QString name = ScreenshotLook{dark, size}.sized(QStringLiteral("verify"));
         QVERIFY(!saveScreenshot(w.window, name, size).isEmpty());
         prepareViews();
     }

@@ -9,6 +9,7 @@
 #include "ui/views/ListSkeleton.h"
 
 #include "support/ui/AnimationStepper.h"
+#include "support/ui/ScreenshotLooks.h"
 #include "support/ui/ViewTestSupport.h"
 
 #include <QCoroSignal>
@@ -342,11 +343,10 @@ private slots:
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QSize>("size");
         for (const char* state : {"loading", "data", "refreshing", "error"}) {
-            for (const bool dark : {false, true}) {
-                for (const QSize size : {QSize(420, 860), QSize(1280, 800)}) {
-                    QTest::addRow("%s %s %dx%d", state, dark ? "dark" : "light", size.width(), size.height())
-                        << QString::fromLatin1(state) << dark << size;
-                }
+            for (const test::ScreenshotLook& look : test::screenshotLooks()) {
+                QTest::addRow("%s %s %dx%d", state, qPrintable(look.tone()), look.size.width(),
+                              look.size.height())
+                    << QString::fromLatin1(state) << look.dark << look.size;
             }
         }
     }
@@ -375,10 +375,7 @@ private slots:
         page.show();
         if (state == QLatin1String("refreshing"))
             QVERIFY(view->startRefresh());
-        const QString name = QStringLiteral("async-view-%1-%2-%3x%4")
-                                 .arg(state, dark ? QStringLiteral("dark") : QStringLiteral("light"))
-                                 .arg(size.width())
-                                 .arg(size.height());
+        const QString name = test::ScreenshotLook{dark, size}.sized(QStringLiteral("async-view-") + state);
         QVERIFY(!test::saveScreenshot(page, name, size).isEmpty());
     }
 };

@@ -2,6 +2,7 @@
 
 #include "support/WaitLimit.h"
 #include "support/ui/RoutedWorld.h"
+#include "support/ui/TypeInto.h"
 
 #include "session/providers/DataProviders.h"
 #include "ui/blocks/AsyncView.h"
@@ -235,8 +236,7 @@ private slots:
             QVERIFY(sheet && amount);
             QLineEdit* editor = amount->field()->editor();
             editor->setFocus(Qt::TabFocusReason);
-            editor->selectAll();
-            QTest::keyClicks(editor, save);
+            typeInto(editor, save, Typing::OverSelection);
             const qsizetype toasts = w.h().toastLog().size();
             QTest::keyClick(editor, Qt::Key_Return);
             QVERIFY(w.toasted(toasts));

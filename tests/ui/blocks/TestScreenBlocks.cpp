@@ -20,7 +20,9 @@
 #include "ui/views/OrnamentPainter.h"
 
 #include "support/ui/AnimationStepper.h"
+#include "support/ui/ScreenshotLooks.h"
 #include "support/ui/ViewTestSupport.h"
+#include "support/ui/WhollyInView.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -348,9 +350,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(controller.currentIndex(), 3);
         QVERIFY(scroll->horizontalScrollBar()->value() > 0);
-        const QRect visible = scroll->viewport()->rect();
-        const QRect last(all[3]->mapTo(scroll->viewport(), QPoint(0, 0)), all[3]->size());
-        QVERIFY(visible.contains(last));
+        QVERIFY(test::whollyInView(*scroll, *all[3]));
     }
 
     // From four tabs on, natural widths where they fit; short of width the room around the labels
@@ -379,19 +379,17 @@ private slots:
         tabs->show();
         QCoreApplication::processEvents();
         QVERIFY(!tabs->isScrolling());
-        const QWidget* viewport = tabs->findChild<QScrollArea*>()->viewport();
+        const QScrollArea* area = tabs->findChild<QScrollArea*>();
         for (PillTab* tab : tabs->tabs()) {
             QCOMPARE(tab->padding() == PillTab::kPadding, natural);
             QVERIFY(tab->padding() >= 6);
-            const QRect box(tab->mapTo(viewport, QPoint(0, 0)), tab->size());
-            QVERIFY2(viewport->rect().contains(box), qPrintable(tab->label()));
+            QVERIFY2(test::whollyInView(*area, *tab), qPrintable(tab->label()));
             QVERIFY(tab->width() - 2 * std::min(tab->padding(), 8) >= tab->labelWidth());
         }
         // Selecting the last tab scrolls nothing out of view.
         controller.setCurrentIndex(static_cast<int>(labels.size()) - 1);
         QCoreApplication::processEvents();
-        const QRect first(tabs->tabs().first()->mapTo(viewport, QPoint(0, 0)), tabs->tabs().first()->size());
-        QVERIFY(viewport->rect().contains(first));
+        QVERIFY(test::whollyInView(*area, *tabs->tabs().first()));
     }
 
     // Figures shrink to fit and never grow; the hero's note keeps its line when empty.
@@ -595,23 +593,13 @@ private slots:
         QVERIFY(header.outline().contains(QPointF(1, 1)));
     }
 
-    void screenshots_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("light narrow") << false << QSize(420, 860);
-        QTest::newRow("light wide") << false << QSize(1280, 800);
-        QTest::newRow("dark narrow") << true << QSize(420, 860);
-        QTest::newRow("dark wide") << true << QSize(1280, 800);
-    }
+    void screenshots_data() { test::addScreenshotLookTable(); }
     void screenshots() {
         QFETCH(bool, dark);
         QFETCH(QSize, size);
         AppTheme::apply(*qApp, dark ? AppTheme::dark() : AppTheme::light());
         std::unique_ptr<QWidget> page(buildPage(size.width()));
-        const QString name = QStringLiteral("screen-blocks-%1-%2x%3")
-                                 .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))
-                                 .arg(size.width())
-                                 .arg(size.height());
+        const QString name = test::ScreenshotLook{dark, size}.sized(QStringLiteral("screen-blocks"));
         QVERIFY(!test::saveScreenshot(*page, name, size).isEmpty());
     }
 

@@ -4,6 +4,7 @@
 #include "ui/theme/AppColors.h"
 #include "ui/theme/TypeScale.h"
 
+#include "support/ui/ScreenshotLooks.h"
 #include "support/ui/ViewTestSupport.h"
 
 #include <QAccessible>
@@ -267,15 +268,10 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("count");
         for (const int count : {12, 1}) {
-            for (const bool dark : {false, true}) {
-                for (const QSize size : {QSize(420, 860), QSize(1280, 800)}) {
-                    const QString name =
-                        QStringLiteral("charts-%1-%2-%3")
-                            .arg(count == 12 ? QStringLiteral("twelve") : QStringLiteral("one"),
-                                 dark ? QStringLiteral("dark") : QStringLiteral("light"),
-                                 size.width() < 600 ? QStringLiteral("narrow") : QStringLiteral("wide"));
-                    QTest::newRow(qPrintable(name)) << dark << size << count;
-                }
+            for (const test::ScreenshotLook& look : test::screenshotLooks()) {
+                const QString name =
+                    look.named(count == 12 ? QStringLiteral("charts-twelve") : QStringLiteral("charts-one"));
+                QTest::newRow(qPrintable(name)) << look.dark << look.size << count;
             }
         }
     }
@@ -318,11 +314,7 @@ private slots:
         // One tooltip on show: over the line's third-last point.
         if (count == 12)
             QTest::mouseMove(line, line->shownPoints()[9].toPoint());
-        const QByteArray env = qgetenv("VORIMO_SCREENSHOT_DIR");
-        const QString dir = env.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(env);
-        QDir().mkpath(dir);
-        const QString name = QString::fromLatin1(QTest::currentDataTag());
-        QVERIFY(page.grab().save(QDir(dir).filePath(name + QStringLiteral(".png"))));
+        QVERIFY(page.grab().save(test::screenshotPath(QString::fromLatin1(QTest::currentDataTag()))));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "session/reporting/ErrorReporter.h"
 #include "support/WaitLimit.h"
 #include "support/session/NetworkQuiet.h"
+#include "support/session/ServerSignIn.h"
 #include "support/ui/ScreenHarness.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/blocks/AsyncView.h"
@@ -50,15 +51,14 @@ struct Console {
         options.size = size;
         harness = std::make_unique<ScreenHarness>(std::move(options));
         FakeApiServer& s = harness->server();
-        s.on("POST", "/v1/auth/login",
-             loginReply(QStringLiteral("tok-p"), QStringLiteral("root@platform"), false, true));
         s.on("GET", kStats, FakeReply::success(Json::parse(kFullStats)));
         s.on("GET", kGroups, FakeReply::success(Json::parse(kGroupList)));
         s.on("GET", kSettings,
              FakeReply::success(Json::parse(R"({"AllowSignup":"TRUE","requireEmailVerification":"yes"})")));
         if (setup)
             setup(s);
-        signedIn = harness->signIn(QStringLiteral("root@platform"), QStringLiteral("Secret123"));
+        signedIn = harness->signInOnServer(meJson(QStringLiteral("root@platform"), false, true),
+                                           QStringLiteral("tok-p"));
         screen = new PlatformScreen(harness->container());
         harness->setPage(screen);
         harness->show();

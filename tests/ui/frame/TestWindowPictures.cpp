@@ -7,6 +7,7 @@
 
 #include "support/WaitLimit.h"
 #include "support/ui/GroupWorld.h"
+#include "support/ui/ViewTestSupport.h"
 
 #include "session/reporting/DetachedTask.h"
 #include "ui/frame/Overlay.h"
@@ -23,7 +24,6 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -75,13 +75,6 @@ Difference differenceOf(const QImage& a, const QImage& b) {
     return out;
 }
 
-QString pictureDir() {
-    const QByteArray env = qgetenv("VORIMO_SCREENSHOT_DIR");
-    const QString dir = env.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(env);
-    QDir().mkpath(dir);
-    return dir;
-}
-
 // Whether the server's picture of `window` agrees with its own, asked again until it does or
 // the bound passes (the last frames may still be on their way). On disagreement both pictures
 // are saved as window-<name>-server.png and window-<name>-own.png, and `why` says where.
@@ -100,9 +93,8 @@ bool agrees(QWidget* window, const QString& name, QString* why) {
         return last.pixels <= qsizetype(kPixelShare * own.width() * own.height());
     });
     if (!agreed) {
-        const QString dir = pictureDir();
-        own.save(QDir(dir).filePath(QStringLiteral("window-%1-own.png").arg(name)));
-        server.save(QDir(dir).filePath(QStringLiteral("window-%1-server.png").arg(name)));
+        own.save(screenshotPath(QStringLiteral("window-%1-own").arg(name)));
+        server.save(screenshotPath(QStringLiteral("window-%1-server").arg(name)));
         *why = QStringLiteral("%1: %2 of %3 pixels differ within (%4,%5 %6x%7); server picture %8x%9")
                    .arg(name)
                    .arg(last.pixels)

@@ -1,4 +1,5 @@
 #include "support/ui/GroupWorld.h"
+#include "support/ui/ScreenshotLooks.h"
 
 #include "session/reporting/DetachedTask.h"
 #include "ui/blocks/TabController.h"
@@ -11,7 +12,6 @@
 #include "ui/theme/AppTheme.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -276,35 +276,23 @@ private slots:
         QVERIFY(viewer);
         QVERIFY(GroupWorld::waitFor([&] { return viewer->opensElsewhere(); }));
         QVERIFY(GroupWorld::waitFor([&] { return pdfPageShown(viewer); }));
-        const QByteArray env = qgetenv("VORIMO_SCREENSHOT_DIR");
-        const QDir dir(env.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(env));
         QWidget& frame = w.h().frame();
-        const QSize before = frame.size();
-        for (const Brightness look : {Brightness::Light, Brightness::Dark}) {
-            AppTheme::apply(*qApp, AppTheme::build(look));
-            for (const QSize& size : {QSize(420, 860), QSize(1280, 800)}) {
-                frame.resize(size);
-                ScreenHarness::settle(5);
-                QVERIFY(GroupWorld::waitFor([&] { return pdfPageShown(viewer); }));
-                viewer->showShareMenu();
-                ScreenHarness::settle(3);
-                QMenu* menu = viewer->openShareMenu();
-                QVERIFY(menu);
-                QVERIFY(GroupWorld::waitFor([&] { return menu->isVisible(); }));
-                QPixmap shot = frame.grab();
-                QPainter painter(&shot);
-                painter.drawPixmap(frame.mapFromGlobal(menu->pos()), menu->grab());
-                painter.end();
-                const QString name = QStringLiteral("viewer-share-menu-%1-%2.png")
-                                         .arg(look == Brightness::Light ? "light" : "dark",
-                                              size.width() == 420 ? "narrow" : "wide");
-                QVERIFY(shot.save(dir.filePath(name)));
-                menu->close();
-                ScreenHarness::settle(3);
-            }
-        }
-        AppTheme::apply(*qApp, AppTheme::build(Brightness::Light));
-        frame.resize(before);
+        inEachScreenshotLook(frame, [&](const ScreenshotLook& look) {
+            ScreenHarness::settle(2);
+            QVERIFY(GroupWorld::waitFor([&] { return pdfPageShown(viewer); }));
+            viewer->showShareMenu();
+            ScreenHarness::settle(3);
+            QMenu* menu = viewer->openShareMenu();
+            QVERIFY(menu);
+            QVERIFY(GroupWorld::waitFor([&] { return menu->isVisible(); }));
+            QPixmap shot = frame.grab();
+            QPainter painter(&shot);
+            painter.drawPixmap(frame.mapFromGlobal(menu->pos()), menu->grab());
+            painter.end();
+            QVERIFY(shot.save(screenshotPath(look.named(QStringLiteral("viewer-share-menu")))));
+            menu->close();
+            ScreenHarness::settle(3);
+        });
     }
 };
 

@@ -13,6 +13,7 @@
 #include "support/BusyGroupFixture.h"
 #include "support/GroupFixture.h"
 #include "support/WaitLimit.h"
+#include "support/session/ServerSignIn.h"
 #include "support/session/SessionFixture.h"
 #include "support/ui/RouterWorld.h"
 #include "support/ui/ScreenHarness.h"
@@ -91,9 +92,7 @@ public:
     }
     // Signs in on the fake server as the user `me` describes (see meJson).
     bool signInServer(const Json& me, const QString& login = QStringLiteral("ann@server.chama")) {
-        server().on("POST", "/v1/auth/login",
-                    FakeReply::success(Json::object({{"token", "tok-h"}, {"me", me}})));
-        return harness->signIn(login, kHomePassword) && atHome();
+        return harness->signInOnServer(me, QStringLiteral("tok-h"), login) && atHome();
     }
     bool atHome() {
         return waitUntil([this] { return home() != nullptr; });
@@ -154,12 +153,8 @@ public:
 // A server user with the given permissions granted, in a group of that name (none: no name).
 inline Json serverMe(bool officer, const QStringList& granted, const std::optional<QString>& groupName,
                      const QString& displayName = QStringLiteral("Ann Njeri Kamau")) {
-    Json me = meJson(QStringLiteral("ann@server.chama"), officer);
+    Json me = meGranted(QStringLiteral("ann@server.chama"), officer, granted);
     me["displayName"] = displayName.toStdString();
-    Json permissions = Json::object();
-    for (const QString& key : granted)
-        permissions[key.toStdString()] = true;
-    me["permissions"] = permissions;
     Json chama = Json::object({{"currency", "KES"}});
     if (groupName)
         chama["name"] = groupName->toStdString();

@@ -1,6 +1,7 @@
 #include "HomeWorld.h"
 #include "support/WaitLimit.h"
 #include "support/session/NetworkQuiet.h"
+#include "support/ui/TypeInto.h"
 
 #include "data/util/Fmt.h"
 #include "session/reporting/ErrorReporter.h"
@@ -221,8 +222,7 @@ private slots:
         QVERIFY(sheet->memberId());
         QLineEdit* amount = sheet->amountField()->field()->editor();
         amount->setFocus(Qt::TabFocusReason);
-        amount->selectAll();
-        QTest::keyClicks(amount, QStringLiteral("1250"));
+        typeInto(amount, QStringLiteral("1250"), Typing::OverSelection);
         const qsizetype toasts = w.h().toastLog().size();
         QTest::keyClick(amount, Qt::Key_Return);
         VORIMO_TRY_VERIFY(w.h().toastLog().size() > toasts);

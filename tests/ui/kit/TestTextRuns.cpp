@@ -1,5 +1,6 @@
 #include "support/WaitLimit.h"
 #include "support/ui/RouterWorld.h"
+#include "support/ui/SignInByKeys.h"
 #include "support/ui/TextThroughRuns.h"
 #include "support/ui/ViewTestSupport.h"
 
@@ -171,10 +172,7 @@ private slots:
         QVERIFY(w.start());
         auto* login = w.page<LoginScreen>();
         QVERIFY(login);
-        login->emailField()->editor()->setFocus();
-        QTest::keyClicks(login->emailField()->editor(), QStringLiteral("Treasurer"));
-        login->passwordField()->editor()->setFocus();
-        QTest::keyClicks(login->passwordField()->editor(), QStringLiteral("Secret123"));
+        signInByKeys(*login, QStringLiteral("Treasurer"), QStringLiteral("Secret123"), SignInSent::NotYet);
         const QStringList read = readWholeUnder(&w.window);
         if (QTest::currentTestFailed())
             return;

@@ -1,6 +1,7 @@
 #include "support/WaitLimit.h"
 #include "support/ui/FocusChecks.h"
 #include "support/ui/ViewTestSupport.h"
+#include "support/ui/WhollyInView.h"
 
 #include "ui/layout/FocusInView.h"
 #include "ui/layout/ScrollColumn.h"
@@ -48,9 +49,6 @@ struct InViewWorld {
         page.activateWindow();
     }
 
-    QRect inView(const QWidget* w) const {
-        return QRect(w->mapTo(column->viewport(), QPoint(0, 0)), w->size());
-    }
     QRect global(const QWidget* w) const { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 };
 
@@ -98,7 +96,7 @@ private slots:
         QPushButton* target = world.rows[row];
         target->setFocus(static_cast<Qt::FocusReason>(reason));
         QCoreApplication::processEvents();
-        QVERIFY(world.column->viewport()->rect().contains(world.inView(target)));
+        QVERIFY(test::whollyInView(*world.column, *target));
         QVERIFY(!world.global(target).intersects(world.global(world.fab)));
         QVERIFY(!world.global(target).intersects(world.global(world.bar)));
         QVERIFY2(test::focusFault(false).isEmpty(), qPrintable(test::focusFault(false)));

@@ -1,5 +1,6 @@
 #include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
+#include "support/ui/WhollyInView.h"
 
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/TextLabel.h"
@@ -183,8 +184,7 @@ private slots:
         QWidget* now = QApplication::focusWidget();
         QCOMPARE(qobject_cast<QPushButton*>(now)->text(), QStringLiteral("Row 250"));
         QVERIFY(now->isVisible());
-        const QRect box(now->mapTo(column->viewport(), QPoint(0, 0)), now->size());
-        QVERIFY(column->viewport()->rect().contains(box));
+        QVERIFY(test::whollyInView(*column, *now));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "support/AwaitTask.h"
 #include "support/WaitLimit.h"
 #include "support/session/CountedRepository.h"
+#include "support/session/ServerSignIn.h"
 #include "support/ui/RoutedWorld.h"
 
 #include "data/models/PaymentPurpose.h"
@@ -82,9 +83,8 @@ Json loanJson(qint64 id, const char* code, bool penalty) {
 // An officer with "canManageLoans" on the fake server, and the open loan 7 for them.
 FakeApiServer& serverOfficer(RoutedWorld& w) {
     FakeApiServer& server = w.h().server();
-    Json me = meJson(QStringLiteral("ann@server.chama"), true);
-    me["permissions"] = Json::object({{"canManageLoans", true}});
-    server.on("POST", "/v1/auth/login", FakeReply::success(Json::object({{"token", "tok"}, {"me", me}})));
+    acceptSignIns(server,
+                  meGranted(QStringLiteral("ann@server.chama"), true, {QStringLiteral("canManageLoans")}));
     server.on("GET", "/v1/loans/7",
               FakeReply::success(
                   Json::object({{"loan", loanJson(7, "L7", false)}, {"repayments", Json::array()}})));
@@ -715,8 +715,7 @@ private slots:
     void aServerMemberRepaysWithMpesa() {
         RoutedWorld w;
         FakeApiServer& server = w.h().server();
-        server.on("POST", "/v1/auth/login",
-                  loginReply(QStringLiteral("tok"), QStringLiteral("ann@server.chama")));
+        acceptSignIns(server, QStringLiteral("ann@server.chama"), false);
         Json loan = loanJson(7, "L7", false);
         loan["minimumOutstanding"] = 0;
         loan["balance"] = 4200;

@@ -130,20 +130,6 @@ bool clickIn(QMenu* menu, const QString& text) {
     return true;
 }
 
-// The "me" of the server user of RegisterWorld, holding `permissions`.
-Json registerMe(const QStringList& permissions) {
-    Json me = Json::object();
-    me["userName"] = "officer@server.chama";
-    me["displayName"] = "Server Officer";
-    me["isOfficer"] = true;
-    me["isMember"] = true;
-    Json granted = Json::object();
-    for (const QString& key : permissions)
-        granted[key.toStdString()] = true;
-    me["permissions"] = granted;
-    return me;
-}
-
 const QStringList kFinesRights{QStringLiteral("canKeepMeetingRecords"),
                                QStringLiteral("canApplyAttendanceFines")};
 
@@ -548,7 +534,8 @@ private slots:
                    r.screen->meeting()->title == QStringLiteral("March meeting, again");
         }));
         if (!finesLevied) {
-            r.w.server().on("GET", QStringLiteral("/v1/auth/me"), FakeReply::success(registerMe({})));
+            r.w.server().on("GET", QStringLiteral("/v1/auth/me"),
+                            FakeReply::success(GroupWorld::serverOfficer({})));
             QVERIFY(await(r.w.container().notifier(authControllerProvider).refreshProfile()).ok());
         }
         QVERIFY(GroupWorld::waitFor([&] { return r.reg() && !r.reg()->isEditable(); }));

@@ -4,6 +4,7 @@
 #include "support/AwaitTask.h"
 #include "support/GroupFixture.h"
 #include "support/WaitLimit.h"
+#include "support/session/ServerSignIn.h"
 #include "support/session/SessionFixture.h"
 #include "support/ui/AnimationStepper.h"
 #include "support/ui/ScreenHarness.h"
@@ -46,12 +47,7 @@ namespace {
 const QString kMemberDetailPassword = QStringLiteral("Secret123");
 
 Json memberDetailServerMe(const QStringList& granted) {
-    Json me = meJson(QStringLiteral("ann@server.chama"), true);
-    Json permissions = Json::object();
-    for (const QString& key : granted)
-        permissions[key.toStdString()] = true;
-    me["permissions"] = permissions;
-    return me;
+    return meGranted(QStringLiteral("ann@server.chama"), true, granted);
 }
 
 Json profileJson(qint64 id, const Json& phone) {
@@ -79,10 +75,7 @@ struct DetailWorld {
         return harness->signInLocal(group.tenant(), user, kMemberDetailPassword);
     }
     bool signInServer(const QStringList& granted) {
-        harness->server().on(
-            "POST", "/v1/auth/login",
-            FakeReply::success(Json::object({{"token", "t0k"}, {"me", memberDetailServerMe(granted)}})));
-        return harness->signIn(QStringLiteral("ann@server.chama"), kMemberDetailPassword);
+        return harness->signInOnServer(memberDetailServerMe(granted));
     }
     qint64 idOf(const QString& number) {
         return group.find(QStringLiteral("members"), QStringLiteral("memberNumber"), number)

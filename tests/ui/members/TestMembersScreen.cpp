@@ -4,6 +4,7 @@
 #include "support/GroupFixture.h"
 #include "support/WaitLimit.h"
 #include "support/ui/ScreenHarness.h"
+#include "support/ui/TypeInto.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
@@ -177,8 +178,7 @@ private slots:
         w.type(QStringLiteral("Amina"));
         QVERIFY(w.queried(QStringLiteral("Amina")));
         QLineEdit* editor = w.screen->searchField()->editor();
-        editor->selectAll();
-        QTest::keyClicks(editor, QStringLiteral("   "));
+        typeInto(editor, QStringLiteral("   "), Typing::OverSelection);
         QVERIFY(w.queried(QString()));
         QCOMPARE(w.summary().left(10), QStringLiteral("3 members "));
         // The earlier entry was dropped: the list of everyone loads afresh.

@@ -1,6 +1,7 @@
 #include "support/WaitLimit.h"
 #include "support/session/CountedRepository.h"
 #include "support/session/NetworkQuiet.h"
+#include "support/session/ServerSignIn.h"
 #include "support/ui/AnimationStepper.h"
 #include "support/ui/RoutedWorld.h"
 
@@ -395,9 +396,9 @@ private slots:
         QFETCH(bool, disburse);
         RoutedWorld w;
         FakeApiServer& server = w.h().server();
-        Json me = meJson(QStringLiteral("ann@server.chama"), true);
-        me["permissions"] = Json::object({{"canApproveLoans", true}, {"canDisburseLoans", true}});
-        server.on("POST", "/v1/auth/login", FakeReply::success(Json::object({{"token", "tok"}, {"me", me}})));
+        acceptSignIns(server,
+                      meGranted(QStringLiteral("ann@server.chama"), true,
+                                {QStringLiteral("canApproveLoans"), QStringLiteral("canDisburseLoans")}));
         const auto listOf = [](const char* status) {
             Json a = applicationJson(1000);
             a["status"] = Json::object({{"name", status},
@@ -452,9 +453,8 @@ private slots:
     void aLandedDecisionEndsWithAReloadThatChangesNothing() {
         RoutedWorld w;
         FakeApiServer& server = w.h().server();
-        Json me = meJson(QStringLiteral("ann@server.chama"), true);
-        me["permissions"] = Json::object({{"canApproveLoans", true}});
-        server.on("POST", "/v1/auth/login", FakeReply::success(Json::object({{"token", "tok"}, {"me", me}})));
+        acceptSignIns(
+            server, meGranted(QStringLiteral("ann@server.chama"), true, {QStringLiteral("canApproveLoans")}));
         server.on("GET", "/v1/loan-applications",
                   FakeReply::success(Json::object({{"applications", Json::array({applicationJson(1000)})}})));
         server.on("POST", "/v1/loan-applications/5/approve", FakeReply::success());
@@ -485,9 +485,8 @@ private slots:
     void tabWalksTheCardsInTheirOrder() {
         RoutedWorld w;
         FakeApiServer& server = w.h().server();
-        Json me = meJson(QStringLiteral("ann@server.chama"), true);
-        me["permissions"] = Json::object({{"canApproveLoans", true}});
-        server.on("POST", "/v1/auth/login", FakeReply::success(Json::object({{"token", "tok"}, {"me", me}})));
+        acceptSignIns(
+            server, meGranted(QStringLiteral("ann@server.chama"), true, {QStringLiteral("canApproveLoans")}));
         const auto listOf = [](const QList<std::pair<int, double>>& entries) {
             Json list = Json::array();
             for (const auto& entry : entries) {
@@ -559,9 +558,8 @@ private slots:
     void aReloadDuringAHeldDecision() {
         RoutedWorld w;
         FakeApiServer& server = w.h().server();
-        Json me = meJson(QStringLiteral("ann@server.chama"), true);
-        me["permissions"] = Json::object({{"canApproveLoans", true}});
-        server.on("POST", "/v1/auth/login", FakeReply::success(Json::object({{"token", "tok"}, {"me", me}})));
+        acceptSignIns(
+            server, meGranted(QStringLiteral("ann@server.chama"), true, {QStringLiteral("canApproveLoans")}));
         double savings = 1000;
         server.on("GET", "/v1/loan-applications", [&savings](const RecordedRequest&) {
             return FakeReply::success(

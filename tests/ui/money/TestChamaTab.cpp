@@ -2,6 +2,7 @@
 #include "support/session/CountedRepository.h"
 #include "support/ui/ChamaTabOf.h"
 #include "support/ui/RoutedWorld.h"
+#include "support/ui/TypeInto.h"
 
 #include "session/providers/RepositoryProvider.h"
 #include "session/reporting/ErrorReporter.h"
@@ -296,8 +297,7 @@ private slots:
         QVERIFY(sheet->isScheduled());
         QCOMPARE(sheet->amountField()->text(), QStringLiteral("2000"));
         QLineEdit* amount = sheet->amountField()->field()->editor();
-        amount->selectAll();
-        QTest::keyClicks(amount, QStringLiteral("2400"));
+        typeInto(amount, QStringLiteral("2400"), Typing::OverSelection);
         QTest::keyClick(amount, Qt::Key_Return);
         QVERIFY(w.toasted(0));
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("Payout updated."));

@@ -1,5 +1,6 @@
 #include "support/AwaitTask.h"
 #include "support/WaitLimit.h"
+#include "support/session/ServerSignIn.h"
 #include "support/ui/RoutedWorld.h"
 
 #include "session/auth/AuthController.h"
@@ -366,7 +367,7 @@ private slots:
     void applyFollowsTheMembership() {
         RoutedWorld w;
         FakeApiServer& server = w.h().server();
-        server.on("POST", "/v1/auth/login", loginReply(QStringLiteral("tok"), QStringLiteral("ann@x.chama")));
+        acceptSignIns(server, QStringLiteral("ann@x.chama"), false);
         Json summary = Json::object(
             {{"profile", Json::object({{"member", Json::object({{"id", 3}, {"fullName", "Ann"}})}})}});
         server.on("GET", "/v1/me/summary", FakeReply::success(summary));
@@ -395,8 +396,7 @@ private slots:
     // A failed summary keeps the tab bar; the error shows inside the page.
     void theMemberTabBarStaysWhenTheSummaryFails() {
         RoutedWorld w;
-        w.h().server().on("POST", "/v1/auth/login",
-                          loginReply(QStringLiteral("tok"), QStringLiteral("ann@x.chama")));
+        acceptSignIns(w.h().server(), QStringLiteral("ann@x.chama"), false);
         w.h().server().on("GET", "/v1/me/summary",
                           FakeReply::failure(QStringLiteral("The books are closed.")));
         QVERIFY(w.h().signIn(QStringLiteral("ann@x.chama"), QStringLiteral("Secret123")));

@@ -2,6 +2,7 @@
 #include "support/ui/AccessibleEventLog.h"
 #include "support/ui/RoutedWorld.h"
 #include "support/ui/ScreenReaderListening.h"
+#include "support/ui/TypeInto.h"
 
 #include "data/util/Fmt.h"
 #include "session/providers/DataProviders.h"
@@ -521,8 +522,7 @@ private slots:
         QVERIFY(sheet->memberId());
         QLineEdit* amount = sheet->amountField()->field()->editor();
         amount->setFocus(Qt::TabFocusReason);
-        amount->selectAll();
-        QTest::keyClicks(amount, QStringLiteral("1250"));
+        typeInto(amount, QStringLiteral("1250"), Typing::OverSelection);
         const qsizetype toasts = w.h().toastLog().size();
         const QPointer<LazyColumn> shownBefore = shownColumn(tab);
         QTest::keyClick(amount, Qt::Key_Return);

@@ -51,9 +51,7 @@ struct ProfileWorld {
                await(harness->container().future(lookupsProvider)).ok();
     }
     bool signInServer(bool officer = false) {
-        harness->server().on("POST", "/v1/auth/login",
-                             loginReply(QStringLiteral("t0k"), QStringLiteral("ann@server.chama"), officer));
-        return harness->signIn(QStringLiteral("ann@server.chama"), kProfilePassword);
+        return harness->signInOnServer(meJson(QStringLiteral("ann@server.chama"), officer));
     }
     QStringList pills() const {
         QStringList labels;

@@ -6,6 +6,7 @@
 #include "session/sync/AutoSyncController.h"
 #include "support/WaitLimit.h"
 #include "support/session/NetworkQuiet.h"
+#include "support/session/ServerSignIn.h"
 #include "support/ui/AccessibleEventLog.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/frame/Overlay.h"
@@ -35,7 +36,8 @@ struct Unlinked {
         ReconWorldOptions options;
         options.linked = false;
         world = std::make_unique<ReconWorld>(options);
-        world->server().on("POST", "/v1/auth/login", loginReply("tok-new", "treasurer@fixture.chama", true));
+        acceptSignIns(world->server(), QStringLiteral("treasurer@fixture.chama"), true,
+                      QStringLiteral("tok-new"));
         ok = world->open();
     }
     ResumeSheet* openSheet() {
@@ -191,7 +193,7 @@ private slots:
         h.setPage(page);
         h.show();
         QVERIFY(h.signInLocal(group.tenant(), QStringLiteral("treasurer"), QStringLiteral("Secret123")));
-        h.server().on("POST", "/v1/auth/login", loginReply("tok-new", "treasurer@fixture.chama", true));
+        acceptSignIns(h.server(), QStringLiteral("treasurer@fixture.chama"), true, QStringLiteral("tok-new"));
         ErrorReporter::resetForTests();
         ErrorReporter::setServerUrl(h.server().baseUrl());
         ErrorReporter::setToken(QStringLiteral("tok-report"));

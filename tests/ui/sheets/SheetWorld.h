@@ -66,6 +66,11 @@ public:
     }
 
     bool signIn(const QString& user) { return harness->signInLocal(group.tenant(), user, kPassword); }
+    // Signs in on the fake server as an officer (or a member) of a group the device does not keep.
+    bool signInOnServer(bool officer = true) {
+        return harness->signInOnServer(meJson(QStringLiteral("wanjiku@faraway.chama"), officer),
+                                       QStringLiteral("tok-1"));
+    }
     // Signs in and waits for the pick lists, so a sheet opened next finds them loaded.
     bool signInLoaded(const QString& user) {
         if (!signIn(user))

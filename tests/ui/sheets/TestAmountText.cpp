@@ -1,3 +1,4 @@
+#include "support/ui/TypeInto.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/kit/TextField.h"
 #include "ui/sheets/AmountSlip.h"
@@ -172,13 +173,11 @@ private slots:
         QTest::keyClicks(field.editor(), QStringLiteral("2500"));
         QCoreApplication::processEvents();
         QCOMPARE(reddish(), 0);
-        field.editor()->selectAll();
-        QTest::keyClicks(field.editor(), QStringLiteral("25OO"));
+        test::typeInto(field.editor(), QStringLiteral("25OO"), test::Typing::OverSelection);
         QCoreApplication::processEvents();
         QVERIFY(reddish() > 20);
         QCOMPARE(field.text(), QStringLiteral("25OO"));
-        field.editor()->selectAll();
-        QTest::keyClicks(field.editor(), QStringLiteral("2500"));
+        test::typeInto(field.editor(), QStringLiteral("2500"), test::Typing::OverSelection);
         QCoreApplication::processEvents();
         QCOMPARE(reddish(), 0);
         QCOMPARE(field.text(), QStringLiteral("2500"));

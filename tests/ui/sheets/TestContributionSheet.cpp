@@ -191,8 +191,7 @@ private slots:
         const QString digits = QStringLiteral("Enter the amount as digits, like 2,500 or 2500.50.");
         QLineEdit* amount = sheet->amountField()->field()->editor();
         amount->setFocus();
-        amount->selectAll();
-        QTest::keyClicks(amount, QStringLiteral("25OO"));
+        typeInto(amount, QStringLiteral("25OO"), Typing::OverSelection);
         QVERIFY(w.h().tap(QStringLiteral("Save savings")));
         QCOMPARE(sheet->memberField()->errorText(), QStringLiteral("Choose the member"));
         QCOMPARE(sheet->amountField()->errorText(), digits);
@@ -364,12 +363,12 @@ private slots:
         QVERIFY(w.h().signOut());
 
         FakeApiServer& server = w.h().server();
-        server.on("POST", "/v1/auth/login", loginReply("tok-o", "ann@other.group", true));
         if (newLoadFails)
             server.on("GET", "/v1/settings/lookups", FakeReply::failure(QStringLiteral("Down."), 503));
         else
             server.neverAnswer("GET", "/v1/settings/lookups");
-        QVERIFY(w.h().signIn(QStringLiteral("ann@other.group"), QStringLiteral("pw")));
+        QVERIFY(
+            w.h().signInOnServer(meJson(QStringLiteral("ann@other.group"), true), QStringLiteral("tok-o")));
         if (newLoadFails)
             QVERIFY(waitUntil([&] { return w.container().read(lookupsProvider).hasError(); }));
 

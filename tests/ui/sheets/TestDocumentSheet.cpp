@@ -233,10 +233,7 @@ private slots:
         if (local) {
             QVERIFY(d.signIn());
         } else {
-            d.w.h().server().on(
-                "POST", QStringLiteral("/v1/auth/login"),
-                loginReply(QStringLiteral("tok-1"), QStringLiteral("wanjiku@faraway.chama"), true));
-            QVERIFY(d.w.h().signIn(QStringLiteral("wanjiku@faraway.chama"), kPassword));
+            QVERIFY(d.w.signInOnServer());
         }
         auto* sheet = d.open();
         QVERIFY(sheet);
@@ -467,15 +464,13 @@ private slots:
     void busyIgnoresASecondPressAndEnter() {
         DocumentWorld d;
         FakeApiServer& server = d.w.h().server();
-        server.on("POST", QStringLiteral("/v1/auth/login"),
-                  loginReply(QStringLiteral("tok-1"), QStringLiteral("wanjiku@faraway.chama"), true));
         server.on(
             "GET", QStringLiteral("/v1/settings/lookups"),
             FakeReply::success(Json::object(
                 {{"documentCategories", Json::array({Json::object({{"id", 3}, {"name", "Reports"}})})}})));
         server.on("GET", QStringLiteral("/v1/meetings"), FakeReply::success(Json::array()));
         server.defer("PUT", QStringLiteral("/v1/documents/5"));
-        QVERIFY(d.w.h().signIn(QStringLiteral("wanjiku@faraway.chama"), kPassword));
+        QVERIFY(d.w.signInOnServer());
         QVERIFY(await(d.w.container().future(lookupsProvider)).ok());
         GroupDocument document;
         document.id = 5;

@@ -180,8 +180,7 @@ private slots:
         typeInto(editor, QStringLiteral("1,2a.5%"), Typing::AfterClearing);
         QCOMPARE(sheet->rateField()->text(), QStringLiteral("1,2a.5%"));
         QCOMPARE(sheet->rateField()->errorText(), QStringLiteral("Enter a rate between 0 and 100"));
-        editor->selectAll();
-        QTest::keyClicks(editor, QStringLiteral("12.5"));
+        typeInto(editor, QStringLiteral("12.5"), Typing::OverSelection);
         QCOMPARE(sheet->rateField()->errorText(), QString());
     }
 
@@ -203,9 +202,7 @@ private slots:
 
     void busyIgnoresASecondPressAndEnter() {
         SheetWorld w;
-        w.h().server().on("POST", QStringLiteral("/v1/auth/login"),
-                          loginReply(QStringLiteral("tok-1"), QStringLiteral("wanjiku@faraway.chama"), true));
-        QVERIFY(w.h().signIn(QStringLiteral("wanjiku@faraway.chama"), kPassword));
+        QVERIFY(w.signInOnServer());
         w.h().server().defer("POST", QStringLiteral("/v1/settings/interest-rates"));
         auto* sheet = w.open<InterestRateSheet>(showInterestRateSheet(w.page, w.container()));
         QVERIFY(sheet);

@@ -47,12 +47,6 @@ SheetWorldOptions withAMeeting() {
     });
 }
 
-bool signInForMeetings(SheetWorld& w) {
-    w.h().server().on("POST", QStringLiteral("/v1/auth/login"),
-                      loginReply(QStringLiteral("tok-1"), QStringLiteral("wanjiku@faraway.chama"), true));
-    return w.h().signIn(QStringLiteral("wanjiku@faraway.chama"), kPassword);
-}
-
 } // namespace
 
 class TestMeetingSheet final : public QObject {
@@ -170,7 +164,7 @@ private slots:
     // To the server a new meeting goes without a status, its blank texts as empty texts.
     void aNewMeetingOnTheServer() {
         SheetWorld w;
-        QVERIFY(signInForMeetings(w));
+        QVERIFY(w.signInOnServer());
         w.h().server().on("POST", QStringLiteral("/v1/meetings"), FakeReply::success(Json::object()));
         auto* sheet = w.open<MeetingSheet>(showMeetingSheet(w.page, w.container()));
         QVERIFY(sheet);
@@ -274,7 +268,7 @@ private slots:
 
     void busyIgnoresASecondPressAndEnter() {
         SheetWorld w;
-        QVERIFY(signInForMeetings(w));
+        QVERIFY(w.signInOnServer());
         w.h().server().defer("POST", QStringLiteral("/v1/meetings"));
         auto* sheet = w.open<MeetingSheet>(showMeetingSheet(w.page, w.container()));
         QVERIFY(sheet);

@@ -22,13 +22,6 @@ namespace {
 const QString kLocalRefusal = QStringLiteral("M-Pesa payments need the Vorimo server. Sign in with the "
                                              "server to pay, or ask the treasurer to record it.");
 
-// Signs in on the fake server as a member of a group the device does not keep.
-bool signInForMpesa(SheetWorld& w) {
-    w.h().server().on("POST", QStringLiteral("/v1/auth/login"),
-                      loginReply(QStringLiteral("tok-1"), QStringLiteral("wanjiku@faraway.chama")));
-    return w.h().signIn(QStringLiteral("wanjiku@faraway.chama"), kPassword);
-}
-
 } // namespace
 
 class TestMpesaSheet final : public QObject {
@@ -163,7 +156,7 @@ private slots:
         QFETCH(std::optional<QString>, message);
         QFETCH(QString, toast);
         SheetWorld w;
-        QVERIFY(signInForMpesa(w));
+        QVERIFY(w.signInOnServer(false));
         const QString path = member ? QStringLiteral("/v1/mpesa/request") : QStringLiteral("/v1/me/pay");
         Json data = Json::object();
         if (message)
@@ -199,7 +192,7 @@ private slots:
     // While a request runs, a second press and Enter send nothing more.
     void busyIgnoresASecondPressAndEnter() {
         SheetWorld w;
-        QVERIFY(signInForMpesa(w));
+        QVERIFY(w.signInOnServer(false));
         w.h().server().defer("POST", QStringLiteral("/v1/me/pay"));
         MpesaSheet::Start start;
         start.phone = QStringLiteral("0712345678");
@@ -221,7 +214,7 @@ private slots:
     // A refusal leaves the sheet usable again: no longer busy, every value kept.
     void aServerRefusalKeepsTheSheet() {
         SheetWorld w;
-        QVERIFY(signInForMpesa(w));
+        QVERIFY(w.signInOnServer(false));
         w.h().server().on("POST", QStringLiteral("/v1/me/pay"),
                           FakeReply::failure(QStringLiteral("M-Pesa is down for maintenance.")));
         MpesaSheet::Start start;
@@ -242,7 +235,7 @@ private slots:
 
     void keyboardAloneChoosesThePurposeAndSends() {
         SheetWorld w;
-        QVERIFY(signInForMpesa(w));
+        QVERIFY(w.signInOnServer(false));
         w.h().server().on("POST", QStringLiteral("/v1/me/pay"), FakeReply::success(Json::object()));
         auto* sheet = w.open<MpesaSheet>(showMpesaSheet(w.page, w.container()));
         QVERIFY(sheet);

@@ -49,14 +49,12 @@ SheetWorldOptions janeHadHerTurn() {
 // hold Jane (id 7) and a fee of 300.
 bool signInForPayouts(SheetWorld& w) {
     FakeApiServer& server = w.h().server();
-    server.on("POST", QStringLiteral("/v1/auth/login"),
-              loginReply(QStringLiteral("tok-1"), QStringLiteral("wanjiku@faraway.chama"), true));
     server.on(
         "GET", QStringLiteral("/v1/settings/lookups"),
         FakeReply::success(Json::object(
             {{"members", Json::array({Json::object({{"id", 7}, {"name", "Jane"}, {"memberNumber", "M7"}})})},
              {"rules", Json::object({{"serviceFee", 300}})}})));
-    if (!w.h().signIn(QStringLiteral("wanjiku@faraway.chama"), kPassword))
+    if (!w.signInOnServer())
         return false;
     return await(w.container().future(lookupsProvider)).ok();
 }

@@ -1,6 +1,7 @@
 #include "SheetWorld.h"
 #include "support/WaitLimit.h"
 #include "support/ui/AccessibleEventLog.h"
+#include "support/ui/TypeInto.h"
 
 #include "session/providers/RepositoryProvider.h"
 #include "ui/kit/ActionChip.h"
@@ -66,8 +67,7 @@ private slots:
         QCOMPARE(sheet->frame()->subtitleLabel()->text(),
                  QStringLiteral("Jane Wanjiku Doe · L1 · balance KES 5,400"));
         auto* amount = sheet->amountField()->field()->editor();
-        amount->selectAll();
-        QTest::keyClicks(amount, QStringLiteral("6,000"));
+        typeInto(amount, QStringLiteral("6,000"), Typing::OverSelection);
         const QVariantMap before = w.group.contents();
         qsizetype toasts = w.h().toastLog().size();
         QTest::keyClick(amount, Qt::Key_Return);

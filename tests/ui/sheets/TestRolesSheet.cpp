@@ -156,9 +156,7 @@ private slots:
     // makes no login keeps its toast.
     void aServerLoginsPasswordStaysInADialog() {
         SheetWorld w;
-        w.h().server().on("POST", "/v1/auth/login",
-                          loginReply(QStringLiteral("tok"), QStringLiteral("ann@server.chama"), true));
-        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kPassword));
+        QVERIFY(w.h().signInOnServer(meJson(QStringLiteral("ann@server.chama"), true)));
         Member member;
         member.id = 12;
         member.fullName = QStringLiteral("Grace Akinyi");
@@ -275,9 +273,7 @@ private slots:
 
     void busyIgnoresASecondPress() {
         SheetWorld w;
-        w.h().server().on("POST", QStringLiteral("/v1/auth/login"),
-                          loginReply(QStringLiteral("tok-1"), QStringLiteral("wanjiku@faraway.chama"), true));
-        QVERIFY(w.h().signIn(QStringLiteral("wanjiku@faraway.chama"), kPassword));
+        QVERIFY(w.signInOnServer());
         w.h().server().defer("PUT", QStringLiteral("/v1/members/7/roles"));
         Member member;
         member.id = 7;

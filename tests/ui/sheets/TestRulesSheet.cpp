@@ -37,12 +37,6 @@ Rules rulesOf(SheetWorld& w) {
     return w.container().read(lookupsProvider).valueOrNull()->rules.value_or(Rules{});
 }
 
-bool signInForRules(SheetWorld& w) {
-    w.h().server().on("POST", QStringLiteral("/v1/auth/login"),
-                      loginReply(QStringLiteral("tok-1"), QStringLiteral("wanjiku@faraway.chama"), true));
-    return w.h().signIn(QStringLiteral("wanjiku@faraway.chama"), kPassword);
-}
-
 } // namespace
 
 class TestRulesSheet final : public QObject {
@@ -138,7 +132,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, described);
         SheetWorld w;
-        QVERIFY(signInForRules(w));
+        QVERIFY(w.signInOnServer());
         w.h().server().on("PUT", QStringLiteral("/v1/settings/rules"), FakeReply::success(Json::object()));
         Rules rules;
         rules.description = QStringLiteral("Old name");
@@ -301,7 +295,7 @@ private slots:
 
     void busyIgnoresASecondPressAndEnter() {
         SheetWorld w;
-        QVERIFY(signInForRules(w));
+        QVERIFY(w.signInOnServer());
         w.h().server().defer("PUT", QStringLiteral("/v1/settings/rules"));
         auto* sheet = w.open<RulesSheet>(showRulesSheet(w.page, w.container(), Rules{}));
         QVERIFY(sheet);

@@ -1,4 +1,5 @@
 #include "support/ui/RouterWorld.h"
+#include "support/ui/ScreenshotLooks.h"
 #include "ui/blocks/NavDestination.h"
 #include "ui/routing/NavigationShell.h"
 #include "ui/shell/AppShell.h"
@@ -157,14 +158,7 @@ private slots:
             QCOMPARE(d->accessibleName(), d->tab().label);
     }
 
-    void screenshots_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("light narrow") << false << QSize(420, 860);
-        QTest::newRow("dark narrow") << true << QSize(420, 860);
-        QTest::newRow("light wide") << false << QSize(1280, 800);
-        QTest::newRow("dark wide") << true << QSize(1280, 800);
-    }
+    void screenshots_data() { addScreenshotLookTable(); }
     void screenshots() {
         QFETCH(bool, dark);
         QFETCH(QSize, size);
@@ -173,10 +167,7 @@ private slots:
         QVERIFY(w.start());
         QVERIFY(w.signInDemo(false));
         w.router->go(QStringLiteral("/money"));
-        const QString name = QStringLiteral("shell-%1-%2x%3")
-                                 .arg(dark ? "dark" : "light")
-                                 .arg(size.width())
-                                 .arg(size.height());
+        const QString name = ScreenshotLook{dark, size}.sized(QStringLiteral("shell"));
         QVERIFY(!saveScreenshot(w.window, name, size).isEmpty());
         prepareViews();
     }

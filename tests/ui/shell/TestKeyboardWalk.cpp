@@ -5,6 +5,7 @@
 #include "support/WaitLimit.h"
 #include "support/ui/KeyboardWalk.h"
 #include "support/ui/LargeGroupWorld.h"
+#include "support/ui/ScreenshotLooks.h"
 #include "support/ui/ViewTestSupport.h"
 
 #include "ui/frame/AppFrame.h"
@@ -87,19 +88,12 @@ private slots:
     }
 
     // For a look: the ring on a loan row and on a chip, light and dark, narrow and wide.
-    void theRingInPictures_data() {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("420 light") << 420 << false;
-        QTest::newRow("420 dark") << 420 << true;
-        QTest::newRow("1280 light") << 1280 << false;
-        QTest::newRow("1280 dark") << 1280 << true;
-    }
+    void theRingInPictures_data() { addScreenshotLookTable(); }
     void theRingInPictures() {
-        QFETCH(int, width);
         QFETCH(bool, dark);
+        QFETCH(QSize, size);
+        const int width = size.width();
         RoutedWorldOptions options = onBusyGroup();
-        const QSize size(width, width < 600 ? 860 : 800);
         options.size = size;
         options.brightness = dark ? Brightness::Dark : Brightness::Light;
         RoutedWorld w(std::move(options));

@@ -4,6 +4,7 @@
 #include "session/settings/PreferencesProvider.h"
 #include "session/settings/QSettingsPreferenceStore.h"
 #include "support/WaitLimit.h"
+#include "support/session/ServerSignIn.h"
 #include "support/ui/RouterWorld.h"
 #include "support/ui/SteppedAnimationDriver.h"
 #include "ui/account/LoginScreen.h"
@@ -82,7 +83,7 @@ private slots:
         VORIMO_TRY_VERIFY(w.session.connection().has_value());
         QCOMPARE(root.syncRequests(), 3);
         // A replacement or a forgotten connection asks for nothing.
-        w.session.server.on("POST", "/v1/auth/login", loginReply("tok-new", "M005@umoja.chama"));
+        acceptSignIns(w.session.server, QStringLiteral("M005@umoja.chama"), false, QStringLiteral("tok-new"));
         QVERIFY(
             await(w.container().notifier(coreConnectionProvider).resume(QStringLiteral("Secret123"))).ok());
         QCOMPARE(w.session.connection()->token, QStringLiteral("tok-new"));

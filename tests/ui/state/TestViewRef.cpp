@@ -5,6 +5,7 @@
 #include "ui/state/ViewRef.h"
 
 #include "support/WaitLimit.h"
+#include "support/session/ServerSignIn.h"
 #include "support/session/SessionFixture.h"
 #include "support/ui/ViewTestSupport.h"
 
@@ -116,10 +117,7 @@ private slots:
         });
         const QString before = money(ref, 1500);
 
-        f.server.on("POST", "/v1/auth/login",
-                    FakeReply::success(Json::object(
-                        {{"token", "tok-ugx"}, {"me", meWithCurrency("ann@acme.group", "UGX")}})));
-        QVERIFY(await(f.auth().signIn(QStringLiteral("ann@acme.group"), QStringLiteral("pw"))).ok());
+        QVERIFY(signInOnServer(f, meWithCurrency("ann@acme.group", "UGX"), QStringLiteral("tok-ugx")));
         QCOMPARE(f.container->read(currencyProvider), QStringLiteral("UGX"));
         QCOMPARE(updates, 2);
         QCOMPARE(shown.text(), QStringLiteral("UGX 1,500"));

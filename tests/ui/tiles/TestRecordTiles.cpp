@@ -19,6 +19,7 @@
 #include "ui/views/StatusPill.h"
 
 #include "support/WaitLimit.h"
+#include "support/ui/ScreenshotLooks.h"
 #include "support/ui/ViewTestSupport.h"
 
 #include <QAccessible>
@@ -653,15 +654,9 @@ private slots:
         QTest::addColumn<bool>("dark");
         QTest::addColumn<bool>("wide");
         for (const QString page : {"rows", "loans", "documents"}) {
-            for (const bool dark : {false, true}) {
-                for (const bool wide : {false, true}) {
-                    const QString name =
-                        QStringLiteral("tiles-%1-%2-%3")
-                            .arg(page, dark ? QStringLiteral("dark") : QStringLiteral("light"),
-                                 wide ? QStringLiteral("wide") : QStringLiteral("narrow"));
-                    QTest::newRow(qPrintable(name)) << page << dark << wide;
-                }
-            }
+            for (const test::ScreenshotLook& look : test::screenshotLooks())
+                QTest::newRow(qPrintable(look.named(QStringLiteral("tiles-") + page)))
+                    << page << look.dark << look.wide();
         }
     }
     void screenshots() {

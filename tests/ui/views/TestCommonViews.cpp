@@ -14,6 +14,7 @@
 #include "ui/views/Skeleton.h"
 #include "ui/views/StatusPill.h"
 
+#include "support/ui/ScreenshotLooks.h"
 #include "support/ui/ViewTestSupport.h"
 
 #include <QHBoxLayout>
@@ -391,23 +392,13 @@ private slots:
         QVERIFY(full.isAncestorOf(action));
     }
 
-    void screenshots_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("light narrow") << false << QSize(420, 860);
-        QTest::newRow("light wide") << false << QSize(1280, 800);
-        QTest::newRow("dark narrow") << true << QSize(420, 860);
-        QTest::newRow("dark wide") << true << QSize(1280, 800);
-    }
+    void screenshots_data() { test::addScreenshotLookTable(); }
     void screenshots() {
         QFETCH(bool, dark);
         QFETCH(QSize, size);
         AppTheme::apply(*qApp, dark ? AppTheme::dark() : AppTheme::light());
         std::unique_ptr<QWidget> page(buildGallery(size.width() >= 720));
-        const QString name = QStringLiteral("common-views-%1-%2x%3")
-                                 .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))
-                                 .arg(size.width())
-                                 .arg(size.height());
+        const QString name = test::ScreenshotLook{dark, size}.sized(QStringLiteral("common-views"));
         QVERIFY(!test::saveScreenshot(*page, name, size).isEmpty());
     }
 };
