@@ -1,4 +1,5 @@
 #include "support/WaitLimit.h"
+#include "support/ui/PdfBytes.h"
 
 #include "pdf/PdfPageView.h"
 #include "ui/blocks/ReadingText.h"
@@ -28,16 +29,6 @@ namespace {
 
 const QString kContentFactoryCannotShow = QStringLiteral(
     "This kind of file cannot be shown in the app. Tap share to open it in Word, Excel or another app.");
-
-QByteArray contentFactoryPdf() {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    QPainter painter(&writer);
-    painter.drawRect(QRectF(200, 600, 3000, 1200));
-    painter.end();
-    return buffer.data();
-}
 
 QByteArray contentFactoryPng() {
     QImage image(320, 200, QImage::Format_RGB32);
@@ -108,7 +99,7 @@ private slots:
         QTest::addColumn<DocumentShowing>("showing");
         using K = DocumentKind;
         using S = DocumentShowing;
-        const QByteArray pdf = contentFactoryPdf();
+        const QByteArray pdf = test::onePageBoxPdf();
         QTest::newRow("pdf") << K::Pdf << "report.pdf" << pdf << true << S::Pdf;
         // The kind is the record's: the downloaded name does not change it.
         QTest::newRow("pdf downloaded as .bin") << K::Pdf << "download.bin" << pdf << true << S::Pdf;

@@ -1,4 +1,5 @@
 #include "support/WaitLimit.h"
+#include "support/ui/PdfBytes.h"
 
 #include "pdf/PdfPageView.h"
 #include "ui/documents/PdfContent.h"
@@ -22,22 +23,18 @@ namespace {
 
 // Pages full of text, so that rendering one takes a while on the view's thread.
 QByteArray pdfContentPages(int count) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    QPainter painter(&writer);
-    painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-    for (int page = 0; page < count; ++page) {
-        if (page > 0)
-            writer.newPage();
-        for (int line = 0; line < 60; ++line)
-            painter.drawText(
-                QPointF(200, 200 + line * 220),
-                QStringLiteral("Page %1, line %2: contributions, loans and fines").arg(page).arg(line));
-        painter.fillRect(QRectF(600, 3000, 6000, 2000), Qt::black);
-    }
-    painter.end();
-    return buffer.data();
+    return test::pdfBytes([count](QPdfWriter& writer, QPainter& painter) {
+        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+        for (int page = 0; page < count; ++page) {
+            if (page > 0)
+                writer.newPage();
+            for (int line = 0; line < 60; ++line)
+                painter.drawText(
+                    QPointF(200, 200 + line * 220),
+                    QStringLiteral("Page %1, line %2: contributions, loans and fines").arg(page).arg(line));
+            painter.fillRect(QRectF(600, 3000, 6000, 2000), Qt::black);
+        }
+    });
 }
 
 // The program's PDF module, noting what it hands out: the bytes each document reads, the

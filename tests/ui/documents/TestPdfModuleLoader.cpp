@@ -1,4 +1,5 @@
 #include "support/WaitLimit.h"
+#include "support/ui/PdfBytes.h"
 
 #include "pdf/PdfPageView.h"
 #include "ui/documents/PdfModuleLoader.h"
@@ -15,19 +16,7 @@
 
 using namespace vorimo;
 
-namespace {
-
-QByteArray pdfModuleLoaderOnePage() {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    QPainter painter(&writer);
-    painter.drawRect(QRectF(200, 600, 3000, 1200));
-    painter.end();
-    return buffer.data();
-}
-
-} // namespace
+namespace {} // namespace
 
 // The PDF module is loaded, not linked, by the program: these check that it is found where the
 // build puts it, that what is loaded is the module (its page view the one this program links),
@@ -42,7 +31,7 @@ private slots:
         QCOMPARE(PdfModuleLoader::module(), module);
 
         QBuffer bytes;
-        bytes.setData(pdfModuleLoaderOnePage());
+        bytes.setData(test::onePageBoxPdf());
         bytes.open(QIODevice::ReadOnly);
         std::unique_ptr<QObject> document(module->openDocument(&bytes));
         QVERIFY(qobject_cast<QPdfDocument*>(document.get()));

@@ -1,4 +1,5 @@
 #include "support/ui/GroupWorld.h"
+#include "support/ui/PdfBytes.h"
 #include "support/ui/ScreenshotLooks.h"
 
 #include "session/reporting/DetachedTask.h"
@@ -59,19 +60,15 @@ FakeReply screenshotDetailReply() {
     return FakeReply::success(Json::object({{"meeting", m}, {"attendance", rows}, {"documents", docs}}));
 }
 
-QByteArray pdfBytes() {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    QPainter painter(&writer);
-    painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 22));
-    painter.drawText(QPointF(400, 800), QStringLiteral("Treasurer's report - March 2026"));
-    painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
-    for (int i = 0; i < 12; ++i)
-        painter.drawText(QPointF(400, 1400 + i * 300),
-                         QStringLiteral("Line %1: contributions KES %2").arg(i + 1).arg(2500 * (i + 3)));
-    painter.end();
-    return buffer.data();
+QByteArray reportPdf() {
+    return test::pdfBytes([](QPdfWriter&, QPainter& painter) {
+        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 22));
+        painter.drawText(QPointF(400, 800), QStringLiteral("Treasurer's report - March 2026"));
+        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+        for (int i = 0; i < 12; ++i)
+            painter.drawText(QPointF(400, 1400 + i * 300),
+                             QStringLiteral("Line %1: contributions KES %2").arg(i + 1).arg(2500 * (i + 3)));
+    });
 }
 
 QByteArray pngBytes() {
@@ -222,7 +219,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<DocumentViewerScreen::Showing>("shown");
         using Showing = DocumentViewerScreen::Showing;
-        QTest::newRow("pdf") << "report.pdf" << pdfBytes() << Showing::Pdf;
+        QTest::newRow("pdf") << "report.pdf" << reportPdf() << Showing::Pdf;
         QTest::newRow("image") << "hall.png" << pngBytes() << Showing::Image;
         QTest::newRow("text") << "members.csv"
                               << QByteArray(
@@ -266,7 +263,7 @@ private slots:
         GroupWorld w;
         QVERIFY(w.signInServer({QStringLiteral("canManageDocuments")}));
         w.server().on("GET", QStringLiteral("/v1/documents/5/download"),
-                      FakeReply::bytes(pdfBytes(), "application/pdf")
+                      FakeReply::bytes(reportPdf(), "application/pdf")
                           .withHeader("Content-Disposition", "attachment; filename=\"report-march.pdf\""));
         w.start(QStringLiteral("/group?tab=documents"));
         startDetached(
