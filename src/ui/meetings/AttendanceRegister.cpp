@@ -141,14 +141,15 @@ void AttendanceRegister::rebuild() {
     showRows();
     showFoot();
     placeInTabOrder();
-    // The foot's buttons are held back only once the focus is back: the one that has it keeps
+    // The save buttons are held back only once the focus is back: the one that has it keeps
     // it, shown busy, where a disabled one would hand it on to the next control.
     keep.giveBack();
-    offerFootButtons(!m_copy.isSaving());
+    offerSaveButtons(!m_copy.isSaving());
 }
 
-void AttendanceRegister::offerFootButtons(bool offered) {
-    for (Button* button : {m_saveButton, m_dropButton}) {
+void AttendanceRegister::offerSaveButtons(bool offered) {
+    Button* headerAction = m_header ? m_header->actionButton() : nullptr;
+    for (Button* button : {headerAction, m_saveButton, m_dropButton}) {
         if (button)
             button->setOffered(offered);
     }
@@ -170,8 +171,9 @@ void AttendanceRegister::showHeader() {
     std::function<void()> onAction;
     if (m_copy.isEditable() && m_copy.hasUnsavedChanges()) {
         actionLabel = m_copy.isSaving() ? QStringLiteral("Saving\u2026") : QStringLiteral("Save");
-        if (!m_copy.isSaving())
-            onAction = [this] { save(); };
+        // Enabled while a save runs too, so that the focus can be given back to it; the rebuild
+        // then holds it back with the foot's buttons, and a press meanwhile saves nothing.
+        onAction = [this] { save(); };
     }
     auto* header = new SectionHeader(QStringLiteral("Attendance register"), countsOf(m_copy.rows()),
                                      actionLabel, onAction);

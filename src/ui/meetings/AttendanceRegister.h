@@ -85,8 +85,9 @@ private:
     void showHeader();
     void showFoot();
     void placeInTabOrder();
-    // Offers the foot's buttons, or holds them back while a save runs (Button::setOffered).
-    void offerFootButtons(bool offered);
+    // Offers the header's and the foot's buttons, or holds them back while a save runs
+    // (Button::setOffered).
+    void offerSaveButtons(bool offered);
     void openMenu(int index);
     std::optional<QString> fineOf(const AttendanceRow& row) const;
 

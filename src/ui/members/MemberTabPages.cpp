@@ -33,10 +33,11 @@ constexpr int kMemberTabTileHeight = 64;
 
 // One card holding every item's tile, in the profile's order; a member's years of records are
 // built as they come into view. Records without actions: the list is one Tab stop, read row by
-// row with the arrow keys, each row named by `keyOf` so a reload finds it again.
+// row with the arrow keys, each row named by `keyOf` so a reload finds it again; the list is
+// named `name`, its tab's label, as the other lists are named by their heading.
 template <class T, class Build, class Key>
-QWidget* memberTabListPage(const QList<T>& items, Build build, Key keyOf, const QString& emptyText,
-                           const Icon& icon) {
+QWidget* memberTabListPage(const QString& name, const QList<T>& items, Build build, Key keyOf,
+                           const QString& emptyText, const Icon& icon) {
     if (items.isEmpty())
         return memberTabEmptyPage(icon, emptyText);
     auto* page = new QWidget;
@@ -51,6 +52,7 @@ QWidget* memberTabListPage(const QList<T>& items, Build build, Key keyOf, const 
         },
         kMemberTabTileHeight);
     rows->setReadByRow(true);
+    rows->setAccessibleName(name);
     rows->setRowKeys([items, keyOf](int i) { return keyOf(items[i]); });
     layout->addWidget(new AppCard(rows, QMargins(12, 4, 12, 4)));
     return page;
@@ -90,10 +92,11 @@ QStringList MemberTabPages::labels() {
 }
 
 QWidget* MemberTabPages::build(int index, const MemberProfile& profile, const ViewRef* ref, Router* router) {
+    const QStringList names = labels();
     switch (index) {
     case 0:
         return memberTabListPage(
-            profile.contributions,
+            names[0], profile.contributions,
             [ref](const Contribution& c) { return new ContributionTile(*ref, c, false, true); },
             [](const Contribution& c) {
                 return c.code ? QStringLiteral("contribution:") + *c.code
@@ -106,7 +109,7 @@ QWidget* MemberTabPages::build(int index, const MemberProfile& profile, const Vi
         return memberTabLoansPage(profile.loans, *ref, router);
     case 2:
         return memberTabListPage(
-            profile.repayments, [ref](const Repayment& r) { return new RepaymentTile(*ref, r); },
+            names[2], profile.repayments, [ref](const Repayment& r) { return new RepaymentTile(*ref, r); },
             [](const Repayment& r) {
                 return r.code ? QStringLiteral("repayment:") + *r.code
                               : QStringLiteral("repayment:%1|%2|%3")
@@ -116,7 +119,7 @@ QWidget* MemberTabPages::build(int index, const MemberProfile& profile, const Vi
             QStringLiteral("No repayments"), Icon::named("south_west"));
     case 3:
         return memberTabListPage(
-            profile.fines, [ref](const Fine& f) { return new FineTile(*ref, f); },
+            names[3], profile.fines, [ref](const Fine& f) { return new FineTile(*ref, f); },
             [](const Fine& f) {
                 return QStringLiteral("fine:%1|%2|%3")
                     .arg(memberTabDay(f.date), memberTabAmount(f.amount), f.reason.value_or(QString()));
@@ -124,7 +127,7 @@ QWidget* MemberTabPages::build(int index, const MemberProfile& profile, const Vi
             QStringLiteral("No fines - well done"), Icon::named("gavel"));
     default:
         return memberTabListPage(
-            profile.payouts, [ref](const Payout& p) { return new PayoutTile(*ref, p); },
+            names[4], profile.payouts, [ref](const Payout& p) { return new PayoutTile(*ref, p); },
             [](const Payout& p) { return QStringLiteral("payout:%1").arg(p.id); },
             QStringLiteral("No merry-go-round turn yet"), Icon::named("autorenew"));
     }

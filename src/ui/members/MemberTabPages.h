@@ -13,9 +13,9 @@ class ViewRef;
 
 // The five tab pages of a member's record: savings, loans, repayments, fines and turns. The
 // records without actions (all but the loans) are one card of rows built as they come into view,
-// one Tab stop read row by row, each row keyed so that a reload finds it again; the loans are
-// cards that open the loan's detail, entering one after another. An empty tab says what is
-// missing.
+// one Tab stop read row by row, each row keyed so that a reload finds it again, the list named by
+// its tab's label; the loans are cards that open the loan's detail, entering one after another.
+// An empty tab says what is missing.
 class MemberTabPages final {
 public:
     MemberTabPages() = delete;

@@ -660,17 +660,20 @@ private slots:
 
     // A save by keys keeps the focus on the button pressed: held back, not disabled, it says it
     // is busy and offers nothing to press, and a second press sends nothing. Beside it "Drop my
-    // marks" is held back too.
+    // marks" is held back too. The header's "Save" keeps the focus the same way, reading "Saving…".
     void aSaveByKeysKeepsTheFocusOnItsButton_data() {
         QTest::addColumn<bool>("stranded");
         QTest::addColumn<int>("key");
-        QTest::newRow("Space") << false << int(Qt::Key_Space);
-        QTest::newRow("Enter") << false << int(Qt::Key_Return);
-        QTest::newRow("beside Drop my marks") << true << int(Qt::Key_Space);
+        QTest::addColumn<bool>("inHeader");
+        QTest::newRow("Space") << false << int(Qt::Key_Space) << false;
+        QTest::newRow("Enter") << false << int(Qt::Key_Return) << false;
+        QTest::newRow("beside Drop my marks") << true << int(Qt::Key_Space) << false;
+        QTest::newRow("the header's Save") << false << int(Qt::Key_Space) << true;
     }
     void aSaveByKeysKeepsTheFocusOnItsButton() {
         QFETCH(bool, stranded);
         QFETCH(int, key);
+        QFETCH(bool, inHeader);
         RegisterWorld r;
         QVERIFY(r.open(detailReply(threeRows())));
         r.reg()->mark(1, QStringLiteral("Late"));
@@ -683,14 +686,18 @@ private slots:
             QVERIFY(GroupWorld::waitFor(
                 [&] { return r.reg() && r.reg()->hasStrandedMarks() && r.reg()->dropButton(); }));
         }
-        QVERIFY(r.reg()->saveButton());
-        r.reg()->saveButton()->setFocus(Qt::TabFocusReason);
+        // The button pressed, as the register shows it now: both are built anew while it saves.
+        const auto pressed = [&]() -> Button* {
+            return inHeader ? r.reg()->header()->actionButton() : r.reg()->saveButton();
+        };
+        QVERIFY(pressed());
+        pressed()->setFocus(Qt::TabFocusReason);
         const QString attendance = QStringLiteral("/v1/meetings/5/attendance");
         r.w.server().defer("PUT", attendance);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         QVERIFY(GroupWorld::waitFor([&] { return r.w.server().pendingCount() == 1; }));
         QVERIFY(r.reg()->isSaving());
-        Button* save = r.reg()->saveButton();
+        Button* save = pressed();
         QVERIFY(save);
         QWidget* focus = QApplication::focusWidget();
         QVERIFY2(focus == save, focus ? qPrintable(QString::fromLatin1(focus->metaObject()->className()) +
@@ -700,6 +707,13 @@ private slots:
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(save);
         QVERIFY(face && face->state().busy && !face->state().disabled);
         QVERIFY(face->actionInterface() && face->actionInterface()->actionNames().isEmpty());
+        if (inHeader) {
+            QCOMPARE(save->text(), QStringLiteral("Saving…"));
+            QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Saving…"));
+            // The foot's button, not focused, is simply shut.
+            QVERIFY(r.reg()->saveButton() && !r.reg()->saveButton()->isEnabled());
+            QVERIFY(!r.w.h().screenshots(QStringLiteral("attendance-saving-header")).isEmpty());
+        }
         if (stranded) {
             QVERIFY(r.reg()->dropButton());
             QVERIFY(!r.reg()->dropButton()->isEnabled() || r.reg()->dropButton()->isBusy());
@@ -707,7 +721,7 @@ private slots:
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), r.reg()->saveButton());
+        QCOMPARE(QApplication::focusWidget(), pressed());
         QVERIFY(r.w.server().answerPending(FakeReply::success()));
         QVERIFY(GroupWorld::waitFor([&] { return !r.reg()->isSaving() && !r.reg()->hasUnsavedChanges(); }));
         ScreenHarness::settle();

@@ -564,6 +564,46 @@ private slots:
         QCOMPARE(rowNow(), -1);
     }
 
+    // A screen reader meets each record list under its tab's name, as the other screens' lists
+    // under their heading; the loans are cards, each a control, and no list stands unnamed there.
+    void eachTabNamesItsList_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("lists");
+        QTest::newRow("savings") << "Savings" << 0 << 1;
+        QTest::newRow("loans") << "Loans" << 1 << 0;
+        QTest::newRow("repayments") << "Repayments" << 2 << 1;
+        QTest::newRow("fines") << "Fines" << 3 << 1;
+        QTest::newRow("turns") << "Turns" << 4 << 1;
+    }
+    void eachTabNamesItsList() {
+        QFETCH(QString, tab);
+        QFETCH(int, index);
+        QFETCH(int, lists);
+        DetailWorld w([](GroupFixture& g) {
+            g.loan(QStringLiteral("L001"), QStringLiteral("M001"), 5000, 500);
+            g.contribution(QStringLiteral("M001"), 3, 1000, QDate(2025, 3, 3));
+            g.repayment(QStringLiteral("L001"), 700, QDate(2025, 6, 1), {{QStringLiteral("code"), "RP-77"}});
+            g.fine(QStringLiteral("M001"), 250);
+            g.payout(QStringLiteral("M001"), 9000);
+        });
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        PillTab* pill = w.pill(tab);
+        QVERIFY(pill);
+        QTest::mouseClick(pill, Qt::LeftButton);
+        QCOMPARE(w.screen->tabs()->currentIndex(), index);
+        auto* page = w.screen->findChild<QWidget*>(QStringLiteral("tabPage%1").arg(index));
+        QVERIFY(page && page->isVisible());
+        QStringList names;
+        for (QWidget* child : page->findChildren<QWidget*>()) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
+            if (face && face->role() == QAccessible::List)
+                names << face->text(QAccessible::Name);
+        }
+        QCOMPARE(names, QStringList(lists, tab));
+    }
+
     // The loans tab's cards enter, one after another, the first time the tab is shown; a reload
     // that rebuilds the tab shows the new cards without playing it again.
     void theLoanCardsEnterOnce() {
