@@ -3,6 +3,7 @@
 #include "session/net/CancelToken.h"
 #include "support/AwaitTask.h"
 #include "support/DeepJson.h"
+#include "support/OptionalMetaTypes.h"
 #include "support/session/FakeApiServer.h"
 #include "support/session/SilentTcpServer.h"
 
@@ -14,10 +15,6 @@ using namespace std::chrono_literals;
 using vorimo::test::FakeApiServer;
 using vorimo::test::FakeReply;
 using vorimo::test::SilentTcpServer;
-
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(std::optional<int>)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 

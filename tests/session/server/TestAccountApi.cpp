@@ -2,6 +2,7 @@
 #include "session/net/ApiEnvelope.h"
 #include "session/server/AccountApi.h"
 #include "support/AwaitTask.h"
+#include "support/JsonCompare.h"
 #include "support/session/FakeApiServer.h"
 
 #include <QTest>
@@ -9,23 +10,13 @@
 #include <functional>
 
 using namespace vorimo;
+using vorimo::test::dumped;
 using vorimo::test::FakeApiServer;
 using vorimo::test::FakeReply;
+using vorimo::test::J;
 using vorimo::test::RecordedRequest;
 
-Q_DECLARE_METATYPE(FakeReply)
-
 namespace {
-
-Json J(const char* text) {
-    return Json::parse(text);
-}
-Json J(const QByteArray& text) {
-    return Json::parse(text.toStdString());
-}
-QString dumped(const Json& json) {
-    return QString::fromStdString(json.dump());
-}
 
 QString optText(const std::optional<QString>& v) {
     return v ? *v : QStringLiteral("-");

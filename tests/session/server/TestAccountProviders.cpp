@@ -9,7 +9,7 @@ using namespace vorimo::test;
 
 namespace {
 
-const QString kSecret = QStringLiteral("Secret123");
+const QString kProvidersSecret = QStringLiteral("Secret123");
 
 // The Authorization header the client sends, by a call it makes on the fake server.
 QByteArray authorizationOf(SessionFixture& f, AccountApi& api) {
@@ -104,7 +104,7 @@ private slots:
         SessionFixture f;
         QVERIFY(f.restored());
         f.server.on("POST", "/v1/auth/login", loginReply("tok-s", "ann@server.chama", true));
-        QVERIFY(await(f.auth().signIn(QStringLiteral("ann@server.chama"), kSecret)).ok());
+        QVERIFY(await(f.auth().signIn(QStringLiteral("ann@server.chama"), kProvidersSecret)).ok());
         const std::shared_ptr<AccountApi> api = f.container->read(accountApiProvider);
         QVERIFY(api);
         QCOMPARE(authorizationOf(f, *api), QByteArray("Bearer tok-s"));
@@ -147,9 +147,9 @@ private slots:
         QVERIFY(f.restored());
         const CoreConnection connection{url.isEmpty() ? f.server.baseUrl() : url, "M005@umoja.chama", token,
                                         true};
-        f.setLocalPassword(kUmoja, QStringLiteral("M005"), kSecret);
+        f.setLocalPassword(kUmoja, QStringLiteral("M005"), kProvidersSecret);
         QVERIFY(await(CoreConnectionController::save(f.secure, kUmoja, connection)).ok());
-        QVERIFY(await(f.auth().signInLocal(kUmoja, QStringLiteral("M005"), kSecret)).ok());
+        QVERIFY(await(f.auth().signInLocal(kUmoja, QStringLiteral("M005"), kProvidersSecret)).ok());
         QVERIFY(waitUntil([&] { return f.connection().has_value(); }));
         const std::shared_ptr<AccountApi> api = f.container->read(accountApiProvider);
         if (authorization.isEmpty()) {

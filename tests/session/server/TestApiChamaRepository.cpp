@@ -2,6 +2,8 @@
 #include "session/net/ApiEnvelope.h"
 #include "session/server/ApiChamaRepository.h"
 #include "support/AwaitTask.h"
+#include "support/JsonCompare.h"
+#include "support/OptionalMetaTypes.h"
 #include "support/session/FakeApiServer.h"
 
 #include <QTest>
@@ -11,16 +13,10 @@
 using namespace vorimo;
 using vorimo::test::FakeApiServer;
 using vorimo::test::FakeReply;
+using vorimo::test::J;
 using vorimo::test::RecordedRequest;
 
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(std::optional<int>)
-
 namespace {
-
-Json J(const char* text) {
-    return Json::parse(text);
-}
 
 Json envelope(const Json& data) {
     Json body = Json::object();
@@ -43,8 +39,6 @@ struct OperationCase {
     std::function<QCoro::Task<QString>(ApiChamaRepository&)> run;
     QString result;
 };
-
-using Run = std::function<QCoro::Task<QString>(ApiChamaRepository&)>;
 
 QString num(double v) {
     return QString::number(v);
