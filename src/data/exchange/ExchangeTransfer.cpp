@@ -88,7 +88,7 @@ bool amountOutOfRange(const Json& raw) {
             return false; // no number: typed as 0.0, like any other text that does not parse
         amount = reading.value;
     }
-    return !std::isfinite(amount) || std::fabs(amount) > money::kLargestAmount;
+    return !std::isfinite(amount) || std::fabs(amount) > amounts::kLargestAmount;
 }
 
 // The JSON keys of a kind's amount columns (REAL: amounts, and rates and quantities, which no
