@@ -28,7 +28,7 @@
 namespace vorimo {
 namespace {
 
-constexpr int kMaxWidth = 720;
+constexpr int kUsersMaxWidth = 720;
 constexpr QRgb kInactive = 0xFFD64545;
 constexpr QRgb kLocked = 0xFFE8890F;
 
@@ -99,7 +99,7 @@ QWidget* UsersScreen::buildList(const Json& answer) {
     const QList<GroupUser> users = groupUsersOf(answer);
     const QList<GroupRole> roles = groupRolesOf(answer);
     // Room at the foot for the floating button.
-    auto* scroll = new ScrollColumn(QMargins(16, 8, 16, 96), kMaxWidth);
+    auto* scroll = new ScrollColumn(QMargins(16, 8, 16, 96), kUsersMaxWidth);
     QVBoxLayout* column = scroll->column();
     column->setSpacing(10);
     column->addWidget(new SectionHeader(QStringLiteral("People who sign in"), countText(users.size())));
