@@ -2,8 +2,8 @@
 #include "session/net/ApiClient.h"
 #include "session/net/CancelToken.h"
 #include "support/AwaitTask.h"
+#include "support/ColumnMetaTypes.h"
 #include "support/DeepJson.h"
-#include "support/OptionalMetaTypes.h"
 #include "support/session/FakeApiServer.h"
 #include "support/session/SilentTcpServer.h"
 

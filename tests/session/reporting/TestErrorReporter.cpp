@@ -2,7 +2,7 @@
 #include "session/reporting/DetachedTask.h"
 #include "session/reporting/ErrorReporter.h"
 #include "support/AwaitTask.h"
-#include "support/OptionalMetaTypes.h"
+#include "support/ColumnMetaTypes.h"
 #include "support/WaitLimit.h"
 #include "support/session/FakeApiServer.h"
 

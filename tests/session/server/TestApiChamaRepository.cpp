@@ -2,8 +2,8 @@
 #include "session/net/ApiEnvelope.h"
 #include "session/server/ApiChamaRepository.h"
 #include "support/AwaitTask.h"
+#include "support/ColumnMetaTypes.h"
 #include "support/JsonCompare.h"
-#include "support/OptionalMetaTypes.h"
 #include "support/session/FakeApiServer.h"
 
 #include <QTest>

@@ -18,6 +18,7 @@
 #include "ui/views/ProgressTrack.h"
 #include "ui/views/StatusPill.h"
 
+#include "support/ColumnMetaTypes.h"
 #include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
 
@@ -34,8 +35,6 @@
 #include <memory>
 
 using namespace vorimo;
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
