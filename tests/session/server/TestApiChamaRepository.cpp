@@ -506,14 +506,14 @@ const QList<OperationCase>& operationCases() {
     return cases;
 }
 
-ApiClientOptions withToken(const char* token) {
+ApiClientOptions repositoryToken(const char* token) {
     ApiClientOptions options;
     options.token = QString::fromLatin1(token);
     return options;
 }
 
 ApiChamaRepository repositoryOn(const FakeApiServer& server) {
-    return ApiChamaRepository(createApiClient(server.baseUrl(), withToken("tok-1")));
+    return ApiChamaRepository(createApiClient(server.baseUrl(), repositoryToken("tok-1")));
 }
 
 void addOperationRows() {
@@ -921,8 +921,8 @@ private slots:
     void logoutPostsWithToken() {
         FakeApiServer server;
         server.on("POST", "/v1/auth/logout", FakeReply::success());
-        const auto outcome =
-            test::await(ApiChamaRepository::logout(createApiClient(server.baseUrl(), withToken("tok-1"))));
+        const auto outcome = test::await(
+            ApiChamaRepository::logout(createApiClient(server.baseUrl(), repositoryToken("tok-1"))));
         QVERIFY(outcome.ok());
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(server.requests().at(0).method, QByteArray("POST"));
