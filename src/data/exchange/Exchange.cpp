@@ -287,7 +287,7 @@ bool isTypedValue(ColumnKind kind, const Json& v) {
 std::optional<QString> amountDifference(const char* column, const Json& here, const Json& there) {
     const double a = amountOf(field(here, column));
     const double b = amountOf(field(there, column));
-    if (std::fabs(a - b) <= money::kTolerance)
+    if (std::fabs(a - b) <= amounts::kTolerance)
         return std::nullopt;
     return QStringLiteral("%1 phone %2, server %3")
         .arg(QLatin1String(column), Exchange::amountText(a), Exchange::amountText(b));
@@ -482,7 +482,7 @@ double Exchange::rank(const QString& table, const Json& record) {
         return amountOf(field(record, "rolledAmount")) > 0 ? 1 : 0;
     }
     if (table == QLatin1String("fines"))
-        return money::roundToUnits(amountOf(field(record, "amountPaid")) * 100);
+        return amounts::roundToUnits(amountOf(field(record, "amountPaid")) * 100);
     if (table == QLatin1String("loanApplications")) {
         if (status == "disbursed")
             return 2;
@@ -624,7 +624,7 @@ std::optional<QString> Exchange::difference(const QString& table, const Json& he
 }
 
 QString Exchange::amountText(double amount) {
-    double whole = std::isfinite(amount) ? money::roundToUnits(amount) : 0.0;
+    double whole = std::isfinite(amount) ? amounts::roundToUnits(amount) : 0.0;
     if (whole == 0)
         whole = 0; // no "-0"
     QString digits = QString::number(std::fabs(whole), 'f', 0);

@@ -45,13 +45,13 @@ void merge(Json& into, const Json& values) {
         into[it.key()] = it.value();
 }
 
-bool isAscii(const std::string& s) {
+bool isAsciiText(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The text form of a reference (a member number, a loan code) upper-cased, as UTF-8.
 std::string upperText(const Json& v) {
-    if (v.is_string() && isAscii(v.get_ref<const std::string&>())) {
+    if (v.is_string() && isAsciiText(v.get_ref<const std::string&>())) {
         std::string s = v.get<std::string>();
         for (char& c : s)
             if (c >= 'a' && c <= 'z')
@@ -88,7 +88,7 @@ std::optional<Json> withoutAbsurdAmounts(const std::vector<std::string>& amounts
     std::optional<Json> out;
     for (const std::string& name : amounts) {
         const auto it = raw.find(name);
-        if (it == raw.end() || !money::outOfRange(*it))
+        if (it == raw.end() || !amounts::outOfRange(*it))
             continue;
         if (!out)
             out = rec;

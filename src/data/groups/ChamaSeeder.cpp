@@ -34,7 +34,7 @@ QList<Row> lookupRows() {
     return rows;
 }
 
-QString text(const QVariant& v) {
+QString textOf(const QVariant& v) {
     return v.isNull() ? QString() : v.toString();
 }
 
@@ -53,7 +53,7 @@ QList<Row> logins(ChamaStore& store, const QString& tenant) {
         users.append(LocalPasswords::user(QStringLiteral("Treasurer@") + tenant, QStringLiteral("Treasurer"),
                                           QStringLiteral("treasurer"), BuiltInChamas::demoPassword()));
     for (const Row& member : store.rows(QStringLiteral("members"))) {
-        const QString number = text(member.value(QStringLiteral("memberNumber")));
+        const QString number = textOf(member.value(QStringLiteral("memberNumber")));
         QStringList name;
         for (const char* column : {"firstName", "surname"}) {
             const QVariant v = member.value(QString::fromLatin1(column));
@@ -67,8 +67,8 @@ QList<Row> logins(ChamaStore& store, const QString& tenant) {
 }
 
 bool hasNoPassword(const Row& user) {
-    return LocalPasswords::verify(QString(), text(user.value(QStringLiteral("passwordSalt"))),
-                                  text(user.value(QStringLiteral("passwordHash"))));
+    return LocalPasswords::verify(QString(), textOf(user.value(QStringLiteral("passwordSalt"))),
+                                  textOf(user.value(QStringLiteral("passwordHash"))));
 }
 
 } // namespace
@@ -161,13 +161,14 @@ void ChamaSeeder::upgradeChama(ChamaStore& store) {
     for (const Row& payout : store.rows(QStringLiteral("payouts")))
         if (payout.value(QStringLiteral("status")).isNull())
             store.update(QStringLiteral("payouts"), QStringLiteral("code"),
-                         text(payout.value(QStringLiteral("code"))), Row{{"status", QStringLiteral("Paid")}});
+                         textOf(payout.value(QStringLiteral("code"))),
+                         Row{{"status", QStringLiteral("Paid")}});
 
     const QString adminPassword = BuiltInChamas::adminPassword(tenant);
     for (const Row& user : store.rows(QStringLiteral("users"))) {
-        const QString userName = text(user.value(QStringLiteral("userName")));
-        const QStringList roles = LocalRoles::parse(text(user.value(QStringLiteral("role"))));
-        const QString memberNumber = text(user.value(QStringLiteral("memberNumber"))).trimmed();
+        const QString userName = textOf(user.value(QStringLiteral("userName")));
+        const QStringList roles = LocalRoles::parse(textOf(user.value(QStringLiteral("role"))));
+        const QString memberNumber = textOf(user.value(QStringLiteral("memberNumber"))).trimmed();
         const bool noPassword = hasNoPassword(user);
         if (!demo && roles.contains(QStringLiteral("treasurer")) && memberNumber.isEmpty() && noPassword) {
             store.remove(QStringLiteral("users"), QStringLiteral("userName"), userName);

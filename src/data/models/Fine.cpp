@@ -16,7 +16,7 @@ Fine Fine::fromJson(const Json& object) {
 }
 
 bool Fine::isCleared() const {
-    return outstanding < money::kTolerance;
+    return outstanding < amounts::kTolerance;
 }
 
 } // namespace vorimo

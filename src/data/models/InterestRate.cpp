@@ -39,7 +39,7 @@ QString InterestRate::describe(double rate, bool isReducing) {
 QString InterestRate::percent(double rate) {
     // Whole hundredths of a percent first, so 0.0725 shows 7.25 and not 7.249999.
     // Adding 0.0 turns a rate that rounds to -0 into 0, which is never written "-0".
-    const double hundredths = money::roundToUnits(rate * 10000.0) / 100.0 + 0.0;
+    const double hundredths = amounts::roundToUnits(rate * 10000.0) / 100.0 + 0.0;
     return QString::number(hundredths, 'f', QLocale::FloatingPointShortest) + QLatin1Char('%');
 }
 

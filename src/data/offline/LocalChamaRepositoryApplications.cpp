@@ -85,7 +85,7 @@ QCoro::Task<void> LocalChamaRepository::disburseApplication(qint64 id) {
                      {u"memberNumber"_s, s->member(application.memberId).memberNumber},
                      {u"amount"_s, application.amount},
                      {u"interestRate"_s, rate},
-                     {u"interest"_s, money::roundToUnits(application.amount * rate)},
+                     {u"interest"_s, amounts::roundToUnits(application.amount * rate)},
                      {u"penaltyFine"_s, 0.0},
                      {u"freshDisbursement"_s, application.amount},
                      {u"rolledAmount"_s, 0.0},

@@ -83,7 +83,7 @@ QCoro::Task<Loan> LocalChamaRepository::repay(qint64 id, RepaymentInput input) {
     if (!loan.isOpen)
         throw notOpen(row.code);
     LocalInput::requireAmount(input.amount);
-    if (!money::atLeast(loan.balance, input.amount))
+    if (!amounts::atLeast(loan.balance, input.amount))
         throw ApiException(QStringLiteral("That is more than the balance of ") +
                                Fmt::money(loan.balance, s->currency) + QLatin1Char('.'),
                            422);
@@ -99,7 +99,7 @@ QCoro::Task<Loan> LocalChamaRepository::repay(qint64 id, RepaymentInput input) {
              {QStringLiteral("paidOn"), LocalValue::day(input.paidOn)},
              {QStringLiteral("notes"), input.notes ? QVariant(*input.notes) : QVariant()},
              {QStringLiteral("updatedAt"), stamp()}});
-        if (money::atLeast(input.amount, loan.balance))
+        if (amounts::atLeast(input.amount, loan.balance))
             m_store->update(QStringLiteral("loans"), QStringLiteral("code"), row.code,
                             {{QStringLiteral("status"), QStringLiteral("Fully Paid")},
                              {QStringLiteral("updatedAt"), stamp()}});
@@ -122,7 +122,7 @@ QCoro::Task<Loan> LocalChamaRepository::rollOver(qint64 id) {
     if (old.balance <= 0)
         throw ApiException(row.code + QStringLiteral(" has no outstanding balance to roll over."), 422);
 
-    const double base = money::roundUpToMultiple(old.balance, 5);
+    const double base = amounts::roundUpToMultiple(old.balance, 5);
     const bool reducing = old.metMinimum;
     const std::optional<InterestRate> rate = s->rate(reducing);
     if (!rate)
@@ -149,7 +149,7 @@ QCoro::Task<Loan> LocalChamaRepository::rollOver(qint64 id) {
                          {QStringLiteral("memberNumber"), s->member(row.memberId).memberNumber},
                          {QStringLiteral("amount"), base},
                          {QStringLiteral("interestRate"), rate->rate},
-                         {QStringLiteral("interest"), money::roundToUnits(base * rate->rate)},
+                         {QStringLiteral("interest"), amounts::roundToUnits(base * rate->rate)},
                          {QStringLiteral("penaltyFine"), 0.0},
                          {QStringLiteral("freshDisbursement"), 0.0},
                          {QStringLiteral("rolledAmount"), 0.0},

@@ -30,11 +30,11 @@ Loan timelessLoan(const LocalSnapshot& s, const LoanRow& l) {
     out.interest = l.interest;
     out.totalPayable = l.amount + l.interest;
     out.totalRepaid = repaid;
-    out.balance = money::roundToCents(l.amount + l.interest - repaid - l.rolledAmount);
-    out.minimumDue = money::roundToUnits(l.amount * s.rules.minimumRepaymentRate + l.interest);
+    out.balance = amounts::roundToCents(l.amount + l.interest - repaid - l.rolledAmount);
+    out.minimumDue = amounts::roundToUnits(l.amount * s.rules.minimumRepaymentRate + l.interest);
     // At the cent: instalments that add up to the minimum meet it, whatever their binary sum.
-    out.metMinimum = money::atLeast(repaid, out.minimumDue);
-    out.minimumOutstanding = out.metMinimum ? 0.0 : money::roundToCents(out.minimumDue - repaid);
+    out.metMinimum = amounts::atLeast(repaid, out.minimumDue);
+    out.minimumOutstanding = out.metMinimum ? 0.0 : amounts::roundToCents(out.minimumDue - repaid);
     const QString status = l.status.toLower();
     out.isOpen = status != QLatin1String("fully paid") && status != QLatin1String("rolled over") &&
                  status != QLatin1String("defaulted");

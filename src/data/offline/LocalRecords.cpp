@@ -23,7 +23,7 @@ LoanApplication application(const ApplicationRow& row, const Member& applicant) 
     out.memberSavings = applicant.totalSaved;
     out.memberLoanBalance = applicant.loanBalance;
     out.loanLimit = applicant.loanLimit;
-    out.withinLimit = !applicant.loanLimit || money::atLeast(*applicant.loanLimit, row.amount);
+    out.withinLimit = !applicant.loanLimit || amounts::atLeast(*applicant.loanLimit, row.amount);
     out.isSubmitted = row.status == QLatin1String("Submitted");
     out.isApproved = row.status == QLatin1String("Approved");
     return out;

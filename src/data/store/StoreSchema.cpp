@@ -16,7 +16,7 @@ const char* kUsers =
     "CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT, userName TEXT NOT NULL UNIQUE "
     "COLLATE NOCASE, displayName TEXT, role TEXT NOT NULL, memberNumber TEXT, passwordSalt TEXT "
     "NOT NULL, passwordHash TEXT NOT NULL, mustChangePassword INTEGER NOT NULL DEFAULT 0)";
-const char* kDocuments =
+const char* kDocumentsTable =
     "CREATE TABLE IF NOT EXISTS documents (id INTEGER PRIMARY KEY AUTOINCREMENT, code TEXT NOT NULL UNIQUE, "
     "title "
     "TEXT, category TEXT, date TEXT, description TEXT, tags TEXT, isConfidential INTEGER NOT NULL DEFAULT 0, "
@@ -124,7 +124,7 @@ QStringList createStatements() {
             if (e.hasColumn(column) && column != e.keyField())
                 out << QStringLiteral("CREATE INDEX ix_%1_%2 ON %1(%2)").arg(e.table, column);
     }
-    out << QString::fromLatin1(kDocuments) << QString::fromLatin1(kDocumentFiles);
+    out << QString::fromLatin1(kDocumentsTable) << QString::fromLatin1(kDocumentFiles);
     return out;
 }
 
@@ -146,7 +146,7 @@ QStringList upgradeStatements(int fromVersion) {
             out << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                        .arg(QLatin1String(a.table), QLatin1String(a.column), QLatin1String(a.type));
     if (fromVersion < 3)
-        out << QString::fromLatin1(kDocuments) << QString::fromLatin1(kDocumentFiles);
+        out << QString::fromLatin1(kDocumentsTable) << QString::fromLatin1(kDocumentFiles);
     return out;
 }
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace vorimo::money {
+namespace vorimo::amounts {
 
 bool outOfRange(const Json& raw) {
     if (raw.is_null())
@@ -24,4 +24,4 @@ bool outOfRange(const Json& raw) {
     return !std::isfinite(amount) || std::fabs(amount) > kLargestAmount;
 }
 
-} // namespace vorimo::money
+} // namespace vorimo::amounts

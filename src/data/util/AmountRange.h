@@ -2,7 +2,7 @@
 
 #include "data/util/Json.h"
 
-namespace vorimo::money {
+namespace vorimo::amounts {
 
 // Whether a raw JSON value given for an amount (from a file or a server) is past what any amount
 // can be: beyond kLargestAmount either way, not finite, or a text no double can hold (the lenient
@@ -11,4 +11,4 @@ namespace vorimo::money {
 // is no number at all, and null, pass.
 bool outOfRange(const Json& raw);
 
-} // namespace vorimo::money
+} // namespace vorimo::amounts

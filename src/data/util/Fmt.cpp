@@ -30,7 +30,7 @@ QString nonFinite(double number) {
 QString whole(double number) {
     if (!std::isfinite(number))
         return nonFinite(number);
-    const double rounded = money::roundToUnits(number);
+    const double rounded = amounts::roundToUnits(number);
     if (std::fabs(rounded) >= kLargest)
         return appLocale().toString(rounded, 'f', 0);
     // A value that rounds to zero shows 0, never -0.
@@ -113,7 +113,7 @@ QString Fmt::money(double amount, const QString& currency) {
     if (!std::isfinite(amount) || std::fabs(amount) >= kLargest) {
         number = whole(amount);
     } else {
-        const auto cents = static_cast<qint64>(money::roundToUnits(amount * 100.0));
+        const auto cents = static_cast<qint64>(amounts::roundToUnits(amount * 100.0));
         number = cents % 100 != 0 ? withCents(cents) : whole(amount);
     }
     return currency + QLatin1Char(' ') + number;

@@ -13,7 +13,7 @@
 namespace vorimo {
 namespace {
 
-bool isAscii(std::string_view text) {
+bool isAsciiName(std::string_view text) {
     for (const char c : text)
         if (static_cast<unsigned char>(c) >= 0x80)
             return false;
@@ -26,7 +26,7 @@ char asciiLower(char c) {
 
 // The whole key lower-cased, not only A to Z ("Ämount" gives "ämount").
 std::string lowered(std::string_view key) {
-    if (!isAscii(key))
+    if (!isAsciiName(key))
         return QString::fromUtf8(key.data(), qsizetype(key.size())).toLower().toStdString();
     std::string out(key);
     for (char& c : out)
@@ -36,7 +36,7 @@ std::string lowered(std::string_view key) {
 
 // Whether the key, lower-cased, equals the lower-cased `wanted`; an ASCII key without a copy.
 bool lowersTo(std::string_view key, const std::string& wanted) {
-    if (!isAscii(key))
+    if (!isAsciiName(key))
         return lowered(key) == wanted;
     if (key.size() != wanted.size())
         return false;

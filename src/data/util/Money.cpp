@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace vorimo::money {
+namespace vorimo::amounts {
 
 double roundToUnits(double amount) {
     return std::round(amount);
@@ -33,4 +33,4 @@ bool atLeast(double amount, double target) {
     return target - amount <= kEdge;
 }
 
-} // namespace vorimo::money
+} // namespace vorimo::amounts

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace vorimo::money {
+namespace vorimo::amounts {
 
 // Amounts are doubles in the group's currency. These are the only roundings money takes;
 // none of them rounds half to even.
@@ -24,4 +24,4 @@ bool same(double a, double b);
 // a due, a balance or a limit goes through here, never through a bare >=.
 bool atLeast(double amount, double target);
 
-} // namespace vorimo::money
+} // namespace vorimo::amounts

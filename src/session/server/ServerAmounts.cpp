@@ -74,7 +74,7 @@ std::optional<QString> memberOutOfRange(const Json& value) {
     if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it) {
             const QString name = QString::fromStdString(it.key());
-            if (numberMembers().contains(name.toLower()) && money::outOfRange(it.value()))
+            if (numberMembers().contains(name.toLower()) && amounts::outOfRange(it.value()))
                 return name;
             if (std::optional<QString> inner = memberOutOfRange(it.value()))
                 return inner;

@@ -7,7 +7,7 @@
 namespace vorimo::ServerAmounts {
 
 // Refuses a read's answer that holds an amount past what any amount can be, as the exchange
-// refuses one in a file (money::outOfRange): the value of a member the records read as a number,
+// refuses one in a file (amounts::outOfRange): the value of a member the records read as a number,
 // wherever it stands, or a number written past a double's range anywhere (which no JSON value
 // holds, so the body could not be decoded). Throws ApiException with outOfRangeMessage(member)
 // and the answer's status; an answer without such an amount passes unchanged.

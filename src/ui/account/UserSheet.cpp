@@ -28,7 +28,7 @@ Json textOrNull(const QString& text) {
     return trimmed.isEmpty() ? Json(nullptr) : Json(trimmed.toStdString());
 }
 
-std::optional<QString> trimmedOrNone(const QString& text) {
+std::optional<QString> userFieldOrNone(const QString& text) {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
 }
@@ -218,8 +218,8 @@ QCoro::Task<void> UserSheet::runSave(QPointer<UserSheet> self, ProviderContainer
     const std::shared_ptr<AccountApi> api = container->read(accountApiProvider);
     try {
         if (isNew) {
-            QCoro::Task<Json> creating = api->createUser(email, password, roles, trimmedOrNone(name),
-                                                         trimmedOrNone(phone), changeOnFirst);
+            QCoro::Task<Json> creating = api->createUser(email, password, roles, userFieldOrNone(name),
+                                                         userFieldOrNone(phone), changeOnFirst);
             const Json answer = co_await std::move(creating);
             AccountApi::ensureAccepted(answer);
         } else {

@@ -27,7 +27,7 @@
 namespace vorimo {
 namespace {
 
-constexpr int kMaxWidth = 720;
+constexpr int kUsersMaxWidth = 720;
 constexpr QRgb kInactive = AppColors::red;
 constexpr QRgb kLocked = AppColors::orange;
 
@@ -98,7 +98,7 @@ QWidget* UsersScreen::buildList(const Json& answer) {
     const QList<GroupUser> users = groupUsersOf(answer);
     const QList<GroupRole> roles = groupRolesOf(answer);
     // Room at the foot for the floating button.
-    auto* scroll = new ScrollColumn(QMargins(16, 8, 16, 96), kMaxWidth);
+    auto* scroll = new ScrollColumn(QMargins(16, 8, 16, 96), kUsersMaxWidth);
     QVBoxLayout* column = scroll->column();
     column->setSpacing(10);
     column->addWidget(new SectionHeader(QStringLiteral("People who sign in"), countText(users.size())));

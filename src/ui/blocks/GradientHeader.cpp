@@ -11,7 +11,7 @@
 namespace vorimo {
 namespace {
 
-constexpr qreal kRadius = 30;
+constexpr qreal kHeaderRadius = 30;
 
 struct GradientHeaderPicture {
     QSize size;
@@ -47,7 +47,7 @@ GradientHeader::GradientHeader(QWidget* child, Gradient gradient, QWidget* paren
 
 QPainterPath GradientHeader::outline() const {
     const QRectF box = QRectF(rect());
-    const qreal r = std::min({kRadius, box.width() / 2, box.height()});
+    const qreal r = std::min({kHeaderRadius, box.width() / 2, box.height()});
     QPainterPath path;
     path.moveTo(box.topLeft());
     path.lineTo(box.topRight());

@@ -13,7 +13,7 @@ namespace vorimo {
 namespace {
 
 constexpr int kPad = 12;
-constexpr qreal kIconSize = 20;
+constexpr qreal kHeroIconSize = 20;
 
 } // namespace
 
@@ -29,7 +29,7 @@ HeroChip::HeroChip(const Icon& icon, const QString& label, const QString& value,
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     // The icon is painted in the left part of the padding.
-    row->setContentsMargins(kPad + static_cast<int>(kIconSize) + 10, kPad, kPad, kPad);
+    row->setContentsMargins(kPad + static_cast<int>(kHeroIconSize) + 10, kPad, kPad, kPad);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
     m_label = new ElidedLabel(label, TypeScale::font(11.5, 400),
@@ -50,8 +50,8 @@ void HeroChip::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(shape(), withOpacity(Qt::white, 0.13));
     paintStates(painter);
-    const QRectF box(kPad, (height() - kIconSize) / 2, kIconSize, kIconSize);
-    m_icon.paint(painter, box, kIconSize, QColor::fromRgba(AppColors::gold));
+    const QRectF box(kPad, (height() - kHeroIconSize) / 2, kHeroIconSize, kHeroIconSize);
+    m_icon.paint(painter, box, kHeroIconSize, QColor::fromRgba(AppColors::gold));
 }
 
 } // namespace vorimo

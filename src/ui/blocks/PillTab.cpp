@@ -13,7 +13,7 @@
 namespace vorimo {
 namespace {
 
-constexpr int kHeight = 34;
+constexpr int kTabHeight = 34;
 // The label may come this close to the tab's edge before it is cut.
 constexpr int kTextInset = 8;
 
@@ -27,7 +27,7 @@ PillTab::PillTab(const QString& label, QWidget* parent)
     : TabSurface(parent)
     , m_label(label) {
     setRadius(12);
-    setFixedHeight(kHeight);
+    setFixedHeight(kTabHeight);
     setAccessibleName(label);
 }
 
@@ -58,11 +58,11 @@ int PillTab::labelWidth() const {
 }
 
 QSize PillTab::sizeHint() const {
-    return {labelWidth() + 2 * m_padding, kHeight};
+    return {labelWidth() + 2 * m_padding, kTabHeight};
 }
 
 QSize PillTab::minimumSizeHint() const {
-    return {2 * m_padding, kHeight};
+    return {2 * m_padding, kTabHeight};
 }
 
 void PillTab::keyPressEvent(QKeyEvent* event) {

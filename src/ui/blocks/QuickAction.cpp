@@ -15,9 +15,9 @@ namespace vorimo {
 namespace {
 
 constexpr int kSquare = 54;
-constexpr int kPadY = 6;
-constexpr int kGap = 8;
-constexpr qreal kIconSize = 24;
+constexpr int kActionPadY = 6;
+constexpr int kActionGap = 8;
+constexpr qreal kActionIconSize = 24;
 
 // Two lines of the label as the label itself measures them, so the second is never cut.
 int twoLines(const QFont& font) {
@@ -41,7 +41,7 @@ QuickAction::QuickAction(const Icon& icon, const QString& label, const QColor& c
     setInteractive(static_cast<bool>(m_onTap));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(2, kPadY + kSquare + kGap, 2, kPadY);
+    column->setContentsMargins(2, kActionPadY + kSquare + kActionGap, 2, kActionPadY);
     column->setSpacing(0);
     m_label = new TextLabel(label, TextStyle::LabelMedium, this);
     const QFont font = TypeScale::font(TextStyle::LabelMedium, 600);
@@ -59,13 +59,13 @@ QuickAction::QuickAction(const Icon& icon, const QString& label, const QColor& c
 }
 
 QRectF QuickAction::squareBox() const {
-    return {(width() - kSquare) / 2.0, static_cast<qreal>(kPadY), static_cast<qreal>(kSquare),
+    return {(width() - kSquare) / 2.0, static_cast<qreal>(kActionPadY), static_cast<qreal>(kSquare),
             static_cast<qreal>(kSquare)};
 }
 
 QSize QuickAction::sizeHint() const {
     const int labelHeight = twoLines(m_label->font());
-    return {std::max(kSquare + 16, 72), kPadY + kSquare + kGap + labelHeight + kPadY};
+    return {std::max(kSquare + 16, 72), kActionPadY + kSquare + kActionGap + labelHeight + kActionPadY};
 }
 
 void QuickAction::paintEvent(QPaintEvent*) {
@@ -76,7 +76,7 @@ void QuickAction::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(withOpacity(m_color, 0.18), 1));
     painter.setBrush(withOpacity(m_color, 0.12));
     painter.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), 17.5, 17.5);
-    m_icon.paint(painter, square, kIconSize, m_color);
+    m_icon.paint(painter, square, kActionIconSize, m_color);
 }
 
 } // namespace vorimo

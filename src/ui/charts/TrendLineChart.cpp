@@ -11,13 +11,13 @@
 namespace vorimo {
 namespace {
 
-constexpr qreal kLeftAxis = 44;
-constexpr qreal kBottomAxis = 24;
+constexpr qreal kTrendLeftAxis = 44;
+constexpr qreal kTrendBottomAxis = 24;
 // Room for the last dot and its outline at the right, and above the top grid line.
-constexpr qreal kRightPad = 8;
-constexpr qreal kTopPad = 8;
+constexpr qreal kTrendRightPad = 8;
+constexpr qreal kTrendTopPad = 8;
 constexpr qreal kLineWidth = 3.2;
-constexpr qreal kDot = 2.6;
+constexpr qreal kDotRadius = 2.6;
 constexpr qreal kLastDotRadius = 5;
 constexpr qreal kDotEdge = 2;
 // How close the pointer must come to a point for its tooltip: a fingertip's half-width.
@@ -51,7 +51,7 @@ QList<AxisLabel> TrendLineChart::axisLabels(const AxisRange& range) const {
 }
 
 QMarginsF TrendLineChart::reserved() const {
-    return QMarginsF(kLeftAxis, kTopPad, kRightPad, kBottomAxis);
+    return QMarginsF(kTrendLeftAxis, kTrendTopPad, kTrendRightPad, kTrendBottomAxis);
 }
 
 QList<QPointF> TrendLineChart::shownPoints() const {
@@ -105,7 +105,7 @@ void TrendLineChart::paintChart(QPainter& painter, const Theme& theme) {
     painter.setPen(QPen(QColor::fromRgba(theme.scheme.surface), kDotEdge));
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const bool last = i == shown.size() - 1;
-        const qreal r = last ? kLastDotRadius : kDot;
+        const qreal r = last ? kLastDotRadius : kDotRadius;
         painter.setBrush(last ? QColor::fromRgba(kLastDot) : color());
         painter.drawEllipse(shown[i], r, r);
     }

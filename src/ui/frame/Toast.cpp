@@ -16,7 +16,7 @@
 namespace vorimo {
 namespace {
 
-constexpr int kIconSize = 22;
+constexpr int kToastIconSize = 22;
 
 // The snack bar's rounded surface in the theme's colour.
 class ToastCard final : public QWidget {
@@ -50,8 +50,8 @@ Toast::Toast(const QString& message, bool error, QWidget* parent)
 
     const Icon icon = error ? Icon::named("error_outline") : Icon::named("check_circle");
     auto* glyph = new QLabel(card);
-    glyph->setFixedSize(kIconSize, kIconSize);
-    glyph->setPixmap(icon.pixmap(kIconSize, QColor::fromRgba(error ? AppColors::coral : AppColors::sand),
+    glyph->setFixedSize(kToastIconSize, kToastIconSize);
+    glyph->setPixmap(icon.pixmap(kToastIconSize, QColor::fromRgba(error ? AppColors::coral : AppColors::sand),
                                  devicePixelRatioF()));
     glyph->setAccessibleName(error ? tr("Error") : tr("Done"));
 

@@ -13,8 +13,8 @@
 namespace vorimo {
 namespace {
 
-constexpr int kWidth = 56;
-constexpr int kHeight = 60;
+constexpr int kBadgeWidth = 56;
+constexpr int kBadgeHeight = 60;
 
 } // namespace
 
@@ -43,7 +43,7 @@ QString DateBadge::shownDay() const {
 }
 
 QSize DateBadge::sizeHint() const {
-    return {kWidth, kHeight};
+    return {kBadgeWidth, kBadgeHeight};
 }
 
 void DateBadge::paintEvent(QPaintEvent*) {

@@ -15,8 +15,8 @@ QFont pillFont() {
     return TypeScale::font(11, 800, 1.2);
 }
 
-constexpr qreal kPadX = 10;
-constexpr qreal kHeight = 24;
+constexpr qreal kDemoPillPadX = 10;
+constexpr qreal kDemoPillHeight = 24;
 
 } // namespace
 
@@ -27,8 +27,8 @@ DemoPill::DemoPill(QWidget* parent)
 }
 
 QSize DemoPill::sizeHint() const {
-    const qreal w = QFontMetricsF(pillFont()).horizontalAdvance(text()) + 2 * kPadX;
-    return {static_cast<int>(std::ceil(w)), static_cast<int>(kHeight)};
+    const qreal w = QFontMetricsF(pillFont()).horizontalAdvance(text()) + 2 * kDemoPillPadX;
+    return {static_cast<int>(std::ceil(w)), static_cast<int>(kDemoPillHeight)};
 }
 
 void DemoPill::paintEvent(QPaintEvent*) {

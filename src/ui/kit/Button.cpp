@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kPadding = 24;
 constexpr int kTextPadding = 12;
-constexpr qreal kIconSize = 18;
-constexpr int kIconGap = 8;
+constexpr qreal kButtonIconSize = 18;
+constexpr int kButtonIconGap = 8;
 constexpr qreal kSpinnerSize = 20;
 constexpr qreal kSpinnerStroke = 2.5;
 constexpr int kBusyFadeMs = 200;
@@ -206,7 +206,7 @@ QColor Button::fill() const {
 
 qreal Button::contentLeft() const {
     const qreal textWidth = QFontMetricsF(labelFont()).horizontalAdvance(m_text);
-    const qreal contentWidth = textWidth + (m_icon.isNull() ? 0 : kIconSize + kIconGap);
+    const qreal contentWidth = textWidth + (m_icon.isNull() ? 0 : kButtonIconSize + kButtonIconGap);
     // Centred; a label too long for the button starts at its padding and is cut at the end, so
     // the icon stays in view.
     return std::max<qreal>(kTextPadding, (width() - contentWidth) / 2);
@@ -217,7 +217,7 @@ void Button::placeSpinner() {
     // With an icon the spinner takes the icon's place and the label stays; without one it takes
     // the label's.
     const QPointF centre = m_icon.isNull() ? QPointF(width() / 2.0, height() / 2.0)
-                                           : QPointF(contentLeft() + kIconSize / 2, height() / 2.0);
+                                           : QPointF(contentLeft() + kButtonIconSize / 2, height() / 2.0);
     m_spinner->setGeometry(static_cast<int>(std::lround(centre.x() - s.width() / 2.0)),
                            static_cast<int>(std::lround(centre.y() - s.height() / 2.0)), s.width(),
                            s.height());
@@ -229,7 +229,7 @@ QSize Button::sizeHint() const {
     const int padding = m_kind == Kind::Text ? kTextPadding : kPadding;
     qreal w = metrics.horizontalAdvance(m_text) + 2 * padding;
     if (!m_icon.isNull())
-        w += kIconSize + kIconGap;
+        w += kButtonIconSize + kButtonIconGap;
     const int h = style.minHeight > 0 ? static_cast<int>(style.minHeight) : 40;
     return {static_cast<int>(std::ceil(w)), h};
 }
@@ -283,9 +283,10 @@ void Button::paintEvent(QPaintEvent*) {
         // The spinner cross-fades over the icon; the label stays.
         painter.save();
         painter.setOpacity(1 - m_busyProgress);
-        m_icon.paint(painter, QRectF(x, (height() - kIconSize) / 2, kIconSize, kIconSize), kIconSize, fg);
+        m_icon.paint(painter, QRectF(x, (height() - kButtonIconSize) / 2, kButtonIconSize, kButtonIconSize),
+                     kButtonIconSize, fg);
         painter.restore();
-        x += kIconSize + kIconGap;
+        x += kButtonIconSize + kButtonIconGap;
     } else if (m_busyProgress >= 1) {
         return;
     } else {

@@ -22,10 +22,10 @@ namespace {
 constexpr int kLabelTop = 10;
 constexpr int kEditorTop = 30;
 constexpr int kEditorBottom = 10;
-constexpr int kLeadingIconSize = 22;
-constexpr int kIconGap = 12;
-constexpr int kSupportGap = 4;
-constexpr int kSupportIndent = 16;
+constexpr int kFrameLeadingIconSize = 22;
+constexpr int kFrameIconGap = 12;
+constexpr int kFrameSupportGap = 4;
+constexpr int kFrameSupportIndent = 16;
 
 } // namespace
 
@@ -112,10 +112,10 @@ int FieldFrame::supportHeight(int width) const {
         return 0;
     // At most two lines; the rest is cut at the end of the second.
     const QFontMetricsF metrics(m_support->font());
-    const int inner = std::max(10, width - 2 * kSupportIndent);
+    const int inner = std::max(10, width - 2 * kFrameSupportIndent);
     const int lines =
         std::clamp(m_support->heightForWidth(inner) / std::max(1, int(metrics.lineSpacing())), 1, 2);
-    return kSupportGap + static_cast<int>(std::ceil(lines * metrics.lineSpacing()));
+    return kFrameSupportGap + static_cast<int>(std::ceil(lines * metrics.lineSpacing()));
 }
 
 int FieldFrame::heightForWidth(int width) const {
@@ -132,7 +132,7 @@ QSize FieldFrame::minimumSizeHint() const {
 
 int FieldFrame::textLeft() const {
     const Theme& t = AppTheme::active();
-    return t.textField.padding.left() + (m_leading.isNull() ? 0 : kLeadingIconSize + kIconGap);
+    return t.textField.padding.left() + (m_leading.isNull() ? 0 : kFrameLeadingIconSize + kFrameIconGap);
 }
 
 void FieldFrame::relayout() {
@@ -142,8 +142,9 @@ void FieldFrame::relayout() {
     m_editor->setGeometry(left - 2, kEditorTop - 4, std::max(10, width() - left - right + 4),
                           editorHeight() + 4);
     const int support = supportHeight(width());
-    m_support->setGeometry(kSupportIndent, boxHeight() + kSupportGap,
-                           std::max(10, width() - 2 * kSupportIndent), std::max(0, support - kSupportGap));
+    m_support->setGeometry(kFrameSupportIndent, boxHeight() + kFrameSupportGap,
+                           std::max(10, width() - 2 * kFrameSupportIndent),
+                           std::max(0, support - kFrameSupportGap));
 }
 
 void FieldFrame::resizeEvent(QResizeEvent* event) {
@@ -177,9 +178,10 @@ void FieldFrame::paintEvent(QPaintEvent*) {
 
     const QColor muted = isEnabled() ? style.label : withOpacity(QColor::fromRgba(t.scheme.onSurface), 0.38);
     if (!m_leading.isNull()) {
-        const QRectF iconBox(style.padding.left(), (std::min<qreal>(box.height(), 64) - kLeadingIconSize) / 2,
-                             kLeadingIconSize, kLeadingIconSize);
-        m_leading.paint(painter, iconBox, kLeadingIconSize, hasError() ? style.errorEdge : muted);
+        const QRectF iconBox(style.padding.left(),
+                             (std::min<qreal>(box.height(), 64) - kFrameLeadingIconSize) / 2,
+                             kFrameLeadingIconSize, kFrameLeadingIconSize);
+        m_leading.paint(painter, iconBox, kFrameLeadingIconSize, hasError() ? style.errorEdge : muted);
     }
     QColor color = muted;
     if (isEnabled() && hasError())

@@ -11,7 +11,7 @@
 namespace vorimo {
 namespace {
 
-constexpr int kIconSize = 24;
+constexpr int kRowIconSize = 24;
 constexpr int kIconColumn = 40;
 
 } // namespace
@@ -52,7 +52,7 @@ void ListRow::setLeadingIcon(const Icon& icon) {
     m_leadingIcon = icon;
     // The icon is painted; an empty column keeps the texts clear of it.
     auto* spacer = new QWidget(this);
-    spacer->setFixedSize(kIconColumn - 16, kIconSize);
+    spacer->setFixedSize(kIconColumn - 16, kRowIconSize);
     spacer->setAttribute(Qt::WA_TransparentForMouseEvents);
     replace(m_leading, spacer, 0);
     update();
@@ -113,12 +113,13 @@ void ListRow::paintEvent(QPaintEvent*) {
     paintStates(painter);
     if (!m_leadingIcon.isNull() && m_leading) {
         const QRect slot = m_leading->geometry();
-        const QRectF box(16, slot.center().y() - kIconSize / 2.0, kIconSize, kIconSize);
-        m_leadingIcon.paint(painter, box, kIconSize, t.listTile.icon);
+        const QRectF box(16, slot.center().y() - kRowIconSize / 2.0, kRowIconSize, kRowIconSize);
+        m_leadingIcon.paint(painter, box, kRowIconSize, t.listTile.icon);
     }
     if (m_chevron) {
-        const QRectF box(width() - 16 - kIconSize, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
-        Icon::named("chevron_right").paint(painter, box, kIconSize, t.listTile.icon);
+        const QRectF box(width() - 16 - kRowIconSize, (height() - kRowIconSize) / 2.0, kRowIconSize,
+                         kRowIconSize);
+        Icon::named("chevron_right").paint(painter, box, kRowIconSize, t.listTile.icon);
     }
 }
 

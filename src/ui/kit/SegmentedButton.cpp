@@ -16,7 +16,7 @@
 namespace vorimo {
 namespace {
 
-constexpr int kHeight = 44;
+constexpr int kSegmentHeight = 44;
 
 // One segment: a flat surface whose label the button paints.
 class Segment final : public TapSurface {
@@ -75,7 +75,7 @@ QSize SegmentedButton::sizeHint() const {
     qreal widest = 0;
     for (const QString& label : m_labels)
         widest = std::max(widest, metrics.horizontalAdvance(label));
-    return {static_cast<int>((widest + 32) * std::max<qsizetype>(1, m_labels.size())), kHeight};
+    return {static_cast<int>((widest + 32) * std::max<qsizetype>(1, m_labels.size())), kSegmentHeight};
 }
 
 QList<int> SegmentedButton::edges() const {
@@ -104,7 +104,7 @@ QList<int> SegmentedButton::edges() const {
 void SegmentedButton::resizeEvent(QResizeEvent* event) {
     const QList<int> edge = edges();
     for (int i = 0; i < count(); ++i)
-        m_segments[i]->setGeometry(edge[i], 0, edge[i + 1] - edge[i], kHeight);
+        m_segments[i]->setGeometry(edge[i], 0, edge[i + 1] - edge[i], kSegmentHeight);
     QWidget::resizeEvent(event);
 }
 
@@ -127,7 +127,7 @@ void SegmentedButton::paintEvent(QPaintEvent*) {
     const Theme& t = AppTheme::active();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF outer = QRectF(0, 0, width(), kHeight).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF outer = QRectF(0, 0, width(), kSegmentHeight).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal r = outer.height() / 2;
     QPainterPath capsule;
     capsule.addRoundedRect(outer, r, r);
@@ -135,7 +135,7 @@ void SegmentedButton::paintEvent(QPaintEvent*) {
     // The selected segment's tint, clipped to the capsule.
     painter.save();
     painter.setClipPath(capsule);
-    painter.fillRect(QRectF(edge[m_current], 0, edge[m_current + 1] - edge[m_current], kHeight),
+    painter.fillRect(QRectF(edge[m_current], 0, edge[m_current + 1] - edge[m_current], kSegmentHeight),
                      QColor::fromRgba(t.scheme.secondaryContainer));
     painter.restore();
     const QColor outline = QColor::fromRgba(t.scheme.outline);
@@ -144,14 +144,14 @@ void SegmentedButton::paintEvent(QPaintEvent*) {
     painter.drawPath(capsule);
     for (int i = 1; i < count(); ++i) {
         const qreal x = edge[i] + 0.5;
-        painter.drawLine(QPointF(x, 0), QPointF(x, kHeight));
+        painter.drawLine(QPointF(x, 0), QPointF(x, kSegmentHeight));
     }
     for (int i = 0; i < count(); ++i) {
         const bool selected = i == m_current;
         const QFont font = TypeScale::font(TextStyle::LabelLarge, selected ? 700 : 500);
         painter.setFont(font);
         painter.setPen(QColor::fromRgba(selected ? t.scheme.onSecondaryContainer : t.scheme.onSurface));
-        const QRectF cell(edge[i], 0, edge[i + 1] - edge[i], kHeight);
+        const QRectF cell(edge[i], 0, edge[i + 1] - edge[i], kSegmentHeight);
         const QFontMetricsF metrics(font);
         painter.drawText(cell.adjusted(8, 0, -8, 0), Qt::AlignCenter,
                          metrics.elidedText(m_labels[i], Qt::ElideRight, cell.width() - 16));

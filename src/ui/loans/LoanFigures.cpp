@@ -21,7 +21,7 @@ double LoanFigures::toMinimum(const Loan& loan) {
 }
 
 double LoanFigures::rollOverBase(double balance) {
-    return money::roundUpToMultiple(balance, 5);
+    return amounts::roundUpToMultiple(balance, 5);
 }
 
 double LoanFigures::mpesaAmount(const Loan& loan) {

@@ -12,10 +12,10 @@
 namespace vorimo {
 namespace {
 
-constexpr qreal kIconSize = 12;
-constexpr qreal kGap = 4;
-constexpr qreal kPadX = 9;
-constexpr qreal kHeight = 24;
+constexpr qreal kMemberChipIconSize = 12;
+constexpr qreal kMemberChipGap = 4;
+constexpr qreal kMemberChipPadX = 9;
+constexpr qreal kMemberChipHeight = 24;
 
 QFont chipFont() {
     return TypeScale::font(11.5, 700);
@@ -34,8 +34,9 @@ MemberChip::MemberChip(const Icon& icon, const QString& text, const QColor& colo
 
 QSize MemberChip::sizeHint() const {
     const qreal textWidth = QFontMetricsF(chipFont()).horizontalAdvance(m_text);
-    return {static_cast<int>(std::ceil(kPadX + kIconSize + kGap + textWidth + kPadX)),
-            static_cast<int>(kHeight)};
+    return {static_cast<int>(std::ceil(kMemberChipPadX + kMemberChipIconSize + kMemberChipGap + textWidth +
+                                       kMemberChipPadX)),
+            static_cast<int>(kMemberChipHeight)};
 }
 
 void MemberChip::paintEvent(QPaintEvent*) {
@@ -45,11 +46,13 @@ void MemberChip::paintEvent(QPaintEvent*) {
     QPainterPath pill;
     pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.fillPath(pill, withOpacity(m_color, 0.10));
-    const QRectF iconBox(kPadX, (box.height() - kIconSize) / 2, kIconSize, kIconSize);
-    m_icon.paint(painter, iconBox, kIconSize, m_color);
+    const QRectF iconBox(kMemberChipPadX, (box.height() - kMemberChipIconSize) / 2, kMemberChipIconSize,
+                         kMemberChipIconSize);
+    m_icon.paint(painter, iconBox, kMemberChipIconSize, m_color);
     painter.setFont(chipFont());
     painter.setPen(m_color);
-    const QRectF textBox(iconBox.right() + kGap, 0, box.width() - iconBox.right() - kGap, box.height());
+    const QRectF textBox(iconBox.right() + kMemberChipGap, 0, box.width() - iconBox.right() - kMemberChipGap,
+                         box.height());
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
 

@@ -48,7 +48,7 @@
 namespace vorimo {
 namespace {
 
-constexpr int kMaxWidth = 640;
+constexpr int kProfileMaxWidth = 640;
 constexpr QRgb kRolePill = AppColors::brand;
 constexpr QRgb kNumberPill = AppColors::indigo;
 constexpr QRgb kDemoPill = AppColors::green;
@@ -112,7 +112,7 @@ ProfileScreen::ProfileScreen(ProviderContainer& container, Router& router, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new TopBar(QStringLiteral("Profile"), this));
-    m_scroll = new ScrollColumn(QMargins(16, 8, 16, 32), kMaxWidth, this);
+    m_scroll = new ScrollColumn(QMargins(16, 8, 16, 32), kProfileMaxWidth, this);
     layout->addWidget(m_scroll, 1);
 
     m_ref = new ViewRef(container, this);

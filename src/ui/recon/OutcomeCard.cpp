@@ -11,15 +11,15 @@
 namespace vorimo {
 
 namespace {
-const QString kDot = QStringLiteral(" \u00b7 ");
+const QString kOutcomeDot = QStringLiteral(" \u00b7 ");
 } // namespace
 
 QString OutcomeCard::headline(const SyncOutcome& outcome) {
-    QString text = QStringLiteral("Sent %1").arg(outcome.sent) + kDot +
-                   QStringLiteral("received %1").arg(outcome.received) + kDot +
+    QString text = QStringLiteral("Sent %1").arg(outcome.sent) + kOutcomeDot +
+                   QStringLiteral("received %1").arg(outcome.received) + kOutcomeDot +
                    QStringLiteral("updated %1").arg(outcome.updated);
     if (outcome.newCodes >= 1)
-        text += kDot + QStringLiteral("%1 new code(s)").arg(outcome.newCodes);
+        text += kOutcomeDot + QStringLiteral("%1 new code(s)").arg(outcome.newCodes);
     return text;
 }
 

@@ -13,7 +13,7 @@
 namespace vorimo {
 namespace {
 
-const QString kDot = QStringLiteral(" \u00b7 ");
+const QString kSectionDot = QStringLiteral(" \u00b7 ");
 
 struct Group {
     QString heading;
@@ -23,8 +23,8 @@ struct Group {
 } // namespace
 
 QString ReportSectionCard::subtitle(const ReconSection& section) {
-    return QStringLiteral("here %1").arg(section.hereCount) + kDot +
-           QStringLiteral("there %1").arg(section.thereCount) + kDot +
+    return QStringLiteral("here %1").arg(section.hereCount) + kSectionDot +
+           QStringLiteral("there %1").arg(section.thereCount) + kSectionDot +
            QStringLiteral("in both %1").arg(section.inBoth);
 }
 

@@ -17,13 +17,13 @@
 namespace vorimo {
 
 namespace {
-const QString kDot = QStringLiteral(" \u00b7 ");
+const QString kServerDot = QStringLiteral(" \u00b7 ");
 } // namespace
 
 QString ServerCard::connectionLine(const std::optional<CoreConnection>& connection) {
     if (!connection)
         return kPaused;
-    return connection->userName + kDot +
+    return connection->userName + kServerDot +
            (connection->canImport ? QStringLiteral("can send and receive")
                                   : QStringLiteral("receive only (not the treasurer)"));
 }

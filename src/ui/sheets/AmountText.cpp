@@ -88,7 +88,7 @@ QString AmountText::plain(double amount) {
 QString AmountText::plainRounded(double number) {
     if (!std::isfinite(number))
         return {};
-    return plain(money::roundToCents(number));
+    return plain(amounts::roundToCents(number));
 }
 
 bool AmountText::isTypable(const QString& text, bool allowComma) {

@@ -11,9 +11,9 @@
 namespace vorimo {
 namespace {
 
-constexpr int kHeight = 64;
-constexpr int kIconSize = 22;
-constexpr int kIconGap = 12;
+constexpr int kPickerHeight = 64;
+constexpr int kPickerIconSize = 22;
+constexpr int kPickerIconGap = 12;
 
 } // namespace
 
@@ -31,7 +31,7 @@ PickerField::PickerField(const QString& label, const Icon& icon, std::shared_ptr
 }
 
 QSize PickerField::sizeHint() const {
-    return {200, kHeight};
+    return {200, kPickerHeight};
 }
 
 void PickerField::open() {
@@ -51,15 +51,16 @@ void PickerField::paintEvent(QPaintEvent*) {
     const Theme::TextField& style = t.textField;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, 0, width(), kHeight);
+    const QRectF box(0, 0, width(), kPickerHeight);
     const bool focused = hasFocus();
     FieldBox::paint(painter, box, {isEnabled(), focused, false});
     paintStates(painter);
 
     const qreal left = style.padding.left();
-    m_icon.paint(painter, QRectF(left, (kHeight - kIconSize) / 2.0, kIconSize, kIconSize), kIconSize - 2,
-                 focused ? style.focusedEdge : style.label);
-    const qreal x = left + kIconSize + kIconGap;
+    m_icon.paint(painter,
+                 QRectF(left, (kPickerHeight - kPickerIconSize) / 2.0, kPickerIconSize, kPickerIconSize),
+                 kPickerIconSize - 2, focused ? style.focusedEdge : style.label);
+    const qreal x = left + kPickerIconSize + kPickerIconGap;
     const qreal w = width() - x - style.padding.right();
     const QFont labelFont = TypeScale::font(TypeScale::spec(TextStyle::BodySmall).size, 500);
     painter.setFont(labelFont);

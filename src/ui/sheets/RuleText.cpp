@@ -21,11 +21,11 @@ QString RuleText::savingsMultiple(const std::optional<Rules>& rules) {
     // would be a guess.
     if (!std::isfinite(times) || times <= 0)
         return QStringLiteral("a multiple of");
-    if (money::same(times, 2.0))
+    if (amounts::same(times, 2.0))
         return QStringLiteral("twice");
-    if (money::same(times, 1.0))
+    if (amounts::same(times, 1.0))
         return QStringLiteral("once");
-    const double rounded = money::roundToUnits(times * 100.0) / 100.0;
+    const double rounded = amounts::roundToUnits(times * 100.0) / 100.0;
     return QString::number(rounded, 'f', QLocale::FloatingPointShortest) + QStringLiteral(" times");
 }
 

@@ -58,7 +58,7 @@ std::optional<Json> RulesSheet::valueOf(Kind kind, const QString& text) {
         return std::nullopt;
     switch (kind) {
     case Kind::Whole: {
-        const double whole = money::roundToUnits(*number);
+        const double whole = amounts::roundToUnits(*number);
         if (whole > kLargestWhole)
             return std::nullopt;
         return Json(static_cast<qint64>(whole));

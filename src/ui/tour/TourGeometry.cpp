@@ -5,10 +5,10 @@
 namespace vorimo {
 namespace {
 
-constexpr qreal kInset = 4;
-constexpr qreal kSide = 16;
+constexpr qreal kTourInset = 4;
+constexpr qreal kTourSide = 16;
 constexpr qreal kMaxCardWidth = 440;
-constexpr qreal kGap = 14;
+constexpr qreal kTourGap = 14;
 
 } // namespace
 
@@ -17,18 +17,18 @@ std::optional<QRectF> spotlightRect(const QRectF& box, int slot, int cellCount) 
         return std::nullopt;
     const qreal cell = box.width() / cellCount;
     const QRectF rect(box.left() + slot * cell, box.top(), cell, box.height());
-    return rect.adjusted(kInset, kInset, -kInset, -kInset);
+    return rect.adjusted(kTourInset, kTourInset, -kTourInset, -kTourInset);
 }
 
 QRectF cardRect(const QSizeF& size, const std::optional<QRectF>& spotlight, qreal cardHeight) {
-    const qreal width = std::min(kMaxCardWidth, std::max<qreal>(0, size.width() - 2 * kSide));
+    const qreal width = std::min(kMaxCardWidth, std::max<qreal>(0, size.width() - 2 * kTourSide));
     const qreal left = (size.width() - width) / 2;
     qreal top = 0.3 * size.height();
     if (spotlight) {
         if (spotlight->center().y() < 0.55 * size.height())
-            top = spotlight->bottom() + kGap;
+            top = spotlight->bottom() + kTourGap;
         else
-            top = spotlight->top() - kGap - cardHeight;
+            top = spotlight->top() - kTourGap - cardHeight;
     }
     return QRectF(left, top, width, cardHeight);
 }

@@ -10,9 +10,9 @@
 namespace vorimo {
 namespace {
 
-constexpr qreal kIconSize = 20;
+constexpr qreal kInfoIconSize = 20;
 constexpr qreal kChevronSize = 20;
-constexpr int kGap = 14;
+constexpr int kInfoGap = 14;
 
 } // namespace
 
@@ -27,7 +27,7 @@ InfoRow::InfoRow(const Icon& icon, const QString& label, const std::optional<QSt
 
     auto* row = new QHBoxLayout(this);
     // The icon is painted in the left margin, the chevron in the right one.
-    row->setContentsMargins(static_cast<int>(kIconSize) + kGap, 10,
+    row->setContentsMargins(static_cast<int>(kInfoIconSize) + kInfoGap, 10,
                             m_onTap ? static_cast<int>(kChevronSize) + 8 : 0, 10);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
@@ -57,7 +57,8 @@ void InfoRow::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     paintStates(painter);
     const qreal mid = height() / 2.0;
-    m_icon.paint(painter, QRectF(0, mid - kIconSize / 2, kIconSize, kIconSize), kIconSize, muted);
+    m_icon.paint(painter, QRectF(0, mid - kInfoIconSize / 2, kInfoIconSize, kInfoIconSize), kInfoIconSize,
+                 muted);
     if (m_onTap) {
         const QRectF box(width() - kChevronSize - 4, mid - kChevronSize / 2, kChevronSize, kChevronSize);
         Icon::named("chevron_right").paint(painter, box, kChevronSize, muted);

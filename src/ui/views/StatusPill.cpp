@@ -15,24 +15,24 @@
 namespace vorimo {
 namespace {
 
-constexpr qreal kPadX = 9;
-constexpr qreal kPadY = 4;
-constexpr qreal kIconSize = 13;
-constexpr qreal kIconGap = 4;
+constexpr qreal kStatusPadX = 9;
+constexpr qreal kStatusPadY = 4;
+constexpr qreal kStatusIconSize = 13;
+constexpr qreal kStatusIconGap = 4;
 constexpr qreal kLetterSpacing = 0.2;
 
-QFont labelFont() {
+QFont statusLabelFont() {
     return TypeScale::font(11.5, 700, kLetterSpacing);
 }
 
-struct Row {
+struct StatusWords {
     std::array<const char*, 7> words;
     QRgb color;
     const char* icon;
 };
 
-const std::array<Row, 5>& table() {
-    static const std::array<Row, 5> rows{{
+const std::array<StatusWords, 5>& table() {
+    static const std::array<StatusWords, 5> rows{{
         {{"paid", "fully paid", "matched", "disbursed", "held", "sent", "present"},
          AppColors::green,
          "check_circle"},
@@ -63,7 +63,7 @@ StatusPill::Look StatusPill::lookOf(const std::optional<QString>& word) {
     look.label = word && !word->isEmpty() ? *word : QStringLiteral("\u2014");
     look.color = QColor::fromRgba(AppColors::muted);
     const QString key = look.label.toLower();
-    for (const Row& row : table()) {
+    for (const StatusWords& row : table()) {
         for (const char* candidate : row.words) {
             if (candidate && key == QLatin1String(candidate)) {
                 look.color = QColor::fromRgba(row.color);
@@ -89,12 +89,12 @@ QColor StatusPill::background() const {
 }
 
 QSize StatusPill::sizeHint() const {
-    const QFontMetricsF metrics(labelFont());
+    const QFontMetricsF metrics(statusLabelFont());
     // The letter spacing also follows the last letter; the padding stays even.
-    qreal w = metrics.horizontalAdvance(m_label) - kLetterSpacing + 2 * kPadX;
+    qreal w = metrics.horizontalAdvance(m_label) - kLetterSpacing + 2 * kStatusPadX;
     if (!m_icon.isNull())
-        w += kIconSize + kIconGap;
-    const qreal h = std::max(metrics.height(), kIconSize) + 2 * kPadY;
+        w += kStatusIconSize + kStatusIconGap;
+    const qreal h = std::max(metrics.height(), kStatusIconSize) + 2 * kStatusPadY;
     return {static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))};
 }
 
@@ -107,12 +107,14 @@ void StatusPill::paintEvent(QPaintEvent*) {
     painter.setBrush(background());
     painter.drawRoundedRect(box, r, r);
     const QColor fg = foreground();
-    qreal x = kPadX;
+    qreal x = kStatusPadX;
     if (!m_icon.isNull()) {
-        m_icon.paint(painter, QRectF(x, (box.height() - kIconSize) / 2, kIconSize, kIconSize), kIconSize, fg);
-        x += kIconSize + kIconGap;
+        m_icon.paint(painter,
+                     QRectF(x, (box.height() - kStatusIconSize) / 2, kStatusIconSize, kStatusIconSize),
+                     kStatusIconSize, fg);
+        x += kStatusIconSize + kStatusIconGap;
     }
-    painter.setFont(labelFont());
+    painter.setFont(statusLabelFont());
     painter.setPen(fg);
     painter.drawText(QRectF(x, 0, box.width() - x, box.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_label);

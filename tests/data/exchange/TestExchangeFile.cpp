@@ -13,7 +13,7 @@ using vorimo::test::nestedLists;
 
 namespace {
 
-QByteArray document(const std::string& tenant, const std::string& version = "1") {
+QByteArray fileDocument(const std::string& tenant, const std::string& version = "1") {
     return QByteArray::fromStdString(R"({"format": "lumeko-exchange", "version": )" + version +
                                      R"(, "tenant": )" + tenant + R"(, "records": {}})");
 }
@@ -28,17 +28,17 @@ private slots:
     // copies or writes the value (which recurses, and would overflow the stack).
     void refusesValuesNestedTooDeep_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("tenant") << document(nestedLists(100000));
-        QTest::newRow("version") << document(R"("fixture.chama")", nestedLists(100000));
+        QTest::newRow("tenant") << fileDocument(nestedLists(100000));
+        QTest::newRow("version") << fileDocument(R"("fixture.chama")", nestedLists(100000));
         QTest::newRow("a record's value")
             << QByteArray(R"({"format": "lumeko-exchange", "version": 1, "records": {"members": [)"
                           R"({"memberNumber": "M001", "firstName": )") +
                    QByteArray::fromStdString(nestedLists(100000)) + "}]}}";
-        QTest::newRow("one level past the limit") << document(nestedLists(JsonParse::kMaxDepth));
+        QTest::newRow("one level past the limit") << fileDocument(nestedLists(JsonParse::kMaxDepth));
         QTest::newRow("deep and never closed")
             << QByteArray(R"({"format": "lumeko-exchange", "tenant": )") + QByteArray(100000, '[');
         QTest::newRow("after a byte-order mark")
-            << QByteArray("\xEF\xBB\xBF") + document(nestedLists(100000));
+            << QByteArray("\xEF\xBB\xBF") + fileDocument(nestedLists(100000));
     }
     void refusesValuesNestedTooDeep() {
         QFETCH(QByteArray, bytes);
@@ -53,7 +53,7 @@ private slots:
     // Just inside the limit the file decodes, and a tenant that is no text is named by its text.
     void decodesUpToTheLimit() {
         const std::string tenant = nestedLists(JsonParse::kMaxDepth - 1);
-        const Json decoded = ExchangeFile::decode(document(tenant));
+        const Json decoded = ExchangeFile::decode(fileDocument(tenant));
         QVERIFY(decoded.is_object());
         try {
             ExchangeFile::checkTenant(decoded, QStringLiteral("fixture.chama"));

@@ -39,7 +39,7 @@ private slots:
 
 namespace {
 
-QDateTime at(int y, int m, int d, int h = 0, int min = 0) {
+QDateTime recordTime(int y, int m, int d, int h = 0, int min = 0) {
     return QDateTime(QDate(y, m, d), QTime(h, min));
 }
 
@@ -59,7 +59,7 @@ void TestGroupRecords::payoutFromJson_data() {
                                                          .memberName = "Jane",
                                                          .amount = 24000,
                                                          .serviceFee = 200,
-                                                         .paidOn = at(2024, 3, 5),
+                                                         .paidOn = recordTime(2024, 3, 5),
                                                          .month = "March",
                                                          .notes = "cycle 2",
                                                          .isScheduled = true};
@@ -143,7 +143,7 @@ void TestGroupRecords::meetingFromJson_data() {
                                                           .registered = 10,
                                                           .id = 4,
                                                           .title = "March meeting",
-                                                          .date = at(2024, 3, 5, 14, 7),
+                                                          .date = recordTime(2024, 3, 5, 14, 7),
                                                           .venue = "Hall",
                                                           .agenda = "Loans",
                                                           .minutes = "Agreed",
@@ -210,7 +210,7 @@ void TestGroupRecords::groupDocumentFromJson_data() {
                                                                 .id = 9,
                                                                 .title = "Minutes",
                                                                 .category = "Minutes",
-                                                                .date = at(2024, 3, 5),
+                                                                .date = recordTime(2024, 3, 5),
                                                                 .fileName = "minutes.pdf",
                                                                 .fileSize = 2048,
                                                                 .isConfidential = true,

@@ -1,5 +1,6 @@
 #include "data/offline/LocalDateMemo.h"
 #include "data/offline/LocalValue.h"
+#include "support/TimeZone.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -7,15 +8,7 @@
 #include <ctime>
 
 using namespace vorimo;
-
-namespace {
-
-void setZone(const char* zone) {
-    qputenv("TZ", zone);
-    tzset();
-}
-
-} // namespace
+using vorimo::test::setZone;
 
 class TestLocalDateMemo : public QObject {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "support/AwaitTask.h"
 #include "support/BusyGroupFixture.h"
 #include "support/GroupFixture.h"
+#include "support/GroupWrite.h"
 #include "support/LocalRepoChecks.h"
 
 #include <SQLiteCpp/Database.h>
@@ -17,6 +18,7 @@
 using namespace vorimo;
 using vorimo::test::await;
 using vorimo::test::GroupFixture;
+using vorimo::test::GroupWrite;
 
 namespace {
 
@@ -54,11 +56,7 @@ double figure(const Dashboard& d, const char* key) {
     return d.figures.values.at(key).get<double>();
 }
 
-using Write = std::function<void(GroupFixture&, LocalChamaRepository&)>;
-
 } // namespace
-
-Q_DECLARE_METATYPE(Write)
 
 class TestLocalKeptFigures : public QObject {
     Q_OBJECT
@@ -101,8 +99,8 @@ private slots:
     }
 
     void everyKindOfWriteDropsTheKeptFigures_data() {
-        QTest::addColumn<Write>("write");
-        QTest::newRow("through the repository") << Write([](GroupFixture&, LocalChamaRepository& repo) {
+        QTest::addColumn<GroupWrite>("write");
+        QTest::newRow("through the repository") << GroupWrite([](GroupFixture&, LocalChamaRepository& repo) {
             ContributionInput input;
             input.memberId = 1;
             input.month = 6;
@@ -111,7 +109,7 @@ private slots:
             QVERIFY(await(repo.recordContribution(input)).ok());
         });
         QTest::newRow("through a second connection to the file")
-            << Write([](GroupFixture& f, LocalChamaRepository&) {
+            << GroupWrite([](GroupFixture& f, LocalChamaRepository&) {
                    const auto other = openSqliteStore(f.tenant()).store;
                    other->insert("payouts", Row{{"code", "P-OTHER"},
                                                 {"memberNumber", "M001"},
@@ -121,22 +119,22 @@ private slots:
                                                 {"status", "Paid"}});
                });
         QTest::newRow("through the second connection's raw SQL")
-            << Write([](GroupFixture& f, LocalChamaRepository&) {
+            << GroupWrite([](GroupFixture& f, LocalChamaRepository&) {
                    SQLite::Database other(f.sqlite().path().toStdString(), SQLite::OPEN_READWRITE);
                    other.exec("UPDATE loans SET status = 'Fully Paid' WHERE code = 'L1'");
                });
-        QTest::newRow("an exchange apply") << Write([](GroupFixture& f, LocalChamaRepository&) {
+        QTest::newRow("an exchange apply") << GroupWrite([](GroupFixture& f, LocalChamaRepository&) {
             Json doc = Exchange::exportDocument(f.store(), f.clock());
             doc["records"]["repayments"].push_back(
                 Json::parse(R"({"code": "R-X1", "loanCode": "L1", "amount": 300, "paidOn": "2025-06-02"})"));
             const ApplyResult r = Exchange::apply(f.store(), doc, f.clock());
             QCOMPARE(r.created, 1);
         });
-        QTest::newRow("a key rename") << Write(
+        QTest::newRow("a key rename") << GroupWrite(
             [](GroupFixture& f, LocalChamaRepository&) { f.store().renameKey("loans", "L1", "L9"); });
     }
     void everyKindOfWriteDropsTheKeptFigures() {
-        QFETCH(Write, write);
+        QFETCH(GroupWrite, write);
         GroupFixture f;
         test::busyGroup(f);
         auto repo = test::repoFor(f, QStringLiteral("treasurer"));

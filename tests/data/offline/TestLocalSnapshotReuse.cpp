@@ -7,7 +7,9 @@
 #include "support/AwaitTask.h"
 #include "support/ForwardingStore.h"
 #include "support/GroupFixture.h"
+#include "support/GroupWrite.h"
 #include "support/LocalRepoChecks.h"
+#include "support/TimeZone.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -21,6 +23,8 @@
 using namespace vorimo;
 using vorimo::test::await;
 using vorimo::test::GroupFixture;
+using vorimo::test::GroupWrite;
+using vorimo::test::setZone;
 
 namespace {
 
@@ -74,13 +78,6 @@ QStringList memberNumbers(LocalChamaRepository& repo) {
             out << m.memberNumber.value_or(QString());
     return out;
 }
-
-void setZone(const char* zone) {
-    qputenv("TZ", zone);
-    tzset();
-}
-
-using Write = std::function<void(GroupFixture&, LocalChamaRepository&)>;
 
 // What the treasurer's repository answers about the whole group, for comparing two of them.
 struct SnapshotReuseAnswers {
@@ -166,8 +163,6 @@ qint64 snapshotReuseId(GroupFixture& f, const QString& table, const QString& col
 
 } // namespace
 
-Q_DECLARE_METATYPE(Write)
-
 class TestLocalSnapshotReuse : public QObject {
     Q_OBJECT
 
@@ -194,19 +189,21 @@ private slots:
     }
 
     void everyKindOfWriteIsSeenByTheNextRead_data() {
-        QTest::addColumn<Write>("write");
+        QTest::addColumn<GroupWrite>("write");
         QTest::addColumn<QString>("memberNumber");
         QTest::addColumn<double>("savings"); // M001's savings after the write
-        QTest::newRow("through the repository") << Write([](GroupFixture& f, LocalChamaRepository& repo) {
-            ContributionInput input;
-            input.memberId = f.find("members", "memberNumber", "M001").value("id").toLongLong();
-            input.month = 2;
-            input.amount = 700;
-            input.paidOn = QDate(2025, 2, 3);
-            QVERIFY(await(repo.recordContribution(input)).ok());
-        }) << "M001" << 1700.0;
+        QTest::newRow("through the repository")
+            << GroupWrite([](GroupFixture& f, LocalChamaRepository& repo) {
+                   ContributionInput input;
+                   input.memberId = f.find("members", "memberNumber", "M001").value("id").toLongLong();
+                   input.month = 2;
+                   input.amount = 700;
+                   input.paidOn = QDate(2025, 2, 3);
+                   QVERIFY(await(repo.recordContribution(input)).ok());
+               })
+            << "M001" << 1700.0;
         QTest::newRow("through a second connection to the file")
-            << Write([](GroupFixture& f, LocalChamaRepository&) {
+            << GroupWrite([](GroupFixture& f, LocalChamaRepository&) {
                    const auto other = openSqliteStore(f.tenant()).store;
                    other->insert("contributions", Row{{"code", "C-OTHER"},
                                                       {"memberNumber", "M001"},
@@ -217,12 +214,12 @@ private slots:
                })
             << "M001" << 1250.0;
         QTest::newRow("through the second connection's raw SQL")
-            << Write([](GroupFixture& f, LocalChamaRepository&) {
+            << GroupWrite([](GroupFixture& f, LocalChamaRepository&) {
                    SQLite::Database other(f.sqlite().path().toStdString(), SQLite::OPEN_READWRITE);
                    other.exec("UPDATE contributions SET amount = 1600 WHERE memberNumber = 'M001'");
                })
             << "M001" << 1600.0;
-        QTest::newRow("an exchange apply") << Write([](GroupFixture& f, LocalChamaRepository&) {
+        QTest::newRow("an exchange apply") << GroupWrite([](GroupFixture& f, LocalChamaRepository&) {
             Json doc = Exchange::exportDocument(f.store(), f.clock());
             doc["records"]["contributions"].push_back(Json::parse(
                 R"({"code": "C-X1", "memberNumber": "M001", "month": 3, "amount": 300,
@@ -230,10 +227,10 @@ private slots:
             const ApplyResult r = Exchange::apply(f.store(), doc, f.clock());
             QCOMPARE(r.created, 1);
         }) << "M001" << 1300.0;
-        QTest::newRow("a key rename") << Write([](GroupFixture& f, LocalChamaRepository&) {
+        QTest::newRow("a key rename") << GroupWrite([](GroupFixture& f, LocalChamaRepository&) {
             f.store().renameKey("members", "M001", "M100");
         }) << "M100" << 1000.0;
-        QTest::newRow("a rolled-back write") << Write([](GroupFixture& f, LocalChamaRepository& repo) {
+        QTest::newRow("a rolled-back write") << GroupWrite([](GroupFixture& f, LocalChamaRepository& repo) {
             {
                 StoreTransaction tx(f.store());
                 f.store().update("contributions", "code", "C1", Row{{"amount", 5.0}});
@@ -243,7 +240,7 @@ private slots:
         }) << "M001" << 1000.0;
     }
     void everyKindOfWriteIsSeenByTheNextRead() {
-        QFETCH(Write, write);
+        QFETCH(GroupWrite, write);
         QFETCH(QString, memberNumber);
         QFETCH(double, savings);
         GroupFixture f;
@@ -322,9 +319,9 @@ private slots:
     // Each kind of write of the repository, read again row by row, leaves what a new load reads;
     // a write past what can be read again alone (the rules) reads the group again.
     void ownWritesReadAgainAsANewLoadReads_data() {
-        QTest::addColumn<Write>("write");
+        QTest::addColumn<GroupWrite>("write");
         QTest::addColumn<bool>("readsAgain");
-        QTest::newRow("a payout scheduled") << Write([](GroupFixture& f, LocalChamaRepository& repo) {
+        QTest::newRow("a payout scheduled") << GroupWrite([](GroupFixture& f, LocalChamaRepository& repo) {
             PayoutInput input;
             input.memberId = snapshotReuseId(f, "members", "memberNumber", "M002");
             input.amount = 4000;
@@ -333,23 +330,25 @@ private slots:
             input.force = true;
             QVERIFY(await(repo.savePayout(std::nullopt, input)).ok());
         }) << false;
-        QTest::newRow("a payout paid") << Write([](GroupFixture& f, LocalChamaRepository& repo) {
+        QTest::newRow("a payout paid") << GroupWrite([](GroupFixture& f, LocalChamaRepository& repo) {
             QVERIFY(await(repo.payPayout(snapshotReuseId(f, "payouts", "memberNumber", "M003"))).ok());
         }) << false;
-        QTest::newRow("a payout deleted") << Write([](GroupFixture& f, LocalChamaRepository& repo) {
+        QTest::newRow("a payout deleted") << GroupWrite([](GroupFixture& f, LocalChamaRepository& repo) {
             QVERIFY(await(repo.deletePayout(snapshotReuseId(f, "payouts", "memberNumber", "M003"))).ok());
         }) << false;
-        QTest::newRow("an application approved") << Write([](GroupFixture& f, LocalChamaRepository& repo) {
-            QVERIFY(await(repo.decideApplication(snapshotReuseId(f, "loanApplications", "code", "LA1"), true,
-                                                 QStringLiteral("Fine")))
-                        .ok());
-        }) << false;
-        QTest::newRow("a claim decided") << Write([](GroupFixture& f, LocalChamaRepository& repo) {
+        QTest::newRow("an application approved")
+            << GroupWrite([](GroupFixture& f, LocalChamaRepository& repo) {
+                   QVERIFY(await(repo.decideApplication(snapshotReuseId(f, "loanApplications", "code", "LA1"),
+                                                        true, QStringLiteral("Fine")))
+                               .ok());
+               })
+            << false;
+        QTest::newRow("a claim decided") << GroupWrite([](GroupFixture& f, LocalChamaRepository& repo) {
             QVERIFY(await(repo.decideWelfare(snapshotReuseId(f, "welfareClaims", "code", "WC1"), false,
                                              QStringLiteral("Not covered")))
                         .ok());
         }) << false;
-        QTest::newRow("a meeting held") << Write([](GroupFixture& f, LocalChamaRepository& repo) {
+        QTest::newRow("a meeting held") << GroupWrite([](GroupFixture& f, LocalChamaRepository& repo) {
             MeetingInput input;
             input.title = QStringLiteral("June meeting");
             input.date = QDateTime(QDate(2025, 6, 28), QTime(10, 0));
@@ -357,15 +356,15 @@ private slots:
             input.minutes = QStringLiteral("Agreed");
             QVERIFY(await(repo.saveMeeting(snapshotReuseId(f, "meetings", "code", "APP-MT-1"), input)).ok());
         }) << false;
-        QTest::newRow("a meeting deleted") << Write([](GroupFixture& f, LocalChamaRepository& repo) {
+        QTest::newRow("a meeting deleted") << GroupWrite([](GroupFixture& f, LocalChamaRepository& repo) {
             QVERIFY(await(repo.deleteMeeting(snapshotReuseId(f, "meetings", "code", "APP-MT-1"))).ok());
         }) << false;
-        QTest::newRow("the rules") << Write([](GroupFixture&, LocalChamaRepository& repo) {
+        QTest::newRow("the rules") << GroupWrite([](GroupFixture&, LocalChamaRepository& repo) {
             QVERIFY(await(repo.updateRules(Json{{"monthlyContribution", 1500}})).ok());
         }) << true;
     }
     void ownWritesReadAgainAsANewLoadReads() {
-        QFETCH(Write, write);
+        QFETCH(GroupWrite, write);
         QFETCH(bool, readsAgain);
         GroupFixture f;
         snapshotReuseGroup(f);

@@ -16,7 +16,7 @@
 #include <functional>
 
 using namespace vorimo;
-using Kind = StoreError::Kind;
+using StoreKind = StoreError::Kind;
 
 namespace {
 
@@ -27,14 +27,14 @@ QByteArray bytesOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-Row member(const QString& number) {
+Row memberRow(const QString& number) {
     return Row{{"memberNumber", number}, {"firstName", "Wanjiru"}};
 }
 
 // A small group file, closed again; answers its path.
 QString writeGroup(const QString& tenant) {
     const auto store = openSqliteStore(tenant).store;
-    store->insertAll("members", {member("M001"), member("M002")});
+    store->insertAll("members", {memberRow("M001"), memberRow("M002")});
     store->insert("loans", Row{{"code", "L1"}, {"memberNumber", "M001"}, {"reducing", true}});
     store->setMeta("chama_name", "Umoja");
     return store->path();
@@ -50,7 +50,7 @@ std::optional<StoreError> failureOf(const std::function<void()>& call) {
     return std::nullopt;
 }
 
-void expectFailure(const std::function<void()>& call, Kind kind, const char* words) {
+void expectFailure(const std::function<void()>& call, StoreKind kind, const char* words) {
     const std::optional<StoreError> error = failureOf(call);
     QVERIFY2(error.has_value(), "no StoreError");
     QCOMPARE(int(error->kind()), int(kind));
@@ -60,24 +60,24 @@ void expectFailure(const std::function<void()>& call, Kind kind, const char* wor
 }
 
 // Every kind of write the store offers, by name.
-using Write = std::function<void(ChamaStore&)>;
+using StoreWrite = std::function<void(ChamaStore&)>;
 void addWrites() {
-    QTest::addColumn<Write>("write");
-    QTest::newRow("insert") << Write([](ChamaStore& s) { s.insert("members", member("M010")); });
-    QTest::newRow("insertAll") << Write([](ChamaStore& s) {
-        s.insertAll("members", {member("M010"), member("M011")});
+    QTest::addColumn<StoreWrite>("write");
+    QTest::newRow("insert") << StoreWrite([](ChamaStore& s) { s.insert("members", memberRow("M010")); });
+    QTest::newRow("insertAll") << StoreWrite([](ChamaStore& s) {
+        s.insertAll("members", {memberRow("M010"), memberRow("M011")});
     });
-    QTest::newRow("update") << Write([](ChamaStore& s) {
+    QTest::newRow("update") << StoreWrite([](ChamaStore& s) {
         s.update("members", "memberNumber", "m001", Row{{"surname", "Kamau"}});
     });
-    QTest::newRow("remove") << Write([](ChamaStore& s) { s.remove("members", "memberNumber", "M002"); });
-    QTest::newRow("setMeta") << Write([](ChamaStore& s) { s.setMeta("chama_name", "Other"); });
-    QTest::newRow("renameKey") << Write([](ChamaStore& s) { s.renameKey("members", "M001", "M100"); });
+    QTest::newRow("remove") << StoreWrite([](ChamaStore& s) { s.remove("members", "memberNumber", "M002"); });
+    QTest::newRow("setMeta") << StoreWrite([](ChamaStore& s) { s.setMeta("chama_name", "Other"); });
+    QTest::newRow("renameKey") << StoreWrite([](ChamaStore& s) { s.renameKey("members", "M001", "M100"); });
 }
 
 } // namespace
 
-Q_DECLARE_METATYPE(Write)
+Q_DECLARE_METATYPE(StoreWrite)
 
 class TestSqliteStoreFailures final : public QObject {
     Q_OBJECT
@@ -85,7 +85,7 @@ class TestSqliteStoreFailures final : public QObject {
 private slots:
     void writeWhileAnotherConnectionHoldsTheWriteLock_data() { addWrites(); }
     void writeWhileAnotherConnectionHoldsTheWriteLock() {
-        QFETCH(Write, write);
+        QFETCH(StoreWrite, write);
         test::TempDataDir dir;
         const QString path = writeGroup("busy.ke");
         const auto store = openSqliteStore("busy.ke").store;
@@ -95,7 +95,7 @@ private slots:
             SQLite::Database other(path.toStdString(), SQLite::OPEN_READWRITE);
             other.exec("BEGIN IMMEDIATE");
             other.exec("INSERT INTO members (memberNumber) VALUES ('X1')");
-            expectFailure([&] { write(*store); }, Kind::Busy, "in use by another program");
+            expectFailure([&] { write(*store); }, StoreKind::Busy, "in use by another program");
             // Reads still see the last committed rows.
             QCOMPARE(store->rows("members").size(), 2);
             other.exec("ROLLBACK");
@@ -113,9 +113,9 @@ private slots:
         store->setBusyTimeout(kShortWait);
         SQLite::Database other(path.toStdString(), SQLite::OPEN_READWRITE);
         other.exec("BEGIN EXCLUSIVE");
-        expectFailure([&] { store->rows("members"); }, Kind::Busy, "in use by another program");
-        expectFailure([&] { store->scan("members", [](const RowCursor&) {}); }, Kind::Busy, "in use");
-        expectFailure([&] { store->meta("chama_name"); }, Kind::Busy, "in use");
+        expectFailure([&] { store->rows("members"); }, StoreKind::Busy, "in use by another program");
+        expectFailure([&] { store->scan("members", [](const RowCursor&) {}); }, StoreKind::Busy, "in use");
+        expectFailure([&] { store->meta("chama_name"); }, StoreKind::Busy, "in use");
         other.exec("COMMIT");
         QCOMPARE(store->rows("members").size(), 2);
     }
@@ -126,7 +126,7 @@ private slots:
         const QByteArray before = bytesOf(path);
         SQLite::Database other(path.toStdString(), SQLite::OPEN_READWRITE);
         other.exec("BEGIN IMMEDIATE");
-        expectFailure([] { openSqliteStore("busy.ke"); }, Kind::Busy, "in use by another program");
+        expectFailure([] { openSqliteStore("busy.ke"); }, StoreKind::Busy, "in use by another program");
         other.exec("ROLLBACK");
         QCOMPARE(bytesOf(path), before);
         QCOMPARE(openSqliteStore("busy.ke").store->rows("members").size(), 2);
@@ -134,7 +134,7 @@ private slots:
 
     void readOnlyFileOpensForReadingAndRefusesEveryWrite_data() { addWrites(); }
     void readOnlyFileOpensForReadingAndRefusesEveryWrite() {
-        QFETCH(Write, write);
+        QFETCH(StoreWrite, write);
         test::TempDataDir dir;
         const QString path = writeGroup("locked.ke");
         const QByteArray before = bytesOf(path);
@@ -145,7 +145,7 @@ private slots:
             QVERIFY(!opened.created);
             QCOMPARE(opened.store->rows("members").size(), 2);
             QCOMPARE(opened.store->meta("chama_name").value_or(QString()), QString("Umoja"));
-            expectFailure([&] { write(*opened.store); }, Kind::ReadOnly, "read-only");
+            expectFailure([&] { write(*opened.store); }, StoreKind::ReadOnly, "read-only");
             QCOMPARE(opened.store->rows("members").size(), 2);
         }
         QCOMPARE(bytesOf(path), before);
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         {
             const test::FilePermissionsApply permissions;
-            expectFailure([] { openSqliteStore("locked.ke"); }, Kind::ReadOnly, "read-only");
+            expectFailure([] { openSqliteStore("locked.ke"); }, StoreKind::ReadOnly, "read-only");
         }
         QCOMPARE(bytesOf(path), before);
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
@@ -189,7 +189,7 @@ private slots:
             const auto store = openSqliteStore("broken.ke").store;
             QList<Row> many;
             for (int i = 0; i < 2000; ++i)
-                many << member(QStringLiteral("B%1").arg(i));
+                many << memberRow(QStringLiteral("B%1").arg(i));
             store->insertAll("members", many);
         }
         QByteArray bytes = bytesOf(path);
@@ -209,7 +209,7 @@ private slots:
                 store->rows(table);
         });
         QVERIFY(error.has_value());
-        QCOMPARE(int(error->kind()), int(Kind::Damaged));
+        QCOMPARE(int(error->kind()), int(StoreKind::Damaged));
         QVERIFY2(QString::fromUtf8(error->what()).contains("damaged"), error->what());
         QVERIFY2(QString::fromUtf8(error->what()).contains("Restore it from a backup"), error->what());
         QVERIFY2(QString::fromUtf8(error->what()).contains(path), error->what());
@@ -228,7 +228,7 @@ private slots:
             const auto store = openSqliteStore("index.ke").store;
             QList<Row> many;
             for (int i = 0; i < 2000; ++i)
-                many << member(QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0')));
+                many << memberRow(QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0')));
             store->insertAll("members", many);
             page = store->database()
                        .execAndGet(
@@ -254,7 +254,7 @@ private slots:
         }
         const std::optional<StoreError> error = failureOf([] { openSqliteStore("index.ke"); });
         QVERIFY(error.has_value());
-        QCOMPARE(int(error->kind()), int(Kind::Damaged));
+        QCOMPARE(int(error->kind()), int(StoreKind::Damaged));
         QVERIFY2(QString::fromUtf8(error->what()).contains("damaged"), error->what());
         QVERIFY2(QString::fromUtf8(error->what()).contains("Restore it from a backup"), error->what());
         QVERIFY2(QString::fromUtf8(error->what()).contains(path), error->what());
@@ -273,12 +273,12 @@ private slots:
         QList<Row> many;
         for (int i = 0; i < 500; ++i)
             many << Row{{"memberNumber", QStringLiteral("F%1").arg(i)}, {"firstName", QString(200, 'x')}};
-        expectFailure([&] { store->insertAll("members", many); }, Kind::Full, "disk is full");
+        expectFailure([&] { store->insertAll("members", many); }, StoreKind::Full, "disk is full");
         expectFailure(
             [&] {
                 store->insert("documentFiles", Row{{"code", "D1"}, {"bytes", QByteArray(64000, 'p')}});
             },
-            Kind::Full, "disk is full");
+            StoreKind::Full, "disk is full");
         expectFailure(
             [&] {
                 StoreTransaction tx(*store);
@@ -286,7 +286,7 @@ private slots:
                 store->insertAll("members", many);
                 tx.commit();
             },
-            Kind::Full, "disk is full");
+            StoreKind::Full, "disk is full");
         QCOMPARE(store->rows("members").size(), 2);
         QCOMPARE(store->rows("members").first().value("surname"), QVariant());
         QCOMPARE(bytesOf(path), before);
@@ -302,7 +302,7 @@ private slots:
         blocker.close();
         // The data folder would have to be made below a plain file.
         AppDataDir::setOverride(dir.filePath("file/below"));
-        expectFailure([] { openSqliteStore("any.ke"); }, Kind::CannotOpen, "cannot be made");
+        expectFailure([] { openSqliteStore("any.ke"); }, StoreKind::CannotOpen, "cannot be made");
     }
 };
 

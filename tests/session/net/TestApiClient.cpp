@@ -2,6 +2,7 @@
 #include "session/net/ApiClient.h"
 #include "session/net/ApiEnvelope.h"
 #include "support/AwaitTask.h"
+#include "support/ColumnMetaTypes.h"
 #include "support/WaitLimit.h"
 #include "support/session/FakeApiServer.h"
 
@@ -11,8 +12,6 @@ using namespace vorimo;
 using vorimo::test::FakeApiServer;
 using vorimo::test::FakeReply;
 using vorimo::test::RecordedRequest;
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 

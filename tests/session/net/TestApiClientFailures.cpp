@@ -2,6 +2,7 @@
 #include "session/net/ApiClient.h"
 #include "session/net/CancelToken.h"
 #include "support/AwaitTask.h"
+#include "support/ColumnMetaTypes.h"
 #include "support/DeepJson.h"
 #include "support/session/FakeApiServer.h"
 #include "support/session/SilentTcpServer.h"
@@ -14,10 +15,6 @@ using namespace std::chrono_literals;
 using vorimo::test::FakeApiServer;
 using vorimo::test::FakeReply;
 using vorimo::test::SilentTcpServer;
-
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(std::optional<int>)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -49,7 +46,7 @@ ApiClientOptions scaled(std::chrono::milliseconds connect, std::chrono::millisec
     return options;
 }
 
-Json envelope(const char* message, const Json& data = nullptr) {
+Json failureEnvelope(const char* message, const Json& data = nullptr) {
     Json body = {{"success", false}, {"message", message}};
     if (!data.is_null())
         body["data"] = data;
@@ -74,7 +71,7 @@ private slots:
         const QByteArray text299(299, 'x');
         const QByteArray text300(300, 'x');
 
-        QTest::newRow("404 trimmed message") << FakeReply::json(envelope("  Member gone  "), 404)
+        QTest::newRow("404 trimmed message") << FakeReply::json(failureEnvelope("  Member gone  "), 404)
                                              << "Member gone" << 404 << false << none << false;
         QTest::newRow("404 without body")
             << FakeReply::empty(404) << "Not found." << 404 << false << none << false;
@@ -85,35 +82,36 @@ private slots:
             << FakeReply::json(Json::object(), 400) << "Please check the details and try again." << 400
             << false << none << false;
         QTest::newRow("403 with code")
-            << FakeReply::json(envelope("Verify your e-mail first.", Json{{"code", "email_unverified"}}), 403)
+            << FakeReply::json(
+                   failureEnvelope("Verify your e-mail first.", Json{{"code", "email_unverified"}}), 403)
             << "Verify your e-mail first." << 403 << false << std::optional<QString>("email_unverified")
             << true;
         QTest::newRow("403 without body")
             << FakeReply::empty(403) << "You don't have permission to do that. Ask your group administrator."
             << 403 << false << none << false;
         QTest::newRow("401 with message and code")
-            << FakeReply::json(envelope("Signed out elsewhere.", Json{{"code", 7}}), 401)
+            << FakeReply::json(failureEnvelope("Signed out elsewhere.", Json{{"code", 7}}), 401)
             << "Signed out elsewhere." << 401 << true << std::optional<QString>("7") << true;
         QTest::newRow("401 without body")
             << FakeReply::empty(401) << "Your session has expired. Please sign in again." << 401 << true
             << none << false;
         QTest::newRow("422 keeps data")
-            << FakeReply::json(envelope("Amount is required.", Json{{"errors", {{"amount", "required"}}}}),
-                               422)
+            << FakeReply::json(
+                   failureEnvelope("Amount is required.", Json{{"errors", {{"amount", "required"}}}}), 422)
             << "Amount is required." << 422 << false << none << true;
         QTest::newRow("400 drops data")
-            << FakeReply::json(envelope("Amount is required.", Json{{"errors", {{"amount", "required"}}}}),
-                               400)
+            << FakeReply::json(
+                   failureEnvelope("Amount is required.", Json{{"errors", {{"amount", "required"}}}}), 400)
             << "Amount is required." << 400 << false << none << false;
         QTest::newRow("429 fixed sentence")
-            << FakeReply::json(envelope("Slow down"), 429)
+            << FakeReply::json(failureEnvelope("Slow down"), 429)
             << "Too many attempts. Please wait a minute and try again." << 429 << false << none << false;
         QTest::newRow("503 fixed sentence")
-            << FakeReply::json(envelope("Maintenance"), 503)
+            << FakeReply::json(failureEnvelope("Maintenance"), 503)
             << "The server ran into a problem (503). Please try again shortly." << 503 << false << none
             << false;
         QTest::newRow("503 with code keeps the server's words")
-            << FakeReply::json(envelope("Maintenance until noon.", Json{{"code", "maintenance"}}), 503)
+            << FakeReply::json(failureEnvelope("Maintenance until noon.", Json{{"code", "maintenance"}}), 503)
             << "Maintenance until noon." << 503 << false << std::optional<QString>("maintenance") << true;
         QTest::newRow("500 HTML page") << FakeReply::html("<html><body>Bad gateway</body></html>", 500)
                                        << "The server ran into a problem (500). Please try again shortly."
@@ -162,12 +160,12 @@ private slots:
     void failureCarriesTheResponseHeaders() {
         FakeApiServer server;
         server.on("GET", "/v1/members/9",
-                  FakeReply::json(envelope("Slow down"), 429).withHeader("Retry-After", "30"));
+                  FakeReply::json(failureEnvelope("Slow down"), 429).withHeader("Retry-After", "30"));
         TransportError raw;
         QVERIFY(failureOf(createApiClient(server.baseUrl()).get("/v1/members/9"), &raw));
         QCOMPARE(raw.status, std::optional<int>(429));
         QCOMPARE(QString::fromStdString(raw.body.dump()),
-                 QString::fromStdString(envelope("Slow down").dump()));
+                 QString::fromStdString(failureEnvelope("Slow down").dump()));
         QByteArray retryAfter;
         QByteArray contentType;
         for (const auto& [name, value] : raw.headers) {

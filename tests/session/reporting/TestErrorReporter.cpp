@@ -2,6 +2,7 @@
 #include "session/reporting/DetachedTask.h"
 #include "session/reporting/ErrorReporter.h"
 #include "support/AwaitTask.h"
+#include "support/ColumnMetaTypes.h"
 #include "support/WaitLimit.h"
 #include "support/session/FakeApiServer.h"
 
@@ -21,8 +22,6 @@
 using namespace vorimo;
 using vorimo::test::FakeApiServer;
 using vorimo::test::FakeReply;
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 

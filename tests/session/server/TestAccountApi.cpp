@@ -2,6 +2,7 @@
 #include "session/net/ApiEnvelope.h"
 #include "session/server/AccountApi.h"
 #include "support/AwaitTask.h"
+#include "support/JsonCompare.h"
 #include "support/session/FakeApiServer.h"
 
 #include <QTest>
@@ -9,30 +10,20 @@
 #include <functional>
 
 using namespace vorimo;
+using vorimo::test::dumped;
 using vorimo::test::FakeApiServer;
 using vorimo::test::FakeReply;
+using vorimo::test::J;
 using vorimo::test::RecordedRequest;
 
-Q_DECLARE_METATYPE(FakeReply)
-
 namespace {
-
-Json J(const char* text) {
-    return Json::parse(text);
-}
-Json J(const QByteArray& text) {
-    return Json::parse(text.toStdString());
-}
-QString dumped(const Json& json) {
-    return QString::fromStdString(json.dump());
-}
 
 QString optText(const std::optional<QString>& v) {
     return v ? *v : QStringLiteral("-");
 }
 
 // token|me|pendingEmail|devCode|signedIn
-QString describe(const AuthAnswer& a) {
+QString describeAnswer(const AuthAnswer& a) {
     return QStringList{optText(a.token), a.me ? dumped(*a.me) : QStringLiteral("-"), optText(a.pendingEmail),
                        optText(a.devCode), a.signedIn() ? QStringLiteral("in") : QStringLiteral("out")}
         .join('|');
@@ -71,9 +62,9 @@ const QList<CallCase>& callCases() {
                "client":"mobile"})"),
          true, J(R"({"success":true,"data":{"pendingVerification":true,"email":"a@b.co","devCode":"4242"}})"),
          [](AccountApi& a) -> QCoro::Task<QString> {
-             co_return describe(co_await a.registerGroup(QStringLiteral("Umoja"), QStringLiteral("Asha"),
-                                                         QStringLiteral("a@b.co"), QStringLiteral("pw"),
-                                                         std::nullopt, QStringLiteral("KE")));
+             co_return describeAnswer(co_await a.registerGroup(
+                 QStringLiteral("Umoja"), QStringLiteral("Asha"), QStringLiteral("a@b.co"),
+                 QStringLiteral("pw"), std::nullopt, QStringLiteral("KE")));
          },
          "-|-|a@b.co|4242|out"},
         {"registerGroup with phone", "POST", "/v1/auth/register",
@@ -81,9 +72,9 @@ const QList<CallCase>& callCases() {
                "client":"mobile"})"),
          true, J(R"({"success":true,"data":{"token":"tok-1","me":{"userName":"a@b.co"}}})"),
          [](AccountApi& a) -> QCoro::Task<QString> {
-             co_return describe(co_await a.registerGroup(QStringLiteral("Umoja"), QStringLiteral("Asha"),
-                                                         QStringLiteral("a@b.co"), QStringLiteral("pw"),
-                                                         QStringLiteral("0712"), QStringLiteral("KE")));
+             co_return describeAnswer(co_await a.registerGroup(
+                 QStringLiteral("Umoja"), QStringLiteral("Asha"), QStringLiteral("a@b.co"),
+                 QStringLiteral("pw"), QStringLiteral("0712"), QStringLiteral("KE")));
          },
          R"(tok-1|{"userName":"a@b.co"}|-|-|in)"},
         {"registerGroup without phone or country", "POST", "/v1/auth/register",
@@ -91,16 +82,17 @@ const QList<CallCase>& callCases() {
                "client":"mobile"})"),
          true, J(R"({"success":true,"data":{"token":"tok-1"}})"),
          [](AccountApi& a) -> QCoro::Task<QString> {
-             co_return describe(co_await a.registerGroup(QStringLiteral("Umoja"), QStringLiteral("Asha"),
-                                                         QStringLiteral("a@b.co"), QStringLiteral("pw"),
-                                                         std::nullopt, std::nullopt));
+             co_return describeAnswer(co_await a.registerGroup(
+                 QStringLiteral("Umoja"), QStringLiteral("Asha"), QStringLiteral("a@b.co"),
+                 QStringLiteral("pw"), std::nullopt, std::nullopt));
          },
          "tok-1|-|-|-|in"},
         {"verifyEmail", "POST", "/v1/auth/verify-email",
          J(R"({"email":"a@b.co","code":"4242","client":"mobile"})"), true,
          J(R"({"success":true,"data":{"token":"tok-2","me":{"userName":"a@b.co"}}})"),
          [](AccountApi& a) -> QCoro::Task<QString> {
-             co_return describe(co_await a.verifyEmail(QStringLiteral("a@b.co"), QStringLiteral("4242")));
+             co_return describeAnswer(
+                 co_await a.verifyEmail(QStringLiteral("a@b.co"), QStringLiteral("4242")));
          },
          R"(tok-2|{"userName":"a@b.co"}|-|-|in)"},
         {"resendCode", "POST", "/v1/auth/resend-code", J(R"({"email":"a@b.co","purpose":"verify"})"), true,
@@ -113,7 +105,7 @@ const QList<CallCase>& callCases() {
          J(R"({"idToken":"id-1","groupName":null,"phone":null,"country":null,"client":"mobile"})"), true,
          J(R"({"success":true,"data":{"token":"tok-3"}})"),
          [](AccountApi& a) -> QCoro::Task<QString> {
-             co_return describe(co_await a.google(QStringLiteral("id-1")));
+             co_return describeAnswer(co_await a.google(QStringLiteral("id-1")));
          },
          "tok-3|-|-|-|in"},
         {"options", "GET", "/v1/auth/options", nullptr, false,
@@ -319,11 +311,12 @@ private slots:
         AccountApi api = accountOn(server);
         auto run = [&]() -> QCoro::Task<QString> {
             if (call == QLatin1String("google"))
-                co_return describe(co_await api.google(QStringLiteral("id")));
+                co_return describeAnswer(co_await api.google(QStringLiteral("id")));
             if (call == QLatin1String("registerGroup"))
-                co_return describe(co_await api.registerGroup("G", "N", "e@x.co", "pw", std::nullopt, "KE"));
+                co_return describeAnswer(
+                    co_await api.registerGroup("G", "N", "e@x.co", "pw", std::nullopt, "KE"));
             if (call == QLatin1String("verifyEmail"))
-                co_return describe(co_await api.verifyEmail("e@x.co", "1"));
+                co_return describeAnswer(co_await api.verifyEmail("e@x.co", "1"));
             if (call == QLatin1String("platformGroups"))
                 co_return QString::number((co_await api.platformGroups()).size());
             const Json answer = co_await api.users();
@@ -405,7 +398,7 @@ private slots:
         AccountApi api = accountOn(server);
         const auto outcome = test::await(api.verifyEmail(QStringLiteral("a@b.co"), QStringLiteral("1")));
         QVERIFY(outcome.ok());
-        QCOMPARE(describe(*outcome.value), answer);
+        QCOMPARE(describeAnswer(*outcome.value), answer);
     }
 
     void failedStatusesRaise_data() {

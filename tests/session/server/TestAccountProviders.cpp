@@ -10,7 +10,7 @@ using namespace vorimo::test;
 
 namespace {
 
-const QString kSecret = QStringLiteral("Secret123");
+const QString kProvidersSecret = QStringLiteral("Secret123");
 
 // The Authorization header the client sends, by a call it makes on the fake server.
 QByteArray authorizationOf(SessionFixture& f, AccountApi& api) {
@@ -147,9 +147,9 @@ private slots:
         QVERIFY(f.restored());
         const CoreConnection connection{url.isEmpty() ? f.server.baseUrl() : url, "M005@umoja.chama", token,
                                         true};
-        f.setLocalPassword(kUmoja, QStringLiteral("M005"), kSecret);
+        f.setLocalPassword(kUmoja, QStringLiteral("M005"), kProvidersSecret);
         QVERIFY(await(CoreConnectionController::save(f.secure, kUmoja, connection)).ok());
-        QVERIFY(await(f.auth().signInLocal(kUmoja, QStringLiteral("M005"), kSecret)).ok());
+        QVERIFY(await(f.auth().signInLocal(kUmoja, QStringLiteral("M005"), kProvidersSecret)).ok());
         QVERIFY(waitUntil([&] { return f.connection().has_value(); }));
         const std::shared_ptr<AccountApi> api = f.container->read(accountApiProvider);
         if (authorization.isEmpty()) {

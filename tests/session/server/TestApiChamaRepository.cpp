@@ -2,6 +2,8 @@
 #include "session/net/ApiEnvelope.h"
 #include "session/server/ApiChamaRepository.h"
 #include "support/AwaitTask.h"
+#include "support/ColumnMetaTypes.h"
+#include "support/JsonCompare.h"
 #include "support/session/FakeApiServer.h"
 
 #include <QTest>
@@ -11,16 +13,10 @@
 using namespace vorimo;
 using vorimo::test::FakeApiServer;
 using vorimo::test::FakeReply;
+using vorimo::test::J;
 using vorimo::test::RecordedRequest;
 
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(std::optional<int>)
-
 namespace {
-
-Json J(const char* text) {
-    return Json::parse(text);
-}
 
 Json envelope(const Json& data) {
     Json body = Json::object();
@@ -43,8 +39,6 @@ struct OperationCase {
     std::function<QCoro::Task<QString>(ApiChamaRepository&)> run;
     QString result;
 };
-
-using Run = std::function<QCoro::Task<QString>(ApiChamaRepository&)>;
 
 QString num(double v) {
     return QString::number(v);
@@ -512,14 +506,14 @@ const QList<OperationCase>& operationCases() {
     return cases;
 }
 
-ApiClientOptions withToken(const char* token) {
+ApiClientOptions repositoryToken(const char* token) {
     ApiClientOptions options;
     options.token = QString::fromLatin1(token);
     return options;
 }
 
 ApiChamaRepository repositoryOn(const FakeApiServer& server) {
-    return ApiChamaRepository(createApiClient(server.baseUrl(), withToken("tok-1")));
+    return ApiChamaRepository(createApiClient(server.baseUrl(), repositoryToken("tok-1")));
 }
 
 void addOperationRows() {
@@ -991,8 +985,8 @@ private slots:
     void logoutPostsWithToken() {
         FakeApiServer server;
         server.on("POST", "/v1/auth/logout", FakeReply::success());
-        const auto outcome =
-            test::await(ApiChamaRepository::logout(createApiClient(server.baseUrl(), withToken("tok-1"))));
+        const auto outcome = test::await(
+            ApiChamaRepository::logout(createApiClient(server.baseUrl(), repositoryToken("tok-1"))));
         QVERIFY(outcome.ok());
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(server.requests().at(0).method, QByteArray("POST"));

@@ -3,6 +3,7 @@
 #include "session/sync/SyncService.h"
 #include "support/AwaitTask.h"
 #include "support/GroupFixture.h"
+#include "support/JsonCompare.h"
 #include "support/WaitLimit.h"
 #include "support/session/FakeApiServer.h"
 #include "support/session/FakeExchangeServer.h"
@@ -12,18 +13,19 @@
 #include <memory>
 
 using namespace vorimo;
+using vorimo::test::dumped;
 
 namespace {
 
-const QString kToken = "core-token";
+const QString kSyncToken = "core-token";
 
 // A device-kept group, its server and a sync service between them.
-struct Rig {
+struct SyncRig {
     test::GroupFixture fx;
     test::FakeApiServer server;
     test::FakeExchangeServer exchange{server, fx.tenant()};
 
-    SyncService service(bool canImport = true, const QString& token = kToken) {
+    SyncService service(bool canImport = true, const QString& token = kSyncToken) {
         const CoreConnection connection{server.baseUrl(), "treasurer@fixture.chama", token, canImport};
         return syncServiceFor(fx.storePtr(), connection, fx.clockPtr());
     }
@@ -40,10 +42,6 @@ QStringList keysOf(const QList<Row>& rows, const QString& column) {
     return out;
 }
 
-QString dumped(const Json& value) {
-    return QString::fromStdString(value.dump());
-}
-
 } // namespace
 
 class TestSyncService : public QObject {
@@ -51,7 +49,7 @@ class TestSyncService : public QObject {
 
 private slots:
     void roundTripReplacesKeysEverywhereAndSettles() {
-        Rig rig;
+        SyncRig rig;
         rig.fx.member("APP-M-1", "Ann Njeri");
         rig.fx.login("ann", {"member"}, QString("APP-M-1"));
         rig.fx.contribution("APP-M-1", 5, 1000, QDate(2025, 6, 1), {{"code", "APP-C-1"}});
@@ -128,7 +126,7 @@ private slots:
         QFETCH(double, serverPaid);
         QFETCH(int, sent);
         QFETCH(int, updated);
-        Rig rig;
+        SyncRig rig;
         rig.fx.member("M001", "Jane Doe");
         rig.fx.fine("M001", 100, devicePaid, {{"code", "F1"}});
         rig.exchange.put("members",
@@ -149,7 +147,7 @@ private slots:
     }
 
     void accountThatMayNotImportSendsNothingButStillReceives() {
-        Rig rig;
+        SyncRig rig;
         rig.fx.member("M001", "Jane Doe");
         rig.fx.contribution("M001", 1, 500, QDate(2025, 1, 5));
         rig.fx.contribution("M001", 2, 500, QDate(2025, 2, 5));
@@ -174,7 +172,7 @@ private slots:
     }
 
     void serverErrorsComeBeforeTheProblemsOfApplying() {
-        Rig rig;
+        SyncRig rig;
         rig.fx.member("M001", "Jane Doe");
         rig.fx.contribution("M001", 1, 500, QDate(2025, 1, 5), {{"code", "C1"}});
         rig.exchange.put("contributions", Json{{"code", "C7"},
@@ -228,7 +226,7 @@ private slots:
     void badKeyMappingsAreSkippedAndReported() {
         QFETCH(QString, mapping);
         QFETCH(QString, problem);
-        Rig rig;
+        SyncRig rig;
         rig.fx.member("M001", "Jane Doe");
         rig.fx.member("APP-M-1", "Ann Njeri");
         rig.fx.contribution("APP-M-1", 5, 1000, QDate(2025, 6, 1), {{"code", "APP-C-1"}});
@@ -261,7 +259,7 @@ private slots:
 
     // A server key sent as a number is the key of its text form, applied like any other.
     void numericServerKeyIsTakenAsText() {
-        Rig rig;
+        SyncRig rig;
         rig.fx.member("APP-M-1", "Ann Njeri");
         rig.fx.contribution("APP-M-1", 5, 1000, QDate(2025, 6, 1), {{"code", "APP-C-1"}});
         rig.exchange.editImportAnswers([](Json& data) {
@@ -297,7 +295,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
         QFETCH(int, errorStatus);
-        Rig rig;
+        SyncRig rig;
         rig.fx.member("APP-M-1", "Ann Njeri");
         rig.exchange.put("members", Json{{"memberNumber", "M002"}, {"firstName", "Peter"}});
         const QByteArray type = body.startsWith('{') ? "application/json" : "text/html";
@@ -315,7 +313,7 @@ private slots:
     }
 
     void unexpectedExportChangesNothing() {
-        Rig rig;
+        SyncRig rig;
         rig.fx.member("APP-M-1", "Ann Njeri");
         rig.server.on("GET", "/v1/exchange/export", test::FakeReply::success(Json::array()));
         const QVariantMap before = rig.fx.contents();
@@ -329,7 +327,7 @@ private slots:
     }
 
     void refusedTokenIsMarkedUnauthorized() {
-        Rig rig;
+        SyncRig rig;
         rig.exchange.requireToken("fresh-token");
         const auto result = test::await(rig.service(true, "stale-token").sync());
         const auto* error = test::errorAs<ApiException>(result);
@@ -340,7 +338,7 @@ private slots:
     }
 
     void twoSyncsAtOnceUploadOnce() {
-        Rig rig;
+        SyncRig rig;
         rig.fx.member("APP-M-1", "Ann Njeri");
         rig.fx.contribution("APP-M-1", 5, 1000, QDate(2025, 6, 1), {{"code", "APP-C-1"}});
         QStringList firstLines;
@@ -375,7 +373,7 @@ private slots:
     }
 
     void twoSyncsAtOnceShareAFailure() {
-        Rig rig;
+        SyncRig rig;
         rig.fx.member("APP-M-1", "Ann Njeri");
         rig.server.on("POST", "/v1/exchange/import", test::FakeReply::failure(QString("Busy"), 503));
         const SyncService one = rig.service();
@@ -404,7 +402,7 @@ private slots:
     // "Sync now" as the treasurer while a background sync of a receive-only account holds the group:
     // it does not take that run's "not sent" outcome, but waits for it and then uploads.
     void syncAsAnotherAccountWaitsAndRunsByItself() {
-        Rig rig;
+        SyncRig rig;
         rig.fx.member("APP-M-1", "Ann Njeri");
         rig.server.defer("GET", "/v1/exchange/export");
         const SyncService background = rig.service(false, "reader-token");
@@ -445,14 +443,14 @@ private slots:
         QTest::addColumn<bool>("heldCanImport");
         QTest::addColumn<QString>("heldToken");
         QTest::addColumn<int>("mineSent");
-        QTest::newRow("import right only") << false << kToken << 1;
+        QTest::newRow("import right only") << false << kSyncToken << 1;
         QTest::newRow("token only") << true << QString("older-token") << 0;
     }
     void syncDifferingInOnePartOfItsConnectionRunsByItself() {
         QFETCH(bool, heldCanImport);
         QFETCH(QString, heldToken);
         QFETCH(int, mineSent);
-        Rig rig;
+        SyncRig rig;
         rig.fx.member("APP-M-1", "Ann Njeri");
         rig.server.defer("GET", "/v1/exchange/export");
         const SyncService held = rig.service(heldCanImport, heldToken);
@@ -479,7 +477,7 @@ private slots:
     }
 
     void reconComparesWithoutChanging() {
-        Rig rig;
+        SyncRig rig;
         rig.fx.member("M001", "Jane Doe");
         rig.fx.contribution("M001", 1, 500, QDate(2025, 1, 5));
         rig.exchange.put("members",

@@ -7,6 +7,7 @@
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -149,3 +150,6 @@ private:
 };
 
 } // namespace vorimo::test
+
+// A column of the tests' tables of replies, declared once for all of them.
+Q_DECLARE_METATYPE(vorimo::test::FakeReply)

@@ -29,8 +29,6 @@
 using namespace vorimo;
 using namespace vorimo::test;
 
-Q_DECLARE_METATYPE(FakeReply)
-
 namespace {
 
 const QString kSecret = QStringLiteral("Secret123");

@@ -1,5 +1,7 @@
 #include "ui/charts/ChartGeometry.h"
 
+#include "support/ColumnMetaTypes.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 using namespace vorimo;
 
 Q_DECLARE_METATYPE(QList<double>)
-Q_DECLARE_METATYPE(QList<QPointF>)
 
 namespace {
 

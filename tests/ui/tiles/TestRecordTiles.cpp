@@ -18,6 +18,7 @@
 #include "ui/views/ProgressTrack.h"
 #include "ui/views/StatusPill.h"
 
+#include "support/ColumnMetaTypes.h"
 #include "support/WaitLimit.h"
 #include "support/ui/ScreenshotLooks.h"
 #include "support/ui/ViewTestSupport.h"
@@ -35,8 +36,6 @@
 #include <memory>
 
 using namespace vorimo;
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 

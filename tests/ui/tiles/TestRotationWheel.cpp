@@ -6,6 +6,7 @@
 #include "ui/tiles/WheelPainter.h"
 #include "ui/views/InitialsAvatar.h"
 
+#include "support/ColumnMetaTypes.h"
 #include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
 
@@ -20,8 +21,6 @@
 #include <cmath>
 
 using namespace vorimo;
-
-Q_DECLARE_METATYPE(QList<QPointF>)
 
 namespace {
 
