@@ -13,6 +13,7 @@
 
 #include "session/providers/DataProviders.h"
 #include "support/ui/RoutedWorld.h"
+#include "ui/blocks/AsyncView.h"
 #include "ui/blocks/AsyncViewBase.h"
 #include "ui/blocks/PillTab.h"
 #include "ui/frame/OverlayPanel.h"
@@ -362,7 +363,7 @@ private:
             shown.paint = [](QWidget* painted) {
                 for (QWidget* w = painted; w; w = w->parentWidget())
                     if (auto* screen = qobject_cast<MemberDetailScreen*>(w))
-                        return screen->shown() == MemberDetailScreen::Shown::Profile;
+                        return screen->body()->showing() == AsyncViewBase::Showing::Data;
                 return false;
             };
         } else if (route == RouteId::Recon) {

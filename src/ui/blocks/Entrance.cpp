@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 namespace vorimo {
@@ -53,10 +54,17 @@ void settleEntrances(QWidget* root) {
         root->setProperty(kSettled, true);
 }
 
+void enterAfresh(QWidget* root) {
+    if (root)
+        root->setProperty(kSettled, false);
+}
+
 bool entrancesSettled(const QWidget* view) {
+    // The nearest mark decides: a part that enters afresh below a settled page.
     for (const QWidget* w = view; w; w = w->parentWidget()) {
-        if (w->property(kSettled).toBool())
-            return true;
+        const QVariant mark = w->property(kSettled);
+        if (mark.isValid())
+            return mark.toBool();
     }
     return false;
 }

@@ -18,6 +18,10 @@ QWidget* rowEntrance(QWidget* view, int row, int firstPlace = 0);
 // From now on, views below `root` that are first shown skip their entrance: a page that
 // rebuilds the rows it already showed does not play them again.
 void settleEntrances(QWidget* root);
+// Views below `root` play their entrance when first shown, whatever a view above it settled: a
+// part built late (a tab's page first selected) enters although the page around it has settled.
+void enterAfresh(QWidget* root);
+// Whether the nearest view at or above `view` that settled or entered afresh settled.
 bool entrancesSettled(const QWidget* view);
 
 } // namespace vorimo

@@ -182,8 +182,12 @@ private slots:
         QFETCH(int, cause);
         QFETCH(QString, opener);
         QFETCH(QString, save);
-        RoutedWorld w(onBasicGroup(
-            [](GroupFixture& g) { g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 350); }));
+        // M001 has saved before: a save adds a row to the record's savings, not the list itself
+        // (its first row would bring the list's Tab stop in place of "No savings yet").
+        RoutedWorld w(onBasicGroup([](GroupFixture& g) {
+            g.loan(QStringLiteral("L1"), QStringLiteral("M001"), 5000, 350);
+            g.contribution(QStringLiteral("M001"), 1, 1000, QDate(2025, 1, 6));
+        }));
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
         // Records by their codes: a member's number, a loan's code.
         QString where = location;
@@ -244,10 +248,6 @@ private slots:
         ScreenHarness::settle(5);
         QCOMPARE(reloadPageOf(w, pushed), page);
         const QStringList after = reloadWalk(page);
-        // The record builds its own body, apart from the async views; after a save the shown
-        // tab's list comes back as an unnamed stop of its own after the tabs, which it was not.
-        QEXPECT_FAIL("member record, after a save",
-                     "the rebuilt record's list is a Tab stop of its own that it was not", Continue);
         QVERIFY2(after == before,
                  qPrintable(QStringLiteral("before: %1\nafter: %2")
                                 .arg(before.join(QStringLiteral(" | ")), after.join(QStringLiteral(" | ")))));

@@ -177,6 +177,36 @@ private slots:
         QVERIFY(!item->graphicsEffect());
     }
 
+    // A part built late below a settled page (a tab's page first selected) enters afresh; a part
+    // settled below it again does not, however deep.
+    void aPartEntersAfreshBelowASettledPage_data() {
+        QTest::addColumn<bool>("settledAgain");
+        QTest::newRow("afresh") << false;
+        QTest::newRow("settled again below") << true;
+    }
+    void aPartEntersAfreshBelowASettledPage() {
+        QFETCH(bool, settledAgain);
+        test::AnimationStepper clock;
+        QWidget host;
+        settleEntrances(&host);
+        auto* part = new QWidget(&host);
+        enterAfresh(part);
+        auto* inner = new QWidget(part);
+        if (settledAgain)
+            settleEntrances(inner);
+        auto* item = entrance(new QWidget(inner), 2);
+        QCOMPARE(entrancesSettled(item), settledAgain);
+        QVERIFY(entrancesSettled(&host));
+        host.show();
+        clock.step(16);
+        if (settledAgain) {
+            QVERIFY(!item->graphicsEffect());
+        } else {
+            QVERIFY(MotionEffect::on(item));
+            QVERIFY(MotionEffect::on(item)->opacity() < 1.0);
+        }
+    }
+
     // Four columns from 720: (720 - 36) / 4 = 171; at 719 two of 353.5, rounded to whole pixels
     // that still fill the row; a short last row keeps the width, from the left.
     void gridColumns_data() {

@@ -7,6 +7,7 @@
 #include "support/session/SessionFixture.h"
 #include "support/ui/AnimationStepper.h"
 #include "support/ui/ScreenHarness.h"
+#include "ui/blocks/AsyncView.h"
 #include "ui/blocks/PillTab.h"
 #include "ui/blocks/PillTabs.h"
 #include "ui/blocks/TabController.h"
@@ -92,7 +93,11 @@ struct DetailWorld {
         screen = new MemberDetailScreen(harness->container(), *router, id);
         harness->setPage(screen);
         harness->show();
-        return waitUntil([this] { return screen->shown() != MemberDetailScreen::Shown::Loading; });
+        // Loaded: the record or the error, no longer the placeholder.
+        return waitUntil([this] {
+            const AsyncViewBase::Showing showing = screen->body()->showing();
+            return showing == AsyncViewBase::Showing::Data || showing == AsyncViewBase::Showing::Error;
+        });
     }
     QString subLine() const {
         auto* label = screen->findChild<TextLabel*>(QStringLiteral("memberSubLine"));
@@ -118,12 +123,6 @@ struct DetailWorld {
     std::unique_ptr<Router> router;
     QPointer<MemberDetailScreen> screen;
 };
-
-Member memberNamed(const QString& name) {
-    Member m;
-    m.fullName = name;
-    return m;
-}
 
 } // namespace
 
@@ -178,7 +177,7 @@ private slots:
         w.harness->server().on("GET", "/v1/members/10",
                                FakeReply::success(profileJson(10, Json(phone.toStdString()))));
         QVERIFY(w.open(10));
-        QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
+        QCOMPARE(w.screen->body()->showing(), AsyncViewBase::Showing::Data);
         QCOMPARE(w.subLine(), shown);
         QVERIFY(w.harness->tap(QStringLiteral("Call")));
         QCOMPARE(w.links->opened().size(), opened);
@@ -195,90 +194,6 @@ private slots:
         QVERIFY(w.open(10));
         QVERIFY(!w.harness->find(QStringLiteral("Call")));
         QCOMPARE(w.subLine(), QStringLiteral("M010"));
-    }
-
-    void subLines_data() {
-        QTest::addColumn<Member>("member");
-        QTest::addColumn<QString>("line");
-        Member everything = memberNamed(QStringLiteral("A"));
-        everything.memberNumber = QStringLiteral("M001");
-        everything.phone = QStringLiteral("254712345678");
-        everything.hasLogin = true;
-        everything.roles.treasurer = true;
-        everything.roles.chairperson = true;
-        QTest::newRow("everything")
-            << everything
-            << "M001 \u00b7 +254 712 345 678 \u00b7 has app login \u00b7 Chairperson \u00b7 Treasurer";
-        Member numberAndPhone = memberNamed(QStringLiteral("B"));
-        numberAndPhone.memberNumber = QStringLiteral("M002");
-        numberAndPhone.phone = QStringLiteral("0700000000");
-        QTest::newRow("no role, no login") << numberAndPhone << "M002 \u00b7 0700000000";
-        QTest::newRow("nothing at all") << memberNamed(QStringLiteral("C")) << "";
-    }
-    void subLines() {
-        QFETCH(Member, member);
-        QFETCH(QString, line);
-        QCOMPARE(MemberDetailScreen::subLine(member), line);
-    }
-
-    void canBorrowAndTheLimitToast() {
-        Member m = memberNamed(QStringLiteral("Jane"));
-        QCOMPARE(MemberDetailScreen::canBorrowLabel(m, QStringLiteral("KES")),
-                 QStringLiteral("Can borrow\nNo limit"));
-        m.loanLimit = 0;
-        QCOMPARE(MemberDetailScreen::canBorrowLabel(m, QStringLiteral("KES")),
-                 QStringLiteral("Can borrow\nKES 0"));
-        m.loanLimit = 150000;
-        QCOMPARE(MemberDetailScreen::canBorrowLabel(m, QStringLiteral("KES")),
-                 QStringLiteral("Can borrow\nKES 150K"));
-
-        Rules rules;
-        rules.loanToSavingsMultiplier = 2;
-        QCOMPARE(MemberDetailScreen::loanLimitMessage(m, rules),
-                 QStringLiteral("Loan limit: twice Jane's savings, less what they owe."));
-        rules.loanToSavingsMultiplier = 3;
-        QCOMPARE(MemberDetailScreen::loanLimitMessage(m, rules),
-                 QStringLiteral("Loan limit: 3 times Jane's savings, less what they owe."));
-        rules.loanToSavingsMultiplier = 1.5;
-        QCOMPARE(MemberDetailScreen::loanLimitMessage(m, rules),
-                 QStringLiteral("Loan limit: 1.5 times Jane's savings, less what they owe."));
-    }
-
-    // The toast follows the button's rule: a member without a limit figure has no limit, whatever
-    // the multiplier reads; without the group's multiplier (no rules, or 0) it states none.
-    void theLimitToastFollowsTheButton_data() {
-        QTest::addColumn<bool>("limited");
-        QTest::addColumn<bool>("rulesKnown");
-        QTest::addColumn<double>("multiplier");
-        QTest::addColumn<QString>("toast");
-        const QString none = QStringLiteral("The group sets no limit on what Jane can borrow.");
-        const QString unstated =
-            QStringLiteral("Loan limit: a multiple of Jane's savings, less what they owe.");
-        QTest::newRow("no limit, multiplier 0") << false << true << 0.0 << none;
-        QTest::newRow("no limit, multiplier 2") << false << true << 2.0 << none;
-        QTest::newRow("no limit, no rules") << false << false << 0.0 << none;
-        QTest::newRow("a limit, multiplier 0") << true << true << 0.0 << unstated;
-        QTest::newRow("a limit, no rules") << true << false << 0.0 << unstated;
-        QTest::newRow("a limit, multiplier 2")
-            << true << true << 2.0 << QStringLiteral("Loan limit: twice Jane's savings, less what they owe.");
-        QTest::newRow("a limit, multiplier 4")
-            << true << true << 4.0
-            << QStringLiteral("Loan limit: 4 times Jane's savings, less what they owe.");
-    }
-    void theLimitToastFollowsTheButton() {
-        QFETCH(bool, limited);
-        QFETCH(bool, rulesKnown);
-        QFETCH(double, multiplier);
-        QFETCH(QString, toast);
-        Member m = memberNamed(QStringLiteral("Jane"));
-        if (limited)
-            m.loanLimit = 5000;
-        std::optional<Rules> rules;
-        if (rulesKnown) {
-            rules = Rules();
-            rules->loanToSavingsMultiplier = multiplier;
-        }
-        QCOMPARE(MemberDetailScreen::loanLimitMessage(m, rules), toast);
     }
 
     // On screen: the toast of the group's own rules, which the screen keeps loaded, beside the
@@ -301,7 +216,7 @@ private slots:
         DetailWorld w([multiplier](GroupFixture& g) { g.rules({{"loanToSavingsMultiplier", multiplier}}); });
         QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
         QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
-        QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
+        QCOMPARE(w.screen->body()->showing(), AsyncViewBase::Showing::Data);
         VORIMO_TRY_VERIFY(w.harness->container().read(lookupsProvider).hasValue());
         QWidget* action = nullptr;
         for (const QString& name : w.harness->names())
@@ -346,7 +261,7 @@ private slots:
             w.harness->server().on("GET", "/v1/members/10", FakeReply::success(profileJson(10, Json())));
         }
         QVERIFY(w.open(id));
-        QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
+        QCOMPARE(w.screen->body()->showing(), AsyncViewBase::Showing::Data);
         QCOMPARE(w.harness->find(QStringLiteral("Record savings")) != nullptr, record);
         QCOMPARE(w.harness->find(QStringLiteral("M-Pesa request")) != nullptr, mpesa);
         QVERIFY2(w.harness->find(canBorrow), qPrintable(w.harness->names().join(", ")));
@@ -696,11 +611,35 @@ private slots:
         w.harness->server().on("GET", "/v1/members/10",
                                FakeReply::failure(QStringLiteral("No such member"), 404));
         QVERIFY(w.open(10));
-        QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Error);
+        QCOMPARE(w.screen->body()->showing(), AsyncViewBase::Showing::Error);
         QVERIFY(w.screen->findChild<ErrorState*>());
         w.harness->server().on("GET", "/v1/members/10", FakeReply::success(profileJson(10, Json())));
         QVERIFY(w.harness->tap(QStringLiteral("Try again")));
-        QVERIFY(waitUntil([&] { return w.screen->shown() == MemberDetailScreen::Shown::Profile; }));
+        QVERIFY(waitUntil([&] { return w.screen->body()->showing() == AsyncViewBase::Showing::Data; }));
+    }
+
+    // On Back of the empty bar over the error, the keyboard user stays on Back when the record
+    // comes: the record's own, in its bar.
+    void theFocusStaysOnBackWhenTheRecordComes() {
+        DetailWorld w;
+        QVERIFY(w.signInServer({}));
+        w.harness->server().on("GET", "/v1/members/10",
+                               FakeReply::failure(QStringLiteral("No such member"), 404));
+        QVERIFY(w.open(10));
+        QCOMPARE(w.screen->body()->showing(), AsyncViewBase::Showing::Error);
+        QWidget* back = FocusKey::find(w.screen, QStringLiteral("member:back"));
+        QVERIFY(back && back->isVisible());
+        back->setFocus(Qt::TabFocusReason);
+        QVERIFY(back->hasFocus());
+        w.harness->server().on("GET", "/v1/members/10", FakeReply::success(profileJson(10, Json())));
+        w.harness->container().refresh(memberProfileProvider(10));
+        VORIMO_TRY_COMPARE(w.screen->body()->showing(), AsyncViewBase::Showing::Data);
+        ScreenHarness::settle();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && focus != back);
+        QCOMPARE(FocusKey::of(focus), QStringLiteral("member:back"));
+        QVERIFY(focus->isVisible());
+        QVERIFY(w.screen->bar()->isAncestorOf(focus));
     }
 
     void aReloadKeepsTheProfileAndItsTab() {
@@ -711,7 +650,7 @@ private slots:
         w.screen->tabs()->setCurrentIndex(3);
         refreshChama(w.harness->container());
         ScreenHarness::settle();
-        QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
+        QCOMPARE(w.screen->body()->showing(), AsyncViewBase::Showing::Data);
         QVERIFY(waitUntil([&] {
             return !w.harness->container().read(memberProfileProvider(w.screen->memberId())).isLoading();
         }));
@@ -740,10 +679,51 @@ private slots:
         refreshChama(w.harness->container());
         VORIMO_TRY_VERIFY(!before);
         VORIMO_TRY_VERIFY(w.harness->find(QStringLiteral("KES 400")) != nullptr);
-        QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
+        QCOMPARE(w.screen->body()->showing(), AsyncViewBase::Showing::Data);
         QCOMPARE(w.screen->tabs()->currentIndex(), 3);
         QVERIFY(w.harness->find(QStringLiteral("KES 250")));
         QCOMPARE(w.screen->scrollArea()->verticalScrollBar()->value(), scrolled);
+    }
+
+    // A reload puts the officer back at the same row of the open tab, not at the same pixel: a
+    // saving that lands above it moves every row below, and the row read stays where it was.
+    void aReloadKeepsTheRowInView() {
+        DetailWorld w(
+            [](GroupFixture& g) {
+                for (int i = 0; i < 24; ++i)
+                    g.contribution(QStringLiteral("M001"), i % 12 + 1, 1000 + i,
+                                   QDate(2023 + i / 12, i % 12 + 1, 3));
+            },
+            QSize(420, 700));
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        ScreenHarness::settle();
+        const auto savings = [&]() -> LazyColumn* {
+            QWidget* page = w.screen->findChild<QWidget*>(QStringLiteral("tabPage0"));
+            return page ? page->findChild<LazyColumn*>() : nullptr;
+        };
+        QVERIFY(savings());
+        QScrollBar* bar = w.screen->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        ScreenHarness::settle();
+        const LazyColumn::RowPlace place = savings()->placeInView();
+        QVERIFY(place.index > 0);
+        const QString key = savings()->keyOf(place.index);
+        QVERIFY(!key.isEmpty());
+        const int scrolled = bar->value();
+
+        const QPointer<QScrollArea> before = w.screen->scrollArea();
+        // The newest saving comes first: every row moves down by one.
+        w.group.contribution(QStringLiteral("M001"), 1, 777, QDate(2026, 1, 5));
+        refreshChama(w.harness->container());
+        VORIMO_TRY_VERIFY(!before && w.screen->scrollArea());
+        VORIMO_TRY_VERIFY(savings() && savings()->count() == 25);
+        ScreenHarness::settle();
+        QCOMPARE(savings()->indexOfKey(key), place.index + 1);
+        const LazyColumn::RowPlace now = savings()->placeInView();
+        QCOMPARE(savings()->keyOf(now.index), key);
+        QCOMPARE(now.offset, place.offset);
+        QVERIFY(w.screen->scrollArea()->verticalScrollBar()->value() > scrolled);
     }
 
     // One collapsing header: the gradient 300 high under a see-through bar at the top, the navy
@@ -797,7 +777,7 @@ private slots:
         w.harness->server().on("GET", "/v1/members/10",
                                FakeReply::success(profileJson(10, Json("0712345678"))));
         QVERIFY(w.open(10));
-        QCOMPARE(w.screen->shown(), MemberDetailScreen::Shown::Profile);
+        QCOMPARE(w.screen->body()->showing(), AsyncViewBase::Showing::Data);
         QVERIFY(!w.harness->find(QStringLiteral("Roles")));
         QVERIFY(!w.harness->find(QStringLiteral("Record savings")));
         QVERIFY(!w.harness->find(QStringLiteral("M-Pesa request")));

@@ -2,6 +2,7 @@
 #include "support/ui/ClippedTexts.h"
 #include "support/ui/RoutedWorld.h"
 
+#include "ui/blocks/AsyncView.h"
 #include "ui/blocks/AsyncViewBase.h"
 #include "ui/blocks/TabController.h"
 #include "ui/group/GroupScreen.h"
@@ -119,7 +120,7 @@ private slots:
         auto* screen = w.top<MemberDetailScreen>();
         QVERIFY(screen);
         QVERIFY(vorimo::test::waitUntil(
-            [screen] { return screen->shown() == MemberDetailScreen::Shown::Profile; }));
+            [screen] { return screen->body()->showing() == AsyncViewBase::Showing::Data; }));
         everyTabWhole(w, screen->tabs(), QStringLiteral("member-record"));
     }
 };

@@ -1,0 +1,145 @@
+#include "support/main/TestMain.h"
+
+#include "support/WaitLimit.h"
+#include "support/ui/ScreenHarness.h"
+#include "ui/blocks/CollapsingHeader.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace vorimo;
+
+class TestCollapsingHeader final : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The bar's navy and its title come in together over the last stretch of the travel, as
+    // long as the bar is high; nothing before it.
+    void opacitiesFollowTheFraction_data() {
+        QTest::addColumn<qreal>("fraction");
+        QTest::addColumn<int>("travel");
+        QTest::addColumn<int>("barHeight");
+        QTest::addColumn<qreal>("opacity");
+        // The member record's header: 300 high under a bar of 56, so 244 of travel.
+        QTest::newRow("expanded") << 0.0 << 244 << 56 << 0.0;
+        QTest::newRow("collapsed") << 1.0 << 244 << 56 << 1.0;
+        QTest::newRow("halfway, before the fade") << 0.5 << 244 << 56 << 0.0;
+        QTest::newRow("where the fade starts") << 1.0 - 56.0 / 244 << 244 << 56 << 0.0;
+        QTest::newRow("halfway through the fade") << 1.0 - 28.0 / 244 << 244 << 56 << 0.5;
+        QTest::newRow("below the range") << -0.5 << 244 << 56 << 0.0;
+        QTest::newRow("above the range") << 1.5 << 244 << 56 << 1.0;
+        // A header shorter than twice the bar fades over its whole travel.
+        QTest::newRow("short travel, a quarter") << 0.25 << 40 << 56 << 0.25;
+        QTest::newRow("no travel, collapsed") << 1.0 << 0 << 56 << 1.0;
+        // A bar of no height has no stretch to fade over: all or nothing.
+        QTest::newRow("no bar, nearly collapsed") << 0.99 << 244 << 0 << 0.0;
+        QTest::newRow("no bar, collapsed") << 1.0 << 244 << 0 << 1.0;
+    }
+    void opacitiesFollowTheFraction() {
+        QFETCH(qreal, fraction);
+        QFETCH(int, travel);
+        QFETCH(int, barHeight);
+        QFETCH(qreal, opacity);
+        const CollapsingHeader::Opacities got = CollapsingHeader::opacitiesAt(fraction, travel, barHeight);
+        // Compared with an allowance: 0 does not compare fuzzily.
+        QVERIFY2(qAbs(got.bar - opacity) < 1e-9, qPrintable(QString::number(got.bar)));
+        QVERIFY2(qAbs(got.title - opacity) < 1e-9, qPrintable(QString::number(got.title)));
+    }
+
+    void theFractionFollowsTheExtent_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("extent");
+        QTest::addColumn<int>("barHeight");
+        QTest::addColumn<qreal>("fraction");
+        QTest::newRow("at the top") << 300 << 300 << 56 << 0.0;
+        QTest::newRow("gone under the bar") << 300 << 56 << 56 << 1.0;
+        QTest::newRow("scrolled by 100") << 300 << 200 << 56 << 100.0 / 244;
+        QTest::newRow("pulled below its height") << 300 << 340 << 56 << 0.0;
+        QTest::newRow("past the bar") << 300 << 0 << 56 << 1.0;
+        QTest::newRow("no taller than the bar") << 56 << 56 << 56 << 0.0;
+    }
+    void theFractionFollowsTheExtent() {
+        QFETCH(int, height);
+        QFETCH(int, extent);
+        QFETCH(int, barHeight);
+        QFETCH(qreal, fraction);
+        const qreal got = CollapsingHeader::collapseFraction(height, extent, barHeight);
+        QVERIFY2(qAbs(got - fraction) < 1e-9, qPrintable(QString::number(got)));
+    }
+
+    // On a page: the bar lies over the view, the navy comes in as the header goes under it, and
+    // the strip's copy is made once, the first time the strip goes by, and shown only while it
+    // is pinned.
+    void theBarFollowsThePage() {
+        QWidget page;
+        page.resize(400, 600);
+        auto* layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* bar = new CollapsingHeader(QStringLiteral("Title"), 56, &page);
+        auto* scroll = new QScrollArea(&page);
+        scroll->setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* header = new QWidget;
+        header->setFixedHeight(300);
+        column->addWidget(header);
+        auto* strip = new QWidget;
+        strip->setFixedHeight(40);
+        column->addWidget(strip);
+        auto* rest = new QWidget;
+        rest->setFixedHeight(2000);
+        column->addWidget(rest);
+        scroll->setWidget(content);
+        layout->addWidget(scroll);
+        int copies = 0;
+        bar->follow(scroll, header);
+        bar->pinBelow(strip, [&copies] {
+            ++copies;
+            auto* copy = new QWidget;
+            copy->setObjectName(QStringLiteral("copy"));
+            return copy;
+        });
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page, vorimo::test::waitLimitMs()));
+        vorimo::test::ScreenHarness::settle();
+
+        QCOMPARE(bar->geometry(), QRect(scroll->viewport()->mapTo(&page, QPoint(0, 0)),
+                                        QSize(scroll->viewport()->width(), 56)));
+        QCOMPARE(bar->extent(), 300);
+        QCOMPARE(bar->opacities().bar, 0.0);
+        QVERIFY(!bar->isPinned());
+        QCOMPARE(copies, 0);
+
+        QScrollBar* vertical = scroll->verticalScrollBar();
+        vertical->setValue(100);
+        vorimo::test::ScreenHarness::settle();
+        QCOMPARE(bar->extent(), 200);
+        QCOMPARE(bar->opacities().bar, 0.0);
+        QCOMPARE(copies, 0);
+
+        vertical->setValue(400);
+        vorimo::test::ScreenHarness::settle();
+        QCOMPARE(bar->extent(), 56);
+        QCOMPARE(bar->opacities().bar, 1.0);
+        QCOMPARE(bar->opacities().title, 1.0);
+        QVERIFY(bar->isPinned());
+        QCOMPARE(copies, 1);
+        QCOMPARE(bar->pinnedCopy()->parentWidget(), scroll->viewport());
+        QCOMPARE(bar->pinnedCopy()->geometry(), QRect(0, 56, scroll->viewport()->width(), 40));
+
+        vertical->setValue(0);
+        vorimo::test::ScreenHarness::settle();
+        QVERIFY(!bar->isPinned());
+        vertical->setValue(500);
+        vorimo::test::ScreenHarness::settle();
+        QVERIFY(bar->isPinned());
+        QCOMPARE(copies, 1);
+    }
+};
+
+QTEST_MAIN(TestCollapsingHeader)
+#include "TestCollapsingHeader.moc"
