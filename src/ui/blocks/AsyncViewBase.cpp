@@ -237,7 +237,10 @@ void AsyncViewBase::setContent(QWidget* view, Showing showing) {
             old->deleteLater();
     }
     if (view) {
-        view->setParent(this);
+        // A view built as this one's child was styled where it lives; moving it here again would
+        // restyle every widget in it.
+        if (view->parentWidget() != this)
+            view->setParent(this);
         m_layout->addWidget(view);
         view->show();
         // Built apart, the view joined the focus chain at the window's end: it takes the view's

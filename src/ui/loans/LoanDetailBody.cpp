@@ -116,14 +116,14 @@ LoanDetailBody::LoanDetailBody(ProviderContainer& container, LoanDetailScreen* s
 
     list->addSpacing(18);
     list->addWidget(new SectionHeader(QStringLiteral("Details")));
-    list->addWidget(details());
+    addDetails(list);
     list->addSpacing(18);
     const qsizetype n = m_detail.repayments.size();
     list->addWidget(new SectionHeader(
         QStringLiteral("Repayments"),
         n == 0 ? QString()
                : QString::number(n) + (n == 1 ? QStringLiteral(" payment") : QStringLiteral(" payments"))));
-    list->addWidget(repayments());
+    addRepayments(list);
     list->addStretch();
 }
 
@@ -201,13 +201,15 @@ void LoanDetailBody::followRolling(bool rolling) {
         m_repay->setEnabled(!rolling || m_repay->hasFocus());
 }
 
-QWidget* LoanDetailBody::details() {
+// The cards are placed before their rows are added, so each row is styled once, where it lives.
+void LoanDetailBody::addDetails(ScrollColumn* list) {
     const Loan& l = loan();
     const auto inCurrency = [this](double amount) { return money(*m_ref, amount); };
     auto* rows = new QWidget();
     auto* column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
+    list->addWidget(new AppCard(rows, QMargins(8, 8, 8, 8)));
     column->addWidget(
         new InfoRow(Icon::named("payments"), QStringLiteral("Principal"), inCurrency(l.amount)));
     column->addWidget(
@@ -230,19 +232,20 @@ QWidget* LoanDetailBody::details() {
         column->addWidget(new InfoRow(Icon::named("category"), QStringLiteral("Interest type"), *l.rateName));
     if (l.notes)
         column->addWidget(new InfoRow(Icon::named("notes"), QStringLiteral("Notes"), *l.notes));
-    return new AppCard(rows, QMargins(8, 8, 8, 8));
 }
 
-QWidget* LoanDetailBody::repayments() {
-    if (m_detail.repayments.isEmpty())
-        return new EmptyState(Icon::named("south_west"), QStringLiteral("No repayments yet"));
+void LoanDetailBody::addRepayments(ScrollColumn* list) {
+    if (m_detail.repayments.isEmpty()) {
+        list->addWidget(new EmptyState(Icon::named("south_west"), QStringLiteral("No repayments yet")));
+        return;
+    }
     auto* rows = new QWidget();
     auto* column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    list->addWidget(new AppCard(rows, QMargins(4, 6, 4, 6)));
     for (const Repayment& r : m_detail.repayments)
         column->addWidget(new RepaymentTile(*m_ref, r));
-    return new AppCard(rows, QMargins(4, 6, 4, 6));
 }
 
 } // namespace vorimo

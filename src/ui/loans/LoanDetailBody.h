@@ -16,6 +16,7 @@ class LoanDetailScreen;
 class LoanHeaderCard;
 class ProgressTrack;
 class ReadingStop;
+class ScrollColumn;
 class TextLabel;
 class ViewRef;
 
@@ -56,8 +57,8 @@ private:
     void showRules(const Rules& rules);
     void fillActions();
     void followRolling(bool rolling);
-    QWidget* details();
-    QWidget* repayments();
+    void addDetails(ScrollColumn* list);
+    void addRepayments(ScrollColumn* list);
 
     ViewRef* m_ref = nullptr;
     QPointer<LoanDetailScreen> m_screen;

@@ -56,8 +56,9 @@ LoanDetailScreen::LoanDetailScreen(ProviderContainer& container, Router* router,
     });
     layout->addWidget(m_topBar);
     // The body follows the loan from the screen's first show (showEvent).
+    // Built inside the view it is shown in, so that it is styled once.
     m_body = new AsyncView<LoanDetail>(
-        [this](const LoanDetail& detail) { return new LoanDetailBody(m_container, this, detail); });
+        [this](const LoanDetail& detail) { return new LoanDetailBody(m_container, this, detail, m_body); });
     // A pull reloads the pick lists too: the roll-over's question waits for their rules.
     ProviderContainer* shared = &container;
     m_body->setOnRefresh([shared, id] { return reloadWithLookups(shared, id); });

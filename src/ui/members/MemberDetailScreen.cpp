@@ -48,7 +48,8 @@ MemberDetailScreen::MemberDetailScreen(ProviderContainer& container, Router& rou
     m_body = new AsyncView<MemberProfile>([this](const MemberProfile& profile) {
         if (MemberRecordBody* shown = record())
             m_place = shown->place();
-        return new MemberRecordBody(m_container, this, profile, m_place);
+        // Built inside the view it is shown in, so that it is styled once.
+        return new MemberRecordBody(m_container, this, profile, m_place, m_body);
     });
     ProviderContainer* shared = &container;
     m_body->setOnRefresh([shared, memberId] { return reloadMemberRecord(shared, memberId); });
