@@ -1,5 +1,6 @@
 #include "ui/members/MemberChip.h"
 
+#include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
 #include "ui/theme/TypeScale.h"
 
@@ -46,9 +47,9 @@ void MemberChip::paintEvent(QPaintEvent*) {
     pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.fillPath(pill, withOpacity(m_color, 0.10));
     const QRectF iconBox(kPadX, (box.height() - kIconSize) / 2, kIconSize, kIconSize);
-    m_icon.paint(painter, iconBox, kIconSize, m_color);
+    m_icon.paint(painter, iconBox, kIconSize, AppTheme::ink(m_color));
     painter.setFont(chipFont());
-    painter.setPen(m_color);
+    painter.setPen(AppTheme::ink(m_color));
     const QRectF textBox(iconBox.right() + kGap, 0, box.width() - iconBox.right() - kGap, box.height());
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
