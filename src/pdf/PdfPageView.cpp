@@ -5,13 +5,17 @@
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfPageRenderer>
 #include <QPinchGesture>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace vorimo {
 namespace {
@@ -27,6 +31,78 @@ PdfPageView::PdfPageView(QWidget* parent)
     setZoomMode(ZoomMode::FitToWidth);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->grabGesture(Qt::PinchGesture);
+    m_laidOutFor = viewport()->size();
+
+    // The base view renders through a renderer of its own, a child; its connection to the
+    // renderer came first, so the picture is in the view's cache when this one runs.
+    if (auto* renderer = findChild<QPdfPageRenderer*>(QString(), Qt::FindDirectChildrenOnly))
+        connect(renderer, &QPdfPageRenderer::pageRendered, this,
+                [this](int page, QSize size, const QImage&, QPdfDocumentRenderOptions, quint64) {
+                    m_drawn.insert(page, size);
+                    emit pageDrawn(page);
+                });
+    connect(this, &QPdfView::zoomModeChanged, this, &PdfPageView::forgetDrawn);
+    connect(this, &QPdfView::zoomFactorChanged, this, &PdfPageView::forgetDrawn);
+    connect(this, &QPdfView::pageModeChanged, this, &PdfPageView::forgetDrawn);
+    connect(this, &QPdfView::pageSpacingChanged, this, &PdfPageView::forgetDrawn);
+    connect(this, &QPdfView::documentMarginsChanged, this, &PdfPageView::forgetDrawn);
+    connect(this, &QPdfView::documentChanged, this, [this](QPdfDocument* pdf) {
+        forgetDrawn();
+        if (pdf)
+            connect(pdf, &QPdfDocument::statusChanged, this, &PdfPageView::forgetDrawn);
+    });
+}
+
+QSize PdfPageView::shownPageSize(int page) const {
+    // As the base view lays its pages out, rounding included.
+    const QSizeF points = document()->pagePointSize(page);
+    if (zoomMode() == ZoomMode::Custom)
+        return QSizeF(points * screenResolution() * zoomFactor()).toSize();
+    QSize size = QSizeF(points * screenResolution()).toSize();
+    if (size.width() <= 0)
+        return size;
+    const QMargins margins = documentMargins();
+    if (zoomMode() == ZoomMode::FitToWidth)
+        return size * (qreal(viewport()->width() - margins.left() - margins.right()) / qreal(size.width()));
+    return size.scaled(viewport()->size() - QSize(margins.left() + margins.right(), pageSpacing()),
+                       Qt::KeepAspectRatio);
+}
+
+bool PdfPageView::shownPagesDrawn() const {
+    const QPdfDocument* pdf = document();
+    if (!pdf || pdf->status() != QPdfDocument::Status::Ready || pdf->pageCount() == 0)
+        return false;
+    const bool single = pageMode() == PageMode::SinglePage;
+    const int first = single ? pageNavigator()->currentPage() : 0;
+    const int last = single ? first + 1 : pdf->pageCount();
+    const int top = verticalScrollBar()->value();
+    const int bottom = top + viewport()->height();
+    const qreal ratio = devicePixelRatioF();
+    int y = documentMargins().top();
+    for (int page = first; page < last && y < bottom; ++page) {
+        const QSize shown = shownPageSize(page);
+        if (y + shown.height() > top) {
+            // The picture asked for at this size (a rounding apart); one of another size was
+            // asked for before the last change.
+            const auto drawn = m_drawn.constFind(page);
+            const QSize wanted = shown * ratio;
+            if (drawn == m_drawn.cend() || std::abs(drawn->width() - wanted.width()) > 1 ||
+                std::abs(drawn->height() - wanted.height()) > 1)
+                return false;
+        }
+        y += shown.height() + pageSpacing();
+    }
+    return true;
+}
+
+void PdfPageView::resizeEvent(QResizeEvent* event) {
+    QPdfView::resizeEvent(event);
+    // The base view empties its cache when the viewport's size changes, unless the zoom is fixed.
+    if (viewport()->size() != m_laidOutFor) {
+        m_laidOutFor = viewport()->size();
+        if (zoomMode() != ZoomMode::Custom)
+            forgetDrawn();
+    }
 }
 
 qreal PdfPageView::screenResolution() const {

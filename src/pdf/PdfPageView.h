@@ -2,8 +2,10 @@
 
 #include "pdf/PdfExport.h"
 
+#include <QHash>
 #include <QPdfView>
 #include <QPointF>
+#include <QSize>
 
 namespace vorimo {
 
@@ -32,17 +34,35 @@ public:
     void zoomBy(qreal factor, const QPointF& around);
     void fitWidth();
 
+    // True once every page that shows in the view is drawn at the size it shows at now. Pages are
+    // rendered on a thread, after the paint that asks for them: after a resize or a zoom a page
+    // is a blank sheet until its new picture arrives (pageDrawn).
+    bool shownPagesDrawn() const;
+
+signals:
+    // A page's picture arrived and is in the view's cache; the view repaints next.
+    void pageDrawn(int page);
+
 protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* e) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QPointF centre() const;
     // Points per pixel of the screen at zoom 1.
     qreal screenResolution() const;
+    // The size each page is shown at now, as the view lays the pages out.
+    QSize shownPageSize(int page) const;
+    // QPdfView empties its cache of pictures whenever the layout changes; so do these.
+    void forgetDrawn() { m_drawn.clear(); }
+
     qreal m_pinchStart = 0;
+    // The pixel size of each page's picture rendered since the layout last changed.
+    QHash<int, QSize> m_drawn;
+    QSize m_laidOutFor;
 };
 
 } // namespace vorimo

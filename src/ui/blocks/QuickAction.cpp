@@ -1,6 +1,7 @@
 #include "ui/blocks/QuickAction.h"
 
 #include "ui/kit/TextLabel.h"
+#include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
 
 #include <QFontMetrics>
@@ -76,7 +77,7 @@ void QuickAction::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(withOpacity(m_color, 0.18), 1));
     painter.setBrush(withOpacity(m_color, 0.12));
     painter.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), 17.5, 17.5);
-    m_icon.paint(painter, square, kActionIconSize, m_color);
+    m_icon.paint(painter, square, kActionIconSize, AppTheme::ink(m_color));
 }
 
 } // namespace vorimo

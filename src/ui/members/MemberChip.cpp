@@ -1,5 +1,6 @@
 #include "ui/members/MemberChip.h"
 
+#include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
 #include "ui/theme/TypeScale.h"
 
@@ -48,9 +49,9 @@ void MemberChip::paintEvent(QPaintEvent*) {
     painter.fillPath(pill, withOpacity(m_color, 0.10));
     const QRectF iconBox(kMemberChipPadX, (box.height() - kMemberChipIconSize) / 2, kMemberChipIconSize,
                          kMemberChipIconSize);
-    m_icon.paint(painter, iconBox, kMemberChipIconSize, m_color);
+    m_icon.paint(painter, iconBox, kMemberChipIconSize, AppTheme::ink(m_color));
     painter.setFont(chipFont());
-    painter.setPen(m_color);
+    painter.setPen(AppTheme::ink(m_color));
     const QRectF textBox(iconBox.right() + kMemberChipGap, 0, box.width() - iconBox.right() - kMemberChipGap,
                          box.height());
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, m_text);

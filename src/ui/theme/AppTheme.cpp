@@ -1,5 +1,6 @@
 #include "ui/theme/AppTheme.h"
 
+#include "ui/theme/AppColors.h"
 #include "ui/theme/ColorMath.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/SeedScheme.h"
@@ -58,6 +59,7 @@ Theme AppTheme::build(Brightness brightness) {
     const QColor white = rgba(0xFFFFFFFF);
 
     t.pageBackground = rgba(dark ? 0xFF120C06 : 0xFFF3F7F9);
+    t.indigoInk = rgba(dark ? 0xFF9DB4E8 : AppColors::indigo);
 
     t.appBar.background = Qt::transparent;
     t.appBar.foreground = onSurface;
@@ -110,6 +112,12 @@ Theme AppTheme::build(Brightness brightness) {
     t.divider.color = outlineVariant;
     t.listTile.icon = onSurfaceVariant;
     return t;
+}
+
+QColor AppTheme::ink(const QColor& named) {
+    if (named.rgba() == AppColors::indigo)
+        return active().indigoInk;
+    return named;
 }
 
 Brightness AppTheme::resolve(ThemeMode mode, bool systemPrefersDark) {

@@ -36,6 +36,10 @@ public:
     // The theme last applied; the light theme before any was.
     static const Theme& active();
 
+    // A named colour of AppColors drawn as text or an icon in the active theme: the colour itself,
+    // or its variant that reads on the theme's surfaces (indigo in dark). Fills keep the named one.
+    static QColor ink(const QColor& named);
+
     static QPalette palette(const Theme& theme);
     static QString styleSheet(const Theme& theme);
 };

@@ -20,6 +20,9 @@ struct Theme {
     Brightness brightness = Brightness::Light;
     ColorScheme scheme;
     QColor pageBackground;
+    // AppColors::indigo as text or an icon: itself in light, a lighter indigo in dark, where the
+    // named one is too dark to read on the surfaces.
+    QColor indigoInk;
 
     struct AppBar {
         QColor background; // transparent

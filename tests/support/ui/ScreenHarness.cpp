@@ -237,8 +237,8 @@ QString ScreenHarness::screenshot(const QString& name) {
     return saveScreenshot(*m_frame, name, m_frame->size());
 }
 
-QStringList ScreenHarness::screenshots(const QString& name) {
-    return screenshotsInEachLook(*m_frame, name);
+QStringList ScreenHarness::screenshots(const QString& name, const std::function<bool()>& drawn) {
+    return screenshotsInEachLook(*m_frame, name, drawn);
 }
 
 } // namespace vorimo::test

@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -109,9 +110,10 @@ public:
     void dragTopSheet(int dy);
 
     // Saves the frame as <name>.png at its size now, and the four looks (light and dark at
-    // 420×860 and 1280×800) as <name>-light-narrow.png and so on; answers the paths.
+    // 420×860 and 1280×800) as <name>-light-narrow.png and so on, each look once `drawn` holds
+    // (when given); answers the paths.
     QString screenshot(const QString& name);
-    QStringList screenshots(const QString& name);
+    QStringList screenshots(const QString& name, const std::function<bool()>& drawn = {});
 
 private:
     QWidget* scope() const;

@@ -3,6 +3,7 @@
 // The four looks a screen is pictured in to be looked at by eye: light and dark, at 420×860
 // (narrow) and 1280×800 (wide). As a test's table (a row a look) or as a loop over one widget.
 
+#include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/theme/AppTheme.h"
 
@@ -96,10 +97,19 @@ inline void inEachScreenshotLook(QWidget& widget, const std::function<void(const
 }
 
 // Saves `widget` in each look as <name>-light-narrow.png and so on; answers the paths (an empty
-// one for a save that failed).
-inline QStringList screenshotsInEachLook(QWidget& widget, const QString& name) {
+// one for a save that failed). `drawn`, when given, is the state a look is saved in, waited for
+// after each change of theme and size: what a screen draws later than its layout (a PDF page
+// rendered on a thread) is only in the picture once it holds. A look it never holds in is not
+// saved (an empty path).
+inline QStringList screenshotsInEachLook(QWidget& widget, const QString& name,
+                                         const std::function<bool()>& drawn = {}) {
     QStringList paths;
     inEachScreenshotLook(widget, [&](const ScreenshotLook& look) {
+        if (drawn && !waitUntil(drawn)) {
+            qWarning("%s: not drawn in time", qPrintable(look.named(name)));
+            paths << QString();
+            return;
+        }
         paths << saveScreenshot(widget, look.named(name), look.size);
     });
     return paths;

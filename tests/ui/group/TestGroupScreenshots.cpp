@@ -2,6 +2,7 @@
 #include "support/ui/PdfBytes.h"
 #include "support/ui/ScreenshotLooks.h"
 
+#include "pdf/PdfPageView.h"
 #include "session/reporting/DetachedTask.h"
 #include "ui/blocks/TabController.h"
 #include "ui/documents/DocumentViewerScreen.h"
@@ -17,7 +18,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPdfDocument>
-#include <QPdfView>
 #include <QPdfWriter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -87,18 +87,11 @@ QByteArray pngBytes() {
     return buffer.data();
 }
 
-// True once the viewer's PDF view shows a rendered page: pages are rendered off the GUI thread,
-// and until one arrives the page is a blank sheet without any dark text on it.
+// True once the viewer's PDF pages are drawn at the size the view shows them now: pages are
+// rendered off the GUI thread after each resize, and until they arrive a page is a blank sheet.
 bool pdfPageShown(const DocumentViewerScreen* viewer) {
-    auto* view = viewer->findChild<QPdfView*>();
-    if (!view)
-        return false;
-    const QImage shot = view->viewport()->grab().toImage();
-    for (int y = 0; y < shot.height(); y += 2)
-        for (int x = 0; x < shot.width(); x += 2)
-            if (qGray(shot.pixel(x, y)) < 80)
-                return true;
-    return false;
+    auto* view = viewer->findChild<PdfPageView*>();
+    return view && view->shownPagesDrawn();
 }
 
 GroupDocument documentOf(const QString& title, const QString& fileName) {
@@ -249,8 +242,11 @@ private slots:
         ScreenHarness::settle(10);
         if (shown == DocumentViewerScreen::Showing::Pdf)
             QVERIFY(GroupWorld::waitFor([&] { return pdfPageShown(viewer); }));
-        QVERIFY(screenshotsWritten(
-            w.h().screenshots(QStringLiteral("viewer-") + QString::fromLatin1(QTest::currentDataTag()))));
+        std::function<bool()> drawn;
+        if (shown == DocumentViewerScreen::Showing::Pdf)
+            drawn = [viewer] { return pdfPageShown(viewer); };
+        QVERIFY(screenshotsWritten(w.h().screenshots(
+            QStringLiteral("viewer-") + QString::fromLatin1(QTest::currentDataTag()), drawn)));
         QCOMPARE(viewer->showing(), shown);
         if (shown == DocumentViewerScreen::Showing::Pdf)
             QVERIFY(qobject_cast<QPdfDocument*>(viewer->pdfDocument()) &&
