@@ -27,7 +27,9 @@ void MeetingDateBadge::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(m_tint, 0.1));
     painter.drawRoundedRect(QRectF(rect()), 14, 14);
-    const QColor ink = dark ? blend(m_tint, Qt::white, 0.35) : m_tint;
+    // A colour with its own ink in the theme takes it; the others lighten toward white in dark.
+    const QColor themed = AppTheme::ink(m_tint);
+    const QColor ink = dark && themed == m_tint ? blend(m_tint, Qt::white, 0.35) : themed;
     painter.setPen(ink);
     painter.setFont(TypeScale::font(11.5, 800, 0.6));
     painter.drawText(QRectF(0, 8, width(), 16), Qt::AlignCenter, m_month);

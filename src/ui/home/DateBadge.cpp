@@ -49,7 +49,7 @@ QSize DateBadge::sizeHint() const {
 void DateBadge::paintEvent(QPaintEvent*) {
     const bool dark = AppTheme::active().isDark();
     const QColor indigo = QColor::fromRgba(AppColors::indigo);
-    const QColor ink = dark ? blend(indigo, Qt::white, 0.45) : indigo;
+    const QColor ink = AppTheme::ink(indigo);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect());

@@ -64,7 +64,8 @@ TextLabel::ColorOf TextLabel::error() {
 }
 
 TextLabel::ColorOf TextLabel::fixed(const QColor& color) {
-    return [color](const Theme&) { return color; };
+    // Drawn as text: a named colour takes its ink in the active theme.
+    return [color](const Theme&) { return AppTheme::ink(color); };
 }
 
 } // namespace vorimo

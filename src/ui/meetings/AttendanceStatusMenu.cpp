@@ -2,6 +2,7 @@
 
 #include "ui/kit/TapSurface.h"
 #include "ui/meetings/AttendanceStatus.h"
+#include "ui/theme/AppTheme.h"
 #include "ui/theme/TypeScale.h"
 
 #include <QFontMetrics>
@@ -40,7 +41,7 @@ protected:
         painter.setBrush(m_color);
         painter.drawEllipse(QRectF(kPadX, (height() - kDot) / 2.0, kDot, kDot));
         painter.setFont(m_font);
-        painter.setPen(m_color);
+        painter.setPen(AppTheme::ink(m_color));
         painter.drawText(QRectF(kPadX + kDot + kGap, 0, width() - kPadX - kDot - kGap, height()),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_word);
     }

@@ -30,7 +30,9 @@ void IconBadge::setColor(const QColor& color) {
 }
 
 QColor IconBadge::foreground() const {
-    return AppTheme::active().isDark() ? blend(m_color, Qt::white, 0.3) : m_color;
+    // A colour with its own ink in the theme takes it; the others lighten toward white in dark.
+    const QColor ink = AppTheme::ink(m_color);
+    return AppTheme::active().isDark() && ink == m_color ? blend(m_color, Qt::white, 0.3) : ink;
 }
 
 QColor IconBadge::background() const {

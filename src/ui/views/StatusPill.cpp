@@ -81,7 +81,9 @@ StatusPill* StatusPill::status(const std::optional<QString>& word, QWidget* pare
 }
 
 QColor StatusPill::foreground() const {
-    return AppTheme::active().isDark() ? blend(m_color, Qt::white, 0.35) : m_color;
+    // A colour with its own ink in the theme takes it; the others lighten toward white in dark.
+    const QColor ink = AppTheme::ink(m_color);
+    return AppTheme::active().isDark() && ink == m_color ? blend(m_color, Qt::white, 0.35) : ink;
 }
 
 QColor StatusPill::background() const {
