@@ -148,6 +148,8 @@ private slots:
                                                                            .arg(ink.name(), fill.name())
                                                                            .arg(contrastRatio(ink, fill))));
                 QVERIFY(contrastRatio(AppTheme::ink(indigo), surface) >= least);
+                // One indigo ink in dark, whichever widget draws it.
+                QCOMPARE(ink.name(), AppTheme::ink(indigo).name());
             }
         }
     }
