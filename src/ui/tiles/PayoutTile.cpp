@@ -38,7 +38,9 @@ protected:
         const bool dark = AppTheme::active().isDark();
         painter.setBrush(withOpacity(m_fill, dark ? 0.22 : 0.16));
         painter.drawEllipse(QRectF(rect()));
-        painter.setPen(dark ? blend(m_ink, Qt::white, 0.3) : m_ink);
+        // A colour with its own ink in the theme takes it; the others lighten toward white in dark.
+        const QColor ink = AppTheme::ink(m_ink);
+        painter.setPen(dark && ink == m_ink ? blend(m_ink, Qt::white, 0.3) : ink);
         painter.setFont(TypeScale::font(TextStyle::TitleMedium, 800));
         painter.drawText(QRectF(rect()), Qt::AlignCenter, m_text);
     }
