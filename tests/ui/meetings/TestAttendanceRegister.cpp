@@ -82,6 +82,15 @@ struct RegisterWorld {
         return screen && GroupWorld::waitFor([this] { return reg() != nullptr; });
     }
     AttendanceRegister* reg() const { return screen ? screen->attendanceRegister() : nullptr; }
+    // The reload that levies the fines with the second member absent: a mark the user made there and
+    // has not saved is stranded.
+    void serveLeviedReload() {
+        Json levied = threeRows();
+        levied[1]["status"] = "absent";
+        w.server().on("GET", QStringLiteral("/v1/meetings/5"),
+                      detailReply(levied, true, "March meeting, again"));
+        refreshChama(w.container());
+    }
     QStringList statuses() const {
         QStringList out;
         for (const AttendanceRow& r : reg()->rows())
@@ -584,11 +593,7 @@ private slots:
         RegisterWorld r;
         QVERIFY(r.open(detailReply(threeRows())));
         r.reg()->mark(1, QStringLiteral("Late"));
-        Json levied = threeRows();
-        levied[1]["status"] = "absent";
-        r.w.server().on("GET", QStringLiteral("/v1/meetings/5"),
-                        detailReply(levied, true, "March meeting, again"));
-        refreshChama(r.w.container());
+        r.serveLeviedReload();
         QVERIFY(GroupWorld::waitFor([&] { return r.reg() && r.reg()->strandedNotice(); }));
         AppTheme::apply(*qApp, AppTheme::build(brightness));
         ScreenHarness::settle();
@@ -678,11 +683,7 @@ private slots:
         QVERIFY(r.open(detailReply(threeRows())));
         r.reg()->mark(1, QStringLiteral("Late"));
         if (stranded) {
-            Json levied = threeRows();
-            levied[1]["status"] = "absent";
-            r.w.server().on("GET", QStringLiteral("/v1/meetings/5"),
-                            detailReply(levied, true, "March meeting, again"));
-            refreshChama(r.w.container());
+            r.serveLeviedReload();
             QVERIFY(GroupWorld::waitFor(
                 [&] { return r.reg() && r.reg()->hasStrandedMarks() && r.reg()->dropButton(); }));
         }
@@ -737,11 +738,7 @@ private slots:
         RegisterWorld r;
         QVERIFY(r.open(detailReply(threeRows())));
         r.reg()->mark(1, QStringLiteral("Late"));
-        Json levied = threeRows();
-        levied[1]["status"] = "absent";
-        r.w.server().on("GET", QStringLiteral("/v1/meetings/5"),
-                        detailReply(levied, true, "March meeting, again"));
-        refreshChama(r.w.container());
+        r.serveLeviedReload();
         QVERIFY(GroupWorld::waitFor(
             [&] { return r.reg() && r.reg()->hasStrandedMarks() && r.reg()->dropButton(); }));
         r.reg()->dropButton()->setFocus(Qt::TabFocusReason);
