@@ -24,16 +24,8 @@ set(VORIMO_PCH_UI
 set(VORIMO_PCH_TEST <QtTest/QtTest> <QSignalSpy> <QTemporaryDir>)
 
 # vorimo_precompiled_headers(<target> <header>...): the target precompiles the given headers.
-# vorimo_precompiled_headers(<target> REUSE <other>): it uses <other>'s, which must have been built
-# with the same optimisation level and the same command-line macros (g++ refuses a header made with a
-# macro the user lacks, and CMake turns on -Winvalid-pch, an error under -Werror).
 function(vorimo_precompiled_headers target)
-  if(NOT VORIMO_PRECOMPILED_HEADERS)
-    return()
-  endif()
-  if(ARGV1 STREQUAL "REUSE")
-    target_precompile_headers(${target} REUSE_FROM ${ARGV2})
-  else()
+  if(VORIMO_PRECOMPILED_HEADERS)
     target_precompile_headers(${target} PRIVATE ${ARGN})
   endif()
 endfunction()
