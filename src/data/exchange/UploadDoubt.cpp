@@ -4,6 +4,7 @@
 #include "data/store/EntityDef.h"
 #include "data/util/JsonParse.h"
 #include "data/util/JsonRead.h"
+#include "data/util/Money.h"
 
 #include <QList>
 
@@ -66,7 +67,7 @@ bool agrees(const EntityDef& e, const Json& mine, const Json& theirs, const Uplo
             continue;
         }
         if (c.kind == ColumnKind::Real && a.is_number() && b.is_number()) {
-            if (std::fabs(a.get<double>() - b.get<double>()) > 0.005)
+            if (std::fabs(a.get<double>() - b.get<double>()) > amounts::kTolerance)
                 return false;
             continue;
         }

@@ -26,8 +26,7 @@ bool strongEnough(const QString& password) {
 
 LocalChamaRepository::LocalChamaRepository(std::shared_ptr<ChamaStore> store, QString userName,
                                            std::shared_ptr<const Clock> clock)
-    : m_own(std::make_shared<OwnWritesStore>(std::move(store)))
-    , m_store(m_own)
+    : m_store(std::make_shared<OwnWritesStore>(std::move(store)))
     , m_userName(std::move(userName))
     , m_clock(std::move(clock)) {}
 
@@ -41,7 +40,7 @@ std::shared_ptr<const LocalSnapshot> LocalChamaRepository::load() const {
     // Changed by this repository's own writes alone (several saves one after another, as when
     // the saves that waited for an import go on together): only the rows they wrote are read.
     if (m_loaded && changes && zone == m_loadedZone)
-        if (const std::optional<QList<OwnChange>> own = m_own->changesBetween(m_loadedAt, *changes))
+        if (const std::optional<QList<OwnChange>> own = m_store->changesBetween(m_loadedAt, *changes))
             if (auto reread = m_loaded->withRowsReread(*m_store, *own, now)) {
                 m_loaded = reread;
                 m_loadedAt = *changes;

@@ -116,8 +116,7 @@ private:
     // lock nor loads what it is about to change.
     WriteTurn::Awaiter writeTurn() const { return m_store->writeTurn()->wait(); }
 
-    std::shared_ptr<OwnWritesStore> m_own; // the group's store, noting this repository's writes
-    std::shared_ptr<ChamaStore> m_store;   // the same
+    std::shared_ptr<OwnWritesStore> m_store; // the group's store, noting this repository's writes
     QString m_userName;
     std::shared_ptr<const Clock> m_clock;
 
