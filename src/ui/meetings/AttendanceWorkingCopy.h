@@ -43,7 +43,6 @@ public:
 
         // The server took the rows.
         void land() { m_landed = true; }
-        bool hasLanded() const { return m_landed; }
 
     private:
         friend class AttendanceWorkingCopy;

@@ -2,6 +2,7 @@
 
 #include "data/util/Fmt.h"
 #include "data/util/Money.h"
+#include "ui/sheets/NumberText.h"
 
 #include <QRegularExpression>
 
@@ -42,16 +43,10 @@ bool AmountText::isMiswritten(const QString& text) {
 std::optional<double> AmountText::parse(const QString& text) {
     // Blanks around the figure change nothing; any other slip makes it no amount, rather than
     // another amount than the one meant.
+    // Every text written as an amount is written as a number too, with at most two decimals.
     if (!isWritten(text))
         return std::nullopt;
-    QString digits = text.trimmed();
-    digits.remove(QLatin1Char(','));
-    bool ok = false;
-    const double value = digits.toDouble(&ok);
-    // A run of digits too long for a double overflows to infinity: that is no amount either.
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return NumberText::number(text);
 }
 
 std::optional<QString> AmountText::error(const QString& text, const QString& currency) {
