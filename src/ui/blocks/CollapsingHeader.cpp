@@ -89,8 +89,10 @@ bool CollapsingHeader::isPinned() const {
 void CollapsingHeader::setOpacities(const Opacities& opacities) {
     if (!qFuzzyCompare(opacities.bar + 1, m_opacities.bar + 1))
         update();
+    // Each scroll step places the bar again: the title is restyled only when its colour changes.
+    if (opacities.title != m_opacities.title)
+        m_title->setColorOf(TextLabel::fixed(withOpacity(Qt::white, opacities.title)));
     m_opacities = opacities;
-    m_title->setColorOf(TextLabel::fixed(withOpacity(Qt::white, opacities.title)));
 }
 
 void CollapsingHeader::place() {

@@ -41,14 +41,9 @@ ReadingText::ReadingText(const QString& text, bool fitted, TextStyle style, QWid
     connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, [this] { applyTheme(); });
 }
 
-void ReadingText::setMuted(bool muted) {
-    m_muted = muted;
-    applyTheme();
-}
-
 void ReadingText::applyTheme() {
     const Theme& theme = AppTheme::active();
-    const QColor ink = QColor::fromRgba(m_muted ? theme.scheme.onSurfaceVariant : theme.scheme.onSurface);
+    const QColor ink = QColor::fromRgba(theme.scheme.onSurface);
     setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; padding: 0; color: %1;"
                                  " selection-background-color: %2; selection-color: %3; }")
                       .arg(ink.name(QColor::HexArgb),

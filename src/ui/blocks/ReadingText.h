@@ -18,8 +18,6 @@ public:
 
     QString text() const { return toPlainText(); }
     bool isFitted() const { return m_fitted; }
-    // Muted text (onSurfaceVariant) instead of on-surface.
-    void setMuted(bool muted);
     // Room around the text inside the view.
     void setMargin(int margin) { setViewportMargins(margin, margin, margin, margin); }
 
@@ -35,7 +33,6 @@ private:
     void fitHeight();
 
     bool m_fitted;
-    bool m_muted = false;
 };
 
 } // namespace vorimo

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QList>
-
 class QWidget;
 
 namespace vorimo {
@@ -13,10 +11,6 @@ class TabChain final {
 public:
     TabChain() = delete;
 
-    // The Tab stops of `blocks` (TabStop::takesTab, shown or not), block by block in the order
-    // given and each block's own in the order they were built, right after `holder` in the
-    // focus chain, where the holder was built among its neighbours.
-    static void placeAfter(QWidget* holder, const QList<QWidget*>& blocks);
     // `block` and everything in it, Tab stops or not, right after `holder` in the focus chain,
     // in the order they hold in it now: content built apart (its lists woven in already) and
     // put in a holder that stood among its neighbours. The lists' own widgets move too, since a

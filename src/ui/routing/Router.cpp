@@ -19,39 +19,9 @@
 
 #include <qcorosignal.h>
 
-#include <map>
+#include <utility>
 
 namespace vorimo {
-namespace {
-
-// Where the focus was on a page when another was pushed over it (the row opened), by page.
-struct OpenerPlace {
-    QPointer<QWidget> page;
-    FocusPlace place;
-};
-
-std::map<const QWidget*, OpenerPlace>& openerPlaces() {
-    static std::map<const QWidget*, OpenerPlace> places;
-    return places;
-}
-
-void rememberOpener(QWidget* page) {
-    std::map<const QWidget*, OpenerPlace>& places = openerPlaces();
-    std::erase_if(places, [](const auto& entry) { return entry.second.page.isNull(); });
-    places[page] = OpenerPlace{QPointer<QWidget>(page), FocusPlace::capture(page)};
-}
-
-FocusPlace takeOpener(QWidget* page) {
-    std::map<const QWidget*, OpenerPlace>& places = openerPlaces();
-    const auto found = places.find(page);
-    if (found == places.end())
-        return {};
-    FocusPlace place = found->second.page == page ? found->second.place : FocusPlace();
-    places.erase(found);
-    return place;
-}
-
-} // namespace
 
 Router::Router(ProviderContainer& container, QObject* parent)
     : QObject(parent)
@@ -207,7 +177,7 @@ void Router::pop() {
     if (!m_entries.empty() && m_entries.back().page) {
         m_view->setCurrentWidget(m_entries.back().page);
         // Back on a page: the place it was left from, else where a page lands.
-        if (!takeOpener(m_entries.back().page).restore(m_entries.back().page))
+        if (!std::exchange(m_entries.back().opener, {}).restore(m_entries.back().page))
             landFocus();
     }
     announce();
@@ -222,7 +192,7 @@ void Router::closePage(QWidget* page) {
         if (m_entries.back().page) {
             m_view->setCurrentWidget(m_entries.back().page);
             // Back on a page: the place it was left from, else where a page lands.
-            if (!takeOpener(m_entries.back().page).restore(m_entries.back().page))
+            if (!std::exchange(m_entries.back().opener, {}).restore(m_entries.back().page))
                 landFocus();
         }
         announce();
@@ -269,7 +239,7 @@ void Router::showEntry(Entry entry, PageKind kind) {
     // Back comes to the control the page was opened from (the member, the loan), or its
     // counterpart once the page below has reloaded.
     if (!m_entries.empty() && m_entries.back().page)
-        rememberOpener(m_entries.back().page);
+        m_entries.back().opener = FocusPlace::capture(m_entries.back().page);
     m_entries.push_back(std::move(entry));
     if (!page)
         return;

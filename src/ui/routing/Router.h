@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/state/ProviderContainer.h"
+#include "ui/layout/FocusPlace.h"
 #include "ui/routing/NavigationShell.h"
 #include "ui/routing/PageKind.h"
 #include "ui/routing/RouteMatch.h"
@@ -91,6 +92,8 @@ private:
         QPointer<QWidget> page;
         std::shared_ptr<PageCloser> closer;
         bool shell = false;
+        // Where the focus was when a page was pushed over this one (the row opened).
+        FocusPlace opener;
     };
 
     void refresh();
