@@ -6,9 +6,8 @@
 // the same group, a waiting application is approved and disbursed by keys, and Tab goes on from
 // where the focus lands to the next waiting decision, shown in the window.
 
-#include "GroupGenerator.h"
-
 #include "support/WaitLimit.h"
+#include "support/ui/LargeGroupWorld.h"
 #include "support/ui/RoutedWorld.h"
 #include "support/ui/WhollyInView.h"
 
@@ -100,9 +99,7 @@ private slots:
         RoutedWorldOptions options;
         options.size = QSize(420, 860);
         options.setUp = [](GroupFixture& group) {
-            const QDate today(2026, 6, 15);
-            group.clock().set(QDateTime(today, QTime(10, 0)));
-            bench::generateGroup(group.store(), bench::GroupShape{QStringLiteral("large"), 300, 10}, today);
+            generateLargeGroup(group);
             group.login(kWalkOfficer, {QStringLiteral("admin"), QStringLiteral("treasurer")}, std::nullopt,
                         kGroupPassword);
         };
@@ -157,9 +154,7 @@ private slots:
         RoutedWorldOptions options;
         options.size = QSize(420, 860);
         options.setUp = [](GroupFixture& group) {
-            const QDate today(2026, 6, 15);
-            group.clock().set(QDateTime(today, QTime(10, 0)));
-            bench::generateGroup(group.store(), bench::GroupShape{QStringLiteral("large"), 300, 10}, today);
+            generateLargeGroup(group);
             group.login(kWalkOfficer, {QStringLiteral("admin"), QStringLiteral("treasurer")}, std::nullopt,
                         kGroupPassword);
         };

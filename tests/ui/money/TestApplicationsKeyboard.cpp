@@ -3,9 +3,8 @@
 // a card that loses its actions (approved, then disbursed) hands the focus to the nearest action left in the
 // list.
 
-#include "GroupGenerator.h"
-
 #include "support/WaitLimit.h"
+#include "support/ui/LargeGroupWorld.h"
 #include "support/ui/RoutedWorld.h"
 #include "support/ui/WhollyInView.h"
 
@@ -38,9 +37,7 @@ RoutedWorldOptions onTheLargeGroupForApplications() {
     RoutedWorldOptions options;
     options.size = QSize(1280, 800);
     options.setUp = [](GroupFixture& group) {
-        const QDate today(2026, 6, 15);
-        group.clock().set(QDateTime(today, QTime(10, 0)));
-        bench::generateGroup(group.store(), bench::GroupShape{QStringLiteral("large"), 300, 10}, today);
+        generateLargeGroup(group);
         // Besides the month's waiting decisions at the head of the list, three of the oldest
         // applications, at its foot thousands of cards down, wait too: two for a decision, one
         // for its disbursement.
