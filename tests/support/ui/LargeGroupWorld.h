@@ -18,13 +18,18 @@ namespace vorimo::test {
 
 inline const QString kLargeGroupOfficer = QStringLiteral("large.officer");
 
+// The large group, generated into `group` with its clock set to the day it is generated for.
+inline void generateLargeGroup(GroupFixture& group) {
+    const QDate today(2026, 6, 15);
+    group.clock().set(QDateTime(today, QTime(10, 0)));
+    bench::generateGroup(group.store(), bench::GroupShape{QStringLiteral("large"), 300, 10}, today);
+}
+
 inline std::unique_ptr<RoutedWorld> largeGroupWorld(const QSize& size) {
     RoutedWorldOptions options;
     options.size = size;
     options.setUp = [](GroupFixture& group) {
-        const QDate today(2026, 6, 15);
-        group.clock().set(QDateTime(today, QTime(10, 0)));
-        bench::generateGroup(group.store(), bench::GroupShape{QStringLiteral("large"), 300, 10}, today);
+        generateLargeGroup(group);
         group.login(kLargeGroupOfficer,
                     {QStringLiteral("admin"), QStringLiteral("treasurer"), QStringLiteral("chairperson")},
                     std::nullopt, kGroupPassword);

@@ -1,9 +1,11 @@
 #pragma once
 
-// Typing into a field key by key, as a user does.
+// Typing into a field key by key, or pasting into it, as a user does.
 
 #include "ui/kit/TextField.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
@@ -49,6 +51,24 @@ inline void typeInto(TextField* field, const QString& text, Typing how,
                      TypingFocus focus = TypingFocus::AsItIs) {
     QVERIFY(field);
     typeInto(field->editor(), text, how, focus);
+}
+
+// How a user's text reaches a field.
+enum class TextEntry {
+    Typed,  // key by key
+    Pasted, // from the clipboard, with Ctrl+V
+};
+
+// Puts `text` over all the editor holds (selected first), typed or pasted as `how` says.
+inline void enterOverAll(QLineEdit* editor, const QString& text, TextEntry how) {
+    QVERIFY(editor);
+    editor->selectAll();
+    if (how == TextEntry::Pasted) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(editor, text);
+    }
 }
 
 } // namespace vorimo::test

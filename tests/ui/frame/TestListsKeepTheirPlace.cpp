@@ -3,9 +3,8 @@
 // row's same control, shown in the view, however far down the list it was. Their page keys move
 // the focus with the view.
 
-#include "GroupGenerator.h"
-
 #include "support/WaitLimit.h"
+#include "support/ui/LargeGroupWorld.h"
 #include "support/ui/RoutedWorld.h"
 #include "support/ui/WhollyInView.h"
 
@@ -101,9 +100,7 @@ private slots:
         RoutedWorldOptions options;
         options.size = QSize(width, 800);
         options.setUp = [](GroupFixture& group) {
-            const QDate today(2026, 6, 15);
-            group.clock().set(QDateTime(today, QTime(10, 0)));
-            bench::generateGroup(group.store(), bench::GroupShape{QStringLiteral("large"), 300, 10}, today);
+            generateLargeGroup(group);
             group.login(kPlaceOfficer, {QStringLiteral("admin"), QStringLiteral("treasurer")}, std::nullopt,
                         kGroupPassword);
         };
@@ -148,9 +145,7 @@ private slots:
         RoutedWorldOptions options;
         options.size = QSize(420, 860);
         options.setUp = [](GroupFixture& group) {
-            const QDate today(2026, 6, 15);
-            group.clock().set(QDateTime(today, QTime(10, 0)));
-            bench::generateGroup(group.store(), bench::GroupShape{QStringLiteral("large"), 300, 10}, today);
+            generateLargeGroup(group);
             group.login(kPlaceOfficer, {QStringLiteral("admin"), QStringLiteral("treasurer")}, std::nullopt,
                         kGroupPassword);
         };

@@ -6,9 +6,8 @@
 // the same group, a waiting application is approved and disbursed by keys, and Tab goes on from
 // where the focus lands to the next waiting decision, shown in the window.
 
-#include "GroupGenerator.h"
-
 #include "support/WaitLimit.h"
+#include "support/ui/LargeGroupWorld.h"
 #include "support/ui/RoutedWorld.h"
 #include "support/ui/WhollyInView.h"
 
@@ -32,12 +31,30 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <memory>
+
 using namespace vorimo;
 using namespace vorimo::test;
 
 namespace {
 
 const QString kWalkOfficer = QStringLiteral("walk.officer");
+
+// The large group at 420 by 860 with the walk officer (admin and treasurer) signed in; null when
+// the sign-in fails.
+std::unique_ptr<RoutedWorld> walkWorld() {
+    RoutedWorldOptions options;
+    options.size = QSize(420, 860);
+    options.setUp = [](GroupFixture& group) {
+        generateLargeGroup(group);
+        group.login(kWalkOfficer, {QStringLiteral("admin"), QStringLiteral("treasurer")}, std::nullopt,
+                    kGroupPassword);
+    };
+    auto world = std::make_unique<RoutedWorld>(std::move(options));
+    if (!world->signIn(kWalkOfficer))
+        return nullptr;
+    return world;
+}
 
 // The X server's picture of the window, as any X client reads it.
 QImage walkServerPicture(const QWidget* window) {
@@ -97,17 +114,9 @@ class TestWindowKeyboard final : public QObject {
 private slots:
     void theSavingsAreWalkedByKeyboardFarDownAndBack() {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        RoutedWorldOptions options;
-        options.size = QSize(420, 860);
-        options.setUp = [](GroupFixture& group) {
-            const QDate today(2026, 6, 15);
-            group.clock().set(QDateTime(today, QTime(10, 0)));
-            bench::generateGroup(group.store(), bench::GroupShape{QStringLiteral("large"), 300, 10}, today);
-            group.login(kWalkOfficer, {QStringLiteral("admin"), QStringLiteral("treasurer")}, std::nullopt,
-                        kGroupPassword);
-        };
-        RoutedWorld w(std::move(options));
-        QVERIFY(w.signIn(kWalkOfficer));
+        const std::unique_ptr<RoutedWorld> world = walkWorld();
+        QVERIFY(world);
+        RoutedWorld& w = *world;
         w.go(QStringLiteral("/money?tab=savings"));
         auto* screen = w.branch<MoneyScreen>(2);
         auto* officer = screen ? qobject_cast<OfficerMoney*>(screen->face()) : nullptr;
@@ -154,17 +163,9 @@ private slots:
 
     void anApplicationIsApprovedAndDisbursedByKeys() {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        RoutedWorldOptions options;
-        options.size = QSize(420, 860);
-        options.setUp = [](GroupFixture& group) {
-            const QDate today(2026, 6, 15);
-            group.clock().set(QDateTime(today, QTime(10, 0)));
-            bench::generateGroup(group.store(), bench::GroupShape{QStringLiteral("large"), 300, 10}, today);
-            group.login(kWalkOfficer, {QStringLiteral("admin"), QStringLiteral("treasurer")}, std::nullopt,
-                        kGroupPassword);
-        };
-        RoutedWorld w(std::move(options));
-        QVERIFY(w.signIn(kWalkOfficer));
+        const std::unique_ptr<RoutedWorld> world = walkWorld();
+        QVERIFY(world);
+        RoutedWorld& w = *world;
         w.go(QStringLiteral("/money?tab=applications"));
         auto* screen = w.branch<MoneyScreen>(2);
         auto* officer = screen ? qobject_cast<OfficerMoney*>(screen->face()) : nullptr;

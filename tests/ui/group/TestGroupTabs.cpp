@@ -76,6 +76,17 @@ GroupScreen* tabsGroupScreen(GroupWorld& w) {
     return qobject_cast<GroupScreen*>(w.router().navigationShell()->branchPage(3));
 }
 
+// Started on the welfare tab: the tab once claim `id`'s card offers its decision; nullptr when
+// there is no welfare tab or the card never offers it.
+WelfareTab* startOnClaimOffered(GroupWorld& w, qint64 id) {
+    w.start(QStringLiteral("/group?tab=welfare"));
+    GroupScreen* screen = tabsGroupScreen(w);
+    auto* tab = screen ? qobject_cast<WelfareTab*>(screen->tabView(GroupScreen::Welfare)) : nullptr;
+    if (!tab || !GroupWorld::waitFor([&] { return tab->cardOf(id) && tab->cardOf(id)->offersDecision(); }))
+        return nullptr;
+    return tab;
+}
+
 QList<Button*> decisionButtons(const QWidget* card) {
     QList<Button*> out;
     for (Button* b : card->findChildren<Button*>())
@@ -299,10 +310,8 @@ private slots:
         };
         w.server().on("GET", QStringLiteral("/v1/welfare"), claimsReply(true));
         w.server().on("POST", QStringLiteral("/v1/welfare/4/approve"), FakeReply::success());
-        w.start(QStringLiteral("/group?tab=welfare"));
-        auto* tab = qobject_cast<WelfareTab*>(tabsGroupScreen(w)->tabView(GroupScreen::Welfare));
+        WelfareTab* tab = startOnClaimOffered(w, 4);
         QVERIFY(tab);
-        QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(4) && tab->cardOf(4)->offersDecision(); }));
         const QPointer<ClaimCard> card = tab->cardOf(4);
         QVERIFY(w.h().tap(QStringLiteral("Approve Esther Wanjiru")));
         QVERIFY(GroupWorld::waitFor([&] { return w.h().topOverlay() != nullptr; }));
@@ -334,10 +343,8 @@ private slots:
             FakeReply::success(Json::object(
                 {{"claims", Json::array({claimJson(4, QStringLiteral("Esther Wanjiru"), true)})}})));
         w.server().on("POST", QStringLiteral("/v1/welfare/4/approve"), FakeReply::success());
-        w.start(QStringLiteral("/group?tab=welfare"));
-        auto* tab = qobject_cast<WelfareTab*>(tabsGroupScreen(w)->tabView(GroupScreen::Welfare));
+        WelfareTab* tab = startOnClaimOffered(w, 4);
         QVERIFY(tab);
-        QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(4) && tab->cardOf(4)->offersDecision(); }));
         QVERIFY(w.h().tap(QStringLiteral("Approve Esther Wanjiru")));
         QVERIFY(GroupWorld::waitFor([&] { return w.h().topOverlay() != nullptr; }));
         delete tab->cardOf(4);
@@ -358,10 +365,8 @@ private slots:
             FakeReply::success(Json::object(
                 {{"claims", Json::array({claimJson(4, QStringLiteral("Esther Wanjiru"), true)})}})));
         w.server().on("POST", QStringLiteral("/v1/welfare/4/approve"), FakeReply::success());
-        w.start(QStringLiteral("/group?tab=welfare"));
-        auto* tab = qobject_cast<WelfareTab*>(tabsGroupScreen(w)->tabView(GroupScreen::Welfare));
+        WelfareTab* tab = startOnClaimOffered(w, 4);
         QVERIFY(tab);
-        QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(4) && tab->cardOf(4)->offersDecision(); }));
         const QPointer<ClaimCard> card = tab->cardOf(4);
         const qsizetype loads = w.server().requestsTo(QStringLiteral("/v1/welfare")).size();
         QVERIFY(w.h().tap(QStringLiteral("Approve Esther Wanjiru")));
@@ -389,10 +394,8 @@ private slots:
         w.server().on("GET", QStringLiteral("/v1/welfare"),
                       FakeReply::success(Json::object({{"claims", claims}})));
         w.server().defer("POST", QStringLiteral("/v1/welfare/4/approve"));
-        w.start(QStringLiteral("/group?tab=welfare"));
-        auto* tab = qobject_cast<WelfareTab*>(tabsGroupScreen(w)->tabView(GroupScreen::Welfare));
+        WelfareTab* tab = startOnClaimOffered(w, 4);
         QVERIFY(tab);
-        QVERIFY(GroupWorld::waitFor([&] { return tab->cardOf(4) && tab->cardOf(4)->offersDecision(); }));
         const QPointer<ClaimCard> card = tab->cardOf(4);
         QWidget* approve = w.h().find(QStringLiteral("Approve Esther Wanjiru"));
         QVERIFY(approve);

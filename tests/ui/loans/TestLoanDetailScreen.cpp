@@ -62,6 +62,19 @@ LoanDetailScreen* pushLoanL1(RoutedWorld& w) {
     return screen;
 }
 
+// Ann signed in on the server, loan 7 pushed over the money screen: its screen once its body
+// shows the loan; nullptr when the sign-in, the start or the load fails.
+LoanDetailScreen* pushServerLoan7(RoutedWorld& w) {
+    if (!w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword) || !w.start())
+        return nullptr;
+    w.go(QStringLiteral("/money"));
+    w.push(QStringLiteral("/loan/7"));
+    auto* screen = w.top<LoanDetailScreen>();
+    if (!screen || !waitUntil([screen] { return bodyOf(screen) != nullptr; }))
+        return nullptr;
+    return screen;
+}
+
 Json loanJson(qint64 id, const char* code, bool penalty) {
     return Json::object({{"id", id},
                          {"code", code},
@@ -501,12 +514,8 @@ private slots:
         RoutedWorld w;
         FakeApiServer& server = serverOfficer(w);
         server.on("GET", "/v1/settings/lookups", FakeReply::failure(QStringLiteral("Lookups are down.")));
-        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword));
-        QVERIFY(w.start());
-        w.go(QStringLiteral("/money"));
-        w.push(QStringLiteral("/loan/7"));
-        auto* screen = w.top<LoanDetailScreen>();
-        VORIMO_TRY_VERIFY(bodyOf(screen));
+        LoanDetailScreen* screen = pushServerLoan7(w);
+        QVERIFY(screen);
         QTest::mouseClick(bodyOf(screen)->rollOverButton(), Qt::LeftButton);
         QVERIFY(w.toasted(0));
         QVERIFY(w.h().lastToast()->error);
@@ -521,12 +530,8 @@ private slots:
         RoutedWorld w;
         FakeApiServer& server = serverOfficer(w);
         server.on("GET", "/v1/settings/lookups", FakeReply::failure(QStringLiteral("Lookups are down.")));
-        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword));
-        QVERIFY(w.start());
-        w.go(QStringLiteral("/money"));
-        w.push(QStringLiteral("/loan/7"));
-        auto* screen = w.top<LoanDetailScreen>();
-        VORIMO_TRY_VERIFY(bodyOf(screen));
+        LoanDetailScreen* screen = pushServerLoan7(w);
+        QVERIFY(screen);
         QTest::mouseClick(bodyOf(screen)->rollOverButton(), Qt::LeftButton);
         QVERIFY(w.toasted(0));
         QCOMPARE(w.h().lastToast()->message, QStringLiteral("Lookups are down."));
@@ -552,12 +557,8 @@ private slots:
         FakeApiServer& server = serverOfficer(w);
         server.on("GET", "/v1/settings/lookups", FakeReply::success(Json::object()));
         server.defer("POST", "/v1/loans/7/rollover");
-        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword));
-        QVERIFY(w.start());
-        w.go(QStringLiteral("/money"));
-        w.push(QStringLiteral("/loan/7"));
-        auto* screen = w.top<LoanDetailScreen>();
-        VORIMO_TRY_VERIFY(bodyOf(screen));
+        LoanDetailScreen* screen = pushServerLoan7(w);
+        QVERIFY(screen);
         LoanDetailBody* body = bodyOf(screen);
         // No repayments: the empty view and no subtitle.
         QVERIFY(w.h().find(QStringLiteral("No repayments yet")));
@@ -594,12 +595,8 @@ private slots:
         FakeApiServer& server = serverOfficer(w);
         server.on("GET", "/v1/settings/lookups", FakeReply::success(Json::object()));
         server.defer("POST", "/v1/loans/7/rollover");
-        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword));
-        QVERIFY(w.start());
-        w.go(QStringLiteral("/money"));
-        w.push(QStringLiteral("/loan/7"));
-        auto* screen = w.top<LoanDetailScreen>();
-        VORIMO_TRY_VERIFY(bodyOf(screen));
+        LoanDetailScreen* screen = pushServerLoan7(w);
+        QVERIFY(screen);
         LoanDetailBody* body = bodyOf(screen);
         body->rollOverButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -694,12 +691,8 @@ private slots:
         server.on("GET", "/v1/me/loans/7",
                   FakeReply::success(
                       Json::object({{"loan", loanJson(7, "L7", false)}, {"repayments", Json::array()}})));
-        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword));
-        QVERIFY(w.start());
-        w.go(QStringLiteral("/money"));
-        w.push(QStringLiteral("/loan/7"));
-        auto* screen = w.top<LoanDetailScreen>();
-        VORIMO_TRY_VERIFY(bodyOf(screen));
+        LoanDetailScreen* screen = pushServerLoan7(w);
+        QVERIFY(screen);
         LoanDetailBody* body = bodyOf(screen);
         QCOMPARE(body->header()->titleLabel()->text(), QStringLiteral("Ann Server"));
 
@@ -721,12 +714,8 @@ private slots:
         loan["balance"] = 4200;
         server.on("GET", "/v1/me/loans/7",
                   FakeReply::success(Json::object({{"loan", loan}, {"repayments", Json::array()}})));
-        QVERIFY(w.h().signIn(QStringLiteral("ann@server.chama"), kGroupPassword));
-        QVERIFY(w.start());
-        w.go(QStringLiteral("/money"));
-        w.push(QStringLiteral("/loan/7"));
-        auto* screen = w.top<LoanDetailScreen>();
-        VORIMO_TRY_VERIFY(bodyOf(screen));
+        LoanDetailScreen* screen = pushServerLoan7(w);
+        QVERIFY(screen);
         QCOMPARE(bodyOf(screen)->actions(), LoanDetailBody::Actions::Mpesa);
         QCOMPARE(bodyOf(screen)->header()->titleLabel()->text(), QStringLiteral("My loan"));
         QVERIFY(w.h().tap(QStringLiteral("Repay with M-Pesa")));

@@ -103,6 +103,18 @@ struct DetailWorld {
                 return tab;
         return nullptr;
     }
+    // Clicks the pill named `label` and returns the page it shows; nullptr when the pill is
+    // missing, tab `index` is not the current one after the click, or its page is not visible.
+    QWidget* openTab(const QString& label, int index) const {
+        PillTab* tab = pill(label);
+        if (!tab)
+            return nullptr;
+        QTest::mouseClick(tab, Qt::LeftButton);
+        if (screen->tabs()->currentIndex() != index)
+            return nullptr;
+        auto* page = screen->findChild<QWidget*>(QStringLiteral("tabPage%1").arg(index));
+        return page && page->isVisible() ? page : nullptr;
+    }
     QString emptyTitleOnTab(int index) {
         screen->tabs()->setCurrentIndex(index);
         QWidget* page = screen->findChild<QWidget*>(QStringLiteral("tabPage%1").arg(index));
@@ -439,12 +451,8 @@ private slots:
         const QString pageName = QStringLiteral("tabPage%1").arg(index);
         QVERIFY(!w.screen->findChild<QWidget*>(pageName));
         QVERIFY(!w.harness->find(row));
-        PillTab* pill = w.pill(tab);
-        QVERIFY(pill);
-        QTest::mouseClick(pill, Qt::LeftButton);
-        QCOMPARE(w.screen->tabs()->currentIndex(), index);
-        auto* page = w.screen->findChild<QWidget*>(pageName);
-        QVERIFY(page && page->isVisible());
+        QWidget* page = w.openTab(tab, index);
+        QVERIFY(page);
         VORIMO_TRY_VERIFY(w.harness->find(row) != nullptr);
         QVERIFY(page->isAncestorOf(w.harness->find(row)));
         // The savings, built with the page, give way to it.
@@ -528,12 +536,9 @@ private slots:
         });
         QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
         QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        QWidget* page = w.openTab(tab, index);
+        QVERIFY(page);
         PillTab* pill = w.pill(tab);
-        QVERIFY(pill);
-        QTest::mouseClick(pill, Qt::LeftButton);
-        QCOMPARE(w.screen->tabs()->currentIndex(), index);
-        auto* page = w.screen->findChild<QWidget*>(QStringLiteral("tabPage%1").arg(index));
-        QVERIFY(page && page->isVisible());
         LazyColumn* list = nullptr;
         VORIMO_TRY_VERIFY((list = page->findChild<LazyColumn*>()) && list->builtCount() > 0);
         QCOMPARE(list->count(), 9);
@@ -589,12 +594,8 @@ private slots:
         });
         QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
         QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
-        PillTab* pill = w.pill(tab);
-        QVERIFY(pill);
-        QTest::mouseClick(pill, Qt::LeftButton);
-        QCOMPARE(w.screen->tabs()->currentIndex(), index);
-        auto* page = w.screen->findChild<QWidget*>(QStringLiteral("tabPage%1").arg(index));
-        QVERIFY(page && page->isVisible());
+        QWidget* page = w.openTab(tab, index);
+        QVERIFY(page);
         QStringList names;
         for (QWidget* child : page->findChildren<QWidget*>()) {
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);

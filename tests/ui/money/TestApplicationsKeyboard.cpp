@@ -3,9 +3,8 @@
 // a card that loses its actions (approved, then disbursed) hands the focus to the nearest action left in the
 // list.
 
-#include "GroupGenerator.h"
-
 #include "support/WaitLimit.h"
+#include "support/ui/LargeGroupWorld.h"
 #include "support/ui/RoutedWorld.h"
 #include "support/ui/WhollyInView.h"
 
@@ -38,9 +37,7 @@ RoutedWorldOptions onTheLargeGroupForApplications() {
     RoutedWorldOptions options;
     options.size = QSize(1280, 800);
     options.setUp = [](GroupFixture& group) {
-        const QDate today(2026, 6, 15);
-        group.clock().set(QDateTime(today, QTime(10, 0)));
-        bench::generateGroup(group.store(), bench::GroupShape{QStringLiteral("large"), 300, 10}, today);
+        generateLargeGroup(group);
         // Besides the month's waiting decisions at the head of the list, three of the oldest
         // applications, at its foot thousands of cards down, wait too: two for a decision, one
         // for its disbursement.
@@ -92,6 +89,15 @@ QWidget* applicationsPill(RoutedWorld& w) {
 
 void appKeysPress(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// Presses Tab, at most `presses` times, until the focus is on a control whose focus key ends
+// with `ending`; whether it got there.
+bool appKeysTabTo(const QString& ending, int presses) {
+    const auto there = [&ending] { return FocusKey::of(QApplication::focusWidget()).endsWith(ending); };
+    for (int i = 0; i < presses && !there(); ++i)
+        appKeysPress(Qt::Key_Tab);
+    return there();
 }
 
 // The application whose card holds the focus; -1 when the focus is on no card.
@@ -167,10 +173,7 @@ private slots:
         QWidget* pill = applicationsPill(w);
         QVERIFY(pill);
         pill->setFocus(Qt::TabFocusReason);
-        for (int i = 0;
-             i < 12 && !FocusKey::of(QApplication::focusWidget()).endsWith(QStringLiteral(":approve")); ++i)
-            appKeysPress(Qt::Key_Tab);
-        QVERIFY(FocusKey::of(QApplication::focusWidget()).endsWith(QStringLiteral(":approve")));
+        QVERIFY(appKeysTabTo(QStringLiteral(":approve"), 12));
         const qint64 first = applicationInFocus(tab);
         QVERIFY(first >= 0);
 
@@ -203,10 +206,7 @@ private slots:
         QVERIFY(focusWhollyInView(*tab->body()->pullArea()));
         // Tab passes the figures of the decided cards built around the view (each is read), and
         // the unbuilt ones without a stop, to the next waiting decision.
-        for (int i = 0;
-             i < 64 && !FocusKey::of(QApplication::focusWidget()).endsWith(QStringLiteral(":approve")); ++i)
-            appKeysPress(Qt::Key_Tab);
-        QVERIFY(FocusKey::of(QApplication::focusWidget()).endsWith(QStringLiteral(":approve")));
+        QVERIFY(appKeysTabTo(QStringLiteral(":approve"), 64));
         QVERIFY(applicationInFocus(tab) != first);
         QVERIFY(tab->cardFor(applicationInFocus(tab))->application().isSubmitted);
     }
@@ -236,10 +236,7 @@ private slots:
         QWidget* pill = applicationsPill(w);
         QVERIFY(pill);
         pill->setFocus(Qt::TabFocusReason);
-        for (int i = 0;
-             i < 12 && !FocusKey::of(QApplication::focusWidget()).endsWith(QStringLiteral(":disburse")); ++i)
-            appKeysPress(Qt::Key_Tab);
-        QVERIFY(FocusKey::of(QApplication::focusWidget()).endsWith(QStringLiteral(":disburse")));
+        QVERIFY(appKeysTabTo(QStringLiteral(":disburse"), 12));
         const qint64 id = applicationInFocus(tab);
         QVERIFY(id >= 0);
         const qsizetype toasts = w.h().toastLog().size();

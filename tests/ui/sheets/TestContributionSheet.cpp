@@ -21,7 +21,6 @@
 #include "support/ui/TypeInto.h"
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QCoroSignal>
 #include <QLineEdit>
@@ -270,13 +269,7 @@ private slots:
         QLineEdit* editor = sheet->amountField()->field()->editor();
         editor->setFocus(Qt::TabFocusReason);
         VORIMO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
-        editor->selectAll();
-        if (pasted) {
-            QGuiApplication::clipboard()->setText(typed);
-            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-        } else {
-            QTest::keyClicks(editor, typed);
-        }
+        enterOverAll(editor, typed, pasted ? TextEntry::Pasted : TextEntry::Typed);
         QCOMPARE(editor->text(), typed);
         // Told as it is typed, before any save.
         QCOMPARE(sheet->amountField()->errorText(), digits);

@@ -15,7 +15,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -133,13 +132,7 @@ private slots:
         QLineEdit* editor = sheet->amountField()->field()->editor();
         editor->setFocus(Qt::TabFocusReason);
         VORIMO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
-        editor->selectAll();
-        if (pasted) {
-            QGuiApplication::clipboard()->setText(typed);
-            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-        } else {
-            QTest::keyClicks(editor, typed);
-        }
+        enterOverAll(editor, typed, pasted ? TextEntry::Pasted : TextEntry::Typed);
         QCOMPARE(editor->text(), typed);
         const QVariantMap before = w.group.contents();
 
