@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -38,8 +40,12 @@ const char* referredTable(const std::string& column) {
     return nullptr;
 }
 
-// Whether the two records are one record under two keys: every field `mine` carries is the same
-// in `theirs`, its key aside, references read through the keys mapped so far. Where one side has
+bool isEmptyValue(const Json& v) {
+    return v.is_null() || (v.is_string() && v.get_ref<const std::string&>().empty());
+}
+
+// Whether the two records may be one record under two keys: every field is the same in both, the
+// key aside, references read through the keys mapped so far. Where one side has
 // moved the record further along, the values that move it forward may differ.
 bool agrees(const EntityDef& e, const Json& mine, const Json& theirs, const UploadDoubt::Matches& mapped) {
     std::set<std::string> moved;
@@ -55,10 +61,13 @@ bool agrees(const EntityDef& e, const Json& mine, const Json& theirs, const Uplo
             continue;
         const Json a = mine.value(name, Json());
         const Json b = theirs.value(name, Json());
-        if (a.is_null())
+        // A field left empty on the device is a value too: a record without notes is not one
+        // with notes.
+        if (isEmptyValue(a) || isEmptyValue(b)) {
+            if (isEmptyValue(a) != isEmptyValue(b))
+                return false;
             continue;
-        if (b.is_null())
-            return false;
+        }
         if (const char* table = referredTable(name)) {
             const QString ours = JsonRead::textForm(a).trimmed().toUpper();
             const QString other = JsonRead::textForm(b).trimmed().toUpper();
@@ -76,12 +85,6 @@ bool agrees(const EntityDef& e, const Json& mine, const Json& theirs, const Uplo
     }
     return true;
 }
-
-// What one kind's records settle: pairs of a device key and the other copy's key, as stored.
-struct Settled {
-    QList<std::pair<QString, QString>> taken; // a record in doubt and the copy that is its own
-    QList<std::pair<QString, QString>> twins; // a device-made record and its stored twin
-};
 
 std::vector<Stored> storedOf(ChamaStore& store, const EntityDef& e) {
     std::vector<Stored> out;
@@ -104,124 +107,107 @@ const char* groupingColumn(const EntityDef& e) {
     return nullptr;
 }
 
-// A record's group: its reference upper-cased, read through the keys mapped so far; none when the
-// record names none (a device record then meets every record).
-std::optional<QString> groupOf(const char* column, const Json& rec, const UploadDoubt::Matches& mapped) {
+// A record's group: its reference upper-cased, read through the keys mapped so far; empty when it
+// names none (it then agrees only with records that name none) or the kind has no reference.
+QString groupOf(const char* column, const Json& rec, const UploadDoubt::Matches& mapped) {
     if (!column)
         return QString();
     const Json value = rec.value(column, Json());
-    if (value.is_null())
-        return std::nullopt;
+    if (isEmptyValue(value))
+        return QString();
     const QString text = JsonRead::textForm(value).trimmed().toUpper();
     return mapped.value(QString::fromLatin1(referredTable(column))).value(text, text);
 }
 
-// Places in a list of records, by group; records without a reference under the empty text.
-class Groups {
-public:
-    Groups(const char* column, const UploadDoubt::Matches& mapped)
-        : m_column(column)
-        , m_mapped(mapped) {}
-    void add(const Json& rec, std::size_t place) {
-        m_places[groupOf(m_column, rec, m_mapped).value_or(QString())].push_back(place);
-        m_all.push_back(place);
-    }
-    // The places a device record may match, in order.
-    const std::vector<std::size_t>& placesFor(const Json& mine) const {
-        static const std::vector<std::size_t> none;
-        const std::optional<QString> group = groupOf(m_column, mine, m_mapped);
-        if (!group)
-            return m_all;
-        const auto it = m_places.constFind(*group);
-        return it == m_places.constEnd() ? none : *it;
-    }
-
-private:
-    const char* m_column;
-    const UploadDoubt::Matches& m_mapped;
-    QHash<QString, std::vector<std::size_t>> m_places;
-    std::vector<std::size_t> m_all;
+// A record in doubt taken for the server's copy of it.
+struct Taken {
+    std::size_t mine;                  // the record's place among the stored records
+    QString deviceKey;                 // as stored
+    QString copyKey;                   // as the other side holds it
+    std::optional<std::size_t> stored; // the copy's place among the stored records, when stored
 };
 
-Settled settleKind(const EntityDef& e, const std::vector<Stored>& here, const QList<Json>& there,
-                   const QSet<QString>& doubt, bool mergeTwins, UploadDoubt::Matches& mapped) {
-    Settled out;
-    QSet<QString> hereKeys;
-    for (const Stored& s : here)
-        hereKeys.insert(s.key);
-    const char* grouping = groupingColumn(e);
-    // The other side's records the device lacks, each one the copy of at most one record.
+// The records of one group: those in doubt and the other side's records that may be their copies.
+struct DoubtGroup {
+    std::vector<std::size_t> mine; // places among the stored records
     struct Candidate {
         const Json* record;
         QString keyText;
-        bool used = false;
+        std::optional<std::size_t> stored;
     };
-    std::vector<Candidate> candidates;
-    Groups candidateGroups(grouping, mapped);
-    QSet<QString> thereKeys;
+    std::vector<Candidate> theirs;
+};
+
+QList<Taken> settleKind(const EntityDef& e, const std::vector<Stored>& here, const QList<Json>& there,
+                        const QSet<QString>& doubt, const QSet<QString>& serverBefore,
+                        UploadDoubt::Matches& mapped) {
+    QList<Taken> out;
+    const char* grouping = groupingColumn(e);
+    QHash<QString, std::size_t> placeOfKey;
+    std::map<QString, DoubtGroup> groups; // in key order, so what is taken does not depend on hashing
+    for (std::size_t i = 0; i < here.size(); ++i) {
+        placeOfKey.insert(here[i].key, i);
+        if (doubt.contains(here[i].key))
+            groups[groupOf(grouping, here[i].record, mapped)].mine.push_back(i);
+    }
+    if (groups.empty())
+        return out;
+    // A copy is a record the server did not hold when the upload went; a key made on a device is
+    // no server's.
+    QSet<QString> seen;
     for (const Json& rec : there) {
         const std::optional<QString> key = Exchange::keyOf(e, rec);
-        if (!key)
+        if (!key || serverBefore.contains(*key) || doubt.contains(*key) || Exchange::isAppKey(*key) ||
+            seen.contains(*key))
             continue;
-        thereKeys.insert(*key);
-        if (!hereKeys.contains(*key)) {
-            candidateGroups.add(rec, candidates.size());
-            candidates.push_back({&rec, keyTextOf(e, rec)});
-        }
+        seen.insert(*key);
+        const auto group = groups.find(groupOf(grouping, rec, mapped));
+        if (group == groups.end())
+            continue;
+        const auto stored = placeOfKey.constFind(*key);
+        group->second.theirs.push_back(
+            {&rec, keyTextOf(e, rec),
+             stored == placeOfKey.constEnd() ? std::nullopt : std::optional(*stored)});
     }
     QHash<QString, QString>& kindMap = mapped[e.table];
-    QSet<QString> settled;
-    if (!doubt.isEmpty())
-        for (const Stored& mine : here) {
-            if (!doubt.contains(mine.key))
+    for (auto& [name, group] : groups) {
+        const std::size_t candidates = group.theirs.size();
+        if (candidates == 0)
+            continue;
+        std::vector<std::vector<std::size_t>> agreeing(group.mine.size()); // candidates, per record
+        std::vector<std::size_t> agreeingRecords(candidates, 0);           // records, per candidate
+        for (std::size_t i = 0; i < group.mine.size(); ++i)
+            for (std::size_t j = 0; j < candidates; ++j)
+                if (agrees(e, here[group.mine[i]].record, *group.theirs[j].record, mapped)) {
+                    agreeing[i].push_back(j);
+                    ++agreeingRecords[j];
+                }
+        std::vector<bool> used(candidates, false);
+        for (std::size_t i = 0; i < group.mine.size(); ++i) {
+            const std::vector<std::size_t>& mineAgree = agreeing[i];
+            // Two records alike sent together are stored as two copies; one record meeting more
+            // records like it than the upload held has no copy it can tell.
+            if (mineAgree.empty() || std::any_of(mineAgree.begin(), mineAgree.end(), [&](std::size_t j) {
+                    return agreeingRecords[j] < mineAgree.size();
+                }))
                 continue;
-            for (const std::size_t place : candidateGroups.placesFor(mine.record)) {
-                Candidate& c = candidates[place];
-                if (c.used || !agrees(e, mine.record, *c.record, mapped))
+            for (const std::size_t j : mineAgree) {
+                if (used[j])
                     continue;
-                c.used = true;
-                out.taken.append({mine.keyText, c.keyText});
-                kindMap.insert(mine.key, c.keyText.toUpper());
-                settled.insert(mine.key);
+                used[j] = true;
+                const Stored& mine = here[group.mine[i]];
+                out.append({group.mine[i], mine.keyText, group.theirs[j].keyText, group.theirs[j].stored});
+                kindMap.insert(mine.key, group.theirs[j].keyText.toUpper());
                 break;
             }
-        }
-    if (!mergeTwins)
-        return out;
-    // A copy stored beside its own device-made record came down after that record was made: it
-    // stands later in the store.
-    Groups twinGroups(grouping, mapped);
-    for (std::size_t j = 0; j < here.size(); ++j)
-        if (!Exchange::isAppKey(here[j].key) && thereKeys.contains(here[j].key))
-            twinGroups.add(here[j].record, j);
-    std::vector<bool> twinned(here.size(), false);
-    for (std::size_t i = 0; i < here.size(); ++i) {
-        const Stored& mine = here[i];
-        if (!Exchange::isAppKey(mine.key) || settled.contains(mine.key))
-            continue;
-        for (const std::size_t j : twinGroups.placesFor(mine.record)) {
-            if (j < i || twinned[j] || !agrees(e, mine.record, here[j].record, mapped))
-                continue;
-            twinned[j] = true;
-            out.twins.append({mine.keyText, here[j].keyText});
-            kindMap.insert(mine.key, here[j].key);
-            break;
         }
     }
     return out;
 }
 
-} // namespace
-
-UploadDoubt::Keys UploadDoubt::load(ChamaStore& store) {
-    Keys keys;
-    const std::optional<QString> text = store.meta(kMetaKey);
-    if (!text)
-        return keys;
-    const std::optional<Json> saved = JsonParse::tryParse(*text);
-    if (!saved || !saved->is_object())
-        return keys;
-    for (auto it = saved->begin(); it != saved->end(); ++it) {
+UploadDoubt::Keys keysFrom(const Json& object) {
+    UploadDoubt::Keys keys;
+    for (auto it = object.begin(); it != object.end(); ++it) {
         if (!it.value().is_array())
             continue;
         QSet<QString>& set = keys[QString::fromStdString(it.key())];
@@ -232,82 +218,151 @@ UploadDoubt::Keys UploadDoubt::load(ChamaStore& store) {
     return keys;
 }
 
-void UploadDoubt::save(ChamaStore& store, const Keys& keys) {
+Json keyLists(const UploadDoubt::Keys& keys, const UploadDoubt::Keys& tables) {
     Json out = Json::object();
-    for (auto it = keys.begin(); it != keys.end(); ++it) {
+    for (auto it = tables.begin(); it != tables.end(); ++it) {
         if (it.value().isEmpty())
             continue;
-        QStringList sorted(it.value().begin(), it.value().end());
+        const QSet<QString> set = keys.value(it.key());
+        QStringList sorted(set.begin(), set.end());
         sorted.sort();
         Json list = Json::array();
         for (const QString& key : sorted)
             list.push_back(key.toStdString());
         out[it.key().toStdString()] = std::move(list);
     }
+    return out;
+}
+
+} // namespace
+
+bool UploadDoubt::Doubt::isEmpty() const {
+    return count() == 0;
+}
+
+int UploadDoubt::Doubt::count() const {
+    int n = 0;
+    for (const QSet<QString>& keys : records)
+        n += int(keys.size());
+    return n;
+}
+
+UploadDoubt::Doubt UploadDoubt::load(ChamaStore& store) {
+    Doubt doubt;
+    const std::optional<QString> text = store.meta(kMetaKey);
+    if (!text)
+        return doubt;
+    const std::optional<Json> saved = JsonParse::tryParse(*text);
+    if (!saved || !saved->is_object())
+        return doubt;
+    const auto records = saved->find("records");
+    if (records == saved->end() || !records->is_object()) {
+        // Stored before the server's keys were kept: the key lists by table, and nothing to tell
+        // a copy from a look-alike by.
+        doubt.records = keysFrom(*saved);
+        return doubt;
+    }
+    doubt.records = keysFrom(*records);
+    if (const auto serverKeys = saved->find("serverKeys");
+        serverKeys != saved->end() && serverKeys->is_object())
+        doubt.serverKeys = keysFrom(*serverKeys);
+    return doubt;
+}
+
+void UploadDoubt::save(ChamaStore& store, const Doubt& doubt) {
+    Json out = Json::object();
+    if (!doubt.isEmpty()) {
+        out["records"] = keyLists(doubt.records, doubt.records);
+        // Only the kinds in doubt: no other kind's records are compared.
+        if (doubt.serverKeys) {
+            Json lists = keyLists(*doubt.serverKeys, doubt.records);
+            for (auto it = doubt.records.begin(); it != doubt.records.end(); ++it)
+                if (!it.value().isEmpty() && !lists.contains(it.key().toStdString()))
+                    lists[it.key().toStdString()] = Json::array();
+            out["serverKeys"] = std::move(lists);
+        }
+    }
     store.setMeta(kMetaKey, QString::fromStdString(out.dump()));
 }
 
-UploadDoubt::Keys UploadDoubt::appKeysOf(const Json& upload) {
-    Keys keys;
+UploadDoubt::Doubt UploadDoubt::ofUpload(const Json& upload, const Json& serverDocument) {
+    Doubt doubt;
+    Keys serverKeys;
     const Json& records = Exchange::checkedRecords(upload);
-    for (const EntityDef& e : entities())
+    const Json& server = Exchange::checkedRecords(serverDocument);
+    for (const EntityDef& e : entities()) {
+        QSet<QString> mine;
         for (const Json& rec : Exchange::recordsOf(records, e))
             if (const std::optional<QString> key = Exchange::keyOf(e, rec); key && Exchange::isAppKey(*key))
-                keys[e.table].insert(*key);
-    return keys;
+                mine.insert(*key);
+        if (mine.isEmpty())
+            continue;
+        QSet<QString>& theirs = serverKeys[e.table];
+        for (const Json& rec : Exchange::recordsOf(server, e))
+            if (const std::optional<QString> key = Exchange::keyOf(e, rec))
+                theirs.insert(*key);
+        doubt.records.insert(e.table, std::move(mine));
+    }
+    doubt.serverKeys = std::move(serverKeys);
+    return doubt;
 }
 
 UploadDoubt::Matches UploadDoubt::matches(ChamaStore& store, const Json& document) {
     Matches mapped;
-    const Keys doubt = load(store);
-    if (doubt.isEmpty())
+    const Doubt doubt = load(store);
+    if (doubt.isEmpty() || !doubt.serverKeys)
         return mapped;
     const Json& records = Exchange::checkedRecords(document);
     for (const EntityDef& e : entities()) {
-        const QSet<QString> inDoubt = doubt.value(e.table);
+        const QSet<QString> inDoubt = doubt.records.value(e.table);
         if (inDoubt.isEmpty())
             continue;
         // References of later kinds read through what earlier kinds matched.
-        settleKind(e, storedOf(store, e), Exchange::recordsOf(records, e), inDoubt, false, mapped);
+        settleKind(e, storedOf(store, e), Exchange::recordsOf(records, e), inDoubt,
+                   doubt.serverKeys->value(e.table), mapped);
     }
     return mapped;
 }
 
 int UploadDoubt::settle(ChamaStore& store, const Json& document, Copy copy) {
     const Json& records = Exchange::checkedRecords(document);
-    Keys doubt = load(store);
-    const bool whole = copy == Copy::Whole;
-    if (doubt.isEmpty() && !whole)
+    Doubt doubt = load(store);
+    if (doubt.isEmpty())
         return 0;
     StoreTransaction transaction(store);
     Matches mapped;
     int settledCount = 0;
-    bool changed = false;
-    for (const EntityDef& e : entities()) {
-        QSet<QString>& inDoubt = doubt[e.table];
-        if (inDoubt.isEmpty() && !whole)
-            continue;
-        // Read after the kinds before it were renamed, so its references already name their keys.
-        const Settled s =
-            settleKind(e, storedOf(store, e), Exchange::recordsOf(records, e), inDoubt, whole, mapped);
-        for (const auto& [deviceKey, copyKey] : s.taken) {
-            store.renameKey(e.table, deviceKey, copyKey);
-            inDoubt.remove(deviceKey.toUpper());
-            changed = true;
+    if (doubt.serverKeys)
+        for (const EntityDef& e : entities()) {
+            QSet<QString>& inDoubt = doubt.records[e.table];
+            if (inDoubt.isEmpty())
+                continue;
+            QSet<QString>& before = (*doubt.serverKeys)[e.table];
+            // Read after the kinds before it were renamed, so its references already name their keys.
+            const std::vector<Stored> here = storedOf(store, e);
+            const QList<Taken> taken =
+                settleKind(e, here, Exchange::recordsOf(records, e), inDoubt, before, mapped);
+            for (const Taken& t : taken) {
+                if (t.stored) {
+                    // Its copy came down beside it: one of the two goes, the one less far along;
+                    // what referred to the device's record refers to the copy's key.
+                    const Stored& mine = here[t.mine];
+                    const Stored& theirs = here[*t.stored];
+                    if (Exchange::rank(e.table, mine.record) > Exchange::rank(e.table, theirs.record))
+                        store.remove(e.table, e.keyField(), theirs.keyText);
+                    else
+                        store.remove(e.table, e.keyField(), mine.keyText);
+                }
+                store.renameKey(e.table, t.deviceKey, t.copyKey);
+                inDoubt.remove(t.deviceKey.toUpper());
+                // Taken once: never the copy of another record.
+                before.insert(t.copyKey.toUpper());
+            }
+            settledCount += int(taken.size());
         }
-        for (const auto& [deviceKey, twinKey] : s.twins) {
-            // The device's record goes; what referred to it now refers to its twin.
-            store.remove(e.table, e.keyField(), deviceKey);
-            store.renameKey(e.table, deviceKey, twinKey);
-        }
-        settledCount += int(s.taken.size() + s.twins.size());
-    }
-    if (whole) {
-        changed = changed || std::any_of(doubt.begin(), doubt.end(),
-                                         [](const QSet<QString>& k) { return !k.isEmpty(); });
-        doubt.clear();
-    }
-    if (changed)
+    if (copy == Copy::Whole)
+        doubt = Doubt();
+    if (settledCount > 0 || copy == Copy::Whole)
         save(store, doubt);
     transaction.commit();
     return settledCount;

@@ -8,29 +8,46 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 namespace vorimo {
 
 // The device's records of an upload whose answer never came: the server may hold them under keys
 // of its own, which the device was never told. Such a record is "in doubt" until a copy of the
-// group settles it: a record of the same kind that the device lacks and that agrees with it on
-// every field it carries (but its key; references compared after keys are mapped) is taken as the
-// server's copy of it, one copy for one record; the device key is renamed to the copy's, as the
-// server's mapping would have done, so the record is neither sent again nor stored twice.
+// group settles it.
+//
+// A record is taken for the server's copy only where the device can tell: the copy must be a
+// record the server did not hold when the upload went, of the same kind, agreeing with the record
+// in every field (its key aside; references compared after keys are mapped; a field empty on the
+// device only with an empty field), and no more such records may agree than records of the upload
+// agree with them. Where it cannot tell, it keeps both: a record shown twice can be questioned, a
+// record lost cannot. A record that was never in doubt is never taken for another.
 //
 // What is in doubt is kept in the store (meta "sync_in_doubt"), so a restart keeps it.
 class UploadDoubt final {
 public:
     static inline const QString kMetaKey = QStringLiteral("sync_in_doubt");
 
-    // Upper-cased device keys per table name.
+    // Upper-cased keys per table name.
     using Keys = QMap<QString, QSet<QString>>;
     // Device key (upper-cased) to the key the copy holds, per table name.
     using Matches = QHash<QString, QHash<QString, QString>>;
 
-    static Keys load(ChamaStore& store);
-    static void save(ChamaStore& store, const Keys& keys);
-    // The device-made ("APP-") keys of an upload payload, which are in doubt while it goes.
-    static Keys appKeysOf(const Json& upload);
+    struct Doubt {
+        Keys records; // the device keys in doubt
+        // The keys the server held of those kinds when the upload went; none for a doubt stored
+        // without them, which nothing settles on content (its records are sent again).
+        std::optional<Keys> serverKeys;
+
+        bool isEmpty() const;
+        int count() const;
+    };
+
+    static Doubt load(ChamaStore& store);
+    static void save(ChamaStore& store, const Doubt& doubt);
+    // The doubt of an upload about to go: its device-made ("APP-") records, with the keys the
+    // server's document (read just before) holds of their kinds.
+    static Doubt ofUpload(const Json& upload, const Json& serverDocument);
 
     // The records in doubt that the document settles, without changing anything (for a
     // comparison). The document must be a checked exchange document.
@@ -38,13 +55,13 @@ public:
 
     enum class Copy {
         Some,  // a copy that may lack records (a file): only what it settles leaves the doubt
-        Whole, // the server's whole group just now: a record it does not hold is not there, so
-               // nothing stays in doubt; and a device-made record with a later stored twin that
-               // agrees with it on every field it carries and that the server holds is a copy of it that an
-               // earlier download stored beside it: the two become one under the server's key
+        Whole, // the server's whole group just now: what it does not settle is not there (or
+               // cannot be told from a look-alike), so nothing stays in doubt and the rest is sent
     };
-    // Renames every record the document settles (and, for the whole server, merges stored
-    // twins), in one transaction; answers how many records were taken as the other side's.
+    // Takes every record the document settles for its copy, in one transaction: a record whose
+    // copy the device lacks is renamed to the copy's key, as the server's mapping would have done;
+    // one whose copy an earlier download stored beside it gives way to it (what referred to it
+    // then refers to the copy). Answers how many records were settled.
     static int settle(ChamaStore& store, const Json& document, Copy copy);
 };
 

@@ -11,7 +11,9 @@ namespace vorimo {
 
 // The result of one sync between the device's store and the group's server.
 struct SyncOutcome {
-    int sent = 0;     // records the server created plus those it updated from the upload
+    // Records the server created plus those it updated from the upload, and the records of an
+    // earlier upload whose answer was lost that this sync found stored on the server.
+    int sent = 0;
     int received = 0; // records inserted on the device from the server's file
     int updated = 0;  // records moved forward on the device
     int newCodes = 0; // device keys replaced by the server's keys

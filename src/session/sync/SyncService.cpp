@@ -38,9 +38,10 @@ QCoro::Task<ApiResponse> answered(QCoro::Task<ApiResponse> call) {
     }
 }
 
-QCoro::Task<Json> fetchExport(ApiClient client, QPointer<CancelToken> cancel = {}) {
+QCoro::Task<Json> fetchExport(ApiClient client, std::chrono::milliseconds limit,
+                              QPointer<CancelToken> cancel = {}) {
     // Named locals: gcc 12 destroys temporaries of a co_await expression twice.
-    RequestOptions options = syncCall(SyncService::kExportReceiveTimeout, cancel);
+    RequestOptions options = syncCall(limit, cancel);
     QCoro::Task<ApiResponse> call =
         client.get(QStringLiteral("/v1/exchange/export"), QueryItems(), std::move(options));
     const ApiResponse answer = co_await answered(std::move(call));
@@ -110,15 +111,15 @@ QString notSentText(qint64 count) {
 }
 
 QCoro::Task<SyncOutcome> runSync(std::shared_ptr<ChamaStore> store, ApiClient client, bool canImport,
-                                 std::shared_ptr<const Clock> clock, SyncGate::Progress progress,
-                                 QPointer<CancelToken> cancel) {
+                                 std::shared_ptr<const Clock> clock, SyncLimits limits,
+                                 SyncGate::Progress progress, QPointer<CancelToken> cancel) {
     const auto tell = [&progress](const QString& line) {
         if (progress)
             progress(line);
     };
     SyncOutcome outcome;
     tell(QStringLiteral("Comparing with the server"));
-    const Json before = co_await fetchExport(client, cancel);
+    const Json before = co_await fetchExport(client, limits.exportLimit, cancel);
     stopWhenEnded(cancel);
 
     // What an earlier upload left in doubt is settled against the server's copies first: a record
@@ -126,7 +127,10 @@ QCoro::Task<SyncOutcome> runSync(std::shared_ptr<ChamaStore> store, ApiClient cl
     WriteTurn::Awaiter settling = store->writeTurn()->wait();
     co_await settling;
     stopWhenEnded(cancel);
-    outcome.newCodes = UploadDoubt::settle(*store, before, UploadDoubt::Copy::Whole);
+    // The records settled did go up: the server stored them with the lost upload.
+    const int settled = UploadDoubt::settle(*store, before, UploadDoubt::Copy::Whole);
+    outcome.newCodes = settled;
+    outcome.sent = settled;
 
     Json upload = Exchange::outgoing(*store, before, *clock);
     const qint64 pending = upload.value("count", qint64(0));
@@ -136,12 +140,13 @@ QCoro::Task<SyncOutcome> runSync(std::shared_ptr<ChamaStore> store, ApiClient cl
         tell(QStringLiteral("Sending ") + QString::number(pending) +
              QStringLiteral(" record(s) to the server"));
         // In doubt from before the first byte goes until the answer has told their keys.
-        UploadDoubt::Keys inDoubt = UploadDoubt::appKeysOf(upload);
+        // The server's keys of the moment go with it: what the server held before cannot be a copy.
+        UploadDoubt::Doubt inDoubt = UploadDoubt::ofUpload(upload, before);
         WriteTurn::Awaiter marking = store->writeTurn()->wait();
         co_await marking;
         stopWhenEnded(cancel);
         UploadDoubt::save(*store, inDoubt);
-        RequestOptions options = syncCall(SyncService::kImportReceiveTimeout, cancel);
+        RequestOptions options = syncCall(limits.importLimit, cancel);
         QCoro::Task<ApiResponse> call =
             client.post(QStringLiteral("/v1/exchange/import"), upload, std::move(options));
         const ApiResponse answer = co_await uploaded(std::move(call));
@@ -162,9 +167,9 @@ QCoro::Task<SyncOutcome> runSync(std::shared_ptr<ChamaStore> store, ApiClient cl
         const ServerKeysResult keys = ServerKeys::apply(*store, imported.mapping);
         outcome.newCodes += keys.renamed;
         outcome.problems.append(keys.problems);
-        outcome.sent = imported.created + imported.updated;
+        outcome.sent += imported.created + imported.updated;
         // What the answer gave no key for may still be on the server under one: it stays in doubt.
-        for (auto it = inDoubt.begin(); it != inDoubt.end(); ++it) {
+        for (auto it = inDoubt.records.begin(); it != inDoubt.records.end(); ++it) {
             const EntityDef& e = entity(it.key());
             QSet<QString> left;
             for (const QString& key : it.value())
@@ -178,7 +183,7 @@ QCoro::Task<SyncOutcome> runSync(std::shared_ptr<ChamaStore> store, ApiClient cl
     }
 
     tell(QStringLiteral("Receiving what this device is missing"));
-    const Json after = co_await fetchExport(client, cancel);
+    const Json after = co_await fetchExport(client, limits.exportLimit, cancel);
     WriteTurn::Awaiter applying = store->writeTurn()->wait();
     co_await applying;
     stopWhenEnded(cancel);
@@ -196,41 +201,42 @@ QCoro::Task<SyncOutcome> runSync(std::shared_ptr<ChamaStore> store, ApiClient cl
 } // namespace
 
 SyncService::SyncService(std::shared_ptr<ChamaStore> store, ApiClient apiClient, bool canImport,
-                         std::shared_ptr<const Clock> clock)
+                         std::shared_ptr<const Clock> clock, SyncLimits limits)
     : m_store(std::move(store))
     , m_apiClient(std::move(apiClient))
     , m_canImport(canImport)
-    , m_clock(std::move(clock)) {}
+    , m_clock(std::move(clock))
+    , m_limits(limits) {}
 
 QCoro::Task<Json> SyncService::serverExport() const {
-    return fetchExport(m_apiClient);
+    return fetchExport(m_apiClient, m_limits.exportLimit);
 }
 
 QCoro::Task<ReconReport> SyncService::recon() const {
     // Free of this object: the copies live in the coroutine frame.
-    auto compare = [](std::shared_ptr<ChamaStore> store, ApiClient client,
-                      std::shared_ptr<const Clock> clock) -> QCoro::Task<ReconReport> {
-        const Json there = co_await fetchExport(client);
+    auto compare = [](std::shared_ptr<ChamaStore> store, ApiClient client, std::shared_ptr<const Clock> clock,
+                      std::chrono::milliseconds limit) -> QCoro::Task<ReconReport> {
+        const Json there = co_await fetchExport(client, limit);
         co_return Exchange::recon(*store, there, *clock);
     };
-    return compare(m_store, m_apiClient, m_clock);
+    return compare(m_store, m_apiClient, m_clock, m_limits.exportLimit);
 }
 
 QCoro::Task<SyncOutcome> SyncService::sync(Progress onProgress) const {
-    SyncGate::Body body = [store = m_store, client = m_apiClient, canImport = m_canImport,
-                           clock = m_clock](SyncGate::Progress progress, QPointer<CancelToken> cancel) {
-        return runSync(store, client, canImport, clock, std::move(progress), std::move(cancel));
+    SyncGate::Body body = [store = m_store, client = m_apiClient, canImport = m_canImport, clock = m_clock,
+                           limits = m_limits](SyncGate::Progress progress, QPointer<CancelToken> cancel) {
+        return runSync(store, client, canImport, clock, limits, std::move(progress), std::move(cancel));
     };
     SyncIdentity identity{m_apiClient.baseUrl(), m_apiClient.token().value_or(QString()), m_canImport};
     return SyncGate::run(m_store->tenant(), std::move(identity), std::move(onProgress), std::move(body));
 }
 
 SyncService syncServiceFor(std::shared_ptr<ChamaStore> store, const CoreConnection& connection,
-                           std::shared_ptr<const Clock> clock) {
+                           std::shared_ptr<const Clock> clock, SyncLimits limits) {
     ApiClientOptions options;
     options.token = connection.token;
     return SyncService(std::move(store), createApiClient(connection.serverUrl, std::move(options)),
-                       connection.canImport, std::move(clock));
+                       connection.canImport, std::move(clock), limits);
 }
 
 } // namespace vorimo

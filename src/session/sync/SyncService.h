@@ -17,6 +17,13 @@
 
 namespace vorimo {
 
+// How long the sync's two long calls may take. The export and the import carry the group's whole
+// record set. Each of them ends within its limit in total, however slowly its answer trickles in.
+struct SyncLimits {
+    std::chrono::milliseconds exportLimit{std::chrono::seconds(180)};
+    std::chrono::milliseconds importLimit{std::chrono::seconds(300)};
+};
+
 // One sync (or comparison) between the open group's store and the group's server, through the
 // group's core connection. It keeps nothing between calls: what a sync leaves behind is in the
 // store (the server's keys, the applied records, the meta value "last_sync_at").
@@ -26,11 +33,6 @@ namespace vorimo {
 class SyncService final {
 public:
     using Progress = std::function<void(const QString&)>;
-
-    // The export and the import carry the group's whole record set. Each of them ends within its
-    // limit in total, however slowly its answer trickles in.
-    static constexpr std::chrono::seconds kExportReceiveTimeout{180};
-    static constexpr std::chrono::seconds kImportReceiveTimeout{300};
 
     static inline const QString kUnexpectedExport =
         QStringLiteral("The server returned an unexpected export.");
@@ -43,7 +45,7 @@ public:
                        "next sync will settle it.");
 
     SyncService(std::shared_ptr<ChamaStore> store, ApiClient apiClient, bool canImport,
-                std::shared_ptr<const Clock> clock = Clock::system());
+                std::shared_ptr<const Clock> clock = Clock::system(), SyncLimits limits = {});
 
     // The server's exchange document: "data" of GET "/v1/exchange/export".
     QCoro::Task<Json> serverExport() const;
@@ -57,7 +59,7 @@ public:
     //
     // The upload is sent once. Until its answer has come, its device-made records are in doubt
     // (UploadDoubt): the next sync first takes the server's copies of them as theirs (counted in
-    // newCodes), before it works out what to send.
+    // newCodes, and in sent: they went up), before it works out what to send.
     //
     // One sync at a time per group: a call made while another sync of the same group runs shares
     // that one's outcome (and its progress lines from then on) when it runs with the same server,
@@ -73,11 +75,12 @@ private:
     ApiClient m_apiClient;
     bool m_canImport;
     std::shared_ptr<const Clock> m_clock;
+    SyncLimits m_limits;
 };
 
 // A service over the store and a client for the connection's server and token, without a 401
 // handler (a refused connection must not end the local session).
 SyncService syncServiceFor(std::shared_ptr<ChamaStore> store, const CoreConnection& connection,
-                           std::shared_ptr<const Clock> clock = Clock::system());
+                           std::shared_ptr<const Clock> clock = Clock::system(), SyncLimits limits = {});
 
 } // namespace vorimo

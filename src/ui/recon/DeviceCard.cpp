@@ -38,6 +38,10 @@ QString DeviceCard::pendingText(int count) {
            QStringLiteral(" record(s) made on this device are not on the server yet");
 }
 
+QString DeviceCard::inDoubtText(int count) {
+    return QString::number(count) + QStringLiteral(" record(s) sent, not yet confirmed by the server");
+}
+
 DeviceCard::DeviceCard(QWidget* parent)
     : QWidget(parent) {
     auto* fill = new QVBoxLayout(this);
@@ -48,6 +52,7 @@ DeviceCard::DeviceCard(QWidget* parent)
 void DeviceCard::clear() {
     m_chips.clear();
     m_pending = nullptr;
+    m_inDoubt = nullptr;
     m_failure.clear();
     delete m_content;
     m_content = nullptr;
@@ -94,17 +99,20 @@ void DeviceCard::show(const AsyncValue<DeviceSummary>& value) {
             m_chips.append(chip);
         }
         column->addWidget(chips);
-        if (summary->pendingCount > 0) {
-            m_pending =
-                new NoticePill(pendingText(summary->pendingCount), QColor::fromRgba(AppColors::orange),
-                               Icon::named("cloud_upload"), body);
-            // As wide as its text, wrapping only when the card is narrower.
+        // Each pill as wide as its text, wrapping only when the card is narrower.
+        const auto addPill = [&](const QString& text, QRgb colour, const char* icon) {
+            auto* pill = new NoticePill(text, QColor::fromRgba(colour), Icon::named(icon), body);
             auto* hug = new QHBoxLayout();
             hug->setContentsMargins(0, 0, 0, 0);
-            hug->addWidget(m_pending);
+            hug->addWidget(pill);
             hug->addStretch(1);
             column->addLayout(hug);
-        }
+            return pill;
+        };
+        if (summary->pendingCount > 0)
+            m_pending = addPill(pendingText(summary->pendingCount), AppColors::orange, "cloud_upload");
+        if (summary->inDoubtCount > 0)
+            m_inDoubt = addPill(inDoubtText(summary->inDoubtCount), AppColors::blue, "hourglass_top");
     }
     m_content = new AppCard(body, QMargins(18, 18, 18, 18), {}, std::nullopt, this);
     m_column->addWidget(m_content);

@@ -14,9 +14,10 @@ class Chip;
 class NoticePill;
 
 // The recon screen's first card, of what the device holds: "This device · <name>", the store's
-// kind and when it last synced, one chip per record kind with its count, and a pill while records
-// made on the device are not on the server yet. A pulsing placeholder while it loads; the
-// failure's message when it failed.
+// kind and when it last synced, one chip per record kind with its count, a pill while records
+// made on the device are not on the server yet, and another while records sent in an upload whose
+// answer was lost wait for the next sync to tell whether the server has them. A pulsing placeholder while it
+// loads; the failure's message when it failed.
 class DeviceCard final : public QWidget {
     Q_OBJECT
 
@@ -29,10 +30,13 @@ public:
     static QString detailLine(const DeviceSummary& summary);
     // "<n> record(s) made on this device are not on the server yet".
     static QString pendingText(int count);
+    // "<n> record(s) sent, not yet confirmed by the server": an upload whose answer was lost.
+    static QString inDoubtText(int count);
 
     // The chips shown now, in order; the pending pill when shown.
     const QList<Chip*>& chips() const { return m_chips; }
     NoticePill* pendingPill() const { return m_pending; }
+    NoticePill* inDoubtPill() const { return m_inDoubt; }
     // The text shown for a failure, empty when none.
     QString failureText() const { return m_failure; }
 
@@ -43,6 +47,7 @@ private:
     QWidget* m_content = nullptr;
     QList<Chip*> m_chips;
     NoticePill* m_pending = nullptr;
+    NoticePill* m_inDoubt = nullptr;
     QString m_failure;
 };
 

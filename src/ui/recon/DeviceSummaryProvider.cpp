@@ -2,6 +2,7 @@
 
 #include "data/errors/ApiException.h"
 #include "data/exchange/Exchange.h"
+#include "data/exchange/UploadDoubt.h"
 #include "data/store/EntityDef.h"
 #include "data/store/SqliteChamaStore.h"
 #include "data/util/OffThread.h"
@@ -14,11 +15,17 @@ namespace vorimo {
 
 DeviceSummary summarise(ChamaStore& store) {
     DeviceSummary summary;
+    const UploadDoubt::Doubt doubt = UploadDoubt::load(store);
     for (const EntityDef& e : entities()) {
         int rows = 0;
+        const QSet<QString> inDoubt = doubt.records.value(e.table);
         store.scan(e.table, {e.keyField()}, [&](const RowCursor& row) {
             ++rows;
-            if (!row.isNull(0) && Exchange::isAppKey(row.text(0)))
+            if (row.isNull(0) || !Exchange::isAppKey(row.text(0)))
+                return;
+            if (!inDoubt.isEmpty() && inDoubt.contains(row.text(0).trimmed().toUpper()))
+                ++summary.inDoubtCount;
+            else
                 ++summary.pendingCount;
         });
         summary.counts.append({e.label, rows});

@@ -39,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 
 namespace vorimo {
 
@@ -254,7 +255,19 @@ QCoro::Task<> ReconScreen::sync(CoreConnection connection) {
             self->setProgress(text);
     };
     QCoro::Task<SyncOutcome> syncing = service.sync(progress);
-    SyncOutcome outcome = co_await std::move(syncing);
+    std::optional<SyncOutcome> landed;
+    std::exception_ptr failure;
+    try {
+        landed = co_await std::move(syncing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // What went up before the failure may now be in doubt: the device card counts it afresh.
+        container->invalidate(deviceSummaryProvider);
+        std::rethrow_exception(failure);
+    }
+    SyncOutcome outcome = std::move(*landed);
     // The sync has landed: every view reloads, whether or not this screen is still there.
     container->notifier(dataVersionProvider).bump();
     refreshChama(*container);

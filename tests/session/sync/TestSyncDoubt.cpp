@@ -121,12 +121,13 @@ private slots:
         QCOMPARE(rig.exchange.records("contributions").size(), 4);
         QCOMPARE(rig.appKeysOnDevice(), DoubtRig::kNew);
         // Kept in the store, so a restart keeps it.
-        QCOMPARE(UploadDoubt::load(rig.fx.store()).value("contributions").size(), 4);
+        QCOMPARE(UploadDoubt::load(rig.fx.store()).records.value("contributions").size(), 4);
 
         const auto next = test::await(rig.service().sync());
         QVERIFY(next.ok());
         QCOMPARE(rig.imports(), 1); // nothing sent again
-        QCOMPARE(next.value->sent, 0);
+        // Told as sent: the records did go up, with the upload whose answer was lost.
+        QCOMPARE(next.value->sent, DoubtRig::kNew);
         QCOMPARE(next.value->received, 0);
         QCOMPARE(next.value->newCodes, DoubtRig::kNew);
         QCOMPARE(next.value->problems, QStringList{});
@@ -173,17 +174,21 @@ private slots:
         rig.checkSettled();
     }
 
-    // A device that an earlier download left holding a record twice (its own "APP-" record and the
-    // server's copy stored after it) is set right: one record under the server's key.
-    void storedTwinOfADeviceRecordBecomesOne_data() {
+    // A device that an earlier download left holding a record in doubt twice (its own "APP-" record
+    // and the server's copy stored after it) is set right: one record under the server's key. A
+    // record that was never in doubt is never taken for a look-alike, whatever they agree on.
+    void storedTwinOfARecordInDoubtBecomesOne_data() {
+        QTest::addColumn<bool>("inDoubt");
         QTest::addColumn<bool>("twinStoredLater");
         QTest::addColumn<int>("contributions");
         QTest::addColumn<int>("uploads");
-        QTest::newRow("copy stored after the record") << true << 1 << 0;
+        QTest::newRow("in doubt, its copy stored after it") << true << true << 1 << 0;
+        QTest::newRow("never in doubt: a look-alike stored after it") << false << true << 2 << 1;
         // Recorded again by hand after the server's record came down: two records.
-        QTest::newRow("record made after the copy") << false << 2 << 1;
+        QTest::newRow("never in doubt, made after the look-alike") << false << false << 2 << 1;
     }
-    void storedTwinOfADeviceRecordBecomesOne() {
+    void storedTwinOfARecordInDoubtBecomesOne() {
+        QFETCH(bool, inDoubt);
         QFETCH(bool, twinStoredLater);
         QFETCH(int, contributions);
         QFETCH(int, uploads);
@@ -204,6 +209,13 @@ private slots:
         }
         exchange.put("contributions",
                      Exchange::record(entity("contributions"), fx.find("contributions", "code", "CS00001")));
+        if (inDoubt) {
+            // Sent when the server held no contribution.
+            UploadDoubt::Doubt doubt;
+            doubt.records = {{"contributions", {"APP-C-MINE1"}}};
+            doubt.serverKeys = UploadDoubt::Keys{{"contributions", {}}};
+            UploadDoubt::save(fx.store(), doubt);
+        }
 
         const CoreConnection connection{server.baseUrl(), "treasurer@fixture.chama", kDoubtToken, true};
         const auto result = test::await(syncServiceFor(fx.storePtr(), connection, fx.clockPtr()).sync());

@@ -92,6 +92,8 @@ FakeReply FakeExchangeServer::faulty(const FakeReply& answer, Fault fault) {
         return FakeReply::html("<html><body><h1>502 Bad Gateway</h1></body></html>", 502);
     case Fault::HalfBody:
         return answer.cutOff();
+    case Fault::ServerError:
+        return FakeReply::html("<html><body><h1>500 Internal Server Error</h1></body></html>", 500);
     }
     return answer;
 }
@@ -111,6 +113,8 @@ FakeReply FakeExchangeServer::answerExport(const RecordedRequest& request) const
 FakeReply FakeExchangeServer::answerImport(const RecordedRequest& request) {
     if (!authorised(request))
         return FakeReply::failure(QStringLiteral("Unauthenticated."), 401);
+    if (const std::optional<Fault> fault = std::exchange(m_unstoredFault, std::nullopt))
+        return faulty(FakeReply::success(Json{{"created", 0}, {"updated", 0}}), *fault);
     m_imports.append(request.json);
     const Json incoming = request.json.is_object() ? request.json.value("records", Json::object()) : Json();
     int created = 0;

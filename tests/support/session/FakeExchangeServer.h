@@ -25,9 +25,10 @@ class FakeExchangeServer final {
 public:
     // How an answer goes wrong on its way back.
     enum class Fault {
-        Drop,       // the connection closes without an answer
-        BadGateway, // a proxy's 502 page
-        HalfBody,   // the answer cut off half-way
+        Drop,        // the connection closes without an answer
+        BadGateway,  // a proxy's 502 page
+        HalfBody,    // the answer cut off half-way
+        ServerError, // a 500 page, no answer of the server's own
     };
 
     explicit FakeExchangeServer(FakeApiServer& server, QString tenant = QStringLiteral("fixture.chama"));
@@ -52,9 +53,13 @@ public:
     void heal() {
         m_exportFault.reset();
         m_importFault.reset();
+        m_unstoredFault.reset();
     }
     // The next import is stored in full, and then its answer is lost to the fault.
     void loseImportAnswer(Fault fault) { m_importFault = fault; }
+    // The next import never reaches the store (dropped on its way, or refused by a gateway): its
+    // answer is the fault alone, and nothing of it is stored.
+    void loseImport(Fault fault) { m_unstoredFault = fault; }
     static FakeReply faulty(const FakeReply& answer, Fault fault);
 
 private:
@@ -71,6 +76,7 @@ private:
     QList<Json> m_imports;
     mutable std::optional<std::pair<Fault, int>> m_exportFault;
     std::optional<Fault> m_importFault;
+    std::optional<Fault> m_unstoredFault;
 };
 
 } // namespace vorimo::test

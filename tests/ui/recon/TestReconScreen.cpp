@@ -111,7 +111,7 @@ private slots:
         QVERIFY(!world.lastToastIsError());
         QCOMPARE(world.uploads(), 1);
         VORIMO_TRY_VERIFY(world.h().find(
-            DeviceCard::detailLine(DeviceSummary{{}, 0, "2026-12-14T13:22:00", {}, "SQLite database"})));
+            DeviceCard::detailLine(DeviceSummary{{}, 0, 0, "2026-12-14T13:22:00", {}, "SQLite database"})));
         QVERIFY(world.screen->outcomeCard());
         QCOMPARE(world.screen->reportTitle(), QString("After the sync"));
     }
