@@ -1,0 +1,192 @@
+#include "data/errors/ApiException.h"
+#include "data/exchange/Exchange.h"
+#include "session/sync/SyncService.h"
+#include "support/AwaitTask.h"
+#include "support/GroupFixture.h"
+#include "support/session/FakeApiServer.h"
+#include "support/session/FakeExchangeServer.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+using namespace vorimo;
+
+namespace {
+
+// How the other officer's record reaches the device.
+enum class LookAlikeArrival { FileImport, DownloadOnlySync, OrdinarySync };
+// What goes wrong with the first upload of the device's record.
+enum class LookAlikeFault { None, AnswerLost, NeverStored };
+// The notes of the device's record and of the look-alike.
+enum class LookAlikeNotes { None, Same, Different };
+
+const QString kLookAlikeToken = "core-token";
+const QString kMeetingNote = "Paid at the meeting";
+const QString kOtherNote = "Paid by M-Pesa";
+
+// One record made on the device and, the same day, a second one alike in member, month, amount
+// and day made by another officer on the server: two records, on both sides, after every sync.
+struct LookAlikeRig {
+    test::GroupFixture fx;
+    test::FakeApiServer server;
+    test::FakeExchangeServer exchange{server, fx.tenant()};
+    QString table;
+    double amount = 0;
+
+    LookAlikeRig(const QString& kind, LookAlikeNotes notes)
+        : table(kind) {
+        fx.member("M001", "Jane Doe");
+        exchange.put("members", Exchange::record(entity("members"), fx.rows("members").front()));
+        const QVariant mine = notes == LookAlikeNotes::Same ? QVariant(kMeetingNote) : QVariant();
+        const QVariant theirs = notes == LookAlikeNotes::None   ? QVariant()
+                                : notes == LookAlikeNotes::Same ? QVariant(kMeetingNote)
+                                                                : QVariant(kOtherNote);
+        const QString notesColumn = table == "fines" ? "reason" : "notes";
+        const QString deviceKey = "APP-" + entity(table).prefix + "-MINE1";
+        if (table == "contributions") {
+            amount = 2500;
+            fx.contribution("M001", 5, amount, QDate(2025, 6, 1), {{"code", deviceKey}, {notesColumn, mine}});
+        } else if (table == "repayments") {
+            amount = 700;
+            fx.loan("L001", "M001", 10000, 700);
+            exchange.put("loans", Exchange::record(entity("loans"), fx.rows("loans").front()));
+            fx.repayment("L001", amount, QDate(2025, 6, 1), {{"code", deviceKey}, {notesColumn, mine}});
+        } else {
+            amount = 200;
+            fx.fine("M001", amount, 0, {{"code", deviceKey}, {"date", "2025-06-01"}, {notesColumn, mine}});
+        }
+        Json lookAlike = Exchange::record(entity(table), fx.find(table, "code", deviceKey));
+        lookAlike["code"] = (entity(table).prefix + "050").toStdString();
+        lookAlike[notesColumn.toStdString()] =
+            theirs.isNull() ? Json() : Json(theirs.toString().toStdString());
+        exchange.put(table, lookAlike);
+    }
+
+    test::Outcome<SyncOutcome> sync(bool canImport = true) {
+        const CoreConnection connection{server.baseUrl(), "treasurer@fixture.chama", kLookAlikeToken,
+                                        canImport};
+        return test::await(syncServiceFor(fx.storePtr(), connection, fx.clockPtr()).sync());
+    }
+
+    // Each record once on both sides under the same key, with its own notes, and the sums of
+    // what was made.
+    void checkBothHeld() {
+        const EntityDef& e = entity(table);
+        const std::string notesColumn = table == "fines" ? "reason" : "notes";
+        QStringList here;
+        QStringList hereNotes;
+        double hereSum = 0;
+        for (const Row& row : fx.rows(table)) {
+            const QString key = row.value("code").toString().toUpper();
+            QVERIFY2(!Exchange::isAppKey(key), qPrintable(key));
+            here.append(key);
+            hereSum += row.value("amount").toDouble();
+            const std::optional<Json> there = exchange.find(table, key);
+            QVERIFY2(there, qPrintable(key + " is not on the server"));
+            const Json theirNotes = there->value(notesColumn, Json());
+            QCOMPARE(row.value(QString::fromStdString(notesColumn)).toString(),
+                     theirNotes.is_string() ? QString::fromStdString(theirNotes.get<std::string>())
+                                            : QString());
+            hereNotes.append(row.value(QString::fromStdString(notesColumn)).toString());
+        }
+        QStringList there;
+        double thereSum = 0;
+        for (const Json& rec : exchange.records(table)) {
+            there.append(Exchange::keyOf(e, rec).value_or(QString()));
+            thereSum += rec.value("amount", 0.0);
+        }
+        here.sort();
+        there.sort();
+        QCOMPARE(here, there);
+        QCOMPARE(here.size(), 2);
+        QCOMPARE(hereSum, 2 * amount);
+        QCOMPARE(thereSum, 2 * amount);
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(LookAlikeArrival)
+Q_DECLARE_METATYPE(LookAlikeFault)
+Q_DECLARE_METATYPE(LookAlikeNotes)
+
+class TestSyncLookAlike : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aLookAlikeNeverTakesTheDevicesRecord_data() {
+        QTest::addColumn<LookAlikeArrival>("arrival");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<LookAlikeFault>("fault");
+        QTest::addColumn<LookAlikeNotes>("notes");
+        const QList<std::pair<const char*, LookAlikeArrival>> arrivals{
+            {"file import", LookAlikeArrival::FileImport},
+            {"download-only sync", LookAlikeArrival::DownloadOnlySync},
+            {"ordinary sync", LookAlikeArrival::OrdinarySync}};
+        const QList<std::pair<const char*, LookAlikeFault>> faults{
+            {"no fault", LookAlikeFault::None},
+            {"answer lost after storing", LookAlikeFault::AnswerLost},
+            {"upload never stored", LookAlikeFault::NeverStored}};
+        const QList<std::pair<const char*, LookAlikeNotes>> notes{
+            {"no notes", LookAlikeNotes::None},
+            {"the same notes", LookAlikeNotes::Same},
+            {"notes only on the look-alike", LookAlikeNotes::Different}};
+        for (const auto& [arrivalName, arrival] : arrivals)
+            for (const char* table : {"contributions", "repayments", "fines"})
+                for (const auto& [faultName, fault] : faults)
+                    for (const auto& [notesName, note] : notes)
+                        QTest::newRow(qPrintable(
+                            QStringLiteral("%1, %2, %3, %4").arg(arrivalName, table, faultName, notesName)))
+                            << arrival << QString(table) << fault << note;
+    }
+    void aLookAlikeNeverTakesTheDevicesRecord() {
+        QFETCH(LookAlikeArrival, arrival);
+        QFETCH(QString, table);
+        QFETCH(LookAlikeFault, fault);
+        QFETCH(LookAlikeNotes, notes);
+        LookAlikeRig rig(table, notes);
+
+        if (arrival == LookAlikeArrival::FileImport) {
+            const ApplyResult applied = Exchange::apply(rig.fx.store(), rig.exchange.document());
+            QCOMPARE(applied.problems, QStringList{});
+        } else if (arrival == LookAlikeArrival::DownloadOnlySync) {
+            const auto receiving = rig.sync(false);
+            QVERIFY(receiving.ok());
+            QVERIFY(receiving.value->notSent);
+        }
+        if (fault == LookAlikeFault::AnswerLost)
+            rig.exchange.loseImportAnswer(test::FakeExchangeServer::Fault::Drop);
+        else if (fault == LookAlikeFault::NeverStored)
+            rig.exchange.loseImport(test::FakeExchangeServer::Fault::ServerError);
+        const auto first = rig.sync();
+        if (fault == LookAlikeFault::None) {
+            QVERIFY(first.ok());
+            QCOMPARE(first.value->sent, 1);
+        } else {
+            const ApiException* e = test::errorAs<ApiException>(first);
+            QVERIFY(e);
+            QCOMPARE(e->message(), SyncService::kUploadUnsettled);
+        }
+
+        rig.exchange.heal();
+        const auto clean = rig.sync();
+        QVERIFY(clean.ok());
+        QCOMPARE(clean.value->problems, QStringList{});
+        QVERIFY(clean.value->report.atPar());
+        // What the lost answer's upload stored is told as sent; what never arrived goes now.
+        QCOMPARE(clean.value->sent, fault == LookAlikeFault::None ? 0 : 1);
+        rig.checkBothHeld();
+
+        // And nothing moves on the next sync.
+        const qsizetype imports = rig.server.requestsTo("/v1/exchange/import").size();
+        const auto again = rig.sync();
+        QVERIFY(again.ok());
+        QCOMPARE(rig.server.requestsTo("/v1/exchange/import").size(), imports);
+        QCOMPARE(again.value->received, 0);
+        rig.checkBothHeld();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyncLookAlike)
+#include "TestSyncLookAlike.moc"
