@@ -89,6 +89,17 @@ struct DoubtRig {
     }
 };
 
+// Runs the sync to its end without waiting for it; its outcome lands in `out`.
+QCoro::Task<> keepSyncOutcome(QCoro::Task<SyncOutcome> task, std::optional<test::Outcome<SyncOutcome>>& out) {
+    test::Outcome<SyncOutcome> o;
+    try {
+        o.value.emplace(co_await std::move(task));
+    } catch (...) {
+        o.error = std::current_exception();
+    }
+    out = std::move(o);
+}
+
 QString failureMessage(const test::Outcome<SyncOutcome>& outcome) {
     const ApiException* e = test::errorAs<ApiException>(outcome);
     return e ? e->message() : QStringLiteral("(no ApiException)");
@@ -320,6 +331,39 @@ private slots:
         const auto* failure = test::errorAs<TransportFailure>(outcome);
         QVERIFY(failure);
         QCOMPARE(failure->error().kind, TransportError::Kind::ReceiveTimeout);
+    }
+
+    // The sync's own calls end at their limits in total, however steadily the answer trickles in:
+    // an export that would take a minute, or an import's answer, is given up at the limit.
+    void aSyncEndsWithinItsLimitsHoweverSlowTheAnswer_data() {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("export") << "/v1/exchange/export" << ApiException::kTimeoutMessage;
+        // Its records went out: in doubt, not "not reached".
+        QTest::newRow("import") << "/v1/exchange/import" << SyncService::kUploadUnsettled;
+    }
+    void aSyncEndsWithinItsLimitsHoweverSlowTheAnswer() {
+        QFETCH(QString, call);
+        QFETCH(QString, message);
+        DoubtRig rig;
+        // A whole answer, sent a byte each 20 ms: far slower in total than the limit, never idle
+        // for as long as the limit.
+        Json data = call.endsWith("export") ? rig.exchange.document() : Json{{"created", 0}, {"updated", 0}};
+        data["padding"] = std::string(3000, ' ');
+        test::FakeReply slow = test::FakeReply::success(data);
+        slow.trickle = std::chrono::milliseconds(20);
+        rig.server.on(call.endsWith("export") ? "GET" : "POST", call, slow);
+        SyncLimits limits;
+        limits.exportLimit = std::chrono::milliseconds(1500);
+        limits.importLimit = std::chrono::milliseconds(1500);
+        const CoreConnection connection{rig.server.baseUrl(), "treasurer@fixture.chama", kDoubtToken, true};
+
+        std::optional<test::Outcome<SyncOutcome>> ended;
+        QCoro::Task<> running = keepSyncOutcome(
+            syncServiceFor(rig.fx.storePtr(), connection, rig.fx.clockPtr(), limits).sync(), ended);
+        VORIMO_TRY_VERIFY(ended.has_value());
+        QVERIFY(!ended->ok());
+        QCOMPARE(failureMessage(*ended), message);
     }
 
     // Signing out ends the group's running sync; a later sync starts afresh.
