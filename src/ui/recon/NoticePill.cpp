@@ -5,6 +5,7 @@
 #include "ui/theme/ColorMath.h"
 #include "ui/theme/TypeScale.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -27,6 +28,14 @@ NoticePill::NoticePill(const QString& text, const QColor& color, const Icon& ico
 
 QString NoticePill::text() const {
     return m_label->text();
+}
+
+QSize NoticePill::sizeHint() const {
+    // A wrapping label hints at a width of its own choosing, well short of a line.
+    const QMargins margins = layout()->contentsMargins();
+    const int oneLine = margins.left() + 16 + layout()->spacing() +
+                        m_label->fontMetrics().horizontalAdvance(m_label->text()) + margins.right() + 2;
+    return {oneLine, heightForWidth(oneLine)};
 }
 
 void NoticePill::paintEvent(QPaintEvent*) {

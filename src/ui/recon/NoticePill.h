@@ -18,6 +18,8 @@ public:
     NoticePill(const QString& text, const QColor& color, const Icon& icon, QWidget* parent = nullptr);
 
     QString text() const;
+    // As wide as the text on one line; narrower where the room is, the text then wrapping.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -285,6 +285,44 @@ private slots:
         QCOMPARE(world.h().toastLog().size(), toasts);
     }
 
+    // Records that went up with an upload whose answer was lost are told apart from those not sent
+    // yet, from the moment the sync has failed.
+    void theDeviceCardTellsRecordsInDoubtApart() {
+        ReconWorld world;
+        shareMembers(world.group, *world.exchange);
+        world.group.contribution("M002", 4, 1000, QDate(2026, 4, 1), {{"code", "APP-C-2"}});
+        world.group.contribution("M002", 5, 1000, QDate(2026, 5, 1), {{"code", "APP-C-3"}});
+        QVERIFY(world.open());
+        QVERIFY(world.connected());
+        world.exchange->loseImportAnswer(FakeExchangeServer::Fault::Drop);
+        reconScreenClick(world.screen->serverCard()->syncButton());
+        QVERIFY(world.toasted(0));
+        QVERIFY(world.idle());
+        QCOMPARE(world.lastToast(), SyncService::kUploadUnsettled);
+        VORIMO_TRY_VERIFY(world.screen->deviceCard()->inDoubtPill());
+        QCOMPARE(world.screen->deviceCard()->inDoubtPill()->text(),
+                 QString("2 record(s) sent, not yet confirmed by the server"));
+        QVERIFY(!world.screen->deviceCard()->pendingPill());
+
+        // A record made since is not sent yet.
+        world.group.contribution("M002", 6, 1000, QDate(2026, 6, 1), {{"code", "APP-C-4"}});
+        world.container().notifier(dataVersionProvider).bump();
+        VORIMO_TRY_VERIFY(world.screen->deviceCard()->pendingPill());
+        QCOMPARE(world.screen->deviceCard()->pendingPill()->text(),
+                 QString("1 record(s) made on this device are not on the server yet"));
+        QVERIFY(world.screen->deviceCard()->inDoubtPill());
+        QVERIFY(screenshotsWritten(world.h().screenshots("recon-in-doubt")));
+
+        // The next sync finds them stored: told as sent, and no pill is left.
+        reconScreenClick(world.screen->serverCard()->syncButton());
+        VORIMO_TRY_VERIFY(world.screen->outcomeCard());
+        QVERIFY(world.idle());
+        VORIMO_TRY_VERIFY(!world.screen->deviceCard()->inDoubtPill());
+        QVERIFY(!world.screen->deviceCard()->pendingPill());
+        QVERIFY(world.h().find(
+            QString::fromUtf8("Sent 3 \u00b7 received 0 \u00b7 updated 0 \u00b7 3 new code(s)")));
+    }
+
     // Pressed by key, "Check" keeps the focus while its work runs: busy, not disabled (which
     // would hand the focus on); a second press starts nothing, and after it the button is idle
     // and enabled with the focus still on it.
