@@ -45,8 +45,8 @@ bool isEmptyValue(const Json& v) {
 }
 
 // Whether the two records may be one record under two keys: every field is the same in both, the
-// key aside, references read through the keys mapped so far. Where one side has
-// moved the record further along, the values that move it forward may differ.
+// key aside, references read through the keys mapped so far. Where one side has moved the record
+// further along, the values that move it forward may differ.
 bool agrees(const EntityDef& e, const Json& mine, const Json& theirs, const UploadDoubt::Matches& mapped) {
     std::set<std::string> moved;
     if (Exchange::rank(e.table, mine) != Exchange::rank(e.table, theirs)) {
@@ -120,7 +120,7 @@ QString groupOf(const char* column, const Json& rec, const UploadDoubt::Matches&
 }
 
 // A record in doubt taken for the server's copy of it.
-struct Taken {
+struct TakenCopy {
     std::size_t mine;                  // the record's place among the stored records
     QString deviceKey;                 // as stored
     QString copyKey;                   // as the other side holds it
@@ -138,10 +138,10 @@ struct DoubtGroup {
     std::vector<Candidate> theirs;
 };
 
-QList<Taken> settleKind(const EntityDef& e, const std::vector<Stored>& here, const QList<Json>& there,
-                        const QSet<QString>& doubt, const QSet<QString>& serverBefore,
-                        UploadDoubt::Matches& mapped) {
-    QList<Taken> out;
+QList<TakenCopy> settleKind(const EntityDef& e, const std::vector<Stored>& here, const QList<Json>& there,
+                            const QSet<QString>& doubt, const QSet<QString>& serverBefore,
+                            UploadDoubt::Matches& mapped) {
+    QList<TakenCopy> out;
     const char* grouping = groupingColumn(e);
     QHash<QString, std::size_t> placeOfKey;
     std::map<QString, DoubtGroup> groups; // in key order, so what is taken does not depend on hashing
@@ -340,9 +340,9 @@ int UploadDoubt::settle(ChamaStore& store, const Json& document, Copy copy) {
             QSet<QString>& before = (*doubt.serverKeys)[e.table];
             // Read after the kinds before it were renamed, so its references already name their keys.
             const std::vector<Stored> here = storedOf(store, e);
-            const QList<Taken> taken =
+            const QList<TakenCopy> taken =
                 settleKind(e, here, Exchange::recordsOf(records, e), inDoubt, before, mapped);
-            for (const Taken& t : taken) {
+            for (const TakenCopy& t : taken) {
                 if (t.stored) {
                     // Its copy came down beside it: one of the two goes, the one less far along;
                     // what referred to the device's record refers to the copy's key.

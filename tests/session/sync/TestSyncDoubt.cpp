@@ -193,30 +193,35 @@ private slots:
         QTest::addColumn<bool>("twinStoredLater");
         QTest::addColumn<int>("contributions");
         QTest::addColumn<int>("uploads");
-        QTest::newRow("in doubt, its copy stored after it") << true << true << 1 << 0;
-        QTest::newRow("never in doubt: a look-alike stored after it") << false << true << 2 << 1;
+        QTest::addColumn<bool>("paidSince"); // paid on the device since; the copy is still pending
+        QTest::newRow("in doubt, its copy stored after it") << true << true << 1 << 0 << false;
+        // The one further along stays: the payment is kept, and sent as the copy's.
+        QTest::newRow("in doubt, paid since its copy came down") << true << true << 1 << 1 << true;
+        QTest::newRow("never in doubt: a look-alike stored after it") << false << true << 2 << 1 << false;
         // Recorded again by hand after the server's record came down: two records.
-        QTest::newRow("never in doubt, made after the look-alike") << false << false << 2 << 1;
+        QTest::newRow("never in doubt, made after the look-alike") << false << false << 2 << 1 << false;
     }
     void storedTwinOfARecordInDoubtBecomesOne() {
         QFETCH(bool, inDoubt);
         QFETCH(bool, twinStoredLater);
         QFETCH(int, contributions);
         QFETCH(int, uploads);
+        QFETCH(bool, paidSince);
         test::GroupFixture fx;
         test::FakeApiServer server;
         test::FakeExchangeServer exchange{server, fx.tenant()};
         fx.member("M001", "Jane Doe");
         exchange.put("members", Exchange::record(entity("members"), fx.rows("members").front()));
-        const auto add = [&](const QString& code) {
-            fx.contribution("M001", 5, 1000, QDate(2025, 6, 1), {{"code", code}});
+        const auto add = [&](const QString& code, bool paid) {
+            fx.contribution("M001", 5, 1000, paid ? std::optional(QDate(2025, 6, 1)) : std::nullopt,
+                            {{"code", code}});
         };
         if (twinStoredLater) {
-            add("APP-C-MINE1");
-            add("CS00001");
+            add("APP-C-MINE1", true);
+            add("CS00001", !paidSince);
         } else {
-            add("CS00001");
-            add("APP-C-MINE1");
+            add("CS00001", true);
+            add("APP-C-MINE1", true);
         }
         exchange.put("contributions",
                      Exchange::record(entity("contributions"), fx.find("contributions", "code", "CS00001")));
@@ -236,6 +241,8 @@ private slots:
         QCOMPARE(exchange.records("contributions").size(), contributions);
         QCOMPARE(int(server.requestsTo("/v1/exchange/import").size()), uploads);
         QVERIFY(result.value->report.atPar());
+        for (const Json& rec : exchange.records("contributions"))
+            QCOMPARE(QString::fromStdString(rec.value("paidOn", std::string())), QString("2025-06-01"));
     }
 
     // The comparison between a lost answer and the next sync shows a record in doubt and the
