@@ -56,11 +56,18 @@ struct LookAlikeRig {
             amount = 200;
             fx.fine("M001", amount, 0, {{"code", deviceKey}, {"date", "2025-06-01"}, {notesColumn, mine}});
         }
-        Json lookAlike = Exchange::record(entity(table), fx.find(table, "code", deviceKey));
-        lookAlike["code"] = (entity(table).prefix + "050").toStdString();
-        lookAlike[notesColumn.toStdString()] =
-            theirs.isNull() ? Json() : Json(theirs.toString().toStdString());
-        exchange.put(table, lookAlike);
+        Json changes = Json::object();
+        changes[notesColumn.toStdString()] = theirs.isNull() ? Json() : Json(theirs.toString().toStdString());
+        exchange.makeLookAlike(table, Exchange::record(entity(table), fx.find(table, "code", deviceKey)),
+                               changes);
+    }
+
+    // How the upload is lost on its way: the shapes vary by kind, so every one is met.
+    test::FakeExchangeServer::Fault faultShape() const {
+        using Fault = test::FakeExchangeServer::Fault;
+        return table == "contributions" ? Fault::Drop
+               : table == "repayments"  ? Fault::ServerError
+                                        : Fault::BadGateway;
     }
 
     test::Outcome<SyncOutcome> sync(bool canImport = true) {
@@ -156,9 +163,9 @@ private slots:
             QVERIFY(receiving.value->notSent);
         }
         if (fault == LookAlikeFault::AnswerLost)
-            rig.exchange.loseImportAnswer(test::FakeExchangeServer::Fault::Drop);
+            rig.exchange.loseImportAnswer(rig.faultShape());
         else if (fault == LookAlikeFault::NeverStored)
-            rig.exchange.loseImport(test::FakeExchangeServer::Fault::ServerError);
+            rig.exchange.loseImport(rig.faultShape());
         const auto first = rig.sync();
         if (fault == LookAlikeFault::None) {
             QVERIFY(first.ok());

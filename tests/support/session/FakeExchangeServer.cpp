@@ -44,6 +44,17 @@ void FakeExchangeServer::put(const QString& table, const Json& record) {
     list.append(typed);
 }
 
+QString FakeExchangeServer::makeLookAlike(const QString& table, const Json& like, const Json& changes) {
+    const EntityDef& e = entity(table);
+    Json record = Exchange::record(e, like);
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        record[it.key()] = it.value();
+    const QString key = nextKey(table);
+    record[e.keyField().toStdString()] = key.toStdString();
+    m_records[table].append(record);
+    return key;
+}
+
 std::optional<Json> FakeExchangeServer::find(const QString& table, const QString& key) const {
     const EntityDef& e = entity(table);
     const QString wanted = key.trimmed().toUpper();

@@ -35,6 +35,9 @@ public:
 
     // Adds a record (typed by its kind's columns), or replaces the one with the same key.
     void put(const QString& table, const Json& record);
+    // A record another officer made on the server: alike to `like` but for a key of the server's
+    // own and the fields in `changes`. Answers its key.
+    QString makeLookAlike(const QString& table, const Json& like, const Json& changes = Json::object());
     std::optional<Json> find(const QString& table, const QString& key) const;
     QList<Json> records(const QString& table) const;
     // The export document as the server hands it out (without the envelope).
