@@ -12,6 +12,7 @@
 #include "session/settings/PreferencesProvider.h"
 #include "session/sync/AutoSyncController.h"
 #include "session/sync/SyncClock.h"
+#include "session/sync/SyncService.h"
 #include "support/AwaitTask.h"
 #include "support/GroupFixture.h"
 #include "support/WaitLimit.h"
@@ -237,6 +238,29 @@ private slots:
         QCOMPARE(rig.state().lastSummary,
                  std::optional<QString>("Sent 0 \u00b7 received 2 \u00b7 updated 0 \u00b7 at par"));
         QCOMPARE(rig.container->read(dataVersionProvider), 2);
+    }
+
+    // The run after a lost answer tells the records the server had stored as sent.
+    void aRunThatSettlesALostAnswerCountsItsRecordsAsSent() {
+        Rig rig;
+        rig.fx.member("M001", "Jane Doe");
+        rig.exchange.put("members", Exchange::record(entity("members"), rig.fx.rows("members").front()));
+        rig.fx.contribution("M001", 5, 2500, QDate(2025, 6, 1), {{"code", "APP-C-1"}});
+        rig.fx.fine("M001", 200, 0, {{"code", "APP-F-1"}});
+        rig.start(Rig::Setup{});
+        if (QTest::currentTestFailed())
+            return;
+        rig.exchange.loseImportAnswer(test::FakeExchangeServer::Fault::Drop);
+        const auto lost = test::await(rig.controller().run());
+        QVERIFY(lost.ok() && !lost.value->has_value());
+        QCOMPARE(rig.state().lastError, std::optional<QString>(SyncService::kUploadUnsettled));
+
+        const auto settled = test::await(rig.controller().run());
+        QVERIFY(settled.ok() && settled.value->has_value());
+        QCOMPARE(rig.server.requestsTo("/v1/exchange/import").size(), 1);
+        QCOMPARE(rig.state().lastSummary,
+                 std::optional<QString>("Sent 2 \u00b7 received 0 \u00b7 updated 0 \u00b7 at par"));
+        QCOMPARE(rig.state().lastError, std::nullopt);
     }
 
     void refusedTokenForgetsTheConnectionAndKeepsTheSummary() {
