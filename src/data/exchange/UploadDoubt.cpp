@@ -307,6 +307,27 @@ UploadDoubt::Doubt UploadDoubt::ofUpload(const Json& upload, const Json& serverD
     return doubt;
 }
 
+void UploadDoubt::answered(ChamaStore& store, Doubt& doubt, const Json& mapping) {
+    for (auto it = doubt.records.begin(); it != doubt.records.end(); ++it) {
+        const EntityDef& e = entity(it.key());
+        QSet<QString> left;
+        for (const QString& key : std::as_const(it.value()))
+            if (!store.value(e.table, e.keyField(), key, e.keyField()).isNull())
+                left.insert(key);
+        it.value() = left;
+    }
+    if (!doubt.serverKeys || !mapping.is_object())
+        return;
+    for (auto table = mapping.begin(); table != mapping.end(); ++table) {
+        if (!table->is_object())
+            continue;
+        QSet<QString>& given = (*doubt.serverKeys)[QString::fromStdString(table.key())];
+        for (auto pair = table->begin(); pair != table->end(); ++pair)
+            if (const QString key = JsonRead::textForm(pair.value()).trimmed().toUpper(); !key.isEmpty())
+                given.insert(key);
+    }
+}
+
 UploadDoubt::Matches UploadDoubt::matches(ChamaStore& store, const Json& document) {
     Matches mapped;
     const Doubt doubt = load(store);

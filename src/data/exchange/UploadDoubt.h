@@ -49,6 +49,10 @@ public:
     // server's document (read just before) holds of their kinds.
     static Doubt ofUpload(const Json& upload, const Json& serverDocument);
 
+    // The upload's answer came with its mapping (table to device key to server key): what now
+    // holds a server key leaves the doubt, and the keys the answer gave are no copies of the rest.
+    static void answered(ChamaStore& store, Doubt& doubt, const Json& mapping);
+
     // The records in doubt that the document settles, without changing anything (for a
     // comparison). The document must be a checked exchange document.
     static Matches matches(ChamaStore& store, const Json& document);

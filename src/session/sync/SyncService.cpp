@@ -169,14 +169,7 @@ QCoro::Task<SyncOutcome> runSync(std::shared_ptr<ChamaStore> store, ApiClient cl
         outcome.problems.append(keys.problems);
         outcome.sent += imported.created + imported.updated;
         // What the answer gave no key for may still be on the server under one: it stays in doubt.
-        for (auto it = inDoubt.records.begin(); it != inDoubt.records.end(); ++it) {
-            const EntityDef& e = entity(it.key());
-            QSet<QString> left;
-            for (const QString& key : it.value())
-                if (!store->value(e.table, e.keyField(), key, e.keyField()).isNull())
-                    left.insert(key);
-            it.value() = left;
-        }
+        UploadDoubt::answered(*store, inDoubt, imported.mapping);
         UploadDoubt::save(*store, inDoubt);
     } else if (pending > 0) {
         outcome.notSent = notSentText(pending);

@@ -245,6 +245,19 @@ private slots:
             QCOMPARE(QString::fromStdString(rec.value("paidOn", std::string())), QString("2025-06-01"));
     }
 
+    // An answer that gives a key to one of two records alike and none to the other: the other is
+    // the server's second copy, not the first one again, and is not sent twice.
+    void aKeyTheAnswerGaveIsNoCopyOfAnotherRecord() {
+        DoubtRig rig;
+        rig.exchange.editImportAnswers(
+            [](Json& data) { data["mapping"]["contributions"].erase("APP-C-TWIN2"); });
+        const auto partly = test::await(rig.service().sync());
+        QVERIFY(partly.ok());
+        QCOMPARE(rig.imports(), 1);
+        rig.checkSettled();
+        QVERIFY(partly.value->report.atPar());
+    }
+
     // The comparison between a lost answer and the next sync shows a record in doubt and the
     // server's copy of it as one record.
     void reconShowsARecordInDoubtOnce() {
