@@ -258,6 +258,57 @@ private slots:
         QVERIFY(partly.value->report.atPar());
     }
 
+    // A record changed on either side between a lost answer and the next sync can no longer be
+    // told for the server's copy: it is sent again and both are kept (the server here does not
+    // recognise a repeat), to be seen and questioned. A record only moved further along is still
+    // its copy, and the move goes up.
+    void aRecordChangedSinceTheLostAnswer_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("records"); // contributions on each side afterwards
+        QTest::newRow("notes written on the device") << "device notes" << 2;
+        QTest::newRow("amount corrected on the server") << "server amount" << 2;
+        QTest::newRow("paid on the device since") << "device paid" << 1;
+        QTest::newRow("paid on the server since") << "server paid" << 1;
+    }
+    void aRecordChangedSinceTheLostAnswer() {
+        QFETCH(QString, change);
+        QFETCH(int, records);
+        test::GroupFixture fx;
+        test::FakeApiServer server;
+        test::FakeExchangeServer exchange{server, fx.tenant()};
+        fx.member("M001", "Jane Doe");
+        exchange.put("members", Exchange::record(entity("members"), fx.rows("members").front()));
+        fx.contribution("M001", 5, 1000, std::nullopt, {{"code", "APP-C-1"}}); // pending
+        const CoreConnection connection{server.baseUrl(), "treasurer@fixture.chama", kDoubtToken, true};
+        const SyncService service = syncServiceFor(fx.storePtr(), connection, fx.clockPtr());
+        exchange.loseImportAnswer(DoubtFault::Drop);
+        QVERIFY(!test::await(service.sync()).ok());
+        QCOMPARE(exchange.records("contributions").size(), 1);
+
+        Json copy = exchange.records("contributions").front();
+        if (change == "device notes")
+            fx.store().update("contributions", "code", "APP-C-1", {{"notes", "Cash"}});
+        else if (change == "device paid")
+            fx.store().update("contributions", "code", "APP-C-1",
+                              {{"paidOn", "2025-06-03"}, {"status", "Paid"}});
+        else if (change == "server amount")
+            copy["amount"] = 1200.0;
+        else
+            copy.update(Json{{"paidOn", "2025-06-03"}, {"status", "Paid"}});
+        exchange.put("contributions", copy);
+
+        const auto next = test::await(service.sync());
+        QVERIFY(next.ok());
+        QVERIFY(next.value->report.atPar());
+        QCOMPARE(fx.rows("contributions").size(), records);
+        QCOMPARE(exchange.records("contributions").size(), records);
+        for (const Row& row : fx.rows("contributions"))
+            QVERIFY(!Exchange::isAppKey(row.value("code").toString()));
+        if (records == 1)
+            QCOMPARE(exchange.records("contributions").front().value("status", std::string()),
+                     std::string("Paid"));
+    }
+
     // The comparison between a lost answer and the next sync shows a record in doubt and the
     // server's copy of it as one record.
     void reconShowsARecordInDoubtOnce() {
