@@ -81,8 +81,15 @@ void TabWeave::place(int index, QWidget* row) {
 
 void TabWeave::placeEntryPoints() {
     const int first = m_column.firstVisibleRow();
-    if (first < 0)
+    if (first < 0) {
+        // No row in view: the column takes the Tab that arrives and hands it to the first row
+        // (Shift+Tab to the last); the rows are placed again once some come into view.
+        if (holdsControls())
+            m_column.setFocusPolicy(Qt::TabFocus);
+        m_entryFirst = -1;
+        m_entryLast = -1;
         return;
+    }
     int last = first;
     while (last + 1 < m_column.count() && m_column.rowInView(last + 1))
         ++last;
@@ -115,7 +122,9 @@ void TabWeave::placeEntryPoints() {
     for (QWidget* w = head->nextInFocusChain(); w && w != &m_column && m_column.isAncestorOf(w);
          w = w->nextInFocusChain())
         end = w;
-    if (end != tail)
+    // One row's controls alone in view stay where they are: moved to the end, they would leave
+    // the column's first place to the row after them.
+    if (end != tail && tail != head)
         followInFocusChain(end, tail);
     m_entryFirst = first;
     m_entryLast = last;
