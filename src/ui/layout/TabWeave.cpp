@@ -107,9 +107,12 @@ void TabWeave::placeEntryPoints() {
         tail = stops.last();
     }
     // No control in view: the column itself takes the Tab that arrives and hands it to the
-    // nearest row with one, which the focus chain does not hold yet.
+    // nearest row with one, which the focus chain does not hold yet. One control alone in view
+    // cannot stand both first and last in the column's run: the column takes the Tab from above
+    // for it, and it stands last, for the Shift+Tab from below.
     // A list known to hold none (rows of text only) stays out of the Tab order.
-    m_column.setFocusPolicy(head || !holdsControls() ? Qt::NoFocus : Qt::TabFocus);
+    const bool standIn = !head || head == tail;
+    m_column.setFocusPolicy(standIn && holdsControls() ? Qt::TabFocus : Qt::NoFocus);
     if (!head)
         return;
     // Tab from the control before the list goes to the first stop after the column: the first row
@@ -122,9 +125,7 @@ void TabWeave::placeEntryPoints() {
     for (QWidget* w = head->nextInFocusChain(); w && w != &m_column && m_column.isAncestorOf(w);
          w = w->nextInFocusChain())
         end = w;
-    // One row's controls alone in view stay where they are: moved to the end, they would leave
-    // the column's first place to the row after them.
-    if (end != tail && tail != head)
+    if (end != tail)
         followInFocusChain(end, tail);
     m_entryFirst = first;
     m_entryLast = last;
