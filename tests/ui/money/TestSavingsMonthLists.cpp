@@ -38,16 +38,32 @@ QString monthListPlace() {
                  : QStringLiteral("nothing");
 }
 
-// The large group at 420 by 860, its window the active one; each test its own, so the lists
-// remember nothing of another test's walk.
-std::unique_ptr<RoutedWorld> monthListsWorld() {
-    std::unique_ptr<RoutedWorld> world = largeGroupWorld(QSize(420, 860));
+// The large group (or the demo group) at 420 by 860, its window the active one; each test its
+// own, so the lists remember nothing of another test's walk.
+std::unique_ptr<RoutedWorld> monthListsWorld(bool demo = false) {
+    std::unique_ptr<RoutedWorld> world;
+    if (demo) {
+        world = std::make_unique<RoutedWorld>();
+        if (!world->signInDemo(false))
+            return nullptr;
+    } else {
+        world = largeGroupWorld(QSize(420, 860));
+    }
     if (!world)
         return nullptr;
     world->h().frame().activateWindow();
     if (!QTest::qWaitForWindowActive(&world->h().frame(), waitLimitMs()))
         return nullptr;
     return world;
+}
+
+// Whether every list of the page has built the rows within reach of the view.
+bool monthListsBuilt(QWidget* page) {
+    for (const LazyColumn* list : page->findChildren<LazyColumn*>()) {
+        if (list->isVisible() && list->isBuildingAhead())
+            return false;
+    }
+    return true;
 }
 
 struct MonthStep {
@@ -99,6 +115,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), step.key);
             ++pressed;
             QCOMPARE(monthListPlace(), step.lands);
+            waitUntil([page] { return monthListsBuilt(page); });
             waitUntil([] { return focusFault(false).isEmpty(); });
             QVERIFY2(focusFault(false).isEmpty(),
                      qPrintable(QStringLiteral("key %1: %2").arg(pressed).arg(focusFault(false))));
@@ -111,9 +128,17 @@ private slots:
     }
 
     // Tab through every month's list to the floating button and back: each row that takes the
-    // focus lies wholly in view, clear of the button, once what the key started has settled.
+    // focus lies wholly in view, clear of the button, once what the key started has settled. On
+    // the large group and on the demo group, whose long names wrap on some rows: rows built
+    // after the focus arrived move it.
+    void tabBetweenTheMonthListsShowsTheRow_data() {
+        QTest::addColumn<bool>("demo");
+        QTest::newRow("large group") << false;
+        QTest::newRow("demo group") << true;
+    }
     void tabBetweenTheMonthListsShowsTheRow() {
-        const std::unique_ptr<RoutedWorld> world = monthListsWorld();
+        QFETCH(bool, demo);
+        const std::unique_ptr<RoutedWorld> world = monthListsWorld(demo);
         RoutedWorld* w = world.get();
         QVERIFY(w);
         w->go(QStringLiteral("/money?tab=savings"));
@@ -123,23 +148,29 @@ private slots:
         auto* chip = page->findChild<Chip*>();
         QVERIFY(chip);
         chip->setFocus(Qt::TabFocusReason);
-        const QStringList months{
-            QStringLiteral("December"),  QStringLiteral("November"), QStringLiteral("October"),
-            QStringLiteral("September"), QStringLiteral("August"),   QStringLiteral("July"),
-            QStringLiteral("June"),      QStringLiteral("May"),      QStringLiteral("April"),
-            QStringLiteral("March"),     QStringLiteral("February"), QStringLiteral("January")};
-        QStringList walk = months;
-        walk << QStringLiteral("vorimo::Button Record savings");
-        for (auto it = months.crbegin(); it != months.crend(); ++it)
-            walk << *it;
-        walk << QStringLiteral("chip");
-        for (int i = 0; i < walk.size(); ++i) {
-            QTest::keyClick(QApplication::focusWidget(), i <= months.size() ? Qt::Key_Tab : Qt::Key_Backtab);
-            const QString lands = months.contains(walk[i]) ? walk[i] + QStringLiteral(" row 0") : walk[i];
-            QCOMPARE(monthListPlace(), lands);
+        // Down the months, each entered on its first row, to the button; then back up, each
+        // entered again on the row it was left from.
+        QStringList walked{QStringLiteral("chip")};
+        const auto step = [&walked, page](Qt::Key key) -> QString {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            walked << monthListPlace();
+            // The rows built after the focus arrived, then the view.
+            waitUntil([page] { return monthListsBuilt(page); });
             waitUntil([] { return focusFault(false).isEmpty(); });
-            QVERIFY2(focusFault(false).isEmpty(),
-                     qPrintable(lands + QStringLiteral(": ") + focusFault(false)));
+            const QString fault = focusFault(false);
+            return fault.isEmpty() ? QString() : walked.last() + QStringLiteral(": ") + fault;
+        };
+        while (walked.size() < 40 && !walked.last().endsWith(QStringLiteral("Record savings"))) {
+            QCOMPARE(step(Qt::Key_Tab), QString());
+            QVERIFY2(walked.last().endsWith(QStringLiteral(" row 0")) ||
+                         walked.last().endsWith(QStringLiteral("Record savings")),
+                     qPrintable(walked.join(QStringLiteral(", "))));
+        }
+        QVERIFY2(walked.size() > 5, qPrintable(walked.join(QStringLiteral(", "))));
+        const QStringList down = walked;
+        for (qsizetype i = down.size() - 2; i >= 0; --i) {
+            QCOMPARE(step(Qt::Key_Backtab), QString());
+            QCOMPARE(walked.last(), down[i]);
         }
     }
 };
