@@ -5,14 +5,17 @@
 // lies below the view.
 
 #include "support/WaitLimit.h"
+#include "support/ui/AccessibleEventLog.h"
 #include "support/ui/FocusChecks.h"
 #include "support/ui/LargeGroupWorld.h"
 #include "support/ui/RoutedWorld.h"
+#include "support/ui/ScreenReaderListening.h"
 
 #include "ui/kit/TabStop.h"
 #include "ui/layout/LazyColumn.h"
 #include "ui/routing/Router.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QtTest>
 
@@ -107,7 +110,16 @@ private slots:
         QCOMPARE(enteredFocusFault(), QString());
 
         for (const int walked : {0, 0, 3}) {
+            // A reader is told of the row only, never of the list standing in for it.
+            AccessibleEventLog log;
+            QVERIFY(setScreenReaderListening(true));
             enteredPress(Qt::Key_Tab);
+            setScreenReaderListening(false);
+            const QList<AccessibleEventRecord> told = log.ofType(QAccessible::Focus);
+            QVERIFY(!told.isEmpty());
+            QCOMPARE(told.last().object.data(), QApplication::focusWidget());
+            for (const AccessibleEventRecord& event : told)
+                QVERIFY(event.object.data() != list);
             QCOMPARE(enteredRowOf(list), firstRow);
             QCOMPARE(QApplication::focusWidget(), TabStop::stopsOf(list->rowAt(firstRow)).value(0));
             QCOMPARE(enteredFocusFault(), QString());
