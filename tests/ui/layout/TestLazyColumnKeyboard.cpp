@@ -501,12 +501,10 @@ private slots:
         for (int l = 0; l < 2; ++l) {
             lists[l]->focusRow(2, {}, Qt::TabFocusReason);
             QCOMPARE(settledClear(), QString());
-            if (readByRow) {
-                pressOn(Qt::Key_Tab);
-            } else {
+            // A list of controls is left from its last row.
+            if (!readByRow)
                 lists[l]->focusRow(119, {}, Qt::TabFocusReason);
-                pressOn(Qt::Key_Tab);
-            }
+            pressOn(Qt::Key_Tab);
             QCOMPARE(lists[l + 1]->rowOf(QApplication::focusWidget()), 0);
             QCOMPARE(settledClear(), QString());
         }
