@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -14,6 +15,9 @@ namespace {
 
 // Space kept between the control and what floats next to it.
 constexpr int kClearance = 4;
+
+// The widget show() is scrolling into view now.
+const QWidget* g_showing = nullptr;
 
 bool holdsOrIs(const QWidget* outer, const QWidget* inner) {
     return outer == inner || outer->isAncestorOf(inner);
@@ -125,17 +129,26 @@ QRect FocusInView::freeViewOf(const QAbstractScrollArea* area, const QWidget* fo
     return QRect(view.left(), first, view.width(), last - first + 1);
 }
 
+int FocusInView::shiftToShow(const QAbstractScrollArea* area, const QWidget* focus, const QRect& box) {
+    const QRect free = freeViewOf(area, focus, box);
+    return shiftInto(box.top(), box.bottom(), free.top(), free.bottom());
+}
+
+const QWidget* FocusInView::showing() {
+    return g_showing;
+}
+
 void FocusInView::show(QWidget* widget) {
     if (!widget || !widget->isVisible())
         return;
+    const QScopedValueRollback<const QWidget*> showingNow(g_showing, widget);
     for (QWidget* p = widget->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
         auto* area = qobject_cast<QAbstractScrollArea*>(p);
         if (!area || !area->viewport()->isAncestorOf(widget))
             continue;
         QWidget* viewport = area->viewport();
         const QRect box(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
-        const QRect free = freeViewOf(area, widget, box);
-        scrollBy(area->verticalScrollBar(), shiftInto(box.top(), box.bottom(), free.top(), free.bottom()));
+        scrollBy(area->verticalScrollBar(), shiftToShow(area, widget, box));
         const QRect view = viewport->rect();
         scrollBy(area->horizontalScrollBar(), shiftInto(box.left(), box.right(), view.left(), view.right()));
     }

@@ -29,6 +29,11 @@ public:
     // The part of `area`'s view that nothing floats over, beside `box` (in the view's
     // coordinates): the bands above and below taken by floating widgets it meets left out.
     static QRect freeViewOf(const QAbstractScrollArea* area, const QWidget* focus, const QRect& box);
+    // How far to scroll `area` down (negative: up) so that `box` (in the view's coordinates)
+    // lies wholly in its free view, as above; `focus` is what the box holds.
+    static int shiftToShow(const QAbstractScrollArea* area, const QWidget* focus, const QRect& box);
+    // The widget show() is scrolling into view now; null outside it.
+    static const QWidget* showing();
 
 private:
     FocusInView();

@@ -1,5 +1,7 @@
 #include "ui/layout/KeptRow.h"
 
+#include "ui/layout/FocusInView.h"
+
 #include <QApplication>
 #include <QScopedValueRollback>
 #include <QScrollArea>
@@ -47,13 +49,20 @@ void KeptRow::followFocused() {
 
 void KeptRow::showInView(int index) {
     QScrollArea* area = m_column.m_area;
-    if (!area || !area->widget())
+    QScrollBar* bar = m_column.m_bar;
+    if (!area || !area->widget() || !bar)
         return;
+    // Wholly, and clear of what floats over the view, as any focus is (FocusInView): the row is
+    // placed by its known height, built or not yet laid out.
     const RowGeometry& geometry = m_column.m_geometry;
-    const int h = geometry.heightOf(index);
-    const QPoint at = m_column.mapTo(area->widget(), QPoint(0, geometry.topOf(index)));
+    const QRect box(m_column.mapTo(area->viewport(), QPoint(0, geometry.topOf(index))),
+                    QSize(m_column.width(), geometry.heightOf(index)));
+    const QWidget* row = m_column.rowAt(index);
+    const int shift = FocusInView::shiftToShow(area, row ? row : &m_column, box);
+    if (shift == 0)
+        return;
     const QScopedValueRollback moving(m_movingView, true);
-    area->ensureVisible(at.x(), at.y() + h / 2, 0, h / 2 + 1);
+    bar->setValue(std::clamp(bar->value() + shift, bar->minimum(), bar->maximum()));
 }
 
 void KeptRow::letGo() {
@@ -67,9 +76,15 @@ void KeptRow::watch(QScrollBar* bar) {
 
 void KeptRow::scrolled(int value) {
     // Moved by someone else (the user, another list, a control taking focus), not by a range
-    // grown short: neither a kept row nor a followed one holds the view any longer.
+    // grown short: neither a kept row nor a followed one holds the view any longer. The focus
+    // shown in view inside the followed row is the row's own move: it is followed on.
     const bool clamped = value == m_column.m_bar->maximum() && m_lastValue > value;
-    if (!m_movingView && !clamped)
+    const QWidget* shown = FocusInView::showing();
+    const bool showingFollowed =
+        shown && m_followed && (shown == m_followed || m_followed->isAncestorOf(shown));
+    if (showingFollowed)
+        m_kept = {};
+    else if (!m_movingView && !clamped)
         letGo();
     m_lastValue = value;
 }

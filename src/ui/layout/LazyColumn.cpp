@@ -33,8 +33,10 @@ LazyColumn::LazyColumn(int count, RowFactory build, int estimatedHeight, int spa
     m_ahead.setSingleShot(true);
     connect(&m_ahead, &QTimer::timeout, this, [this] { refresh(Building::Ahead); });
     AccessibleRowList::install();
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget* old, QWidget* now) { m_hold->focusChanged(old, now); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        m_hold->focusChanged(old, now);
+        m_reader->focusChanged(old, now);
+    });
 }
 
 LazyColumn::~LazyColumn() = default;
@@ -418,8 +420,12 @@ bool LazyColumn::focusNextPrevChild(bool next) {
     const int index = rowOf(focus);
     if (index < 0)
         return QWidget::focusNextPrevChild(next);
-    if (m_readByRow)
-        return m_weave->leave(next);
+    if (m_readByRow) {
+        m_reader->leaving(index, next);
+        const bool left = m_weave->leave(next);
+        m_reader->leavingDone();
+        return left;
+    }
     return m_weave->moveFrom(focus, index, next);
 }
 

@@ -86,7 +86,8 @@ public:
     // no row has one.
     QWidget* nearestStop(int index);
     // Rows without actions of their own, read one at a time: the column is one Tab stop that
-    // hands focus to a row (the one read last while it is in view, else the first in view), the
+    // hands focus to a row (back from the side it was left by, the row left; else the first row
+    // in view, or with Shift+Tab the last: RowReader::rowToEnter), the
     // arrow keys, Page Up, Page Down, Home and End move between the rows, building them as they
     // come, and Tab and Shift+Tab leave the list. Each row (or its focus proxy) takes focus. A
     // reader knows the column as a list, named by its accessible name (its section's heading),

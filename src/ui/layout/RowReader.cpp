@@ -15,15 +15,38 @@ RowReader::RowReader(LazyColumn& column)
 
 int RowReader::rowToEnter(Qt::FocusReason reason) const {
     const int count = m_column.count();
-    int row = m_readRow >= 0 && m_readRow < count && m_column.rowInView(m_readRow) ? m_readRow : -1;
-    if (row < 0) {
-        row = std::max(0, m_column.firstVisibleRow());
-        if (reason == Qt::BacktabFocusReason) {
-            while (row + 1 < count && m_column.rowInView(row + 1))
-                ++row;
-        }
+    const bool tab = reason == Qt::TabFocusReason;
+    const bool backtab = reason == Qt::BacktabFocusReason;
+    // Back from where the focus went: the row it left, scrolled to.
+    if (m_left.index >= 0 && m_left.index < count &&
+        ((tab && !m_left.downward) || (backtab && m_left.downward)))
+        return m_left.index;
+    if (!tab && !backtab && m_readRow >= 0 && m_readRow < count && m_column.rowInView(m_readRow))
+        return m_readRow;
+    const int first = m_column.firstVisibleRow();
+    if (first < 0)
+        return backtab ? count - 1 : 0;
+    int row = first;
+    if (backtab) {
+        while (row + 1 < count && m_column.rowInView(row + 1))
+            ++row;
     }
     return row;
+}
+
+void RowReader::leaving(int index, bool next) {
+    m_left = {index, next};
+    m_leaving = true;
+}
+
+void RowReader::focusChanged(const QWidget* old, const QWidget* now) {
+    const auto inList = [this](const QWidget* w) {
+        return w && (w == &m_column || m_column.isAncestorOf(w));
+    };
+    if (!inList(old) || inList(now))
+        return;
+    if (!m_leaving)
+        m_left = {};
 }
 
 int RowReader::rowForKey(int from, int key) const {

@@ -3,6 +3,7 @@
 #include <Qt>
 
 class QKeyEvent;
+class QWidget;
 
 namespace vorimo {
 
@@ -17,11 +18,20 @@ class RowReader final {
 public:
     explicit RowReader(LazyColumn& column);
 
-    // The row the list hands focus to when it takes it: the one read last while it is in view,
-    // else the first in view (coming back with Shift+Tab, the last in view).
+    // The row the list hands focus to when it takes it. Tab back from the side the list was left
+    // by (Shift+Tab from below after a Tab out of it, Tab from above after a Shift+Tab out):
+    // the row left, wherever the view has gone. Tab from above otherwise: the first row in view
+    // (the first row when none is); Shift+Tab from below: the last in view (the last row). Any
+    // other way in: the row read last while it is in view, else the first in view.
     int rowToEnter(Qt::FocusReason reason) const;
     // The row now read (focused); -1 for none.
     void read(int index) { m_readRow = index; }
+    // Tab (next) or Shift+Tab leaves the list from row `index`, until leavingDone().
+    void leaving(int index, bool next);
+    void leavingDone() { m_leaving = false; }
+    // The focus moved from `old` to `now`: out of the list other than by leaving(), it keeps no
+    // row to come back to.
+    void focusChanged(const QWidget* old, const QWidget* now);
     // Moves the focus by the key when it is one of the list's; false for a key it leaves alone.
     bool keyPressed(QKeyEvent* event);
     // The row `key` moves the focus to from row `from`; -1 for none.
@@ -34,6 +44,13 @@ private:
 
     LazyColumn& m_column;
     int m_readRow = -1;
+    // The row the focus left the list from by Tab or Shift+Tab, and which way.
+    struct LeftRow {
+        int index = -1;
+        bool downward = false;
+    };
+    LeftRow m_left;
+    bool m_leaving = false; // the focus is leaving the list by Tab or Shift+Tab now
 };
 
 } // namespace vorimo

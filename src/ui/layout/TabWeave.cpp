@@ -81,8 +81,15 @@ void TabWeave::place(int index, QWidget* row) {
 
 void TabWeave::placeEntryPoints() {
     const int first = m_column.firstVisibleRow();
-    if (first < 0)
+    if (first < 0) {
+        // No row in view: the column takes the Tab that arrives and hands it to the first row
+        // (Shift+Tab to the last); the rows are placed again once some come into view.
+        if (holdsControls())
+            m_column.setFocusPolicy(Qt::TabFocus);
+        m_entryFirst = -1;
+        m_entryLast = -1;
         return;
+    }
     int last = first;
     while (last + 1 < m_column.count() && m_column.rowInView(last + 1))
         ++last;
@@ -100,9 +107,12 @@ void TabWeave::placeEntryPoints() {
         tail = stops.last();
     }
     // No control in view: the column itself takes the Tab that arrives and hands it to the
-    // nearest row with one, which the focus chain does not hold yet.
+    // nearest row with one, which the focus chain does not hold yet. One control alone in view
+    // cannot stand both first and last in the column's run: the column takes the Tab from above
+    // for it, and it stands last, for the Shift+Tab from below.
     // A list known to hold none (rows of text only) stays out of the Tab order.
-    m_column.setFocusPolicy(head || !holdsControls() ? Qt::NoFocus : Qt::TabFocus);
+    const bool standIn = !head || head == tail;
+    m_column.setFocusPolicy(standIn && holdsControls() ? Qt::TabFocus : Qt::NoFocus);
     if (!head)
         return;
     // Tab from the control before the list goes to the first stop after the column: the first row

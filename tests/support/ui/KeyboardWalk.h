@@ -7,6 +7,7 @@
 #include "support/ui/FocusChecks.h"
 
 #include "ui/kit/FocusLanding.h"
+#include "ui/layout/LazyColumn.h"
 
 #include <QApplication>
 #include <QKeySequence>
@@ -22,6 +23,16 @@ struct WalkKey {
     int times = 1;
 };
 
+// Whether every list shown in `window` has built the rows within reach of its view: rows built
+// after the focus arrived may still move it.
+inline bool walkListsBuilt(const QWidget* window) {
+    for (const LazyColumn* list : window->findChildren<LazyColumn*>()) {
+        if (list->isVisible() && list->isBuildingAhead())
+            return false;
+    }
+    return true;
+}
+
 inline QString walkKeyName(const WalkKey& k) {
     return QKeySequence(int(k.modifiers) | int(k.key)).toString();
 }
@@ -36,6 +47,7 @@ inline QString walkByKeys(QWidget* window, const QList<WalkKey>& keys) {
             QTest::keyClick(target ? target : window, k.key, k.modifiers);
             ++pressed;
             // What the key started (rows built, a view scrolled to the focus) settles first.
+            waitUntil([window] { return walkListsBuilt(window); });
             waitUntil([] { return focusFault(false).isEmpty(); });
             const QString fault = focusFault(true);
             if (!fault.isEmpty())

@@ -3,6 +3,7 @@
 #include "support/ui/WhollyInView.h"
 
 #include "ui/blocks/AsyncView.h"
+#include "ui/layout/FocusInView.h"
 #include "ui/layout/LazyColumn.h"
 #include "ui/layout/ScrollColumn.h"
 
@@ -431,6 +432,82 @@ private slots:
         pressOn(Qt::Key_Home);
         QCOMPARE(focusRow(), 0);
         QVERIFY(wholly(0));
+    }
+
+    // Tab from a row of one list to the next list, while the rows built meanwhile above the row
+    // tabbed to turn out taller than first thought: the row stays wholly in view, clear of the
+    // button floating over the view's foot. In lists read by row and in lists of controls.
+    void theRowTabbedToStaysClearOfAFloatingButton_data() {
+        QTest::addColumn<bool>("readByRow");
+        QTest::newRow("read by row") << true;
+        QTest::newRow("rows of controls") << false;
+    }
+    void theRowTabbedToStaysClearOfAFloatingButton() {
+        QFETCH(bool, readByRow);
+        FocusInView::install();
+        QWidget window;
+        window.resize(300, 400);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* scroll = new ScrollColumn(QMargins(0, 0, 0, 0), ScrollColumn::kFullWidth);
+        layout->addWidget(scroll);
+        // Every seventh row is three times as tall as the first one measured.
+        const auto rowOf = [readByRow](int i) -> QWidget* {
+            const int height = i % 7 == 6 ? 90 : 30;
+            if (!readByRow)
+                return keyboardRow(i, height);
+            auto* row = new QLabel(QStringLiteral("Row %1").arg(i));
+            row->setFixedHeight(height);
+            return row;
+        };
+        QList<LazyColumn*> lists;
+        for (int l = 0; l < 3; ++l) {
+            auto* list = new LazyColumn(120, rowOf, 30, 2);
+            list->setReadByRow(readByRow);
+            scroll->addWidget(list);
+            lists << list;
+        }
+        scroll->addStretch();
+        auto* floating = new QPushButton(QStringLiteral("Floating"), &window);
+        floating->setGeometry(150, 340, 140, 48);
+        floating->raise();
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window, vorimo::test::waitLimitMs()));
+        VORIMO_TRY_VERIFY(lists[0]->builtCount() > 0 && !lists[0]->isBuildingAhead());
+
+        const auto settledClear = [scroll, floating]() -> QString {
+            const auto clear = [scroll, floating] {
+                QWidget* focus = QApplication::focusWidget();
+                if (!focus || !test::focusWhollyInView(*scroll))
+                    return false;
+                const QRect box(focus->mapTo(focus->window(), QPoint(0, 0)), focus->size());
+                return !box.intersects(floating->geometry());
+            };
+            vorimo::test::waitUntil([&] {
+                for (LazyColumn* list : scroll->widget()->findChildren<LazyColumn*>())
+                    if (list->isBuildingAhead())
+                        return false;
+                return true;
+            });
+            if (clear())
+                return {};
+            QWidget* focus = QApplication::focusWidget();
+            return focus ? QStringLiteral("%1 at %2")
+                               .arg(keyboardFocusText())
+                               .arg(focus->mapTo(focus->window(), QPoint(0, 0)).y())
+                         : QStringLiteral("no focus");
+        };
+        for (int l = 0; l < 2; ++l) {
+            lists[l]->focusRow(2, {}, Qt::TabFocusReason);
+            QCOMPARE(settledClear(), QString());
+            // A list of controls is left from its last row.
+            if (!readByRow)
+                lists[l]->focusRow(119, {}, Qt::TabFocusReason);
+            pressOn(Qt::Key_Tab);
+            QCOMPARE(lists[l + 1]->rowOf(QApplication::focusWidget()), 0);
+            QCOMPARE(settledClear(), QString());
+        }
     }
 
     // A row whose text wraps gets the height it needs at the width it is given, and follows a
