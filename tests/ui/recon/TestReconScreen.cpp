@@ -319,7 +319,8 @@ private slots:
         QVERIFY(world.idle());
         VORIMO_TRY_VERIFY(!world.screen->deviceCard()->inDoubtPill());
         QVERIFY(!world.screen->deviceCard()->pendingPill());
-        QVERIFY(world.h().find(
+        // The outcome card may stand before its summary is written: wait for the words.
+        VORIMO_TRY_VERIFY(world.h().find(
             QString::fromUtf8("Sent 3 \u00b7 received 0 \u00b7 updated 0 \u00b7 3 new code(s)")));
     }
 
