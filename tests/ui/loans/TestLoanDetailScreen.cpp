@@ -327,6 +327,15 @@ private slots:
         QVERIFY(face->state().focused);
         QVERIFY(QApplication::focusWidget()->isVisible());
         w.h().screenshots(QStringLiteral("loan-detail-stop-focused"));
+        // The header's stops on the gradient, for a look.
+        screen->topBar()->titleLabel()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        w.h().screenshots(QStringLiteral("loan-title-focused"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name),
+                 expected[2]);
+        w.h().screenshots(QStringLiteral("loan-repaid-focused"));
     }
 
     // After a repayment the user hears the balance it leaves, from the loan the server answered;

@@ -224,6 +224,7 @@ private slots:
         QVERIFY(face);
         QVERIFY2(face->text(QAccessible::Description).contains(QStringLiteral("with a point")),
                  qPrintable(face->text(QAccessible::Description)));
+        w.h().screenshots(QStringLiteral("rate-decimal-comma"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
         QCOMPARE(sheet->rateField()->errorText(), QStringLiteral("Enter a rate between 0 and 100"));
         // Put right, the message goes.
