@@ -17,6 +17,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FitLabel.h"
+#include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
@@ -336,6 +337,30 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name),
                  expected[2]);
         w.h().screenshots(QStringLiteral("loan-repaid-focused"));
+    }
+
+    // A reload that builds the body anew keeps the focus on the same line of the details, and the
+    // repaid line reads the new figures.
+    void aReloadKeepsTheFocusOnItsDetailLine() {
+        RoutedWorld w(withLoanL1());
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        LoanDetailScreen* screen = pushLoanL1(w);
+        QVERIFY(screen);
+        LoanDetailBody* before = bodyOf(screen);
+        const QString principal = QStringLiteral("Principal: ") + kes(5000);
+        const QStringList read = loanReadByTab(screen, principal);
+        QVERIFY2(read.last() == principal, qPrintable(read.join(u'|')));
+        w.group->repayment(QStringLiteral("L1"), 500);
+        refreshChama(w.h().container());
+        VORIMO_TRY_VERIFY(bodyOf(screen) && bodyOf(screen) != before);
+        ScreenHarness::settle(5);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(bodyOf(screen)->isAncestorOf(focus), focus->metaObject()->className());
+        QCOMPARE(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name), principal);
+        QCOMPARE(QAccessible::queryAccessibleInterface(bodyOf(screen)->header()->repaidStop())
+                     ->text(QAccessible::Name),
+                 kes(500) + QStringLiteral(" repaid of ") + kes(5350));
     }
 
     // After a repayment the user hears the balance it leaves, from the loan the server answered;
