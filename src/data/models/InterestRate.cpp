@@ -37,9 +37,10 @@ QString InterestRate::describe(double rate, bool isReducing) {
 }
 
 QString InterestRate::percent(double rate) {
-    // Whole hundredths of a percent first, so 0.0725 shows 7.25 and not 7.249999.
+    // Whole hundredths of a percent of the rate as written in decimals, so 0.0725 shows 7.25 and
+    // not 7.249999, and 0.07125 shows 7.13 where 0.07125 * 10000 is 712.4999... in binary.
     // Adding 0.0 turns a rate that rounds to -0 into 0, which is never written "-0".
-    const double hundredths = amounts::roundToUnits(rate * 10000.0) / 100.0 + 0.0;
+    const double hundredths = amounts::decimalUnits(rate, 4) / 100.0 + 0.0;
     return QString::number(hundredths, 'f', QLocale::FloatingPointShortest) + QLatin1Char('%');
 }
 

@@ -42,7 +42,7 @@ Loan Loan::fromJson(const Json& object) {
 
 QString Loan::ratePercent() const {
     // Adding 0.0 turns a negative zero into 0, so a tiny negative rate never shows "-0%".
-    const double percent = amounts::roundToUnits(interestRate * 100.0) + 0.0;
+    const double percent = amounts::decimalUnits(interestRate, 2) + 0.0;
     return QString::number(percent, 'f', 0) + QLatin1Char('%');
 }
 

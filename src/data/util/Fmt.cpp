@@ -67,8 +67,8 @@ QString compactForm(double number) {
     if (x == 0)
         return QStringLiteral("0");
     // Round to three significant digits first, so 999999 becomes 1M rather than 1000K.
-    const double step = powerOfTen(exponentOf(x) - 2);
-    double rounded = std::round(x / step) * step;
+    const int third = exponentOf(x) - 2;
+    double rounded = amounts::decimalUnits(x, -third) * powerOfTen(third);
     // Near the largest double the rounding itself overflows; the figure is then taken as it is.
     if (!std::isfinite(rounded))
         rounded = x;
@@ -113,8 +113,9 @@ QString Fmt::money(double amount, const QString& currency) {
     if (!std::isfinite(amount) || std::fabs(amount) >= kLargest) {
         number = whole(amount);
     } else {
-        const auto cents = static_cast<qint64>(amounts::roundToUnits(amount * 100.0));
-        number = cents % 100 != 0 ? withCents(cents) : whole(amount);
+        // The cents of the amount as written in decimals: 1.005 shows 1.01.
+        const auto cents = static_cast<qint64>(amounts::decimalUnits(amount, 2));
+        number = cents % 100 != 0 ? withCents(cents) : appLocale().toString(cents / 100);
     }
     return currency + QLatin1Char(' ') + number;
 }

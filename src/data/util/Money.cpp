@@ -1,6 +1,8 @@
 #include "data/util/Money.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace vorimo::amounts {
 
@@ -10,6 +12,56 @@ double roundToUnits(double amount) {
 
 double roundToCents(double amount) {
     return std::round(amount * 100.0) / 100.0;
+}
+
+double decimalUnits(double value, int places) {
+    if (!std::isfinite(value))
+        return value;
+    if (value == 0)
+        return 0.0;
+    // The shortest round-trip digits d1 d2 ... dk and exponent e: value = d1.d2...dk * 10^e.
+    char buf[40];
+    const auto written =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    const std::string_view sci(buf, std::size_t(written.ptr - buf));
+    const std::size_t e = sci.find('e');
+    std::string digits;
+    for (const char c : sci.substr(0, e))
+        if (c != '.')
+            digits.push_back(c);
+    int exponent = 0;
+    std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
+    // The whole part of value * 10^places has this many of the digits.
+    const long long whole = static_cast<long long>(exponent) + places + 1;
+    const long long k = static_cast<long long>(digits.size());
+    std::string units;
+    bool up = false;
+    if (whole <= 0) {
+        up = whole == 0 && digits.front() >= '5';
+    } else if (whole >= k) {
+        units = digits;
+        units.append(std::size_t(whole - k), '0');
+    } else {
+        units = digits.substr(0, std::size_t(whole));
+        up = digits[std::size_t(whole)] >= '5';
+    }
+    if (up) {
+        // Away from zero: add one to the kept digits, carrying.
+        std::size_t i = units.size();
+        while (i > 0 && units[i - 1] == '9')
+            units[--i] = '0';
+        if (i == 0)
+            units.insert(units.begin(), '1');
+        else
+            ++units[i - 1];
+    }
+    double magnitude = 0;
+    const auto read = std::from_chars(units.data(), units.data() + units.size(), magnitude);
+    // Beyond a double's range the scaled value is infinite, as the binary product would be.
+    if (read.ec == std::errc::result_out_of_range)
+        magnitude = HUGE_VAL;
+    // A negative value that rounds to nothing is 0, never -0.
+    return value < 0 && magnitude != 0 ? -magnitude : magnitude;
 }
 
 double roundUpToMultiple(double amount, double step) {

@@ -16,6 +16,12 @@ inline constexpr double kTolerance = 0.005;
 double roundToUnits(double amount);
 // Half away from zero to cents, on the amount as stored (1.005 is 1.00499... and gives 1.0).
 double roundToCents(double amount);
+// Half away from zero at `places` decimals (negative: at tens, hundreds ...) of the value's
+// decimal form, the shortest digits that read back to it, rather than of its binary product with a
+// power of ten: 1.005 at 2 gives 101 where 1.005 * 100 is 100.4999..., 0.07125 at 4 gives 713.
+// Answers the whole number of 10^-places (never -0), for the texts that show a figure; a value
+// that is not finite is answered unchanged.
+double decimalUnits(double value, int places);
 // Up to the next multiple of step (step > 0); an exact multiple stays.
 double roundUpToMultiple(double amount, double step);
 bool same(double a, double b);

@@ -30,6 +30,17 @@
 #include <QVBoxLayout>
 
 namespace vorimo {
+namespace {
+
+// A detail line as a Tab stop, read "<label>: <value>" and found again by its label on a reload.
+ReadingStop* loanDetailStop(InfoRow* row) {
+    auto* stop = new ReadingStop(row);
+    stop->setReading(row->labelLabel()->text() + QStringLiteral(": ") + row->valueLabel()->text());
+    FocusKey::set(stop, QStringLiteral("loan:detail:") + row->labelLabel()->text());
+    return stop;
+}
+
+} // namespace
 
 LoanDetailBody::Actions LoanDetailBody::actionsFor(bool isOpen, bool officer, bool canManageLoans,
                                                    bool isMember, bool isLocal) {
@@ -202,6 +213,7 @@ void LoanDetailBody::followRolling(bool rolling) {
 }
 
 // The cards are placed before their rows are added, so each row is styled once, where it lives.
+// Each line is a Tab stop of its own, in its order.
 void LoanDetailBody::addDetails(ScrollColumn* list) {
     const Loan& l = loan();
     const auto inCurrency = [this](double amount) { return money(*m_ref, amount); };
@@ -210,28 +222,31 @@ void LoanDetailBody::addDetails(ScrollColumn* list) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     list->addWidget(new AppCard(rows, QMargins(8, 8, 8, 8)));
-    column->addWidget(
-        new InfoRow(Icon::named("payments"), QStringLiteral("Principal"), inCurrency(l.amount)));
-    column->addWidget(
+    column->addWidget(loanDetailStop(
+        new InfoRow(Icon::named("payments"), QStringLiteral("Principal"), inCurrency(l.amount))));
+    column->addWidget(loanDetailStop(
         new InfoRow(Icon::named("percent"), QStringLiteral("Interest"),
-                    inCurrency(l.interest) + QStringLiteral(" (") + l.ratePercent() + QStringLiteral(")")));
+                    inCurrency(l.interest) + QStringLiteral(" (") + l.ratePercent() + QStringLiteral(")"))));
     if (l.freshDisbursement > 0)
-        column->addWidget(new InfoRow(Icon::named("savings"), QStringLiteral("Fresh cash out"),
-                                      inCurrency(l.freshDisbursement)));
+        column->addWidget(loanDetailStop(new InfoRow(Icon::named("savings"), QStringLiteral("Fresh cash out"),
+                                                     inCurrency(l.freshDisbursement))));
     if (l.rolledAmount > 0)
-        column->addWidget(new InfoRow(Icon::named("autorenew"), QStringLiteral("Rolled into next loan"),
-                                      inCurrency(l.rolledAmount)));
+        column->addWidget(loanDetailStop(new InfoRow(
+            Icon::named("autorenew"), QStringLiteral("Rolled into next loan"), inCurrency(l.rolledAmount))));
     if (l.dateIssued)
-        column->addWidget(
-            new InfoRow(Icon::named("event"), QStringLiteral("Issued"), Fmt::date(*l.dateIssued)));
+        column->addWidget(loanDetailStop(
+            new InfoRow(Icon::named("event"), QStringLiteral("Issued"), Fmt::date(*l.dateIssued))));
     if (l.dueDate)
-        column->addWidget(new InfoRow(Icon::named("calendar_today"), QStringLiteral("Due"),
-                                      Fmt::date(*l.dueDate) + QStringLiteral(" · ") +
-                                          Fmt::untilDay(*l.dueDate, *m_ref->read(clockProvider))));
+        column->addWidget(
+            loanDetailStop(new InfoRow(Icon::named("calendar_today"), QStringLiteral("Due"),
+                                       Fmt::date(*l.dueDate) + QStringLiteral(" · ") +
+                                           Fmt::untilDay(*l.dueDate, *m_ref->read(clockProvider)))));
     if (l.rateName)
-        column->addWidget(new InfoRow(Icon::named("category"), QStringLiteral("Interest type"), *l.rateName));
+        column->addWidget(loanDetailStop(
+            new InfoRow(Icon::named("category"), QStringLiteral("Interest type"), *l.rateName)));
     if (l.notes)
-        column->addWidget(new InfoRow(Icon::named("notes"), QStringLiteral("Notes"), *l.notes));
+        column->addWidget(
+            loanDetailStop(new InfoRow(Icon::named("notes"), QStringLiteral("Notes"), *l.notes)));
 }
 
 void LoanDetailBody::addRepayments(ScrollColumn* list) {

@@ -83,13 +83,18 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
                                QWidget* parent)
     : QWidget(parent)
     , m_gradient(gradientOf(loan))
-    , m_fraction(LoanFigures::toTotal(loan)) {
+    , m_fraction(LoanFigures::toTotal(loan))
+    , m_status(loan.statusName.value_or(QString()).trimmed()) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(0);
 
-    auto* top = new QHBoxLayout();
+    // What a keyboard or screen reader user reaches by Tab, in the order the eye reads it: who or
+    // what the loan is with its status, the figure, then how much is repaid.
+    auto* titleRow = new QWidget();
+    auto* top = new QHBoxLayout(titleRow);
+    top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(8);
     m_title = new TextLabel(title, TextStyle::TitleMedium);
     m_title->setFontOverride(TypeScale::font(16, 800));
@@ -97,7 +102,11 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
     m_title->setWordWrap(true);
     top->addWidget(m_title, 1);
     top->addWidget(new StatusCapsule(loan.statusName.value_or(QString())), 0, Qt::AlignVCenter);
-    column->addLayout(top);
+    m_titleStop = new ReadingStop(titleRow);
+    m_titleStop->setFocusTint(Qt::white);
+    FocusKey::set(m_titleStop, QStringLiteral("loan:title"));
+    column->addWidget(m_titleStop);
+    setTitle(title);
 
     column->addSpacing(18);
     m_hero =
@@ -118,11 +127,16 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
                       TextStyle::LabelMedium);
     m_repaid->setFontOverride(TypeScale::font(12.5, 600));
     m_repaid->setColorOf(TextLabel::fixed(withOpacity(Qt::white, 0.85)));
-    column->addWidget(m_repaid);
+    m_repaidStop = new ReadingStop(m_repaid);
+    m_repaidStop->setReading(m_repaid->text());
+    m_repaidStop->setFocusTint(Qt::white);
+    FocusKey::set(m_repaidStop, QStringLiteral("loan:repaid"));
+    column->addWidget(m_repaidStop);
 }
 
 void LoanHeaderCard::setTitle(const QString& title) {
     m_title->setText(title);
+    m_titleStop->setReading(m_status.isEmpty() ? title : title + QStringLiteral(", ") + m_status);
 }
 
 void LoanHeaderCard::paintEvent(QPaintEvent*) {

@@ -34,7 +34,11 @@ public:
     ReadingStop* heroStop() const { return m_heroStop; }
     TextLabel* titleLabel() const { return m_title; }
     void setTitle(const QString& title);
+    // The title and the status ("Overdue") as one Tab stop, read "<title>, <status>".
+    ReadingStop* titleStop() const { return m_titleStop; }
     TextLabel* repaidLabel() const { return m_repaid; }
+    // The repaid line's Tab stop, read as the line.
+    ReadingStop* repaidStop() const { return m_repaidStop; }
     // The share of the total payable the bar shows.
     double repaidFraction() const { return m_fraction; }
 
@@ -46,8 +50,11 @@ private:
     HeroFigure* m_hero = nullptr;
     ReadingStop* m_heroStop = nullptr;
     TextLabel* m_title = nullptr;
+    ReadingStop* m_titleStop = nullptr;
     TextLabel* m_repaid = nullptr;
+    ReadingStop* m_repaidStop = nullptr;
     double m_fraction = 0;
+    QString m_status;
 };
 
 } // namespace vorimo

@@ -1,16 +1,18 @@
 #include "ui/profile/ProfileRules.h"
 
 #include "data/util/Fmt.h"
+#include "data/util/Money.h"
 
 namespace vorimo {
 
 QString wholePercent(double rate) {
     // Not a cast to an integer: a rate from the server may be far past what an int64 holds.
-    return Fmt::count(rate * 100);
+    // The whole percent of the rate as written in decimals: 0.285 is 29 %.
+    return Fmt::count(amounts::decimalUnits(rate, 2));
 }
 
 QString multiplierText(double multiplier) {
-    QString text = QString::number(multiplier, 'f', 2);
+    QString text = QString::number(amounts::decimalUnits(multiplier, 2) / 100.0, 'f', 2);
     while (text.endsWith(QLatin1Char('0')))
         text.chop(1);
     if (text.endsWith(QLatin1Char('.')))

@@ -31,6 +31,10 @@ AmountSlip* AmountSlip::install(TextField* field, const QString& message, bool a
     return slip;
 }
 
+void AmountSlip::setCommaMessage(const QString& message) {
+    m_commaMessage = message;
+}
+
 bool AmountSlip::holdsSlip(const QString& text, bool allowComma) {
     return !AmountText::isTypable(text.trimmed(), allowComma);
 }
@@ -38,10 +42,15 @@ bool AmountSlip::holdsSlip(const QString& text, bool allowComma) {
 void AmountSlip::look(const QString& text) {
     // After the edit has ended: the editor is still inside it now.
     QMetaObject::invokeMethod(this, &AmountSlip::mark, Qt::QueuedConnection);
-    if (!holdsSlip(text, m_allowComma) || m_field->errorText() == m_message)
+    if (!holdsSlip(text, m_allowComma))
+        return;
+    const bool onlyCommas =
+        !m_allowComma && !m_commaMessage.isEmpty() && !holdsSlip(QString(text).replace(u',', u'.'), false);
+    const QString& message = onlyCommas ? m_commaMessage : m_message;
+    if (m_field->errorText() == message)
         return;
     // The error line is the editor's description, so screen readers are told of it too.
-    m_field->setErrorText(m_message);
+    m_field->setErrorText(message);
     QApplication::beep();
 }
 

@@ -21,6 +21,10 @@ public:
     // field.
     static AmountSlip* install(TextField* field, const QString& message, bool allowComma = true);
 
+    // In a field that takes no commas, a text whose only slips are commas shows this message
+    // instead (how decimals are written); by default the one message.
+    void setCommaMessage(const QString& message);
+
     // Whether `text`, blanks around it aside, holds a character a figure is not written with.
     static bool holdsSlip(const QString& text, bool allowComma = true);
 
@@ -34,6 +38,7 @@ private:
 
     TextField* m_field;
     QString m_message;
+    QString m_commaMessage;
     bool m_allowComma;
     bool m_marked = false;
 };

@@ -77,13 +77,14 @@ QString AmountText::plain(double amount) {
         return {};
     if (std::trunc(amount) == amount)
         return QString::number(amount, 'f', 0);
-    return QString::number(amount, 'f', 2);
+    // The cents of the amount as written in decimals: 1.005 gives 1.01, not 1.00.
+    return QString::number(amounts::decimalUnits(amount, 2) / 100.0, 'f', 2);
 }
 
 QString AmountText::plainRounded(double number) {
     if (!std::isfinite(number))
         return {};
-    return plain(amounts::roundToCents(number));
+    return plain(amounts::decimalUnits(number, 2) / 100.0);
 }
 
 bool AmountText::isTypable(const QString& text, bool allowComma) {

@@ -18,18 +18,41 @@
 #include <QLineEdit>
 
 namespace vorimo {
+namespace {
+
+QString rateRangeMessage() {
+    return InterestRateSheet::tr("Enter a rate between 0 and 100");
+}
+
+QString rateDecimalPointMessage() {
+    return InterestRateSheet::tr("Write the decimals with a point, like 7.5");
+}
+
+} // namespace
 
 QString InterestRateSheet::percentOf(double rate) {
     return NumberText::plain(rate * 100);
 }
 
 std::optional<double> InterestRateSheet::rateOf(const QString& text) {
+    // No rate is written with a comma: "7,5" means 7.5, and "0,100" read as grouped digits would
+    // be 100 %.
+    if (text.contains(QLatin1Char(',')))
+        return std::nullopt;
     // A percentage, not money: as many decimals as typed (7.125 % is taken).
     const std::optional<double> percent = NumberText::number(text);
     if (!percent || !(*percent > 0) || *percent > 100)
         return std::nullopt;
     // Divided, not multiplied by 0.01: 7 / 100 is 0.07 exactly as typed.
     return *percent / 100;
+}
+
+QString InterestRateSheet::messageOf(const QString& text) {
+    if (rateOf(text))
+        return {};
+    if (text.contains(QLatin1Char(',')) && !AmountSlip::holdsSlip(QString(text).replace(u',', u'.'), false))
+        return rateDecimalPointMessage();
+    return rateRangeMessage();
 }
 
 InterestRateSheet::InterestRateSheet(ProviderContainer& container, std::optional<InterestRate> rate,
@@ -44,9 +67,9 @@ InterestRateSheet::InterestRateSheet(ProviderContainer& container, std::optional
                             Icon::named("percent")));
     m_percent = new TextField(tr("Rate"));
     m_percent->setSuffixText(tr("% a month"));
-    m_percent->setCheck(
-        [](const QString& text) { return rateOf(text) ? QString() : tr("Enter a rate between 0 and 100"); });
-    AmountSlip::install(m_percent, tr("Enter a rate between 0 and 100"), false);
+    m_percent->setCheck([](const QString& text) { return messageOf(text); });
+    AmountSlip* slip = AmountSlip::install(m_percent, rateRangeMessage(), false);
+    slip->setCommaMessage(rateDecimalPointMessage());
     // Large bold digits; the field sets its own face on every theme change, this one goes after.
     const auto bold = [this] { m_percent->editor()->setFont(TypeScale::font(20, 800)); };
     bold();

@@ -31,8 +31,12 @@ public:
 
     // A stored fraction as the field shows it: the percentage to two decimals ("7", "7.50").
     static QString percentOf(double rate);
-    // The fraction of a typed percentage above 0 and at most 100; none for anything else.
+    // The fraction of a typed percentage above 0 and at most 100; none for anything else, a
+    // comma included (decimals are written with a point).
     static std::optional<double> rateOf(const QString& text);
+    // Why a typed rate is refused, empty when it is taken: a comma gets how decimals are written,
+    // anything else the range.
+    static QString messageOf(const QString& text);
 
 protected:
     bool check() override;

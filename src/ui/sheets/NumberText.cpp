@@ -1,5 +1,6 @@
 #include "ui/sheets/NumberText.h"
 
+#include "data/util/Money.h"
 #include "ui/sheets/AmountText.h"
 
 #include <QRegularExpression>
@@ -34,9 +35,9 @@ QString NumberText::plain(double value) {
     if (!std::isfinite(value))
         return {};
     constexpr double kScale = 1e6;
-    const double kept = std::round(value * kScale) / kScale;
-    // Half away from zero, as the amounts round.
-    const double cents = std::round(kept * 100) / 100;
+    // Half away from zero on the decimal digits, as the amounts round.
+    const double kept = amounts::decimalUnits(value, 6) / kScale;
+    const double cents = amounts::decimalUnits(kept, 2) / 100;
     if (std::abs(kept - cents) < 0.5 / kScale)
         return AmountText::plain(cents);
     QString text = QString::number(kept, 'f', 6);

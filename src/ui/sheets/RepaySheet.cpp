@@ -1,6 +1,7 @@
 #include "ui/sheets/RepaySheet.h"
 
 #include "data/repository/ChamaRepository.h"
+#include "data/util/Fmt.h"
 #include "session/providers/ClockProvider.h"
 #include "session/providers/CurrencyProvider.h"
 #include "session/providers/DataProviders.h"
@@ -26,6 +27,24 @@
 #include <QVBoxLayout>
 
 namespace vorimo {
+namespace {
+
+// What the user is told of a recorded repayment: the balance after it, from the loan the
+// repository answered. An answer that is not this loan tells no figure.
+QString repaymentRecordedText(const Loan& answered, qint64 id, const QString& currency) {
+    if (answered.id != id)
+        return RepaySheet::tr("Repayment recorded.");
+    return RepaySheet::tr("Repayment recorded. Balance %1.").arg(Fmt::money(answered.balance, currency));
+}
+
+QCoro::Task<QString> repayAndTellTheBalance(std::shared_ptr<ChamaRepository> repository, qint64 id,
+                                            RepaymentInput input, QString currency) {
+    QCoro::Task<Loan> repaying = repository->repay(id, input);
+    const Loan answered = co_await std::move(repaying);
+    co_return repaymentRecordedText(answered, id, currency);
+}
+
+} // namespace
 
 RepaySheet::RepaySheet(ProviderContainer& container, Loan loan, QWidget* parent)
     : RecordSheet(container, parent)
@@ -112,7 +131,10 @@ QCoro::Task<void> RepaySheet::send() {
     input.notes = NoteText::optional(m_notes->text());
     const qint64 id = m_loan.id;
     std::shared_ptr<ChamaRepository> repository = ref().read(repositoryProvider);
-    auto action = [repository, id, input] { return repository->repay(id, input); };
+    const QString currency = ref().read(currencyProvider);
+    auto action = [repository, id, input, currency] {
+        return repayAndTellTheBalance(repository, id, input, currency);
+    };
     QCoro::Task<void> run = runAction(this, container(), std::move(action), tr("Repayment recorded."));
     co_await std::move(run);
 }

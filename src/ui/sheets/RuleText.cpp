@@ -25,7 +25,7 @@ QString RuleText::savingsMultiple(const std::optional<Rules>& rules) {
         return QStringLiteral("twice");
     if (amounts::same(times, 1.0))
         return QStringLiteral("once");
-    const double rounded = amounts::roundToUnits(times * 100.0) / 100.0;
+    const double rounded = amounts::decimalUnits(times, 2) / 100.0;
     return QString::number(rounded, 'f', QLocale::FloatingPointShortest) + QStringLiteral(" times");
 }
 

@@ -247,7 +247,9 @@ void TestMemberRecords::loanRatePercent_data() {
     QTest::newRow("10%") << 0.1 << "10%";
     QTest::newRow("half a percent up: 12.5 gives 13") << 0.125 << "13%";
     QTest::newRow("2.5 gives 3, never half to even") << 0.025 << "3%";
-    QTest::newRow("just below a half") << 0.145 << "14%";
+    // On the rate as written: 0.145 is 14.5 %, though 0.145 * 100 is 14.4999... in binary.
+    QTest::newRow("a half as written: 14.5 gives 15") << 0.145 << "15%";
+    QTest::newRow("just below a half") << 0.1449 << "14%";
     QTest::newRow("zero") << 0.0 << "0%";
     QTest::newRow("a tiny negative rate is 0, not -0") << -0.001 << "0%";
 }

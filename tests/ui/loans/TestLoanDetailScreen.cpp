@@ -2,6 +2,7 @@
 #include "support/WaitLimit.h"
 #include "support/session/CountedRepository.h"
 #include "support/session/ServerSignIn.h"
+#include "support/ui/AccessibleEventLog.h"
 #include "support/ui/RoutedWorld.h"
 
 #include "data/models/PaymentPurpose.h"
@@ -16,6 +17,8 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FitLabel.h"
+#include "ui/kit/ReadingStop.h"
+#include "ui/kit/TextField.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
 #include "ui/loans/LoanDetailBody.h"
@@ -28,6 +31,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace vorimo;
@@ -102,6 +106,46 @@ FakeApiServer& serverOfficer(RoutedWorld& w) {
               FakeReply::success(
                   Json::object({{"loan", loanJson(7, "L7", false)}, {"repayments", Json::array()}})));
     return server;
+}
+
+// An overdue loan 7 on the fake server, of 40,000 at 2,800 interest with 12,000 repaid.
+Json overdueLoanJson(double balance) {
+    Json loan = loanJson(7, "L7", false);
+    loan["amount"] = 40000;
+    loan["interest"] = 2800;
+    loan["totalPayable"] = 42800;
+    loan["totalRepaid"] = 42800 - balance;
+    loan["balance"] = balance;
+    loan["freshDisbursement"] = 40000;
+    loan["dateIssued"] = "2026-11-02T00:00:00";
+    loan["dueDate"] = "2026-12-02T00:00:00";
+    loan["rate"] = Json::object({{"name", "7% Reducing Balance"}});
+    loan["status"] = Json::object({{"name", "Overdue"}, {"overdue", true}});
+    return loan;
+}
+
+// The names of the controls Tab reaches from the page's heading, in order, up to and including
+// the first that contains `last` (at most 40 keys).
+QStringList loanReadByTab(LoanDetailScreen* screen, const QString& last) {
+    screen->topBar()->titleLabel()->setFocus(Qt::OtherFocusReason);
+    QStringList read;
+    for (int i = 0; i < 40 && QApplication::focusWidget(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        read << (face ? face->text(QAccessible::Name) : QString());
+        if (read.last().contains(last))
+            break;
+    }
+    return read;
+}
+
+// Whether a live notification named `message` was shown.
+bool loanNoticeHeard(const AccessibleEventLog& log, const QString& message) {
+    for (const AccessibleEventRecord& e : log.events())
+        if ((e.role == QAccessible::Notification || e.role == QAccessible::AlertMessage) &&
+            e.type == QAccessible::ObjectShow && e.name == message)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -239,6 +283,124 @@ private slots:
         QVERIFY2(at(balance) >= 0 && at(balance) < repay, qPrintable(read.join(u'|')));
         QVERIFY2(at(minimum) > at(balance) && at(minimum) < repay, qPrintable(read.join(u'|')));
         QCOMPARE(read.at(at(minimum)), body->minimumTitle()->text() + QStringLiteral(". ") + minimum);
+    }
+
+    // Every figure the loan shows is reached by Tab where it stands, and read with what it is: the
+    // status with the title, the balance, the repaid share, the minimum, then after the actions
+    // each line of the details.
+    void everyFigureIsAReadingStopInItsOrder() {
+        RoutedWorld w;
+        FakeApiServer& server = serverOfficer(w);
+        server.on("GET", "/v1/loans/7",
+                  FakeReply::success(
+                      Json::object({{"loan", overdueLoanJson(30800)}, {"repayments", Json::array()}})));
+        LoanDetailScreen* screen = pushServerLoan7(w);
+        QVERIFY(screen);
+        const Loan& loan = bodyOf(screen)->loan();
+        QVERIFY(loan.dateIssued && loan.dueDate);
+        const QStringList read = loanReadByTab(screen, QStringLiteral("Interest type"));
+        const QString joined = read.join(u'|');
+        const QStringList expected{
+            QStringLiteral("Ann Server, Overdue"),
+            QStringLiteral("Balance ") + kes(30800),
+            kes(12000) + QStringLiteral(" repaid of ") + kes(42800),
+            bodyOf(screen)->minimumTitle()->text(),
+            QStringLiteral("Repayment"),
+            QStringLiteral("Roll over"),
+            QStringLiteral("Principal: ") + kes(40000),
+            QStringLiteral("Interest: ") + kes(2800) + QStringLiteral(" (7%)"),
+            QStringLiteral("Fresh cash out: ") + kes(40000),
+            QStringLiteral("Issued: ") + Fmt::date(*loan.dateIssued),
+            QStringLiteral("Due: ") + Fmt::date(*loan.dueDate),
+            QStringLiteral("Interest type: 7% Reducing Balance"),
+        };
+        QCOMPARE(read.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QVERIFY2(read[i].startsWith(expected[i]),
+                     qPrintable(expected[i] + QStringLiteral(" in ") + joined));
+        // The stops read only: a node named by its reading, said with no role after it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Due: ") + Fmt::date(*loan.dueDate) +
+                                                    QStringLiteral(" · ") + Fmt::untilDay(*loan.dueDate));
+        QCOMPARE(face->role(), QAccessible::Whitespace);
+        QVERIFY(face->state().focused);
+        QVERIFY(QApplication::focusWidget()->isVisible());
+        w.h().screenshots(QStringLiteral("loan-detail-stop-focused"));
+        // The header's stops on the gradient, for a look.
+        screen->topBar()->titleLabel()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        w.h().screenshots(QStringLiteral("loan-title-focused"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name),
+                 expected[2]);
+        w.h().screenshots(QStringLiteral("loan-repaid-focused"));
+    }
+
+    // A reload that builds the body anew keeps the focus on the same line of the details, and the
+    // repaid line reads the new figures.
+    void aReloadKeepsTheFocusOnItsDetailLine() {
+        RoutedWorld w(withLoanL1());
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        LoanDetailScreen* screen = pushLoanL1(w);
+        QVERIFY(screen);
+        LoanDetailBody* before = bodyOf(screen);
+        const QString principal = QStringLiteral("Principal: ") + kes(5000);
+        const QStringList read = loanReadByTab(screen, principal);
+        QVERIFY2(read.last() == principal, qPrintable(read.join(u'|')));
+        w.group->repayment(QStringLiteral("L1"), 500);
+        refreshChama(w.h().container());
+        VORIMO_TRY_VERIFY(bodyOf(screen) && bodyOf(screen) != before);
+        ScreenHarness::settle(5);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(bodyOf(screen)->isAncestorOf(focus), focus->metaObject()->className());
+        QCOMPARE(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name), principal);
+        QCOMPARE(QAccessible::queryAccessibleInterface(bodyOf(screen)->header()->repaidStop())
+                     ->text(QAccessible::Name),
+                 kes(500) + QStringLiteral(" repaid of ") + kes(5350));
+    }
+
+    // After a repayment the user hears the balance it leaves, from the loan the server answered;
+    // an answer that is not the loan tells no figure.
+    void aRepaymentIsHeardWithTheNewBalance_data() {
+        QTest::addColumn<bool>("answersTheLoan");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("the loan answered") << true << "Repayment recorded. Balance KES 25,800.";
+        QTest::newRow("no loan answered") << false << "Repayment recorded.";
+    }
+    void aRepaymentIsHeardWithTheNewBalance() {
+        QFETCH(bool, answersTheLoan);
+        QFETCH(QString, heard);
+        RoutedWorld w;
+        FakeApiServer& server = serverOfficer(w);
+        server.on("GET", "/v1/loans/7",
+                  FakeReply::success(
+                      Json::object({{"loan", overdueLoanJson(30800)}, {"repayments", Json::array()}})));
+        // The sheet states the group's rules; these have none of their own.
+        server.on("GET", "/v1/settings/lookups", FakeReply::success(Json::object()));
+        server.on("POST", "/v1/loans/7/repayments",
+                  FakeReply::success(answersTheLoan ? overdueLoanJson(25800) : Json::object()));
+        LoanDetailScreen* screen = pushServerLoan7(w);
+        QVERIFY(screen);
+        const QStringList read = loanReadByTab(screen, QStringLiteral("Repayment"));
+        QVERIFY2(read.last() == QStringLiteral("Repayment"), qPrintable(read.join(u'|')));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
+        auto* sheet = qobject_cast<RepaySheet*>(w.h().topOverlay()->content());
+        QVERIFY(sheet);
+        QLineEdit* amount = sheet->amountField()->field()->editor();
+        amount->setFocus(Qt::TabFocusReason);
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("5000"));
+        AccessibleEventLog log;
+        const qsizetype toasts = w.h().toastLog().size();
+        QTest::keyClick(amount, Qt::Key_Return);
+        QVERIFY(w.toasted(toasts));
+        QCOMPARE(w.h().lastToast()->message, heard);
+        VORIMO_TRY_VERIFY(loanNoticeHeard(log, heard));
     }
 
     // A page pushed for one record lands on its heading, which says whose it is, also where the

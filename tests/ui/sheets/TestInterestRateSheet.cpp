@@ -12,6 +12,7 @@
 #include "ui/sheets/SaveButton.h"
 #include "ui/sheets/SheetFrame.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QtTest>
@@ -54,28 +55,34 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("reducing");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("7") << "7" << true << "3:0.07:reducing:active";
-        QTest::newRow("100") << "100" << false << "3:1.0:penalty:active";
-        QTest::newRow("0.5") << "0.5" << true << "3:0.005:reducing:active";
-        QTest::newRow("17.5") << "17.5" << false << "3:0.175:penalty:active";
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("7") << "7" << true << "3:0.07:reducing:active" << QString();
+        QTest::newRow("100") << "100" << false << "3:1.0:penalty:active" << QString();
+        QTest::newRow("0.5") << "0.5" << true << "3:0.005:reducing:active" << QString();
+        QTest::newRow("17.5") << "17.5" << false << "3:0.175:penalty:active" << QString();
         // A rate is no money: as many decimals as typed.
-        QTest::newRow("7.125") << "7.125" << true << "3:0.07125:reducing:active";
-        QTest::newRow("0.125") << "0.125" << true << "3:0.00125:reducing:active";
+        QTest::newRow("7.125") << "7.125" << true << "3:0.07125:reducing:active" << QString();
+        QTest::newRow("0.125") << "0.125" << true << "3:0.00125:reducing:active" << QString();
         // A slip of the keys stays as typed and is refused whole, never read as another rate.
-        QTest::newRow("7,5") << "7,5" << true << QString();
-        QTest::newRow("1O") << "1O" << true << QString();
-        QTest::newRow("-5") << "-5" << true << QString();
-        QTest::newRow("1e1") << "1e1" << true << QString();
-        QTest::newRow("7.1.2") << "7.1.2" << true << QString();
-        QTest::newRow("0") << "0" << true << QString();
-        QTest::newRow("100.5") << "100.5" << true << QString();
-        QTest::newRow("empty") << "" << true << QString();
-        QTest::newRow("lone point") << "." << true << QString();
+        QTest::newRow("7,5") << "7,5" << true << QString() << "Write the decimals with a point, like 7.5";
+        // A decimal comma is told how decimals are written, and never read as grouped digits
+        // ("0,100" is not 100 %).
+        QTest::newRow("7,125") << "7,125" << true << QString() << "Write the decimals with a point, like 7.5";
+        QTest::newRow("0,100") << "0,100" << true << QString() << "Write the decimals with a point, like 7.5";
+        QTest::newRow("1O") << "1O" << true << QString() << "Enter a rate between 0 and 100";
+        QTest::newRow("-5") << "-5" << true << QString() << "Enter a rate between 0 and 100";
+        QTest::newRow("1e1") << "1e1" << true << QString() << "Enter a rate between 0 and 100";
+        QTest::newRow("7.1.2") << "7.1.2" << true << QString() << "Enter a rate between 0 and 100";
+        QTest::newRow("0") << "0" << true << QString() << "Enter a rate between 0 and 100";
+        QTest::newRow("100.5") << "100.5" << true << QString() << "Enter a rate between 0 and 100";
+        QTest::newRow("empty") << "" << true << QString() << "Enter a rate between 0 and 100";
+        QTest::newRow("lone point") << "." << true << QString() << "Enter a rate between 0 and 100";
     }
     void aNewRate() {
         QFETCH(QString, typed);
         QFETCH(bool, reducing);
         QFETCH(QString, stored);
+        QFETCH(QString, refusal);
         SheetWorld w;
         QVERIFY(w.signInLoaded(QStringLiteral("admin")));
         auto* sheet = w.open<InterestRateSheet>(showInterestRateSheet(w.page, w.container()));
@@ -95,7 +102,7 @@ private slots:
         QTest::keyClick(sheet->rateField()->editor(), Qt::Key_Return);
         if (stored.isEmpty()) {
             ScreenHarness::settle(5);
-            QCOMPARE(sheet->rateField()->errorText(), QStringLiteral("Enter a rate between 0 and 100"));
+            QCOMPARE(sheet->rateField()->errorText(), refusal);
             QCOMPARE(sheet->rateField()->text(), typed);
             QCOMPARE(w.h().toastLog().size(), toasts);
             QVERIFY(!sheet->isBusy());
@@ -167,6 +174,62 @@ private slots:
         QFETCH(double, rate);
         QFETCH(QString, shown);
         QCOMPARE(InterestRateSheet::percentOf(rate), shown);
+    }
+
+    // A rate of 7.125 % is titled by its decimal value rounded half away from zero (0.07125 *
+    // 10000 is 712.4999... in binary), and its field keeps every decimal.
+    void anEditedRateIsTitledByItsDecimalValue_data() {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("7.125") << 0.07125 << "Edit 7.13% Reducing Balance"
+                               << "7.125";
+        QTest::newRow("0.125") << 0.00125 << "Edit 0.13% Reducing Balance"
+                               << "0.125";
+        QTest::newRow("28.5") << 0.285 << "Edit 28.5% Reducing Balance"
+                              << "28.50";
+    }
+    void anEditedRateIsTitledByItsDecimalValue() {
+        QFETCH(double, rate);
+        QFETCH(QString, title);
+        QFETCH(QString, shown);
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("admin")));
+        InterestRate edited = rateWithId(w, 1);
+        edited.rate = rate;
+        edited.isReducing = true;
+        auto* sheet = w.open<InterestRateSheet>(showInterestRateSheet(w.page, w.container(), edited));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->frame()->title(), title);
+        QCOMPARE(sheet->rateField()->text(), shown);
+    }
+
+    // A decimal comma is told at once, by how decimals are written; a slip of another kind with
+    // it gets the range.
+    void aDecimalCommaIsToldAtOnce() {
+        SheetWorld w;
+        QVERIFY(w.signInLoaded(QStringLiteral("admin")));
+        auto* sheet = w.open<InterestRateSheet>(showInterestRateSheet(w.page, w.container()));
+        QVERIFY(sheet);
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->rateField()->editor()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7,"));
+        QCOMPARE(sheet->rateField()->errorText(),
+                 QStringLiteral("Write the decimals with a point, like 7.5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+        QCOMPARE(sheet->rateField()->text(), QStringLiteral("7,5"));
+        QCOMPARE(sheet->rateField()->errorText(),
+                 QStringLiteral("Write the decimals with a point, like 7.5"));
+        // The editor's description carries the message to a screen reader.
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(sheet->rateField()->editor());
+        QVERIFY(face);
+        QVERIFY2(face->text(QAccessible::Description).contains(QStringLiteral("with a point")),
+                 qPrintable(face->text(QAccessible::Description)));
+        w.h().screenshots(QStringLiteral("rate-decimal-comma"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+        QCOMPARE(sheet->rateField()->errorText(), QStringLiteral("Enter a rate between 0 and 100"));
+        // Put right, the message goes.
+        typeInto(sheet->rateField()->editor(), QStringLiteral("7.5"), Typing::AfterClearing);
+        QCOMPARE(sheet->rateField()->errorText(), QString());
     }
 
     // A key no rate is written with is kept and told at once; the edit that puts the rate right

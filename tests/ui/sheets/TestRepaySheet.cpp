@@ -94,7 +94,7 @@ private slots:
         toasts = w.h().toastLog().size();
         QVERIFY(w.h().tap(QStringLiteral("Save repayment")));
         QVERIFY(w.toasted(toasts));
-        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Repayment recorded."));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Repayment recorded. Balance KES 0."));
         QVERIFY(w.closed());
         QCOMPARE(w.haptics->count(HapticKind::LightImpact), 1);
         const Row repaid =
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), sheet->saveButton()->findChild<Button*>());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(w.closed());
-        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Repayment recorded."));
+        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Repayment recorded. Balance KES 0."));
     }
 
     void screenshots() {

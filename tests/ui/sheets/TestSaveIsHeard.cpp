@@ -1,3 +1,5 @@
+#include "data/util/Fmt.h"
+#include "session/providers/CurrencyProvider.h"
 #include "session/providers/RepositoryProvider.h"
 #include "support/AwaitTask.h"
 #include "support/WaitLimit.h"
@@ -90,6 +92,10 @@ private slots:
             });
             QVERIFY(open != loans.value->cend());
             location += QString::number(open->id);
+            // The repayment of 100 below is told with the balance it leaves.
+            outcome += QStringLiteral(" Balance ") +
+                       Fmt::money(open->balance - 100, w.container().read(currencyProvider)) +
+                       QLatin1Char('.');
         }
         // Every branch built once, as after a morning's use: their pages reload behind the one
         // on screen.
