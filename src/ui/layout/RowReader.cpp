@@ -73,17 +73,18 @@ bool RowReader::keyPressed(QKeyEvent* event) {
     const int key = event->key();
     const bool pages =
         key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
-    // A list of controls leaves the arrows to them.
-    const bool arrows = m_column.isReadByRow() && (key == Qt::Key_Up || key == Qt::Key_Down);
+    // A list of controls leaves the arrows to them, unless its rows are read.
+    const bool readRows = m_column.isReadByRow() || m_column.readsRows();
+    const bool arrows = readRows && (key == Qt::Key_Up || key == Qt::Key_Down);
     if (!pages && !arrows)
         return false;
     event->accept();
     int to = rowForKey(from, key);
-    if (!m_column.isReadByRow())
+    if (!readRows)
         to = rowWithControl(from, to, key);
     // A keyboard move: the row shows the focus layer as a Tab to it would.
     if (to >= 0)
-        m_column.focusRow(to, {}, Qt::TabFocusReason);
+        m_column.focusRow(to, m_column.m_readingOf, Qt::TabFocusReason);
     return true;
 }
 

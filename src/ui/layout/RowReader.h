@@ -12,7 +12,8 @@ class LazyColumn;
 // Page Up and Page Down move it with the view, a page up to the first row wholly in it or a page
 // down to the last, Home and End to the list's first and last rows; in a list read by row (rows
 // without actions of their own: the list is one Tab stop that hands focus to a row) also Up and
-// Down. The row the focus lands on is scrolled wholly into view.
+// Down, and so in a list whose rows are read besides their controls (to their readings). The row
+// the focus lands on is scrolled wholly into view.
 class RowReader final {
 public:
     explicit RowReader(LazyColumn& column);

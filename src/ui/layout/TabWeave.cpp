@@ -101,8 +101,10 @@ void TabWeave::placeEntryPoints() {
     }
     // No control in view: the column itself takes the Tab that arrives and hands it to the
     // nearest row with one, which the focus chain does not hold yet.
-    // A list known to hold none (rows of text only) stays out of the Tab order.
-    m_column.setFocusPolicy(head || !holdsControls() ? Qt::NoFocus : Qt::TabFocus);
+    // A list known to hold none (rows of text only) stays out of the Tab order, unless its rows
+    // are read.
+    const bool stands = !head && (holdsControls() || m_column.readsRows());
+    m_column.setFocusPolicy(stands ? Qt::TabFocus : Qt::NoFocus);
     if (!head)
         return;
     // Tab from the control before the list goes to the first stop after the column: the first row

@@ -92,6 +92,11 @@ QWidget* ApplicationsTab::build(const QList<LoanApplication>& applications) {
         const bool underWay = !decisions || decisions->holdsBack(a.id);
         return ApplicationCard::offersAction(a, container->read(permissionsProvider), underWay);
     });
+    // A card's figures are read by the arrows, from card to card, the decided ones too.
+    cards->setRowReading([](QWidget* row) -> QWidget* {
+        auto* card = qobject_cast<ApplicationCard*>(row);
+        return card ? card->factsStop() : nullptr;
+    });
     list->addWidget(cards);
     list->addStretch();
     return list;
