@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <Qt>
 
 class QKeyEvent;
@@ -25,10 +26,15 @@ public:
     void read(int index) { m_readRow = index; }
     // Moves the focus by the key when it is one of the list's; false for a key it leaves alone.
     bool keyPressed(QKeyEvent* event);
-    // The row `key` moves the focus to from row `from`; -1 for none.
-    int rowForKey(int from, int key) const;
+    // The row `key` moves the focus to from row `from`, the view standing at `view` (the
+    // column's own view when empty); -1 for none.
+    int rowForKey(int from, int key, QRect view = {}) const;
 
 private:
+    // Builds the rows a page key aims at (a view's height beyond the view's edge), so that the
+    // page is reckoned by their heights, not by the estimate; the view as it stands among the
+    // rows so measured.
+    QRect measurePage(int key);
     // In a list of controls: the row with one nearest `to` on the way back to `from`, else the
     // first beyond `to`; -1 for none.
     int rowWithControl(int from, int to, int key) const;

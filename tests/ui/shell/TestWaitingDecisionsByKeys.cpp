@@ -307,9 +307,10 @@ private slots:
         RoutedWorld* w = worldFor(which, &on);
         QVERIFY(w && on);
         const QList<int> waiting = waitingRows(*w, which, *on.list);
-        on.pill->setFocus(Qt::TabFocusReason);
-        for (int i = 0; i < 8 && !on.actionInFocus(); ++i)
-            decisionKey(Qt::Key_Tab);
+        on.list->focusRow(waiting.first(), [&on](QWidget* row) { return on.readingOf(on.list->rowOf(row)); },
+                          Qt::TabFocusReason);
+        VORIMO_TRY_VERIFY(on.rowInFocus() == waiting.first() && on.readingInFocus());
+        decisionKey(Qt::Key_Tab);
         QCOMPARE(on.rowInFocus(), waiting.first());
         QVERIFY(on.actionInFocus());
         const int from = waiting.first();
