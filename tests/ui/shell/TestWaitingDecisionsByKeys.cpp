@@ -153,23 +153,23 @@ void decisionKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
 }
 
 // The rows of the cards that offer something to press, from the records.
-QList<int> waitingRows(RoutedWorld& w, DecisionList which, const LazyColumn& list) {
+QList<int> waitingRows(RoutedWorld& w, DecisionList which) {
     QList<int> rows;
     const Permissions permissions = w.container().read(permissionsProvider);
     if (which == DecisionList::Applications) {
         const AsyncValue<QList<LoanApplication>> value = w.container().read(applicationsProvider);
         const QList<LoanApplication>& all = *value.valueOrNull();
         for (int i = 0; i < all.size(); ++i)
-            if (ApplicationCard::offersAction(all[i], permissions, false))
+            if ((all[i].isSubmitted && permissions.canApproveLoans()) ||
+                (all[i].isApproved && permissions.canDisburseLoans()))
                 rows << i;
     } else {
         const AsyncValue<QList<WelfareClaim>> value = w.container().read(welfareProvider);
         const QList<WelfareClaim>& all = *value.valueOrNull();
         for (int i = 0; i < all.size(); ++i)
-            if (ClaimCard::offersAction(all[i], true, permissions, false))
+            if (all[i].isSubmitted && permissions.canApproveWelfare())
                 rows << i;
     }
-    Q_UNUSED(list);
     return rows;
 }
 
@@ -221,7 +221,7 @@ private slots:
         DecisionsOnScreen on;
         RoutedWorld* w = worldFor(which, &on);
         QVERIFY(w && on);
-        const QList<int> waiting = waitingRows(*w, which, *on.list);
+        const QList<int> waiting = waitingRows(*w, which);
         QVERIFY2(waiting.size() >= 4, qPrintable(QString::number(waiting.size())));
         QVERIFY(waiting.last() > 300);
         on.pill->setFocus(Qt::TabFocusReason);
@@ -264,7 +264,7 @@ private slots:
         DecisionsOnScreen on;
         RoutedWorld* w = worldFor(which, &on);
         QVERIFY(w && on);
-        const QList<int> waiting = waitingRows(*w, which, *on.list);
+        const QList<int> waiting = waitingRows(*w, which);
         // The widest gap of decided cards between two waiting decisions.
         int gap = 0;
         for (int i = 1; i < waiting.size(); ++i)
@@ -306,7 +306,7 @@ private slots:
         DecisionsOnScreen on;
         RoutedWorld* w = worldFor(which, &on);
         QVERIFY(w && on);
-        const QList<int> waiting = waitingRows(*w, which, *on.list);
+        const QList<int> waiting = waitingRows(*w, which);
         on.list->focusRow(waiting.first(), [&on](QWidget* row) { return on.readingOf(on.list->rowOf(row)); },
                           Qt::TabFocusReason);
         VORIMO_TRY_VERIFY(on.rowInFocus() == waiting.first() && on.readingInFocus());
