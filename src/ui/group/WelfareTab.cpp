@@ -11,6 +11,7 @@
 #include "ui/sheets/DecisionsUnderWay.h"
 #include "ui/views/EmptyState.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace vorimo {
@@ -73,6 +74,10 @@ QWidget* WelfareTab::build(const QList<WelfareClaim>& claims) {
         if (!card || kept.contains(claim.id))
             continue;
         card->setClaim(claim);
+        // The view gives a focus inside it back once the new list stands: parked now, or leaving
+        // the old list would hand it on to the window's next control.
+        if (QWidget* focus = QApplication::focusWidget(); card->isAncestorOf(focus))
+            focus->clearFocus();
         card->setParent(this);
         kept.insert(claim.id, card);
     }

@@ -138,7 +138,8 @@ DecisionsOnScreen decisionsOf(RoutedWorld& w, DecisionList which) {
         on.tab = tab;
         on.pill = pillNamed(w, QStringLiteral("Welfare"));
     }
-    waitUntil([&on] { return on.tab->findChild<LazyColumn*>() && on.tab->findChild<LazyColumn*>()->isVisible(); });
+    waitUntil(
+        [&on] { return on.tab->findChild<LazyColumn*>() && on.tab->findChild<LazyColumn*>()->isVisible(); });
     on.list = on.tab->findChild<LazyColumn*>();
     if (!on.area && on.list) {
         for (QWidget* up = on.list->parentWidget(); up && !on.area; up = up->parentWidget())
@@ -175,7 +176,8 @@ QList<int> waitingRows(RoutedWorld& w, DecisionList which) {
 
 QString focusName() {
     QWidget* focus = QApplication::focusWidget();
-    return focus ? FocusKey::of(focus) + QStringLiteral(" ") + focus->accessibleName() : QStringLiteral("nothing");
+    return focus ? FocusKey::of(focus) + QStringLiteral(" ") + focus->accessibleName()
+                 : QStringLiteral("nothing");
 }
 
 } // namespace
@@ -273,8 +275,8 @@ private slots:
         const int before = waiting[gap];
         const int after = waiting[gap + 1];
         QVERIFY(after - before > 300);
-        on.list->focusRow(after - 4, [&on](QWidget* row) { return on.readingOf(on.list->rowOf(row)); },
-                          Qt::TabFocusReason);
+        on.list->focusRow(
+            after - 4, [&on](QWidget* row) { return on.readingOf(on.list->rowOf(row)); }, Qt::TabFocusReason);
         VORIMO_TRY_VERIFY(on.rowInFocus() == after - 4 && on.readingInFocus());
         decisionKey(Qt::Key_Up);
         QCOMPARE(on.rowInFocus(), after - 5);
@@ -307,8 +309,9 @@ private slots:
         RoutedWorld* w = worldFor(which, &on);
         QVERIFY(w && on);
         const QList<int> waiting = waitingRows(*w, which);
-        on.list->focusRow(waiting.first(), [&on](QWidget* row) { return on.readingOf(on.list->rowOf(row)); },
-                          Qt::TabFocusReason);
+        on.list->focusRow(
+            waiting.first(), [&on](QWidget* row) { return on.readingOf(on.list->rowOf(row)); },
+            Qt::TabFocusReason);
         VORIMO_TRY_VERIFY(on.rowInFocus() == waiting.first() && on.readingInFocus());
         decisionKey(Qt::Key_Tab);
         QCOMPARE(on.rowInFocus(), waiting.first());
@@ -337,8 +340,8 @@ private slots:
         DecisionsOnScreen on;
         RoutedWorld* w = worldFor(which, &on);
         QVERIFY(w && on);
-        on.list->focusRow(0, [&on](QWidget* row) { return on.readingOf(on.list->rowOf(row)); },
-                          Qt::TabFocusReason);
+        on.list->focusRow(
+            0, [&on](QWidget* row) { return on.readingOf(on.list->rowOf(row)); }, Qt::TabFocusReason);
         VORIMO_TRY_VERIFY(on.rowInFocus() == 0 && on.readingInFocus());
         for (int press = 0; press < 6; ++press) {
             ScreenHarness::settle();
