@@ -42,10 +42,10 @@ enum class DecisionList { Applications, Welfare };
 
 // The large group with, besides the month's waiting decisions at the head of each list, a few of
 // the oldest records waiting too, near the list's foot.
-RoutedWorldOptions largeGroupWithOldDecisionsWaiting() {
+RoutedWorldOptions largeGroupWithOldDecisionsWaiting(const QStringList& roles) {
     RoutedWorldOptions options;
     options.size = QSize(1280, 800);
-    options.setUp = [](GroupFixture& group) {
+    options.setUp = [roles](GroupFixture& group) {
         generateLargeGroup(group);
         const auto application = [&group](const QString& code, const QString& status) {
             group.store().update(
@@ -63,9 +63,7 @@ RoutedWorldOptions largeGroupWithOldDecisionsWaiting() {
         };
         claim(QStringLiteral("WC-000002"));
         claim(QStringLiteral("WC-000030"));
-        group.login(kDecisionsOfficer,
-                    {QStringLiteral("admin"), QStringLiteral("treasurer"), QStringLiteral("chairperson")},
-                    std::nullopt, kGroupPassword);
+        group.login(kDecisionsOfficer, roles, std::nullopt, kGroupPassword);
     };
     return options;
 }
@@ -185,16 +183,21 @@ QString focusName() {
 class TestWaitingDecisionsByKeys final : public QObject {
     Q_OBJECT
 
-    std::map<DecisionList, std::unique_ptr<RoutedWorld>> m_worlds;
+    std::map<std::pair<DecisionList, bool>, std::unique_ptr<RoutedWorld>> m_worlds;
 
-    // The world for the class (the large group takes a while to make), with `which` on screen.
-    RoutedWorld* worldFor(DecisionList which, DecisionsOnScreen* on) {
-        auto found = m_worlds.find(which);
+    // The world for the class (the large group takes a while to make), with `which` on screen, as
+    // an officer who decides, or as the secretary, who decides nothing of either list.
+    RoutedWorld* worldFor(DecisionList which, DecisionsOnScreen* on, bool decides = true) {
+        auto found = m_worlds.find({which, decides});
         if (found == m_worlds.end()) {
-            auto world = std::make_unique<RoutedWorld>(largeGroupWithOldDecisionsWaiting());
+            const QStringList roles = decides
+                                          ? QStringList{QStringLiteral("admin"), QStringLiteral("treasurer"),
+                                                        QStringLiteral("chairperson")}
+                                          : QStringList{QStringLiteral("secretary")};
+            auto world = std::make_unique<RoutedWorld>(largeGroupWithOldDecisionsWaiting(roles));
             if (!world->signIn(kDecisionsOfficer))
                 return nullptr;
-            found = m_worlds.emplace(which, std::move(world)).first;
+            found = m_worlds.emplace(std::make_pair(which, decides), std::move(world)).first;
         }
         RoutedWorld* w = found->second.get();
         w->h().frame().activateWindow();
@@ -329,6 +332,37 @@ private slots:
             QVERIFY(on.readingInFocus());
             QVERIFY(focusWhollyInView(*on.area));
         }
+    }
+
+    // To one who may decide nothing the list offers nothing to press: it is one Tab stop that
+    // hands the focus to the first card in view, the arrows read on, Tab leaves the list and
+    // Shift+Tab comes back to a card in view.
+    void aListWithNothingToPressIsOneStopReadByTheArrows_data() { lists(); }
+    void aListWithNothingToPressIsOneStopReadByTheArrows() {
+        QFETCH(int, list);
+        const auto which = DecisionList(list);
+        DecisionsOnScreen on;
+        RoutedWorld* w = worldFor(which, &on, false);
+        QVERIFY(w && on);
+        QVERIFY(waitingRows(*w, which).isEmpty());
+        on.pill->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 8 && on.rowInFocus() < 0; ++i)
+            decisionKey(Qt::Key_Tab);
+        const int first = on.list->firstVisibleRow();
+        QCOMPARE(on.rowInFocus(), first);
+        QVERIFY(on.readingInFocus());
+        for (int step = 1; step <= 3; ++step) {
+            decisionKey(Qt::Key_Down);
+            QCOMPARE(on.rowInFocus(), first + step);
+            QVERIFY(on.readingInFocus());
+        }
+        decisionKey(Qt::Key_Tab);
+        QCOMPARE(on.rowInFocus(), -1);
+        QVERIFY(!on.list->isAncestorOf(QApplication::focusWidget()));
+        for (int i = 0; i < 8 && on.rowInFocus() < 0; ++i)
+            decisionKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(on.readingInFocus());
+        QVERIFY(focusWhollyInView(*on.area));
     }
 
     // Page Down and Page Up move the focus a view's worth of cards, each card read wholly in view;
