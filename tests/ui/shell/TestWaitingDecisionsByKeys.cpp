@@ -6,6 +6,7 @@
 // Page Down and Page Up move a view's worth and End reaches the last card at once.
 
 #include "support/WaitLimit.h"
+#include "support/ui/FocusChecks.h"
 #include "support/ui/LargeGroupWorld.h"
 #include "support/ui/RoutedWorld.h"
 #include "support/ui/WhollyInView.h"
@@ -42,9 +43,9 @@ enum class DecisionList { Applications, Welfare };
 
 // The large group with, besides the month's waiting decisions at the head of each list, a few of
 // the oldest records waiting too, near the list's foot.
-RoutedWorldOptions largeGroupWithOldDecisionsWaiting(const QStringList& roles) {
+RoutedWorldOptions largeGroupWithOldDecisionsWaiting(const QStringList& roles, int width) {
     RoutedWorldOptions options;
-    options.size = QSize(1280, 800);
+    options.size = QSize(width, width < 600 ? 860 : 800);
     options.setUp = [roles](GroupFixture& group) {
         generateLargeGroup(group);
         const auto application = [&group](const QString& code, const QString& status) {
@@ -172,6 +173,13 @@ QList<int> waitingRows(RoutedWorld& w, DecisionList which) {
     return rows;
 }
 
+// Whether the focus is seen: in its view, clear of the floating button, drawn (once the work the
+// key started has settled).
+bool focusSeen() {
+    waitUntil([] { return focusFault(false).isEmpty(); });
+    return focusFault(true).isEmpty();
+}
+
 QString focusName() {
     QWidget* focus = QApplication::focusWidget();
     return focus ? FocusKey::of(focus) + QStringLiteral(" ") + focus->accessibleName()
@@ -183,21 +191,21 @@ QString focusName() {
 class TestWaitingDecisionsByKeys final : public QObject {
     Q_OBJECT
 
-    std::map<std::pair<DecisionList, bool>, std::unique_ptr<RoutedWorld>> m_worlds;
+    std::map<std::pair<bool, int>, std::unique_ptr<RoutedWorld>> m_worlds;
 
-    // The world for the class (the large group takes a while to make), with `which` on screen, as
-    // an officer who decides, or as the secretary, who decides nothing of either list.
-    RoutedWorld* worldFor(DecisionList which, DecisionsOnScreen* on, bool decides = true) {
-        auto found = m_worlds.find({which, decides});
+    // A world for the class (the large group takes a while to make) `width` wide, with `which` on
+    // screen, as an officer who decides, or as the secretary, who decides nothing of either list.
+    RoutedWorld* worldFor(DecisionList which, int width, DecisionsOnScreen* on, bool decides = true) {
+        auto found = m_worlds.find({decides, width});
         if (found == m_worlds.end()) {
             const QStringList roles = decides
                                           ? QStringList{QStringLiteral("admin"), QStringLiteral("treasurer"),
                                                         QStringLiteral("chairperson")}
                                           : QStringList{QStringLiteral("secretary")};
-            auto world = std::make_unique<RoutedWorld>(largeGroupWithOldDecisionsWaiting(roles));
+            auto world = std::make_unique<RoutedWorld>(largeGroupWithOldDecisionsWaiting(roles, width));
             if (!world->signIn(kDecisionsOfficer))
                 return nullptr;
-            found = m_worlds.emplace(std::make_pair(which, decides), std::move(world)).first;
+            found = m_worlds.emplace(std::make_pair(decides, width), std::move(world)).first;
         }
         RoutedWorld* w = found->second.get();
         w->h().frame().activateWindow();
@@ -209,8 +217,12 @@ class TestWaitingDecisionsByKeys final : public QObject {
 
     static void lists() {
         QTest::addColumn<int>("list");
-        QTest::newRow("loan applications") << int(DecisionList::Applications);
-        QTest::newRow("welfare claims") << int(DecisionList::Welfare);
+        QTest::addColumn<int>("width");
+        for (int width : {1280, 420}) {
+            const QByteArray wide = " at " + QByteArray::number(width);
+            QTest::newRow("loan applications" + wide) << int(DecisionList::Applications) << width;
+            QTest::newRow("welfare claims" + wide) << int(DecisionList::Welfare) << width;
+        }
     }
 
 private slots:
@@ -222,9 +234,10 @@ private slots:
     void tabGoesFromOneWaitingDecisionToTheNext_data() { lists(); }
     void tabGoesFromOneWaitingDecisionToTheNext() {
         QFETCH(int, list);
+        QFETCH(int, width);
         const auto which = DecisionList(list);
         DecisionsOnScreen on;
-        RoutedWorld* w = worldFor(which, &on);
+        RoutedWorld* w = worldFor(which, width, &on);
         QVERIFY(w && on);
         const QList<int> waiting = waitingRows(*w, which);
         QVERIFY2(waiting.size() >= 4, qPrintable(QString::number(waiting.size())));
@@ -245,7 +258,7 @@ private slots:
                 continue;
             }
             QVERIFY2(waiting.contains(row), qPrintable(QStringLiteral("a decided card: ") + focusName()));
-            QVERIFY2(focusWhollyInView(*on.area), qPrintable(focusName()));
+            QVERIFY2(focusSeen(), qPrintable(focusFault()));
             if (on.actionInFocus() && (reached.isEmpty() || reached.last() != row)) {
                 if (!reached.isEmpty())
                     longest = std::max(longest, since);
@@ -265,9 +278,10 @@ private slots:
     void fromADecidedCardTheNextDecisionIsATabAway_data() { lists(); }
     void fromADecidedCardTheNextDecisionIsATabAway() {
         QFETCH(int, list);
+        QFETCH(int, width);
         const auto which = DecisionList(list);
         DecisionsOnScreen on;
-        RoutedWorld* w = worldFor(which, &on);
+        RoutedWorld* w = worldFor(which, width, &on);
         QVERIFY(w && on);
         const QList<int> waiting = waitingRows(*w, which);
         // The widest gap of decided cards between two waiting decisions.
@@ -287,7 +301,7 @@ private slots:
         decisionKey(Qt::Key_Tab);
         QCOMPARE(on.rowInFocus(), after);
         QVERIFY(on.readingInFocus());
-        QVERIFY(focusWhollyInView(*on.area));
+        QVERIFY2(focusSeen(), qPrintable(focusFault()));
         decisionKey(Qt::Key_Tab);
         QCOMPARE(on.rowInFocus(), after);
         QVERIFY(on.actionInFocus());
@@ -299,7 +313,7 @@ private slots:
         decisionKey(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(on.rowInFocus(), before);
         QVERIFY2(on.actionInFocus(), qPrintable(focusName()));
-        QVERIFY(focusWhollyInView(*on.area));
+        QVERIFY2(focusSeen(), qPrintable(focusFault()));
     }
 
     // The arrows read the cards one by one, decided or waiting, from a card's figures or from its
@@ -307,9 +321,10 @@ private slots:
     void theArrowsReadTheCardsOneByOne_data() { lists(); }
     void theArrowsReadTheCardsOneByOne() {
         QFETCH(int, list);
+        QFETCH(int, width);
         const auto which = DecisionList(list);
         DecisionsOnScreen on;
-        RoutedWorld* w = worldFor(which, &on);
+        RoutedWorld* w = worldFor(which, width, &on);
         QVERIFY(w && on);
         const QList<int> waiting = waitingRows(*w, which);
         on.list->focusRow(
@@ -324,13 +339,13 @@ private slots:
             decisionKey(Qt::Key_Down);
             QCOMPARE(on.rowInFocus(), from + step);
             QVERIFY(on.readingInFocus());
-            QVERIFY(focusWhollyInView(*on.area));
+            QVERIFY2(focusSeen(), qPrintable(focusFault()));
         }
         for (int step = 11; step >= 0; --step) {
             decisionKey(Qt::Key_Up);
             QCOMPARE(on.rowInFocus(), from + step);
             QVERIFY(on.readingInFocus());
-            QVERIFY(focusWhollyInView(*on.area));
+            QVERIFY2(focusSeen(), qPrintable(focusFault()));
         }
     }
 
@@ -340,9 +355,10 @@ private slots:
     void aListWithNothingToPressIsOneStopReadByTheArrows_data() { lists(); }
     void aListWithNothingToPressIsOneStopReadByTheArrows() {
         QFETCH(int, list);
+        QFETCH(int, width);
         const auto which = DecisionList(list);
         DecisionsOnScreen on;
-        RoutedWorld* w = worldFor(which, &on, false);
+        RoutedWorld* w = worldFor(which, width, &on, false);
         QVERIFY(w && on);
         QVERIFY(waitingRows(*w, which).isEmpty());
         on.pill->setFocus(Qt::TabFocusReason);
@@ -362,7 +378,7 @@ private slots:
         for (int i = 0; i < 8 && on.rowInFocus() < 0; ++i)
             decisionKey(Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(on.readingInFocus());
-        QVERIFY(focusWhollyInView(*on.area));
+        QVERIFY2(focusSeen(), qPrintable(focusFault()));
     }
 
     // Page Down and Page Up move the focus a view's worth of cards, each card read wholly in view;
@@ -370,9 +386,10 @@ private slots:
     void pagesMoveAViewsWorthAndEndReachesTheLastCard_data() { lists(); }
     void pagesMoveAViewsWorthAndEndReachesTheLastCard() {
         QFETCH(int, list);
+        QFETCH(int, width);
         const auto which = DecisionList(list);
         DecisionsOnScreen on;
-        RoutedWorld* w = worldFor(which, &on);
+        RoutedWorld* w = worldFor(which, width, &on);
         QVERIFY(w && on);
         on.list->focusRow(
             0, [&on](QWidget* row) { return on.readingOf(on.list->rowOf(row)); }, Qt::TabFocusReason);
@@ -386,7 +403,7 @@ private slots:
             QVERIFY2(to - from >= inView - 1,
                      qPrintable(QStringLiteral("%1 to %2 with %3 in view").arg(from).arg(to).arg(inView)));
             QVERIFY(on.readingInFocus());
-            QVERIFY(focusWhollyInView(*on.area));
+            QVERIFY2(focusSeen(), qPrintable(focusFault()));
         }
         for (int press = 0; press < 3; ++press) {
             ScreenHarness::settle();
@@ -397,16 +414,16 @@ private slots:
             QVERIFY2(from - to >= inView - 1,
                      qPrintable(QStringLiteral("%1 to %2 with %3 in view").arg(from).arg(to).arg(inView)));
             QVERIFY(on.readingInFocus());
-            QVERIFY(focusWhollyInView(*on.area));
+            QVERIFY2(focusSeen(), qPrintable(focusFault()));
         }
         decisionKey(Qt::Key_End);
         QCOMPARE(on.rowInFocus(), on.list->count() - 1);
         QVERIFY(on.readingInFocus());
-        VORIMO_TRY_VERIFY(focusWhollyInView(*on.area));
+        QVERIFY2(focusSeen(), qPrintable(focusFault()));
         decisionKey(Qt::Key_Home);
         QCOMPARE(on.rowInFocus(), 0);
         QVERIFY(on.readingInFocus());
-        VORIMO_TRY_VERIFY(focusWhollyInView(*on.area));
+        QVERIFY2(focusSeen(), qPrintable(focusFault()));
     }
 };
 
