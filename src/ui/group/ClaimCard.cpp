@@ -96,6 +96,12 @@ bool ClaimCard::offersDecision() const {
            m_permissions.canApproveWelfare();
 }
 
+bool ClaimCard::offersAction(const WelfareClaim& claim, bool officerView, const Permissions& permissions,
+                             bool underWay) {
+    // As rebuild() builds them.
+    return officerView && (underWay || (claim.isSubmitted && permissions.canApproveWelfare()));
+}
+
 QString ClaimCard::decisionTitle(bool approve, const WelfareClaim& claim) {
     const QString code = claim.code && !claim.code->isEmpty() ? *claim.code : QStringLiteral("claim");
     return (approve ? QStringLiteral("Approve ") : QStringLiteral("Reject ")) + code;
@@ -193,7 +199,10 @@ void ClaimCard::rebuild() {
     stop->setReading(reading.join(QStringLiteral(", ")));
     FocusKey::set(stop, QStringLiteral("claim:") + QString::number(m_claim.id) + QStringLiteral(":facts"));
     m_body->addWidget(stop);
-    if (m_officerView && m_decisions && m_decisions->holdsBack(m_claim.id)) {
+    const bool underWay = m_officerView && m_decisions && m_decisions->holdsBack(m_claim.id);
+    // A Tab stop only before something to press: a decided card is read by the list's arrows.
+    stop->setFocusPolicy(underWay || offersDecision() ? Qt::TabFocus : Qt::ClickFocus);
+    if (underWay) {
         // Until the reload shows the decision; it holds the focus of the button pressed.
         m_body->addSpacing(14);
         auto* bar = new QProgressBar();

@@ -34,9 +34,14 @@ public:
     void setClaim(const WelfareClaim& claim);
     const WelfareClaim& claim() const { return m_claim; }
     bool isBusy() const;
-    // The card's figures as one reading stop of the Tab order, before its buttons.
+    // The card's figures, read as one: a stop of the Tab order before its buttons, and on a
+    // card without any reached by the list's arrows alone.
     QWidget* factsStop() const { return m_facts; }
     bool offersDecision() const;
+    // Whether a card offers something to press: a decision under way (its bar), or the decision
+    // on a submitted claim in the officer view, as the officer may.
+    static bool offersAction(const WelfareClaim& claim, bool officerView, const Permissions& permissions,
+                             bool underWay);
     // The title of the note sheet: "Approve WC001", "Reject claim".
     static QString decisionTitle(bool approve, const WelfareClaim& claim);
     // The figure shown: the approved amount when above zero, else the amount requested.

@@ -1,6 +1,7 @@
 #include "ui/group/WelfareTab.h"
 
 #include "data/models/MySummary.h"
+#include "session/auth/SessionProviders.h"
 #include "session/providers/DataProviders.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/Entrance.h"
@@ -10,6 +11,7 @@
 #include "ui/sheets/DecisionsUnderWay.h"
 #include "ui/views/EmptyState.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace vorimo {
@@ -72,6 +74,10 @@ QWidget* WelfareTab::build(const QList<WelfareClaim>& claims) {
         if (!card || kept.contains(claim.id))
             continue;
         card->setClaim(claim);
+        // The view gives a focus inside it back once the new list stands: parked now, or leaving
+        // the old list would hand it on to the window's next control.
+        if (QWidget* focus = QApplication::focusWidget(); card->isAncestorOf(focus))
+            focus->clearFocus();
         card->setParent(this);
         kept.insert(claim.id, card);
     }
@@ -88,6 +94,20 @@ QWidget* WelfareTab::build(const QList<WelfareClaim>& claims) {
     };
     auto* cards = new LazyColumn(static_cast<int>(claims.size()), cardFor, kClaimCardHeight, 10);
     cards->setRowKeys([claims](int i) { return QStringLiteral("claim:%1").arg(claims[i].id); });
+    // Tab passes the decided claims without building them, to the next waiting decision; their
+    // figures are read by the arrows, from card to card.
+    const QPointer<DecisionsUnderWay> decisions = m_decisions;
+    ProviderContainer* container = &m_container;
+    const bool officerView = m_officerView;
+    cards->setRowMayTakeTab([claims, decisions, container, officerView](int i) {
+        const WelfareClaim& claim = claims[i];
+        const bool underWay = !decisions || decisions->holdsBack(claim.id);
+        return ClaimCard::offersAction(claim, officerView, container->read(permissionsProvider), underWay);
+    });
+    cards->setRowReading([](QWidget* row) -> QWidget* {
+        auto* card = qobject_cast<ClaimCard*>(row);
+        return card ? card->factsStop() : nullptr;
+    });
     list->add(cards);
     list->finish();
     return list;

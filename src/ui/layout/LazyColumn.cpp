@@ -98,6 +98,10 @@ void LazyColumn::setReadByRow(bool on) {
     }
 }
 
+void LazyColumn::setRowReading(FocusPick readingOf) {
+    m_readingOf = std::move(readingOf);
+}
+
 void LazyColumn::setRowFocusPolicy(QWidget* row) {
     if (m_readByRow)
         row->setFocusPolicy(Qt::ClickFocus);
@@ -436,7 +440,12 @@ void LazyColumn::focusInEvent(QFocusEvent* event) {
         // past the list.
         const bool next = event->reason() != Qt::BacktabFocusReason;
         const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
-        if (hasFocus() && !m_weave->enter(next, reason))
+        if (!hasFocus() || m_weave->enter(next, reason))
+            return;
+        // Nothing to press from here on: the rows are still read, from the view.
+        if (m_readingOf && count() > 0)
+            focusRow(m_reader->rowToEnter(reason), m_readingOf, reason);
+        else
             m_weave->leave(next);
         return;
     }
@@ -487,8 +496,10 @@ void LazyColumn::focusIn(QWidget* row, const FocusPick& pick, Qt::FocusReason re
         else if (row->focusPolicy() != Qt::NoFocus)
             target = row;
     }
-    // A row left with nothing to focus (a decided card) hands the focus to the nearest action
-    // of the list, else to the page's heading.
+    // A row left with nothing to press (a decided card) keeps the focus on its reading; without
+    // one it hands the focus to the nearest action of the list, else to the page's heading.
+    if (!target && m_readingOf)
+        target = m_readingOf(row);
     if (!target && !m_readByRow && m_weave->holdsControls()) {
         target = nearestStop(rowOf(row));
         if (target)

@@ -95,6 +95,15 @@ public:
     // End move the focus to a row's control the same way.
     void setReadByRow(bool on);
     bool isReadByRow() const { return m_readByRow; }
+    // Rows of controls that also tell something (a card's figures above its buttons), `readingOf`
+    // picking the part of a row that reads it (it takes focus, by Tab only where the row has
+    // controls, before them). Up and Down move the focus from row to row to their readings, and
+    // Page Up, Page Down, Home and End move it to the row they aim at, whatever controls the rows
+    // hold; Tab walks the controls, past rows without any. Tab from outside, with no control in
+    // view or beyond, lands on the reading of the first row in view (Shift+Tab on the last), and
+    // a row left without controls keeps the focus on its reading.
+    void setRowReading(FocusPick readingOf);
+    bool readsRows() const { return bool(m_readingOf); }
 
     // A row in the view: the first row reaching into it, and how far its top lies below the
     // view's top (negative when it starts above). index is -1 when no row is in view.
@@ -174,6 +183,7 @@ private:
 
     RowFactory m_build;
     RowKey m_keyOf;
+    FocusPick m_readingOf;
     std::function<bool(int)> m_mayTakeTab;
     struct PendingFocus {
         int index = -1;

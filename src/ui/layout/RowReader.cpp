@@ -49,10 +49,11 @@ void RowReader::focusChanged(const QWidget* old, const QWidget* now) {
         m_left = {};
 }
 
-int RowReader::rowForKey(int from, int key) const {
+int RowReader::rowForKey(int from, int key, QRect view) const {
     const RowGeometry& geometry = m_column.m_geometry;
     const int last = m_column.count() - 1;
-    const QRect view = m_column.viewRect();
+    if (view.isEmpty())
+        view = m_column.viewRect();
     switch (key) {
     case Qt::Key_Up:
         return from > 0 ? from - 1 : -1;
@@ -96,18 +97,39 @@ bool RowReader::keyPressed(QKeyEvent* event) {
     const int key = event->key();
     const bool pages =
         key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
-    // A list of controls leaves the arrows to them.
-    const bool arrows = m_column.isReadByRow() && (key == Qt::Key_Up || key == Qt::Key_Down);
+    // A list of controls leaves the arrows to them, unless its rows are read.
+    const bool readRows = m_column.isReadByRow() || m_column.readsRows();
+    const bool arrows = readRows && (key == Qt::Key_Up || key == Qt::Key_Down);
     if (!pages && !arrows)
         return false;
     event->accept();
-    int to = rowForKey(from, key);
-    if (!m_column.isReadByRow())
+    const QRect view = key == Qt::Key_PageUp || key == Qt::Key_PageDown ? measurePage(key) : QRect();
+    int to = rowForKey(from, key, view);
+    if (!readRows)
         to = rowWithControl(from, to, key);
     // A keyboard move: the row shows the focus layer as a Tab to it would.
     if (to >= 0)
-        m_column.focusRow(to, {}, Qt::TabFocusReason);
+        m_column.focusRow(to, m_column.m_readingOf, Qt::TabFocusReason);
     return true;
+}
+
+QRect RowReader::measurePage(int key) {
+    const RowGeometry& geometry = m_column.m_geometry;
+    const QRect view = m_column.viewRect();
+    const int first = geometry.firstInView(view);
+    if (view.isEmpty() || first < 0)
+        return view;
+    // Rows measured above the view move the rows in it down the column: the view goes with them.
+    const int firstTop = geometry.topOf(first);
+    if (key == Qt::Key_PageDown) {
+        const int reach = view.bottom() + view.height();
+        for (int i = geometry.lastInView(view) + 1; i < m_column.count() && geometry.topOf(i) <= reach; ++i)
+            m_column.ensureBuilt(i);
+        return view;
+    }
+    for (int i = first - 1; i >= 0 && geometry.topOf(first) - geometry.topOf(i) <= view.height(); --i)
+        m_column.ensureBuilt(i);
+    return view.translated(0, geometry.topOf(first) - firstTop);
 }
 
 int RowReader::rowWithControl(int from, int to, int key) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <Qt>
 
 class QKeyEvent;
@@ -13,7 +14,8 @@ class LazyColumn;
 // Page Up and Page Down move it with the view, a page up to the first row wholly in it or a page
 // down to the last, Home and End to the list's first and last rows; in a list read by row (rows
 // without actions of their own: the list is one Tab stop that hands focus to a row) also Up and
-// Down. The row the focus lands on is scrolled wholly into view.
+// Down, and so in a list whose rows are read besides their controls (to their readings). The row
+// the focus lands on is scrolled wholly into view.
 class RowReader final {
 public:
     explicit RowReader(LazyColumn& column);
@@ -34,10 +36,15 @@ public:
     void focusChanged(const QWidget* old, const QWidget* now);
     // Moves the focus by the key when it is one of the list's; false for a key it leaves alone.
     bool keyPressed(QKeyEvent* event);
-    // The row `key` moves the focus to from row `from`; -1 for none.
-    int rowForKey(int from, int key) const;
+    // The row `key` moves the focus to from row `from`, the view standing at `view` (the
+    // column's own view when empty); -1 for none.
+    int rowForKey(int from, int key, QRect view = {}) const;
 
 private:
+    // Builds the rows a page key aims at (a view's height beyond the view's edge), so that the
+    // page is reckoned by their heights, not by the estimate; the view as it stands among the
+    // rows so measured.
+    QRect measurePage(int key);
     // In a list of controls: the row with one nearest `to` on the way back to `from`, else the
     // first beyond `to`; -1 for none.
     int rowWithControl(int from, int to, int key) const;

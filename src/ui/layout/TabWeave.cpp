@@ -110,9 +110,11 @@ void TabWeave::placeEntryPoints() {
     // nearest row with one, which the focus chain does not hold yet. One control alone in view
     // cannot stand both first and last in the column's run: the column takes the Tab from above
     // for it, and it stands last, for the Shift+Tab from below.
-    // A list known to hold none (rows of text only) stays out of the Tab order.
+    // A list known to hold none (rows of text only) stays out of the Tab order, unless its rows
+    // are read.
     const bool standIn = !head || head == tail;
-    m_column.setFocusPolicy(standIn && holdsControls() ? Qt::TabFocus : Qt::NoFocus);
+    m_column.setFocusPolicy(standIn && (holdsControls() || m_column.readsRows()) ? Qt::TabFocus
+                                                                                 : Qt::NoFocus);
     if (!head)
         return;
     // Tab from the control before the list goes to the first stop after the column: the first row

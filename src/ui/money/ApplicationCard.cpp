@@ -184,7 +184,10 @@ void ApplicationCard::rebuild() {
     stop->setReading(reading.join(QStringLiteral(", ")));
     FocusKey::set(stop, QStringLiteral("application:") + QString::number(a.id) + QStringLiteral(":facts"));
     outer->addWidget(stop);
-    if (QWidget* actions = actionArea())
+    QWidget* actions = actionArea();
+    // A Tab stop only before something to press: a decided card is read by the list's arrows.
+    stop->setFocusPolicy(actions ? Qt::TabFocus : Qt::ClickFocus);
+    if (actions)
         outer->addWidget(actions);
 
     m_card = new AppCard(content);

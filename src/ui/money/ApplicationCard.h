@@ -46,7 +46,8 @@ public:
     const LoanApplication& application() const { return m_application; }
     void setApplication(const LoanApplication& application);
     bool isBusy() const;
-    // The card's figures as one reading stop of the Tab order, before its buttons.
+    // The card's figures, read as one: a stop of the Tab order before its buttons, and on a
+    // card without any reached by the list's arrows alone.
     QWidget* factsStop() const { return m_facts; }
     AppCard* card() const { return m_card; }
     // Null when not offered.

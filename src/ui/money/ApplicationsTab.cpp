@@ -11,6 +11,7 @@
 #include "ui/theme/Icon.h"
 #include "ui/views/EmptyState.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace vorimo {
@@ -66,6 +67,10 @@ QWidget* ApplicationsTab::build(const QList<LoanApplication>& applications) {
         if (!card || kept.contains(a.id))
             continue;
         card->setApplication(a);
+        // The view gives a focus inside it back once the new list stands: parked now, or leaving
+        // the old list would hand it on to the window's next control.
+        if (QWidget* focus = QApplication::focusWidget(); card->isAncestorOf(focus))
+            focus->clearFocus();
         card->setParent(this);
         kept.insert(a.id, card);
     }
@@ -91,6 +96,11 @@ QWidget* ApplicationsTab::build(const QList<LoanApplication>& applications) {
         const LoanApplication& a = applications[i];
         const bool underWay = !decisions || decisions->holdsBack(a.id);
         return ApplicationCard::offersAction(a, container->read(permissionsProvider), underWay);
+    });
+    // A card's figures are read by the arrows, from card to card, the decided ones too.
+    cards->setRowReading([](QWidget* row) -> QWidget* {
+        auto* card = qobject_cast<ApplicationCard*>(row);
+        return card ? card->factsStop() : nullptr;
     });
     list->addWidget(cards);
     list->addStretch();

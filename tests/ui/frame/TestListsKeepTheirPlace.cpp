@@ -118,7 +118,7 @@ private slots:
         VORIMO_TRY_VERIFY((list = placeLongestList(w.h().frame())) && list->count() > 40 &&
                           list->builtCount() > 0);
         // A row far down the list, its control focused as a Tab to it would (in a list of cards
-        // mostly decided, the nearest card with an action).
+        // mostly decided, the card's figures).
         const int far = list->count() > 400 ? 300 : list->count() - 5;
         list->focusRow(far, {}, Qt::TabFocusReason);
         VORIMO_TRY_VERIFY(list->rowOf(QApplication::focusWidget()) >= 0);

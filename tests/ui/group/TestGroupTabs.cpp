@@ -156,8 +156,7 @@ private slots:
     }
 
     // A decision button says what it decides (the amount in the group's currency, the kind, the
-    // reason), and every card, a decided one too, is a stop of the Tab order that reads its
-    // figures.
+    // reason), and every card, a decided one too, reads its figures as one stop.
     void claimCardsAreHeard_data() {
         QTest::addColumn<bool>("submitted");
         QTest::addColumn<QString>("amount");
@@ -182,7 +181,9 @@ private slots:
                      amount + QStringLiteral(" \u00b7 Medical \u00b7 Hospital bill after an accident"));
         QWidget* stop = card.factsStop();
         QVERIFY(stop);
-        QVERIFY(stop->focusPolicy() & Qt::TabFocus);
+        // A Tab stop before the buttons; a decided card's figures are reached by the list's arrows.
+        QCOMPARE(bool(stop->focusPolicy() & Qt::TabFocus), submitted);
+        QVERIFY(stop->focusPolicy() != Qt::NoFocus);
         const QString reading = QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name);
         for (const QString& part :
              {QStringLiteral("Esther Wanjiru"), QStringLiteral("Medical \u00b7 WC004"), amount,

@@ -142,8 +142,8 @@ private slots:
     }
 
     // A decision button says what it decides (the amount in the group's currency, the period,
-    // what for), and every card, decided ones too, is one stop of the Tab order that reads its
-    // figures, before its buttons.
+    // what for), and every card, decided ones too, reads its figures as one stop, before its
+    // buttons.
     void theButtonsSayWhatTheyDecide() {
         RoutedWorld w(onBasicGroup());
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
@@ -163,7 +163,10 @@ private slots:
             ApplicationCard card(w.container(), a);
             QWidget* stop = card.factsStop();
             QVERIFY(stop);
-            QVERIFY(stop->focusPolicy() & Qt::TabFocus);
+            // A Tab stop before the buttons; a decided card's figures are reached by the list's
+            // arrows.
+            QCOMPARE(bool(stop->focusPolicy() & Qt::TabFocus), card.rejectButton() != nullptr);
+            QVERIFY(stop->focusPolicy() != Qt::NoFocus);
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(stop);
             const QString reading = face->text(QAccessible::Name);
             for (const QString& part :
