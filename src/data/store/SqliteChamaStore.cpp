@@ -422,6 +422,10 @@ std::optional<quint64> SqliteChamaStore::changeCount() {
     const qint64 totalChanges = sqlite3_total_changes64(m_db.getHandle());
     if (dataVersion != m_dataVersion || totalChanges != m_totalChanges) {
         ++m_changes;
+        // Counted apart: a commit from outside that lands beside one of this connection's writes
+        // moves the count no further than the write alone.
+        if (dataVersion != m_dataVersion)
+            ++m_outsideCommits;
         m_dataVersion = dataVersion;
         m_totalChanges = totalChanges;
     }
