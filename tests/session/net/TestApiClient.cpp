@@ -534,14 +534,14 @@ private slots:
         const auto outcome = vorimo::test::await(std::move(task));
         QVERIFY2(outcome.ok(), qPrintable(apiError(outcome) ? apiError(outcome)->message() : QString()));
         QVERIFY(ApiEnvelope::unwrap(*outcome.value) == (Json{{"landed", true}}));
-        QCOMPARE(server.requestsTo("/v1/contributions").size(), 1);
+        const auto moved = server.requestsTo("/v1/contributions");
+        QCOMPARE(moved.size(), 1);
         const auto landed = server.requestsTo("/v2/contributions");
         QCOMPARE(landed.size(), 1);
         QCOMPARE(landed[0].method, method);
         QCOMPARE(landed[0].header("Authorization"), QByteArray("Bearer t"));
-        const RecordedRequest& first = server.requestsTo("/v1/contributions").at(0);
-        QCOMPARE(landed[0].body, first.body);
-        QCOMPARE(landed[0].header("Content-Type"), first.header("Content-Type"));
+        QCOMPARE(landed[0].body, moved[0].body);
+        QCOMPARE(landed[0].header("Content-Type"), moved[0].header("Content-Type"));
         if (multipart) {
             QCOMPARE(landed[0].parts.size(), 2);
             QCOMPARE(landed[0].parts.at(1).data, QByteArray("%PDF-1.4 tiny"));
