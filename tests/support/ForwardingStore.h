@@ -56,6 +56,7 @@ public:
     // wraps it.
     std::shared_ptr<ChamaStore> openConnection() const override { return m_inner.openConnection(); }
     std::optional<quint64> changeCount() override { return m_inner.changeCount(); }
+    std::optional<quint64> outsideCommits() override { return m_inner.outsideCommits(); }
     void beginTransaction() override { m_inner.beginTransaction(); }
     void beginWriteTransaction() override { m_inner.beginWriteTransaction(); }
     void commitTransaction() override { m_inner.commitTransaction(); }

@@ -45,37 +45,47 @@ std::optional<qint64> OwnWritesStore::rowOfKey(const QString& table, const QStri
     return id.toLongLong();
 }
 
-void OwnWritesStore::note(std::optional<quint64> before, std::optional<OwnChange> change) {
-    // Asked at once: the count then holds this write, and nothing else can have come in between.
-    const std::optional<quint64> after = m_inner->changeCount();
-    m_steps.push_back(Step{before, after, std::move(change)});
+OwnWritesStore::Counts OwnWritesStore::counts() {
+    Counts now;
+    now.changes = m_inner->changeCount();
+    now.outside = m_inner->outsideCommits(); // as that count found them
+    return now;
+}
+
+void OwnWritesStore::note(const Counts& before, std::optional<OwnChange> change) {
+    const Counts after = counts();
+    // Another program may commit at any moment between the two counts, before the write's
+    // statement or after it, and the count moves once for both: only the commits from outside
+    // tell whether this write was all that changed.
+    const bool alone = before.outside && after.outside && *before.outside == *after.outside;
+    m_steps.push_back(Step{before.changes, after.changes, alone ? std::move(change) : std::nullopt});
     while (m_steps.size() > kRemembered)
         m_steps.pop_front();
 }
 
 qint64 OwnWritesStore::insert(const QString& table, const Row& row) {
-    const std::optional<quint64> before = m_inner->changeCount();
+    const Counts before = counts();
     const qint64 id = m_inner->insert(table, row);
     note(before, findEntity(table) ? std::optional<OwnChange>(OwnChange{table, id}) : std::nullopt);
     return id;
 }
 
 void OwnWritesStore::insertAll(const QString& table, const QList<Row>& rows) {
-    const std::optional<quint64> before = m_inner->changeCount();
+    const Counts before = counts();
     m_inner->insertAll(table, rows);
     note(before, std::nullopt);
 }
 
 void OwnWritesStore::insertRecords(const QString& table, const std::vector<const Json*>& records,
                                    const Row& extra) {
-    const std::optional<quint64> before = m_inner->changeCount();
+    const Counts before = counts();
     m_inner->insertRecords(table, records, extra);
     note(before, std::nullopt);
 }
 
 int OwnWritesStore::update(const QString& table, const QString& keyColumn, const QString& key,
                            const Row& values) {
-    const std::optional<quint64> before = m_inner->changeCount();
+    const Counts before = counts();
     const std::optional<qint64> id = rowOfKey(table, keyColumn, key);
     // A key column of a record table is one of the values no update of the repository sets; one
     // that did would change how other rows find this one.
@@ -87,7 +97,7 @@ int OwnWritesStore::update(const QString& table, const QString& keyColumn, const
 }
 
 int OwnWritesStore::remove(const QString& table, const QString& keyColumn, const QString& key) {
-    const std::optional<quint64> before = m_inner->changeCount();
+    const Counts before = counts();
     const std::optional<qint64> id = rowOfKey(table, keyColumn, key);
     const int removed = m_inner->remove(table, keyColumn, key);
     note(before, id ? std::optional<OwnChange>(OwnChange{table, *id}) : std::nullopt);
@@ -95,7 +105,7 @@ int OwnWritesStore::remove(const QString& table, const QString& keyColumn, const
 }
 
 void OwnWritesStore::setMeta(const QString& key, const QString& value) {
-    const std::optional<quint64> before = m_inner->changeCount();
+    const Counts before = counts();
     m_inner->setMeta(key, value);
     note(before, std::nullopt);
 }

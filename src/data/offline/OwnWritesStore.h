@@ -51,22 +51,30 @@ public:
     }
     std::shared_ptr<ChamaStore> openConnection() const override { return m_inner->openConnection(); }
     std::optional<quint64> changeCount() override { return m_inner->changeCount(); }
+    std::optional<quint64> outsideCommits() override { return m_inner->outsideCommits(); }
     void beginTransaction() override { m_inner->beginTransaction(); }
     void beginWriteTransaction() override { m_inner->beginWriteTransaction(); }
     void commitTransaction() override { m_inner->commitTransaction(); }
     void rollbackTransaction() override { m_inner->rollbackTransaction(); }
 
 private:
-    // One write: the change count before and after it, and the row it reached (none: unknown).
+    // One write: the change count before and after it, and the row it reached (none: unknown, or
+    // not the only change between the counts).
     struct Step {
         std::optional<quint64> before;
         std::optional<quint64> after;
         std::optional<OwnChange> change;
     };
+    // The store's counts at one moment: its change count and the commits from outside among them.
+    struct Counts {
+        std::optional<quint64> changes;
+        std::optional<quint64> outside;
+    };
+    Counts counts();
     // The row of a record table whose key column holds the key; none for any other column or
     // table, where one key may name many rows.
     std::optional<qint64> rowOfKey(const QString& table, const QString& keyColumn, const QString& key);
-    void note(std::optional<quint64> before, std::optional<OwnChange> change);
+    void note(const Counts& before, std::optional<OwnChange> change);
 
     std::shared_ptr<ChamaStore> m_inner;
     std::deque<Step> m_steps; // the latest writes, oldest first

@@ -120,6 +120,10 @@ public:
     // every write through this store (a rollback included) and every commit by another connection
     // to the same file. None when the store cannot tell; then nothing read from it may be kept.
     virtual std::optional<quint64> changeCount() { return std::nullopt; }
+    // How many commits by other connections changeCount() has found so far (each moved the count
+    // too), as of its last answer: a count that moved across one's own write tells that the write
+    // was not all that changed. None when the store cannot tell them from its own writes.
+    virtual std::optional<quint64> outsideCommits() { return std::nullopt; }
 
     // Changes a record's business key and carries it into every row that refers to it, in one
     // transaction: on any failure nothing is changed. Throws StateError for a table outside

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
@@ -422,6 +423,10 @@ std::optional<quint64> SqliteChamaStore::changeCount() {
     const qint64 totalChanges = sqlite3_total_changes64(m_db.getHandle());
     if (dataVersion != m_dataVersion || totalChanges != m_totalChanges) {
         ++m_changes;
+        // Counted apart: a commit from outside that lands beside one of this connection's writes
+        // moves the count no further than the write alone.
+        if (dataVersion != m_dataVersion)
+            ++m_outsideCommits;
         m_dataVersion = dataVersion;
         m_totalChanges = totalChanges;
     }
@@ -525,6 +530,21 @@ bool createStoreFile(const QString& path) {
                             QStringLiteral("create"));
 }
 
+// Removes what a making of the file at `path` left when the program was killed on the way (a
+// file under a name of its own and its journal, see createStoreFile), once the group's file is in
+// place: a making that still runs in another program then finds that file and opens it. Other
+// files of the folder are left alone, and a leftover that cannot be removed stays for the next time.
+void removeKilledMakings(const QString& path) {
+    static const QRegularExpression leftover(QStringLiteral("^\\.new-[0-9a-z]+(-journal)?$"));
+    const QFileInfo file(path);
+    const QString prefix = file.fileName();
+    const QDir folder = file.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.startsWith(prefix) && leftover.match(QStringView(name).mid(prefix.size())).hasMatch())
+            QFile::remove(folder.filePath(name));
+    }
+}
+
 } // namespace
 
 OpenedStore openSqliteStore(const QString& tenant) {
@@ -593,6 +613,7 @@ OpenedStore openSqliteStore(const QString& tenant) {
             store->m_db.tryExec("ROLLBACK");
         throw;
     }
+    removeKilledMakings(path);
     return {std::move(store), created};
 }
 

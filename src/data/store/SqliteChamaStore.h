@@ -57,6 +57,8 @@ public:
     // Moves with every write or rollback through this store, and with every commit by another
     // connection (SQLite's data version of the file).
     std::optional<quint64> changeCount() override;
+    // The moves of the file's data version that changeCount() has seen.
+    std::optional<quint64> outsideCommits() override { return m_outsideCommits; }
 
     void beginTransaction() override;
     void beginWriteTransaction() override;
@@ -93,6 +95,7 @@ private:
     bool m_immediate = false; // the outermost transaction is a BEGIN IMMEDIATE
     quint64 m_changes = 0;    // writes and rollbacks through this store, and changes seen from outside
     qint64 m_dataVersion = -1;
+    quint64 m_outsideCommits = 0; // moves of the data version: commits by other connections
     qint64 m_totalChanges = -1;
     std::unique_ptr<SqliteStatement> m_dataVersionQuery;
     std::map<QString, std::unique_ptr<SqliteStatement>> m_statements;

@@ -1,8 +1,21 @@
 #include "data/store/SqliteError.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <sqlite3.h>
 
 namespace vorimo::SqliteError {
+
+namespace {
+
+// Tried rather than asked: the rights that count are the ones an open meets.
+bool fileMayBeRead(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
+} // namespace
 
 StoreError fromConnection(sqlite3* db, int resultCode, const QString& what) {
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
@@ -34,10 +47,18 @@ StoreError make(int resultCode, const QString& sqliteMessage, const QString& pat
         return error(Kind::Damaged, QStringLiteral("The group's file is damaged and cannot be read") + file +
                                         QStringLiteral(". Restore it from a backup, or remove it and fetch "
                                                        "the group again."));
-    case SQLITE_CANTOPEN:
+    case SQLITE_CANTOPEN: {
+        // A folder in the file's place, or a file that may not be read: its folder is fine.
+        const QFileInfo found(path);
+        if (!path.isEmpty() && found.exists() && (found.isDir() || !fileMayBeRead(path)))
+            return error(Kind::CannotOpen,
+                         QStringLiteral("The group's file cannot be read") + file +
+                             (found.isDir() ? QStringLiteral(": a folder of that name stands in its place.")
+                                            : QStringLiteral(". Check that you may read and write it.")));
         return error(Kind::CannotOpen,
                      QStringLiteral("The group's file cannot be opened") + file +
                          QStringLiteral(". Check that its folder exists and can be written."));
+    }
     case SQLITE_IOERR:
         return error(Kind::Disk,
                      QStringLiteral("The group's file could not be read or written") + file +

@@ -7,10 +7,12 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QUrl>
 
 #include <QCoroNetworkReply>
 
 #include <memory>
+#include <optional>
 
 namespace vorimo {
 
@@ -26,27 +28,43 @@ TransportError cancelledBeforeStart() {
     return error;
 }
 
-QNetworkReply* start(HttpCall& call, qint64& bodySize) {
-    QNetworkAccessManager* manager = networkAccess();
-    QNetworkRequest request = call.request;
-    if (call.method == "GET")
-        return manager->get(request);
-    // Every other call may change data: its body goes so that Qt cannot send it a second time.
+// One request as it goes on the wire: the body is written out once, so that a write sent again
+// after a redirect carries the very same bytes (a form's boundary included).
+struct WireRequest {
+    QByteArray method;
+    QNetworkRequest request;
     QByteArray bytes;
+};
+
+WireRequest wireRequest(const HttpCall& call) {
+    WireRequest wire{call.method, call.request, {}};
     if (const auto* form = std::get_if<MultipartForm>(&call.body)) {
         const QByteArray boundary = MultipartForm::newBoundary();
-        bytes = form->body(boundary);
-        request.setRawHeader("Content-Type", MultipartForm::contentType(boundary));
-        request.setRawHeader("MIME-Version", "1.0");
+        wire.bytes = form->body(boundary);
+        wire.request.setRawHeader("Content-Type", MultipartForm::contentType(boundary));
+        wire.request.setRawHeader("MIME-Version", "1.0");
     } else if (const auto* data = std::get_if<QByteArray>(&call.body)) {
-        bytes = *data;
+        wire.bytes = *data;
     }
-    bodySize = bytes.size();
-    auto* body = new OnceBody(std::move(bytes));
+    // Qt follows a GET's redirects within the origin. A write's it leaves to us: following a 307 or
+    // 308 means sending the body again, which the once-only body refuses (see redirectedWrite).
+    wire.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                              wire.method == "GET" ? QNetworkRequest::SameOriginRedirectPolicy
+                                                   : QNetworkRequest::ManualRedirectPolicy);
+    return wire;
+}
+
+QNetworkReply* start(const WireRequest& wire) {
+    QNetworkAccessManager* manager = networkAccess();
+    QNetworkRequest request = wire.request;
+    if (wire.method == "GET")
+        return manager->get(request);
+    // Every other call may change data: its body goes so that Qt cannot send it a second time.
+    auto* body = new OnceBody(wire.bytes);
     body->prepare(request);
-    QNetworkReply* reply = call.method == "POST"  ? manager->post(request, body)
-                           : call.method == "PUT" ? manager->put(request, body)
-                                                  : manager->sendCustomRequest(request, call.method, body);
+    QNetworkReply* reply = wire.method == "POST"  ? manager->post(request, body)
+                           : wire.method == "PUT" ? manager->put(request, body)
+                                                  : manager->sendCustomRequest(request, wire.method, body);
     body->setParent(reply); // the body must live as long as the reply
     return reply;
 }
@@ -62,20 +80,75 @@ ReplyOutcome finished(QNetworkReply& reply, const ReplyWatchdog& watchdog, bool 
     return outcome;
 }
 
+QCoro::Task<ReplyOutcome> exchangeOnWire(WireRequest wire, HttpTimeouts limits, QPointer<CancelToken> cancel,
+                                         bool rawBytes) {
+    ReplyOutcome outcome = cancelledBeforeStart();
+    if (!cancel || !cancel->isCancelled()) {
+        std::unique_ptr<QNetworkReply, DeleteLater> reply(start(wire));
+        auto* watchdog = new ReplyWatchdog(reply.get(), limits, wire.bytes.size(), cancel.data());
+        co_await qCoro(reply.get()).waitForFinished();
+        outcome = finished(*reply, *watchdog, rawBytes);
+    }
+    co_return outcome;
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    const auto port = [](const QUrl& url) {
+        return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+    };
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
+}
+
+// Where a write's redirect leads, when it is followed: within the origin only (the token goes
+// with every request). A 307 or 308 says the server did not act on the request and asks for the
+// same request elsewhere: the write goes there once, body and all. A 301, 302 or 303 asks for a
+// GET there, as Qt's own redirect policy would make of it. None for any other outcome.
+std::optional<WireRequest> redirectedWrite(const WireRequest& sent, const ReplyOutcome& outcome) {
+    const auto* error = std::get_if<TransportError>(&outcome);
+    if (sent.method == "GET" || !error || !error->hasResponse || !error->status)
+        return std::nullopt;
+    const int status = *error->status;
+    const bool again = status == 307 || status == 308;
+    if (!again && status != 301 && status != 302 && status != 303)
+        return std::nullopt;
+    QByteArray location;
+    for (const auto& [name, value] : error->headers)
+        if (name.compare("Location", Qt::CaseInsensitive) == 0)
+            location = value;
+    const QUrl target = sent.request.url().resolved(QUrl::fromEncoded(location.trimmed()));
+    if (location.trimmed().isEmpty() || !target.isValid() || !sameOrigin(sent.request.url(), target))
+        return std::nullopt;
+    WireRequest next = sent;
+    next.request.setUrl(target);
+    if (!again) {
+        next.method = "GET";
+        next.bytes.clear();
+        next.request.setHeader(QNetworkRequest::ContentLengthHeader, QVariant());
+        next.request.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
+        next.request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, QVariant());
+        next.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                  QNetworkRequest::SameOriginRedirectPolicy);
+    }
+    // A write sent again keeps the manual policy: a second redirect ends it, unsent.
+    return next;
+}
+
 } // namespace
 
-QCoro::Task<ReplyOutcome> runHttpCall(HttpCall call) {
-    if (call.cancel && call.cancel->isCancelled())
-        co_return cancelledBeforeStart();
-
-    // Same-origin redirects only, on every request (the manager's default says the same).
-    call.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                              QNetworkRequest::SameOriginRedirectPolicy);
-    qint64 bodySize = 0;
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(start(call, bodySize));
-    auto* watchdog = new ReplyWatchdog(reply.get(), call.limits, bodySize, call.cancel.data());
-    co_await qCoro(reply.get()).waitForFinished();
-    co_return finished(*reply, *watchdog, call.rawBytes);
+QCoro::Task<ReplyOutcome> runHttpCall(HttpCall given) {
+    // Parameters moved into locals first: gcc 12 may destroy them twice otherwise.
+    const HttpCall call = std::move(given);
+    const WireRequest wire = wireRequest(call);
+    QCoro::Task<ReplyOutcome> first = exchangeOnWire(wire, call.limits, call.cancel, call.rawBytes);
+    ReplyOutcome outcome = co_await std::move(first);
+    const std::optional<WireRequest> next = redirectedWrite(wire, outcome);
+    if (next) {
+        QCoro::Task<ReplyOutcome> followed = exchangeOnWire(*next, call.limits, call.cancel, call.rawBytes);
+        ReplyOutcome answered = co_await std::move(followed);
+        outcome = std::move(answered);
+    }
+    co_return outcome;
 }
 
 } // namespace vorimo

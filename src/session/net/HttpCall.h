@@ -16,7 +16,10 @@
 namespace vorimo {
 
 // One exchange on the shared network access manager, watched by a ReplyWatchdog. Completes with
-// the reply's outcome and never throws; the reply is deleted later.
+// the reply's outcome and never throws; the reply is deleted later. Redirects are followed within
+// the request's origin only: a GET's as Qt follows them; a write answered 307 or 308 is sent to
+// the new place once more with the same body (a second redirect ends it), and one answered 301,
+// 302 or 303 is asked for there as a GET.
 struct HttpCall {
     QByteArray method = "GET";
     QNetworkRequest request;

@@ -20,8 +20,15 @@ QCoro::Task<Json> sendConfirmed(QCoro::Task<ApiResponse> call) {
     co_return ApiEnvelope::unwrapConfirmed(answer);
 }
 
+QCoro::Task<Json> sendWrite(QCoro::Task<ApiResponse> call) {
+    ApiResponse answer = co_await response(std::move(call));
+    answer.body = ServerAmounts::readableBody(answer);
+    co_return ApiEnvelope::unwrapConfirmed(answer);
+}
+
 QCoro::Task<QString> message(QCoro::Task<ApiResponse> call) {
-    const ApiResponse answer = co_await response(std::move(call));
+    ApiResponse answer = co_await response(std::move(call));
+    answer.body = ServerAmounts::readableBody(answer);
     ApiEnvelope::unwrapConfirmed(answer); // throws for "success": false or no envelope
     co_return ApiEnvelope::message(answer.body).value_or(QString());
 }

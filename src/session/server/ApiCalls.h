@@ -29,7 +29,12 @@ QCoro::Task<Json> send(QCoro::Task<ApiResponse> call);
 // ApiException with ApiEnvelope::kUnreadableMessage instead of counting as success.
 QCoro::Task<Json> sendConfirmed(QCoro::Task<ApiResponse> call);
 
-// As sendConfirmed, but answers the envelope's "message" text (empty when there is none).
+// As sendConfirmed, for a write: the server answered after acting, so figures out of range in
+// its answer (a number past a double's range included, read as ServerAmounts::readableBody reads
+// it) do not make the write a failure; the caller shows none of them that is no figure.
+QCoro::Task<Json> sendWrite(QCoro::Task<ApiResponse> call);
+
+// As sendWrite, but answers the envelope's "message" text (empty when there is none).
 QCoro::Task<QString> message(QCoro::Task<ApiResponse> call);
 
 // Awaits the request with no envelope test; a transport failure becomes an ApiException.

@@ -158,7 +158,7 @@ QCoro::Task<Me> ApiChamaRepository::changePassword(QString currentPassword, QStr
     Json body = Json::object();
     body["currentPassword"] = ApiCalls::text(currentPassword);
     body["newPassword"] = ApiCalls::text(newPassword);
-    const Json data = co_await ApiCalls::sendConfirmed(
+    const Json data = co_await ApiCalls::sendWrite(
         m_apiClient.post(QStringLiteral("/v1/auth/change-password"), std::move(body)));
     co_return Me::fromJson(ApiCalls::object(data));
 }

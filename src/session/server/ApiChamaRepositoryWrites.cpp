@@ -74,7 +74,7 @@ QCoro::Task<void> ApiChamaRepository::recordContribution(ContributionInput input
     body["paidOn"] = text(day(input.paidOn));
     body["month"] = input.month;
     body["notes"] = textOrNull(input.notes);
-    co_await ApiCalls::sendConfirmed(m_apiClient.post(QStringLiteral("/v1/contributions"), std::move(body)));
+    co_await ApiCalls::sendWrite(m_apiClient.post(QStringLiteral("/v1/contributions"), std::move(body)));
 }
 
 QCoro::Task<Loan> ApiChamaRepository::repay(qint64 id, RepaymentInput input) {
@@ -82,28 +82,28 @@ QCoro::Task<Loan> ApiChamaRepository::repay(qint64 id, RepaymentInput input) {
     body["amount"] = input.amount;
     body["paidOn"] = text(day(input.paidOn));
     body["notes"] = textOrNull(input.notes);
-    const Json data = co_await ApiCalls::sendConfirmed(
-        m_apiClient.post(path("/v1/loans/%1/repayments", id), std::move(body)));
+    const Json data =
+        co_await ApiCalls::sendWrite(m_apiClient.post(path("/v1/loans/%1/repayments", id), std::move(body)));
     co_return Loan::fromJson(ApiCalls::object(data));
 }
 
 QCoro::Task<Loan> ApiChamaRepository::rollOver(qint64 id) {
-    const Json data = co_await ApiCalls::sendConfirmed(m_apiClient.post(path("/v1/loans/%1/rollover", id)));
+    const Json data = co_await ApiCalls::sendWrite(m_apiClient.post(path("/v1/loans/%1/rollover", id)));
     co_return Loan::fromJson(ApiCalls::object(data));
 }
 
 QCoro::Task<void> ApiChamaRepository::decideApplication(qint64 id, bool approve,
                                                         std::optional<QString> notes) {
-    co_await ApiCalls::sendConfirmed(
+    co_await ApiCalls::sendWrite(
         m_apiClient.post(path("/v1/loan-applications/%1/", id) + decision(approve), notesBody(notes)));
 }
 
 QCoro::Task<void> ApiChamaRepository::disburseApplication(qint64 id) {
-    co_await ApiCalls::sendConfirmed(m_apiClient.post(path("/v1/loan-applications/%1/disburse", id)));
+    co_await ApiCalls::sendWrite(m_apiClient.post(path("/v1/loan-applications/%1/disburse", id)));
 }
 
 QCoro::Task<void> ApiChamaRepository::decideWelfare(qint64 id, bool approve, std::optional<QString> notes) {
-    co_await ApiCalls::sendConfirmed(
+    co_await ApiCalls::sendWrite(
         m_apiClient.post(path("/v1/welfare/%1/", id) + decision(approve), notesBody(notes)));
 }
 
@@ -112,18 +112,17 @@ QCoro::Task<void> ApiChamaRepository::saveInterestRate(std::optional<qint64> id,
     body["interestRate"] = input.rate;
     if (!id) {
         body["isReducingBalance"] = input.isReducing;
-        co_await ApiCalls::sendConfirmed(
+        co_await ApiCalls::sendWrite(
             m_apiClient.post(QStringLiteral("/v1/settings/interest-rates"), std::move(body)));
     } else {
         body["isActive"] = input.isActive;
-        co_await ApiCalls::sendConfirmed(
+        co_await ApiCalls::sendWrite(
             m_apiClient.put(path("/v1/settings/interest-rates/%1", *id), std::move(body)));
     }
 }
 
 QCoro::Task<void> ApiChamaRepository::updateRules(Json values) {
-    co_await ApiCalls::sendConfirmed(
-        m_apiClient.put(QStringLiteral("/v1/settings/rules"), std::move(values)));
+    co_await ApiCalls::sendWrite(m_apiClient.put(QStringLiteral("/v1/settings/rules"), std::move(values)));
 }
 
 QCoro::Task<QString> ApiChamaRepository::setMemberRoles(qint64 memberId, MemberRolesInput roles) {
@@ -131,28 +130,26 @@ QCoro::Task<QString> ApiChamaRepository::setMemberRoles(qint64 memberId, MemberR
     body["chairperson"] = roles.chairperson;
     body["treasurer"] = roles.treasurer;
     body["secretary"] = roles.secretary;
-    const Json data = co_await ApiCalls::sendConfirmed(
+    const Json data = co_await ApiCalls::sendWrite(
         m_apiClient.put(path("/v1/members/%1/roles", memberId), std::move(body)));
     co_return rolesMessage(data);
 }
 
 QCoro::Task<void> ApiChamaRepository::savePayout(std::optional<qint64> id, PayoutInput input) {
     if (!id)
-        co_await ApiCalls::sendConfirmed(
-            m_apiClient.post(QStringLiteral("/v1/chama"), payoutBody(input, true)));
+        co_await ApiCalls::sendWrite(m_apiClient.post(QStringLiteral("/v1/chama"), payoutBody(input, true)));
     else
-        co_await ApiCalls::sendConfirmed(
-            m_apiClient.put(path("/v1/chama/%1", *id), payoutBody(input, false)));
+        co_await ApiCalls::sendWrite(m_apiClient.put(path("/v1/chama/%1", *id), payoutBody(input, false)));
 }
 
 QCoro::Task<void> ApiChamaRepository::payPayout(qint64 id) {
     Json body = Json::object();
     body["paidOn"] = nullptr;
-    co_await ApiCalls::sendConfirmed(m_apiClient.post(path("/v1/chama/%1/pay", id), std::move(body)));
+    co_await ApiCalls::sendWrite(m_apiClient.post(path("/v1/chama/%1/pay", id), std::move(body)));
 }
 
 QCoro::Task<void> ApiChamaRepository::deletePayout(qint64 id) {
-    co_await ApiCalls::sendConfirmed(m_apiClient.del(path("/v1/chama/%1", id)));
+    co_await ApiCalls::sendWrite(m_apiClient.del(path("/v1/chama/%1", id)));
 }
 
 QCoro::Task<void> ApiChamaRepository::applyForLoan(LoanApplicationInput input) {
@@ -161,7 +158,7 @@ QCoro::Task<void> ApiChamaRepository::applyForLoan(LoanApplicationInput input) {
     body["months"] = input.months;
     body["purpose"] = text(input.purpose);
     body["interestRateId"] = idOrNull(input.interestRateId);
-    co_await ApiCalls::sendConfirmed(
+    co_await ApiCalls::sendWrite(
         m_apiClient.post(QStringLiteral("/v1/me/loan-applications"), std::move(body)));
 }
 
@@ -170,7 +167,7 @@ QCoro::Task<void> ApiChamaRepository::claimWelfare(WelfareClaimInput input) {
     body["typeId"] = input.typeId;
     body["amount"] = input.amount;
     body["description"] = text(input.description);
-    co_await ApiCalls::sendConfirmed(m_apiClient.post(QStringLiteral("/v1/me/welfare"), std::move(body)));
+    co_await ApiCalls::sendWrite(m_apiClient.post(QStringLiteral("/v1/me/welfare"), std::move(body)));
 }
 
 QCoro::Task<QString> ApiChamaRepository::requestPayment(PaymentRequest request) {
@@ -188,7 +185,7 @@ QCoro::Task<QString> ApiChamaRepository::requestPayment(PaymentRequest request) 
     body["phone"] = text(request.phone);
     body["amount"] = request.amount;
     body["purpose"] = text(request.purpose.value);
-    const Json data = co_await ApiCalls::sendConfirmed(m_apiClient.post(route, std::move(body)));
+    const Json data = co_await ApiCalls::sendWrite(m_apiClient.post(route, std::move(body)));
     // An empty message is the server's choice and is kept; only a missing one falls back.
     const Json payload = ApiCalls::object(data);
     co_return JsonRead(payload).str("message", fallback);
@@ -196,14 +193,13 @@ QCoro::Task<QString> ApiChamaRepository::requestPayment(PaymentRequest request) 
 
 QCoro::Task<void> ApiChamaRepository::saveMeeting(std::optional<qint64> id, MeetingInput input) {
     if (!id)
-        co_await ApiCalls::sendConfirmed(
-            m_apiClient.post(QStringLiteral("/v1/meetings"), meetingBody(input)));
+        co_await ApiCalls::sendWrite(m_apiClient.post(QStringLiteral("/v1/meetings"), meetingBody(input)));
     else
-        co_await ApiCalls::sendConfirmed(m_apiClient.put(path("/v1/meetings/%1", *id), meetingBody(input)));
+        co_await ApiCalls::sendWrite(m_apiClient.put(path("/v1/meetings/%1", *id), meetingBody(input)));
 }
 
 QCoro::Task<void> ApiChamaRepository::deleteMeeting(qint64 id) {
-    co_await ApiCalls::sendConfirmed(m_apiClient.del(path("/v1/meetings/%1", id)));
+    co_await ApiCalls::sendWrite(m_apiClient.del(path("/v1/meetings/%1", id)));
 }
 
 QCoro::Task<void> ApiChamaRepository::saveAttendance(qint64 meetingId, QList<AttendanceRow> rows) {
@@ -219,7 +215,7 @@ QCoro::Task<void> ApiChamaRepository::saveAttendance(qint64 meetingId, QList<Att
     }
     Json body = Json::object();
     body["rows"] = std::move(list);
-    co_await ApiCalls::sendConfirmed(
+    co_await ApiCalls::sendWrite(
         m_apiClient.put(path("/v1/meetings/%1/attendance", meetingId), std::move(body)));
 }
 
@@ -245,8 +241,7 @@ QCoro::Task<void> ApiChamaRepository::uploadDocument(DocumentUpload upload) {
     form.addFlag(QStringLiteral("isConfidential"), upload.isConfidential);
     if (upload.meetingId)
         form.addInteger(QStringLiteral("meetingId"), *upload.meetingId);
-    co_await ApiCalls::sendConfirmed(
-        m_apiClient.postMultipart(QStringLiteral("/v1/documents"), std::move(form)));
+    co_await ApiCalls::sendWrite(m_apiClient.postMultipart(QStringLiteral("/v1/documents"), std::move(form)));
 }
 
 QCoro::Task<void> ApiChamaRepository::updateDocument(qint64 id, DocumentInput input) {
@@ -259,11 +254,11 @@ QCoro::Task<void> ApiChamaRepository::updateDocument(qint64 id, DocumentInput in
     body["tags"] = textOrNull(input.tags);
     body["isConfidential"] = input.isConfidential;
     body["meetingId"] = idOrNull(input.meetingId);
-    co_await ApiCalls::sendConfirmed(m_apiClient.put(path("/v1/documents/%1", id), std::move(body)));
+    co_await ApiCalls::sendWrite(m_apiClient.put(path("/v1/documents/%1", id), std::move(body)));
 }
 
 QCoro::Task<void> ApiChamaRepository::deleteDocument(qint64 id) {
-    co_await ApiCalls::sendConfirmed(m_apiClient.del(path("/v1/documents/%1", id)));
+    co_await ApiCalls::sendWrite(m_apiClient.del(path("/v1/documents/%1", id)));
 }
 
 QCoro::Task<DocumentFile> ApiChamaRepository::downloadDocument(qint64 id, bool mine) {

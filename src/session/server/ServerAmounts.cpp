@@ -6,6 +6,9 @@
 
 #include <QSet>
 
+#include <string>
+#include <string_view>
+
 #include <optional>
 
 namespace vorimo::ServerAmounts {
@@ -92,7 +95,73 @@ bool declaredJson(const ApiResponse& answer) {
     return type.endsWith("/json") || type.endsWith("+json");
 }
 
+bool numberByte(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// The text with every number past a double's range (outside texts) written as the largest
+// double of its sign; whether a number is past the range is the parser's own judgement.
+std::string withOverflowsAtTheLimit(std::string_view text) {
+    static const std::string kLargest = "1.7976931348623157e308";
+    std::string out;
+    out.reserve(text.size());
+    bool inText = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inText) {
+            out.push_back(c);
+            if (c == '\\' && i + 1 < text.size())
+                out.push_back(text[++i]);
+            else if (c == '"')
+                inText = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inText = true;
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && numberByte(text[end]))
+            ++end;
+        const std::string_view number = text.substr(i, end - i);
+        bool overflow = false;
+        try {
+            JsonParse::parse(number);
+        } catch (const JsonParseError& e) {
+            overflow = e.numberOverflow();
+        }
+        if (overflow)
+            out += (c == '-' ? "-" : "") + kLargest;
+        else
+            out.append(number);
+        i = end;
+    }
+    return out;
+}
+
 } // namespace
+
+Json readableBody(const ApiResponse& answer) {
+    if (!answer.body.is_string() || !declaredJson(answer))
+        return answer.body;
+    const std::string_view text(answer.bytes.constData(), std::size_t(answer.bytes.size()));
+    try {
+        JsonParse::parse(text);
+        return answer.body; // it reads: the text is the answer's own (a JSON string)
+    } catch (const JsonParseError& e) {
+        if (!e.numberOverflow())
+            return answer.body;
+    }
+    return JsonParse::tryParse(withOverflowsAtTheLimit(text)).value_or(answer.body);
+}
 
 QString outOfRangeMessage(const QString& member) {
     return member.isEmpty()

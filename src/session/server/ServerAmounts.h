@@ -13,6 +13,12 @@ namespace vorimo::ServerAmounts {
 // and the answer's status; an answer without such an amount passes unchanged.
 void check(const ApiResponse& answer);
 
+// The body of an answer as far as it can be read: the body as decoded, or, for one declared JSON
+// that did not decode only because numbers in it are past a double's range, the document with each
+// such number read as the largest double of its sign (out of range as an amount, as it was). For
+// a write, whose answer comes after the write: what it says must not hide that the write landed.
+Json readableBody(const ApiResponse& answer);
+
 // "The server sent an amount out of range in “amount”." (without a member: "... in its answer.")
 QString outOfRangeMessage(const QString& member);
 

@@ -62,10 +62,14 @@ CollapsingHeader::CollapsingHeader(const QString& title, int barHeight, QWidget*
 }
 
 void CollapsingHeader::follow(QScrollArea* scroll, QWidget* header) {
-    m_scroll = scroll;
+    // The scroll area is read here only: its viewport and scroll bar are watched on their own, so
+    // that nothing calls into the area once it has started to go (its children go after it, and
+    // their events still reach the filter).
+    m_viewport = scroll->viewport();
+    m_scrollBar = scroll->verticalScrollBar();
     m_header = header;
-    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
-    scroll->viewport()->installEventFilter(this);
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this] { place(); });
+    m_viewport->installEventFilter(this);
 }
 
 void CollapsingHeader::pinBelow(QWidget* inContent, std::function<QWidget*()> makeCopy) {
@@ -76,9 +80,9 @@ void CollapsingHeader::pinBelow(QWidget* inContent, std::function<QWidget*()> ma
 }
 
 int CollapsingHeader::extent() const {
-    if (!m_scroll || !m_header)
+    if (!m_viewport || !m_header)
         return 0;
-    const int bottom = m_header->mapTo(m_scroll->viewport(), QPoint(0, m_header->height())).y();
+    const int bottom = m_header->mapTo(m_viewport, QPoint(0, m_header->height())).y();
     return std::max(m_barHeight, bottom);
 }
 
@@ -96,9 +100,9 @@ void CollapsingHeader::setOpacities(const Opacities& opacities) {
 }
 
 void CollapsingHeader::place() {
-    if (!m_scroll || !m_header)
+    if (!m_viewport || !m_scrollBar || !m_header)
         return;
-    QWidget* viewport = m_scroll->viewport();
+    QWidget* viewport = m_viewport;
     setGeometry(QRect(viewport->mapTo(parentWidget(), QPoint(0, 0)), QSize(viewport->width(), m_barHeight)));
     // As the header collapses, its colours give way to the navy bar over the last stretch, and
     // the title moves from the header into the bar.
@@ -111,7 +115,7 @@ void CollapsingHeader::place() {
         return;
     const int top = m_strip->mapTo(viewport, QPoint(0, 0)).y();
     // Before the first layout the strip has no place yet: unscrolled, it lies below the header.
-    const bool pin = m_scroll->verticalScrollBar()->value() > 0 && top < m_barHeight;
+    const bool pin = m_scrollBar->value() > 0 && top < m_barHeight;
     // The copy is made the first time the strip goes by.
     if (!pin && !m_pinned)
         return;
@@ -137,7 +141,7 @@ void CollapsingHeader::paintEvent(QPaintEvent*) {
 }
 
 bool CollapsingHeader::eventFilter(QObject* watched, QEvent* event) {
-    const bool placed = (m_scroll && watched == m_scroll->viewport()) || (m_strip && watched == m_strip);
+    const bool placed = (m_viewport && watched == m_viewport.data()) || (m_strip && watched == m_strip);
     if (placed && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         place();
     return QWidget::eventFilter(watched, event);

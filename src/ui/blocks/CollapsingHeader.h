@@ -6,6 +6,7 @@
 #include <functional>
 
 class QScrollArea;
+class QScrollBar;
 
 namespace vorimo {
 
@@ -76,7 +77,8 @@ private:
     ElidedLabel* m_title = nullptr;
     IconButton* m_back = nullptr;
     QWidget* m_actions = nullptr;
-    QPointer<QScrollArea> m_scroll;
+    QPointer<QWidget> m_viewport;
+    QPointer<QScrollBar> m_scrollBar;
     QPointer<QWidget> m_header;
     QPointer<QWidget> m_strip;
     QPointer<QWidget> m_pinned;

@@ -1,6 +1,7 @@
 #include "ui/loans/LoanFigures.h"
 
 #include "data/models/InterestRate.h"
+#include "data/util/AmountRange.h"
 #include "data/util/Fmt.h"
 #include "data/util/Money.h"
 
@@ -75,6 +76,9 @@ QString LoanFigures::rollOverMessage(const Loan& loan, const MoneyText& money, c
 }
 
 QString LoanFigures::rolledText(const Loan& next) {
+    // A write's answer is not refused for its figures, as a read's is: one out of range is left out.
+    if (amounts::outOfRange(Json(next.interestRate * 100.0)))
+        return QStringLiteral("Rolled over into ") + next.code + QStringLiteral(".");
     return QStringLiteral("Rolled over into ") + next.code + QStringLiteral(" at ") + next.ratePercent() +
            QStringLiteral(".");
 }

@@ -34,7 +34,8 @@ public:
     static QString minimumNote(const Loan& loan, const MoneyText& money, const Rules& rules);
     static QString rollOverTitle(const Loan& loan);
     static QString rollOverMessage(const Loan& loan, const MoneyText& money, const Rules& rules);
-    // "Rolled over into L7 at 10%."
+    // "Rolled over into L7 at 10%."; without the rate when the server's answer holds none that
+    // is a figure (the roll-over landed all the same): "Rolled over into L7."
     static QString rolledText(const Loan& next);
 };
 

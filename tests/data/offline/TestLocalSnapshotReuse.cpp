@@ -18,6 +18,7 @@
 #include <ctime>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace vorimo;
@@ -314,6 +315,82 @@ private slots:
             if (row.value("memberNumber").toString() == "M001" && row.value("month").toInt() == 2)
                 monthTwo += row.value("amount").toInt();
         QCOMPARE(monthTwo, 2300);
+    }
+
+    // Another program's commit that lands inside one of the window's writes, between the change
+    // count taken before it and its statement or between the statement and the count after it, is
+    // seen by the next read and by every one after, as a new load sees the group; a commit that
+    // lands outside the writes as well.
+    void aCommitFromOutsideInsideAWriteIsSeen_data() {
+        QTest::addColumn<bool>("pendingMonth"); // the save completes a pending month (an update)
+        QTest::addColumn<bool>("afterStatement");
+        QTest::newRow("an insert, the commit before its statement") << false << false;
+        QTest::newRow("an insert, the commit after its statement") << false << true;
+        QTest::newRow("an update, the commit before its statement") << true << false;
+        QTest::newRow("an update, the commit after its statement") << true << true;
+    }
+    void aCommitFromOutsideInsideAWriteIsSeen() {
+        QFETCH(bool, pendingMonth);
+        QFETCH(bool, afterStatement);
+        GroupFixture f;
+        snapshotReuseGroup(f);
+        // The fixture's store, with another connection's commit made inside the first write of
+        // contributions that reaches it.
+        struct Interleaved final : CountingStore {
+            using CountingStore::CountingStore;
+            std::function<void()> commitFromOutside;
+            void around(const std::function<void()>& statement) {
+                std::function<void()> commit = std::exchange(commitFromOutside, nullptr);
+                if (commit && !after)
+                    commit();
+                statement();
+                if (commit && after)
+                    commit();
+            }
+            qint64 insert(const QString& table, const Row& row) override {
+                qint64 id = 0;
+                around([&] { id = CountingStore::insert(table, row); });
+                return id;
+            }
+            int update(const QString& table, const QString& keyColumn, const QString& key,
+                       const Row& values) override {
+                int changed = 0;
+                around([&] { changed = CountingStore::update(table, keyColumn, key, values); });
+                return changed;
+            }
+            bool after = false;
+        };
+        const auto store = std::make_shared<Interleaved>(f.store());
+        store->after = afterStatement;
+        LocalChamaRepository repo(store, QStringLiteral("treasurer"), f.clockPtr());
+        QCOMPARE(savingsOf(repo, "M002"), 0.0);
+        const double m001 = savingsOf(repo, "M001");
+
+        store->commitFromOutside = [&f] {
+            openSqliteStore(f.tenant())
+                .store->insert("contributions", Row{{"code", "C-OUTSIDE"},
+                                                    {"memberNumber", "M002"},
+                                                    {"month", 6},
+                                                    {"amount", 777.0},
+                                                    {"paidOn", "2025-06-12"},
+                                                    {"status", "Paid"}});
+        };
+        ContributionInput input;
+        input.memberId = snapshotReuseId(f, "members", "memberNumber", "M001");
+        input.month = pendingMonth ? 2 : 7;
+        input.amount = 1000;
+        input.paidOn = QDate(2025, 6, 14);
+        QVERIFY(await(repo.recordContribution(input)).ok());
+        QVERIFY(!store->commitFromOutside); // it ran inside the write
+
+        QCOMPARE(savingsOf(repo, "M002"), 777.0);
+        QCOMPARE(savingsOf(repo, "M001"), m001 + 1000);
+        // Later writes of the window's own keep it in sight.
+        input.month = 8;
+        QVERIFY(await(repo.recordContribution(input)).ok());
+        QCOMPARE(savingsOf(repo, "M002"), 777.0);
+        auto fresh = test::repoFor(f, QStringLiteral("treasurer"));
+        compareSnapshotReuseAnswers(repo, fresh);
     }
 
     // Each kind of write of the repository, read again row by row, leaves what a new load reads;

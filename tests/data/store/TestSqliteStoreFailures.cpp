@@ -7,13 +7,16 @@
 #include "support/FilePermissionsApply.h"
 #include "support/TempDataDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
 
 #include <functional>
+#include <optional>
 
 using namespace vorimo;
 using StoreKind = StoreError::Kind;
@@ -303,6 +306,78 @@ private slots:
         // The data folder would have to be made below a plain file.
         AppDataDir::setOverride(dir.filePath("file/below"));
         expectFailure([] { openSqliteStore("any.ke"); }, StoreKind::CannotOpen, "cannot be made");
+    }
+
+    // Something at the group's path that cannot be read as its file (a folder, a file that may
+    // not be read) is told as such: the folder it lies in is fine, and nothing is changed there.
+    void whatCannotBeReadAtTheGroupsPathIsToldAsSuch_data() {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("a folder in its place") << true << "a folder of that name stands in its place";
+        QTest::newRow("a file that may not be read") << false << "Check that you may read and write it";
+    }
+    void whatCannotBeReadAtTheGroupsPathIsToldAsSuch() {
+        QFETCH(bool, folder);
+        QFETCH(QString, words);
+        test::TempDataDir dir;
+        const QString path = dir.filePath(storeFileName("locked.ke"));
+        if (folder) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            writeGroup("locked.ke");
+            QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+        }
+        std::optional<StoreError> error;
+        {
+            const test::FilePermissionsApply permissions;
+            error = failureOf([] { openSqliteStore("locked.ke"); });
+        }
+        if (!folder)
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY2(error.has_value(), "no StoreError");
+        QCOMPARE(int(error->kind()), int(StoreKind::CannotOpen));
+        const QString message = QString::fromUtf8(error->what());
+        QCOMPARE(message, QStringLiteral("The group's file cannot be read (") + path + QStringLiteral(")") +
+                              (folder ? ": " : ". ") + words + QStringLiteral("."));
+        QCOMPARE(QFileInfo(path).isDir(), folder);
+        if (!folder)
+            QCOMPARE(openSqliteStore("locked.ke").store->rows("members").size(), 2);
+    }
+
+    // A first start killed while the group's file was made leaves that making's files behind
+    // (its own name and journal): the next opening removes them, and nothing else of the folder.
+    void aKilledMakingsFilesGoAtTheNextOpening_data() {
+        QTest::addColumn<bool>("fileThere"); // the group's file was moved into place before the kill
+        QTest::newRow("killed before the file was in place") << false;
+        QTest::newRow("killed after") << true;
+    }
+    void aKilledMakingsFilesGoAtTheNextOpening() {
+        QFETCH(bool, fileThere);
+        test::TempDataDir dir;
+        const QString name = storeFileName("left.ke");
+        if (fileThere)
+            writeGroup("left.ke");
+        const QStringList leftovers{name + ".new-3kf9a0x2bq1", name + ".new-3kf9a0x2bq1-journal",
+                                    name + ".new-z"};
+        const QStringList others{name + ".new-",
+                                 name + ".new-AB12",
+                                 name + ".newer",
+                                 name + ".new-x1-wal",
+                                 storeFileName("other.ke") + ".new-abc",
+                                 "notes.txt"};
+        for (const QString& file : leftovers + others) {
+            QFile made(dir.filePath(file));
+            QVERIFY(made.open(QIODevice::WriteOnly));
+            made.write("left");
+        }
+        const OpenedStore opened = openSqliteStore("left.ke");
+        QCOMPARE(opened.created, !fileThere);
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QStringList expected = others;
+        expected << name;
+        expected.sort();
+        QCOMPARE(left, expected);
     }
 };
 

@@ -239,6 +239,9 @@ private slots:
         QVERIFY(opened.ok());
         QCOMPARE(recordsOf(**opened.value), m_seededRecords);
         QCOMPARE(int((*opened.value)->rows("users").size()), m_seededUsers);
+        // Nothing of the killed making is left beside the file.
+        QCOMPARE(QDir(dir.path()).entryList({storeFileName(kDemo) + ".new-*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
         LocalChamas::forgetOpenStores();
     }
 

@@ -495,6 +495,116 @@ private slots:
         QVERIFY(elsewhere.requests().isEmpty());
     }
 
+    // A write answered 307 or 308 within the origin was not acted on: it goes to the new place
+    // once, with its body, and lands there once; a multipart upload as well.
+    void writesFollowATemporaryOrPermanentRedirectWithinTheOrigin_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("multipart");
+        for (const int status : {307, 308}) {
+            QTest::addRow("POST, %d", status) << QByteArray("POST") << status << false;
+            QTest::addRow("PUT, %d", status) << QByteArray("PUT") << status << false;
+            QTest::addRow("DELETE, %d", status) << QByteArray("DELETE") << status << false;
+            QTest::addRow("multipart POST, %d", status) << QByteArray("POST") << status << true;
+        }
+    }
+    void writesFollowATemporaryOrPermanentRedirectWithinTheOrigin() {
+        QFETCH(QByteArray, method);
+        QFETCH(int, status);
+        QFETCH(bool, multipart);
+        FakeApiServer server;
+        server.on(method, "/v1/contributions", FakeReply::redirect("/api/v2/contributions", status));
+        server.on(method, "/v2/contributions", FakeReply::success(Json{{"landed", true}}));
+        const ApiClient client = createApiClient(server.baseUrl(), withToken("t"));
+        const Json body{{"memberId", 4}, {"amount", 2500.0}};
+        QCoro::Task<ApiResponse> task = [&] {
+            if (multipart) {
+                MultipartForm form;
+                form.addText(QStringLiteral("title"), QStringLiteral("Minutes"));
+                form.addFile(QStringLiteral("file"), QStringLiteral("m.pdf"), QByteArray("%PDF-1.4 tiny"));
+                return client.postMultipart("/v1/contributions", std::move(form));
+            }
+            ApiRequest request;
+            request.method = method;
+            request.path = "/v1/contributions";
+            if (method != "DELETE")
+                request.body = body;
+            return client.send(std::move(request));
+        }();
+        const auto outcome = vorimo::test::await(std::move(task));
+        QVERIFY2(outcome.ok(), qPrintable(apiError(outcome) ? apiError(outcome)->message() : QString()));
+        QVERIFY(ApiEnvelope::unwrap(*outcome.value) == (Json{{"landed", true}}));
+        const auto moved = server.requestsTo("/v1/contributions");
+        QCOMPARE(moved.size(), 1);
+        const auto landed = server.requestsTo("/v2/contributions");
+        QCOMPARE(landed.size(), 1);
+        QCOMPARE(landed[0].method, method);
+        QCOMPARE(landed[0].header("Authorization"), QByteArray("Bearer t"));
+        QCOMPARE(landed[0].body, moved[0].body);
+        QCOMPARE(landed[0].header("Content-Type"), moved[0].header("Content-Type"));
+        if (multipart) {
+            QCOMPARE(landed[0].parts.size(), 2);
+            QCOMPARE(landed[0].parts.at(1).data, QByteArray("%PDF-1.4 tiny"));
+        } else if (method != "DELETE") {
+            QCOMPARE(landed[0].json.dump(), body.dump());
+        }
+    }
+
+    // Only one such step is taken: a write moved again fails, having landed nowhere.
+    void aWriteFollowsOneRedirectOnly() {
+        FakeApiServer server;
+        server.on("POST", "/v1/a", FakeReply::redirect("/api/v1/b", 307));
+        server.on("POST", "/v1/b", FakeReply::redirect("/api/v1/c", 308));
+        server.on("POST", "/v1/c", FakeReply::success());
+        const auto outcome = vorimo::test::await(
+            createApiClient(server.baseUrl(), withToken("t")).post("/v1/a", Json{{"amount", 1.0}}));
+        const auto error = apiError(outcome);
+        QVERIFY(error);
+        QCOMPARE(error->statusCode(), std::optional<int>(308));
+        QVERIFY(server.requestsTo("/v1/c").isEmpty());
+        QCOMPARE(server.requestsTo("/v1/a").size(), 1);
+        QCOMPARE(server.requestsTo("/v1/b").size(), 1);
+    }
+
+    // A write moved to another origin is not sent there (the token would go with it), whatever the
+    // status; one moved by 301, 302 or 303 within the origin is asked for there as a GET, never
+    // sent again as a write.
+    void writesRedirectedElsewhereOrBySeeOtherStayUnsent_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("otherOrigin");
+        for (const int status : {301, 302, 303, 307, 308})
+            QTest::addRow("another origin, %d", status) << status << true;
+        for (const int status : {301, 302, 303})
+            QTest::addRow("the same origin, %d", status) << status << false;
+    }
+    void writesRedirectedElsewhereOrBySeeOtherStayUnsent() {
+        QFETCH(int, status);
+        QFETCH(bool, otherOrigin);
+        FakeApiServer server;
+        FakeApiServer elsewhere;
+        elsewhere.on("*", "/v1/contributions", FakeReply::success());
+        server.on("GET", "/v2/contributions", FakeReply::success(Json{{"read", true}}));
+        server.on("POST", "/v2/contributions", FakeReply::success(Json{{"landed", true}}));
+        const QString target =
+            otherOrigin ? elsewhere.baseUrl() + "/v1/contributions" : QStringLiteral("/api/v2/contributions");
+        server.on("POST", "/v1/contributions", FakeReply::redirect(target.toUtf8(), status));
+        const auto outcome = vorimo::test::await(createApiClient(server.baseUrl(), withToken("t"))
+                                                     .post("/v1/contributions", Json{{"amount", 1.0}}));
+        QVERIFY(elsewhere.requests().isEmpty());
+        QCOMPARE(server.requestsTo("/v1/contributions").size(), 1);
+        if (otherOrigin) {
+            const auto error = apiError(outcome);
+            QVERIFY(error);
+            QCOMPARE(error->statusCode(), std::optional<int>(status));
+            QVERIFY(!error->network());
+            return;
+        }
+        const auto moved = server.requestsTo("/v2/contributions");
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(moved[0].method, QByteArray("GET"));
+        QVERIFY(moved[0].body.isEmpty());
+    }
+
     void aRequestOutlivesItsClient() {
         FakeApiServer server;
         server.defer("GET", "/v1/slow");

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <functional>
+#include <limits>
 
 using namespace vorimo;
 using vorimo::test::FakeApiServer;
@@ -882,6 +883,79 @@ private slots:
         QCOMPARE(e->message(), ApiEnvelope::kUnreadableMessage);
         QVERIFY(!e->unauthorized());
         QVERIFY(!e->network());
+    }
+
+    // A write's answer comes after the write: figures out of range in it (beyond any amount, or
+    // written past a double's range, which no JSON value holds) never make a landed write a
+    // failure, while a refusal beside them is still one, with the server's message.
+    void writesLandWhateverFiguresTheirAnswerHolds_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("refusal"); // empty: the write succeeds
+        const QList<std::pair<const char*, QByteArray>> answers{
+            {"a rate of 1e300", R"({"success":true,"data":{"code":"L8","interestRate":1e300}})"},
+            {"a raw 1e400", R"({"success":true,"message":"Done.","data":{"code":"L8","balance":1e400}})"},
+            {"a raw -1e400 in a list",
+             R"({"success":true,"data":{"loan":{"amount":-1e400},"repayments":[{"amount":1E+400}]}})"},
+            {"a raw 1e400 beside a text holding one",
+             R"({"success":true,"data":{"notes":"1e400","rate":1e400}})"},
+        };
+        const QList<OperationCase>& cases = operationCases();
+        for (int i = 0; i < cases.size(); ++i) {
+            if (cases[i].method == "GET")
+                continue;
+            for (const auto& [name, reply] : answers)
+                QTest::addRow("%s, %s", cases[i].name, name) << i << reply << QString();
+            QTest::addRow("%s, refused beside a raw 1e400", cases[i].name)
+                << i << QByteArray(R"({"success":false,"message":"Not allowed.","data":{"amount":1e400}})")
+                << QStringLiteral("Not allowed.");
+        }
+    }
+    void writesLandWhateverFiguresTheirAnswerHolds() {
+        QFETCH(int, index);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, refusal);
+        const OperationCase& c = operationCases().at(index);
+        FakeApiServer server;
+        server.on(c.method, c.path, FakeReply::bytes(reply, "application/json; charset=utf-8"));
+        ApiChamaRepository repository = repositoryOn(server);
+        const auto outcome = test::await(c.run(repository));
+        QCOMPARE(server.requestsTo(c.path).size(), 1);
+        const auto* e = test::errorAs<ApiException>(outcome);
+        if (refusal.isEmpty()) {
+            QVERIFY2(outcome.ok(), e ? qPrintable(e->message()) : "not an ApiException");
+            return;
+        }
+        QVERIFY(e);
+        QCOMPARE(e->message(), refusal);
+    }
+
+    // The loan a roll-over answers keeps a figure written past a double's range as one out of
+    // range (the largest double), never as a figure of its own, and the rest of the loan as sent.
+    void aRollOverAnswerPastADoublesRangeReadsOutOfRange_data() {
+        QTest::addColumn<QByteArray>("rate");
+        QTest::addColumn<double>("read");
+        QTest::newRow("1e400") << QByteArray("1e400") << std::numeric_limits<double>::max();
+        QTest::newRow("-1e400") << QByteArray("-1e400") << -std::numeric_limits<double>::max();
+        QTest::newRow("400 digits") << QByteArray(400, '9') << std::numeric_limits<double>::max();
+        QTest::newRow("1e300") << QByteArray("1e300") << 1e300;
+        QTest::newRow("0.1") << QByteArray("0.1") << 0.1;
+        QTest::newRow("1e-400 is zero") << QByteArray("1e-400") << 0.0;
+    }
+    void aRollOverAnswerPastADoublesRangeReadsOutOfRange() {
+        QFETCH(QByteArray, rate);
+        QFETCH(double, read);
+        FakeApiServer server;
+        server.on("POST", "/v1/loans/7/rollover",
+                  FakeReply::bytes(R"({"success":true,"data":{"code":"L8","amount":4400,"interestRate":)" +
+                                       rate + ",\"notes\":\"1e400 \\\" 1e400\"}}",
+                                   "application/json"));
+        ApiChamaRepository repository = repositoryOn(server);
+        const auto outcome = test::await(repository.rollOver(7));
+        QVERIFY(outcome.ok());
+        QCOMPARE(outcome.value->code, QStringLiteral("L8"));
+        QCOMPARE(outcome.value->amount, 4400.0);
+        QCOMPARE(outcome.value->interestRate, read);
     }
 
     // An amount out of range in a read's answer (a number beyond the largest amount either way,

@@ -139,6 +139,46 @@ private slots:
         QVERIFY(bar->isPinned());
         QCOMPARE(copies, 1);
     }
+
+    // The bar raises itself over the view, so it outlives the scroll area when their page goes
+    // (or when the area is dropped first): the events of the area's children on their way out
+    // never make it call into the area (the sanitizers report the call of a half-destroyed one).
+    void theBarOutlivesItsScrollArea() {
+        QWidget page;
+        page.resize(400, 600);
+        auto* layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* bar = new CollapsingHeader(QStringLiteral("Title"), 56, &page);
+        auto* scroll = new QScrollArea(&page);
+        scroll->setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        auto* header = new QWidget;
+        header->setFixedHeight(300);
+        column->addWidget(header);
+        auto* strip = new QWidget;
+        strip->setFixedHeight(40);
+        column->addWidget(strip);
+        auto* rest = new QWidget;
+        rest->setFixedHeight(2000);
+        column->addWidget(rest);
+        scroll->setWidget(content);
+        layout->addWidget(scroll);
+        bar->follow(scroll, header);
+        bar->pinBelow(strip, [] { return new QWidget; });
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page, vorimo::test::waitLimitMs()));
+        scroll->verticalScrollBar()->setValue(500);
+        vorimo::test::ScreenHarness::settle();
+        QVERIFY(bar->isPinned());
+        QCOMPARE(page.children().last(), bar); // raised over the view
+
+        delete scroll;
+        QCOMPARE(bar->extent(), 0);
+        page.resize(420, 620);
+        vorimo::test::ScreenHarness::settle();
+        QCOMPARE(bar->extent(), 0);
+    }
 };
 
 QTEST_MAIN(TestCollapsingHeader)

@@ -749,6 +749,43 @@ private slots:
         QCOMPARE(server.requestsTo(QStringLiteral("/v1/loans/7/rollover")).size(), 1);
     }
 
+    // A roll-over the server answered is done, whatever figures its answer holds: the toast says
+    // so without a figure that is none ("inf%", three hundred digits), never that the answer
+    // could not be read, and the loan is asked for again.
+    void aRollOverAnsweredWithFiguresOutOfRangeIsDone_data() {
+        QTest::addColumn<QByteArray>("rate");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("a rate of 1e300") << QByteArray("1e300") << QStringLiteral("Rolled over into L8.");
+        QTest::newRow("a rate of 1e307") << QByteArray("1e307") << QStringLiteral("Rolled over into L8.");
+        QTest::newRow("a raw rate of 1e400") << QByteArray("1e400") << QStringLiteral("Rolled over into L8.");
+        QTest::newRow("a raw rate of -1e400")
+            << QByteArray("-1e400") << QStringLiteral("Rolled over into L8.");
+        QTest::newRow("a rate of 0.1") << QByteArray("0.1") << QStringLiteral("Rolled over into L8 at 10%.");
+    }
+    void aRollOverAnsweredWithFiguresOutOfRangeIsDone() {
+        QFETCH(QByteArray, rate);
+        QFETCH(QString, toast);
+        RoutedWorld w;
+        FakeApiServer& server = serverOfficer(w);
+        server.on("GET", "/v1/settings/lookups", FakeReply::success(Json::object()));
+        server.on("POST", "/v1/loans/7/rollover",
+                  FakeReply::bytes(R"({"success":true,"data":{"id":8,"code":"L8","balance":1e400,)"
+                                   R"("interestRate":)" +
+                                       rate + "}}",
+                                   "application/json"));
+        LoanDetailScreen* screen = pushServerLoan7(w);
+        QVERIFY(screen);
+        const qsizetype loads = server.requestsTo(QStringLiteral("/v1/loans/7")).size();
+        QTest::mouseClick(bodyOf(screen)->rollOverButton(), Qt::LeftButton);
+        VORIMO_TRY_VERIFY(w.h().find(QStringLiteral("Roll over L7?")));
+        QVERIFY(w.h().tap(QStringLiteral("Roll over")));
+        QVERIFY(w.toasted(0));
+        QCOMPARE(w.h().lastToast()->message, toast);
+        QVERIFY(!w.h().lastToast()->error);
+        VORIMO_TRY_VERIFY(server.requestsTo(QStringLiteral("/v1/loans/7")).size() > loads);
+        QCOMPARE(server.requestsTo(QStringLiteral("/v1/loans/7/rollover")).size(), 1);
+    }
+
     // By keys: the roll-over's button keeps the focus while it runs (busy, not disabled, which
     // would hand the focus on), a second press runs nothing, and after the reload the focus is on
     // a control of the screen, not lost.
