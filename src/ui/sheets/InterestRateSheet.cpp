@@ -24,10 +24,6 @@ QString rateRangeMessage() {
     return InterestRateSheet::tr("Enter a rate between 0 and 100");
 }
 
-QString rateDecimalPointMessage() {
-    return InterestRateSheet::tr("Write the decimals with a point, like 7.5");
-}
-
 } // namespace
 
 QString InterestRateSheet::percentOf(double rate) {
@@ -50,8 +46,8 @@ std::optional<double> InterestRateSheet::rateOf(const QString& text) {
 QString InterestRateSheet::messageOf(const QString& text) {
     if (rateOf(text))
         return {};
-    if (text.contains(QLatin1Char(',')) && !AmountSlip::holdsSlip(QString(text).replace(u',', u'.'), false))
-        return rateDecimalPointMessage();
+    if (NumberText::commaForPoint(text))
+        return NumberText::kDecimalPoint;
     return rateRangeMessage();
 }
 
@@ -69,7 +65,7 @@ InterestRateSheet::InterestRateSheet(ProviderContainer& container, std::optional
     m_percent->setSuffixText(tr("% a month"));
     m_percent->setCheck([](const QString& text) { return messageOf(text); });
     AmountSlip* slip = AmountSlip::install(m_percent, rateRangeMessage(), false);
-    slip->setCommaMessage(rateDecimalPointMessage());
+    slip->setCommaMessage(NumberText::kDecimalPoint);
     // Large bold digits; the field sets its own face on every theme change, this one goes after.
     const auto bold = [this] { m_percent->editor()->setFont(TypeScale::font(20, 800)); };
     bold();

@@ -19,6 +19,13 @@ const QRegularExpression& numberGrammar() {
 
 } // namespace
 
+const QString NumberText::kDecimalPoint = QStringLiteral("Write the decimals with a point, like 7.5");
+
+bool NumberText::commaForPoint(const QString& text) {
+    return text.contains(QLatin1Char(',')) &&
+           AmountText::isTypable(QString(text).replace(u',', u'.').trimmed(), false);
+}
+
 std::optional<double> NumberText::number(const QString& text) {
     QString digits = text.trimmed();
     if (!numberGrammar().match(digits).hasMatch())

@@ -21,6 +21,11 @@ public:
     // needed (7.50), and as many as it holds beyond that (7.125), so a figure reopened and saved
     // unchanged is saved as it was. Noise past the sixth decimal (7.000000000000001) is dropped.
     static QString plain(double value);
+
+    // For figures written without commas (rates, multipliers): a text whose only slip is a comma
+    // put for the decimal point ("7,5"), and what to tell its writer.
+    static bool commaForPoint(const QString& text);
+    static const QString kDecimalPoint;
 };
 
 } // namespace vorimo

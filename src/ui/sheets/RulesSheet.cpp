@@ -24,6 +24,12 @@ namespace {
 // overflow the integer they travel as.
 constexpr double kLargestWhole = 1e15;
 
+// A rate or a multiplier is never written with a comma: "7,5" means 7.5, and "0,100" read as
+// grouped digits would be 100 %.
+bool takesCommas(RulesSheet::Kind kind) {
+    return kind == RulesSheet::Kind::Money || kind == RulesSheet::Kind::Whole;
+}
+
 } // namespace
 
 const QList<RulesSheet::Key>& RulesSheet::keys() {
@@ -51,6 +57,8 @@ QString RulesSheet::textOf(Kind kind, double value) {
 }
 
 std::optional<Json> RulesSheet::valueOf(Kind kind, const QString& text) {
+    if (!takesCommas(kind) && text.contains(QLatin1Char(',')))
+        return std::nullopt;
     // Only money takes the amounts' two decimals; a multiplier of 1.125 is 1.125.
     const std::optional<double> number =
         kind == Kind::Money ? AmountText::number(text) : NumberText::number(text);
@@ -113,7 +121,9 @@ RulesSheet::RulesSheet(ProviderContainer& container, Rules rules, QWidget* paren
             field->setHelperText(key.note);
         const Kind kind = key.kind;
         field->setCheck([this, kind](const QString& text) { return messageOf(kind, text); });
-        AmountSlip::install(field, kind == Kind::Money ? AmountText::kDigits : tr("Enter a number"));
+        AmountSlip* slip = AmountSlip::install(
+            field, kind == Kind::Money ? AmountText::kDigits : tr("Enter a number"), takesCommas(kind));
+        slip->setCommaMessage(NumberText::kDecimalPoint);
         const auto found = stored.find(key.key);
         const double value = found != stored.end() && found->is_number() ? found->get<double>() : 0.0;
         field->setText(textOf(key.kind, value));
@@ -141,6 +151,8 @@ QString RulesSheet::messageOf(Kind kind, const QString& text) const {
         return AmountText::tooLarge(ref().read(currencyProvider));
     if (isMoney && AmountText::isMiswritten(text))
         return AmountText::kDigits;
+    if (!takesCommas(kind) && NumberText::commaForPoint(text))
+        return NumberText::kDecimalPoint;
     return tr("Enter a number");
 }
 

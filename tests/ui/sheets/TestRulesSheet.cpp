@@ -249,6 +249,16 @@ private slots:
                                         << "1e5" << number;
         QTest::newRow("rate 1O") << "minimumRepaymentRate"
                                  << "1O" << number;
+        // A comma put for the decimal point is told as such; "0,100" is no 100 %.
+        const QString point = QStringLiteral("Write the decimals with a point, like 7.5");
+        QTest::newRow("rate 7,5") << "minimumRepaymentRate"
+                                  << "7,5" << point;
+        QTest::newRow("rate 0,100") << "minimumRepaymentRate"
+                                    << "0,100" << point;
+        QTest::newRow("multiplier 1,5") << "loanToSavingsMultiplier"
+                                        << "1,5" << point;
+        QTest::newRow("rate 1,2,3") << "minimumRepaymentRate"
+                                    << "1,2,3" << point;
     }
     void aSlipIsKeptAndRefused() {
         QFETCH(QString, key);
