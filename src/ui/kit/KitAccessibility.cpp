@@ -9,6 +9,7 @@
 #include "ui/kit/AccessibleTapSurface.h"
 #include "ui/kit/AccessibleTextField.h"
 #include "ui/kit/AccessibleTextLabel.h"
+#include "ui/kit/AccessibleWidgetMenu.h"
 #include "ui/kit/AnnouncementQueue.h"
 #include "ui/kit/HiddenText.h"
 #include "ui/kit/LineLabel.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QWindow>
@@ -80,6 +82,11 @@ QAccessibleInterface* kitInterface(const QString& className, QObject* object) {
         auto* row = qobject_cast<QWidget*>(object);
         if (row && row->property("vorimoTabList").toBool())
             return new AccessibleTabList(row);
+    }
+    if (className == QLatin1String("QMenu")) {
+        auto* menu = qobject_cast<QMenu*>(object);
+        if (menu && menu->property("vorimoWidgetMenu").toBool())
+            return new AccessibleWidgetMenu(menu);
     }
     if (className == QLatin1String("QStackedWidget")) {
         // A stack of pages is a plain container to a reader. Qt makes it a layered pane, which
@@ -257,8 +264,18 @@ bool staleFocus(const QAccessibleEvent* event) {
     return widget && focus && focus != widget && widget->isAncestorOf(focus);
 }
 
+// A menu of widget items tells of its current item as its child, and the item, which takes the
+// keyboard focus, then tells of its own focus: the same node told focused twice, unfocused in
+// between, made the reader fall behind.
+bool widgetMenuEcho(const QAccessibleEvent* event) {
+    if (event->type() != QAccessible::Focus || event->child() < 0)
+        return false;
+    const auto* menu = qobject_cast<const QMenu*>(event->object());
+    return menu && menu->property("vorimoWidgetMenu").toBool();
+}
+
 void screenEvent(QAccessibleEvent* event) {
-    if (staleFocus(event))
+    if (staleFocus(event) || widgetMenuEcho(event))
         return;
     // Libatspi rejects Qt 6.4's children-changed signal for a reorder (its child as a bare
     // path, "siis(so)"), and it came once per child: it reaches no reader, so none is sent.
@@ -345,6 +362,22 @@ void KitAccessibility::markTabList(QWidget* row) {
     install();
     row->setProperty("vorimoTabList", true);
     refresh(row);
+}
+
+void KitAccessibility::markWidgetMenu(QMenu* menu) {
+    if (!menu)
+        return;
+    install();
+    menu->setProperty("vorimoWidgetMenu", true);
+    refresh(menu);
+}
+
+QWidget* KitAccessibility::openWidgetMenuIn(const QWidget* window) {
+    QWidget* popup = QApplication::activePopupWidget();
+    const QWidget* owner = popup ? popup->parentWidget() : nullptr;
+    if (!owner || !window || owner->window() != window || !popup->property("vorimoWidgetMenu").toBool())
+        return nullptr;
+    return popup;
 }
 
 void KitAccessibility::setCoversPages(QWidget* layer, bool covers) {
