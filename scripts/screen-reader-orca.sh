@@ -459,8 +459,8 @@ task_q() {
   key Page_Down
   sleep 2
   said
-  for _ in 1 2; do grep -qF "no later month" <<<"$heard" && break; said; done
-  expect "no later month"
+  for _ in 1 2; do grep -qF "No later month" <<<"$heard" && break; said; done
+  expect "No later month"
   key Escape
   stop
 }

@@ -1,4 +1,5 @@
 #include "support/WaitLimit.h"
+#include "support/ui/ViewTestSupport.h"
 
 #include "ui/kit/SelectField.h"
 #include "ui/theme/AppTheme.h"
@@ -116,6 +117,34 @@ private slots:
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(field->value(), field->itemValue(afterDown));
         QCOMPARE(field->currentText(), field->itemText(afterDown));
+    }
+
+    // Pictures of a list opened by Enter with nothing chosen, its first row drawn current, for a look.
+    void theOpenListsLook_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void theOpenListsLook() {
+        QFETCH(bool, dark);
+        AppTheme::apply(*qApp, dark ? AppTheme::dark() : AppTheme::light());
+        QWidget window;
+        window.resize(360, 120);
+        auto* field = new SelectField(QStringLiteral("Member"), &window);
+        field->setGeometry(10, 10, 320, 90);
+        field->setItems({{QStringLiteral("Esther Wanjiru  ·  M005"), 5},
+                         {QStringLiteral("Peter Otieno  ·  M007"), 7},
+                         {QStringLiteral("Kevin Omondi  ·  M011"), 11}});
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window, test::waitLimitMs()));
+        field->comboBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field->comboBox(), Qt::Key_Return);
+        VORIMO_TRY_VERIFY(field->comboBox()->view()->isVisible());
+        const QString name =
+            QStringLiteral("select-field-open-") + (dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        QVERIFY(field->comboBox()->view()->window()->grab().save(test::screenshotPath(name)));
+        QVERIFY(window.grab().save(test::screenshotPath(name + QStringLiteral("-field"))));
     }
 
     // Enter with the list open chooses; on a closed field it opens the list and chooses nothing,
