@@ -428,9 +428,9 @@ task_p() {
   stop
 }
 
-# Five days picked in a sheet's date picker by Return: each time the field is heard with the day
-# picked (the picker's nodes stay until the reader has read it). Then Page Down from the last
-# month, which holds today, is told to lead nowhere.
+# Five days picked in a sheet's date picker by Return: each time the day picked is heard once the
+# field shows it (the picker's nodes stay until the reader has read the field). Then Page Down in
+# the last month, which holds today, is told to lead nowhere.
 task_q() {
   echo "(q) pick a day by Return five times, each heard in its field; Page Down past the last month"
   start q
@@ -453,6 +453,10 @@ task_q() {
     expect "$day"
   done
   key space
+  sleep 2
+  said >/dev/null
+  # The day picked may lie in the month before the last: the first Page Down may turn to it.
+  key Page_Down
   sleep 2
   said >/dev/null
   heard=""
