@@ -62,3 +62,14 @@ QAccessibleInterface* AccessibleWidgetMenu::focusChild() const {
 }
 
 } // namespace vorimo
+
+namespace vorimo {
+
+QAccessible::State AccessibleWidgetMenu::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.focusable = true;
+    s.focused = menu()->isVisible() && QApplication::activePopupWidget() == menu() && !focusChild();
+    return s;
+}
+
+} // namespace vorimo

@@ -24,6 +24,8 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* focusChild() const override;
+    // Focused while it shows and none of its items holds the focus: it is where the reader is.
+    QAccessible::State state() const override;
 
 private:
     QMenu* menu() const;

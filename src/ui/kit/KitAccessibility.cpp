@@ -27,6 +27,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QWindow>
@@ -311,6 +312,49 @@ void sendEvent(QObject* object, QAccessible::Event type) {
     QAccessible::updateAccessibility(&event);
 }
 
+// A menu of widget items opens with the keyboard focus left on the control that opened it, so no
+// focus event tells a reader it opened: the menu is told focused until an item takes the focus.
+// Closed with no item ever focused, the reader is given back to that control, which Qt does not
+// tell of (its focus never moved).
+class WidgetMenuWatcher final : public QObject {
+public:
+    explicit WidgetMenuWatcher(QMenu* menu)
+        : QObject(menu)
+        , m_menu(menu) {
+        menu->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && m_menu->isAncestorOf(now))
+                m_itemFocused = true;
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_menu)
+            return false;
+        if (event->type() == QEvent::Show) {
+            m_itemFocused = false;
+            m_opener = QApplication::focusWidget();
+            // Once it shows on screen, unless an item has the focus by then.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_menu->isVisible() && !m_itemFocused)
+                        sendEvent(m_menu, QAccessible::Focus);
+                },
+                Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Hide && !m_itemFocused && m_opener && m_opener->hasFocus()) {
+            sendEvent(m_opener, QAccessible::Focus);
+        }
+        return false;
+    }
+
+private:
+    QMenu* m_menu;
+    QPointer<QWidget> m_opener;
+    bool m_itemFocused = false;
+};
+
 } // namespace
 
 void KitAccessibility::install() {
@@ -370,6 +414,7 @@ void KitAccessibility::markWidgetMenu(QMenu* menu) {
     install();
     menu->setProperty("vorimoWidgetMenu", true);
     refresh(menu);
+    new WidgetMenuWatcher(menu);
 }
 
 QWidget* KitAccessibility::openWidgetMenuIn(const QWidget* window) {

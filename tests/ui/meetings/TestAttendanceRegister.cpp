@@ -209,6 +209,10 @@ private slots:
         QCOMPARE(menuNode->role(), QAccessible::PopupMenu);
         QCOMPARE(menuNode->text(QAccessible::Name), QStringLiteral("Mark attendance"));
         QCOMPARE(menuNode->childCount(), 4);
+        // Its opening is told: the menu is focused until an item takes the focus.
+        VORIMO_TRY_VERIFY(
+            log.has(QAccessible::Focus, QAccessible::PopupMenu, QStringLiteral("Mark attendance")));
+        QVERIFY(menuNode->state().focused);
         const auto inMenu = [menu] {
             QWidget* focus = QApplication::focusWidget();
             return focus && menu->isAncestorOf(focus) ? focus : static_cast<QWidget*>(menu);
@@ -255,6 +259,35 @@ private slots:
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(r.w.harness->frame().window());
         for (int i = 0; i < window->childCount(); ++i)
             QVERIFY(window->child(i)->role() != QAccessible::PopupMenu);
+    }
+
+    // A status menu closed by Escape before any item took the focus gives the reader back to the
+    // member's control: Qt tells nothing, its keyboard focus never moved.
+    void aStatusMenuLeftAtOnceGivesTheReaderBackItsControl() {
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        QVERIFY(test::setScreenReaderListening(true));
+        const auto quiet = qScopeGuard([] { test::setScreenReaderListening(false); });
+        TapSurface* baraka = r.reg()->statusControls().at(1);
+        baraka->setFocus(Qt::TabFocusReason);
+        test::AccessibleEventLog log;
+        QTest::keyClick(baraka, Qt::Key_Space);
+        QMenu* menu = nullptr;
+        QVERIFY(GroupWorld::waitFor([&] {
+            menu = r.reg()->statusMenu();
+            return menu && menu->isVisible();
+        }));
+        VORIMO_TRY_VERIFY(
+            log.has(QAccessible::Focus, QAccessible::PopupMenu, QStringLiteral("Mark attendance")));
+        log.clear();
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QVERIFY(GroupWorld::waitFor(
+            [&] { return !r.reg()->statusMenu() || !r.reg()->statusMenu()->isVisible(); }));
+        QCOMPARE(QApplication::focusWidget(), baraka);
+        const QList<test::AccessibleEventRecord> focused = log.ofType(QAccessible::Focus);
+        QVERIFY(!focused.isEmpty());
+        QCOMPARE(focused.last().name, QStringLiteral("Attendance of Baraka Kilonzo: not marked"));
+        QVERIFY(!r.reg()->hasUnsavedChanges());
     }
 
     void theStatusMenu() {
