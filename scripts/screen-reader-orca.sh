@@ -8,7 +8,8 @@
 # More by choice: (d) ten saves from a member's record and (e) ten repayments, each of whose
 # outcomes must be heard; (f) the sign-in password field, a refused sign-in's banner and the
 # password to correct; (g) a repayment's prefilled amount; (h) a claim rejected without a reason;
-# (p) the date picker's month turned by Page Up, and the picker closed.
+# (p) the date picker's month turned by Page Up, and the picker closed; (q) five days picked by
+# Return, each heard in its field, and Page Down past the last month told.
 # Run by screen-reader-walk.sh where orca is installed, inside its private session (Xvfb, D-Bus,
 # accessibility bus); each task starts the program afresh with a fresh home and the demo group.
 # The keys find their way by what orca says (Tab until it names the control), not by counting
@@ -427,8 +428,49 @@ task_p() {
   stop
 }
 
+# Five days picked in a sheet's date picker by Return: each time the day picked is heard once the
+# field shows it (the picker's nodes stay until the reader has read the field). Then Page Down in
+# the last month, which holds today, is told to lead nowhere.
+task_q() {
+  echo "(q) pick a day by Return five times, each heard in its field; Page Down past the last month"
+  start q
+  open_record_savings
+  seek Tab "Paid on" 6 || { stop; return; }
+  local n day
+  for n in 1 2 3 4 5; do
+    key space
+    sleep 2
+    said >/dev/null
+    key Left
+    sleep 1
+    said >/dev/null
+    day=$(date -d "-$n day" "+%-d %b %Y")
+    heard=""
+    key Return
+    sleep 2
+    said
+    for _ in 1 2; do grep -qF "$day" <<<"$heard" && break; said; done
+    expect "$day"
+  done
+  key space
+  sleep 2
+  said >/dev/null
+  # The day picked may lie in the month before the last: the first Page Down may turn to it.
+  key Page_Down
+  sleep 2
+  said >/dev/null
+  heard=""
+  key Page_Down
+  sleep 2
+  said
+  for _ in 1 2; do grep -qF "No later month" <<<"$heard" && break; said; done
+  expect "No later month"
+  key Escape
+  stop
+}
+
 # The sign-in check first: a sign-in by another task leaves a session in the keychain.
-for task in f a b c d e g h p; do
+for task in f a b c d e g h p q; do
   if [[ $tasks == *$task* ]]; then "task_$task"; fi
 done
 exit "$status"

@@ -23,6 +23,9 @@ QList<QWidget*> AccessibleAppFrame::reachable() const {
             continue;
         out.append(child);
     }
+    // A pop-up menu of widget items opened from the window stands in it while it shows.
+    if (QWidget* menu = KitAccessibility::openWidgetMenuIn(frame))
+        out.append(menu);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/frame/Overlay.h"
 
+#include "ui/frame/ModalHost.h"
 #include "ui/frame/OverlayPanel.h"
 #include "ui/frame/OverlayResult.h"
 #include "ui/kit/FocusLanding.h"
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -139,11 +141,27 @@ void Overlay::animateTo(qreal progress, int ms, bool thenDelete) {
     connect(animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { setProgress(value.toReal()); });
     if (thenDelete)
-        connect(animation, &QAbstractAnimation::finished, this, &QObject::deleteLater);
+        connect(animation, &QAbstractAnimation::finished, this, &Overlay::release);
     else
         connect(animation, &QAbstractAnimation::finished, this, &Overlay::dropEffect);
     m_animation = animation;
     Motion::run(animation);
+}
+
+void Overlay::release() {
+    if (m_options.contentOutlivesClose && m_content && parentWidget()) {
+        QWidget* content = m_content;
+        disconnect(content, nullptr, this, nullptr);
+        m_content = nullptr;
+        content->hide();
+        // Where it stood for screen readers: inside the panel of the overlay below, if any, so
+        // that the reader coming back from it has not left that overlay (and does not read it again).
+        const auto* host = qobject_cast<const ModalHost*>(parentWidget());
+        Overlay* below = host ? host->top() : nullptr;
+        content->setParent(below && below != this ? static_cast<QWidget*>(below->panel()) : parentWidget());
+        QTimer::singleShot(kReaderGraceMs, content, &QObject::deleteLater);
+    }
+    deleteLater();
 }
 
 void Overlay::dropEffect() {

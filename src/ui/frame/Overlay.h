@@ -27,6 +27,10 @@ class Overlay final : public QWidget {
     Q_OBJECT
 
 public:
+    // How long content that outlives its overlay's close (OverlayOptions::contentOutlivesClose)
+    // stays: a screen reader under load reads the control the focus went back to seconds later.
+    static constexpr int kReaderGraceMs = 10000;
+
     Overlay(OverlayKind kind, QWidget* content, const OverlayOptions& options, QWidget* parent);
     ~Overlay() override;
 
@@ -84,6 +88,8 @@ private:
     void setProgress(qreal progress);
     void animateTo(qreal progress, int ms, bool thenDelete);
     void dropEffect();
+    // The end of the closing: the overlay goes, its content with it unless it outlives the close.
+    void release();
     bool dragPanel(QEvent* event);
     void settleDrag();
 

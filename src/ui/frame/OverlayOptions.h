@@ -21,6 +21,10 @@ struct OverlayOptions {
     // Focused when it opens. When none, focus lands on the content's title (FocusLanding), so no
     // field is focused unasked; Tab then moves to its first control.
     QPointer<QWidget> focus;
+    // The content stays a while, hidden, after the overlay has gone (Overlay::kReaderGraceMs):
+    // a screen reader still building what it says for the control the focus went back to asks
+    // of the node it left (a picker's day), and one destroyed meanwhile cost the whole utterance.
+    bool contentOutlivesClose = false;
 };
 
 } // namespace vorimo

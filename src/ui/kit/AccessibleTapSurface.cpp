@@ -11,6 +11,7 @@
 #include "ui/kit/ToggleSurface.h"
 
 #include <QLabel>
+#include <QMenu>
 
 namespace vorimo {
 namespace {
@@ -74,6 +75,9 @@ QAccessible::Role AccessibleTapSurface::role() const {
         return QAccessible::PageTab;
     if (qobject_cast<const ListRow*>(surface()))
         return QAccessible::ListItem;
+    // An item of a pop-up menu of widgets (KitAccessibility::markWidgetMenu).
+    if (qobject_cast<const QMenu*>(surface()->parentWidget()))
+        return QAccessible::MenuItem;
     if (qobject_cast<const Button*>(surface()) || qobject_cast<const IconButton*>(surface()))
         return QAccessible::Button;
     // A surface without an action is only a container of what it shows.

@@ -9,6 +9,7 @@
 #include "ui/kit/AccessibleTapSurface.h"
 #include "ui/kit/AccessibleTextField.h"
 #include "ui/kit/AccessibleTextLabel.h"
+#include "ui/kit/AccessibleWidgetMenu.h"
 #include "ui/kit/AnnouncementQueue.h"
 #include "ui/kit/HiddenText.h"
 #include "ui/kit/LineLabel.h"
@@ -25,6 +26,8 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QWindow>
@@ -80,6 +83,11 @@ QAccessibleInterface* kitInterface(const QString& className, QObject* object) {
         auto* row = qobject_cast<QWidget*>(object);
         if (row && row->property("vorimoTabList").toBool())
             return new AccessibleTabList(row);
+    }
+    if (className == QLatin1String("QMenu")) {
+        auto* menu = qobject_cast<QMenu*>(object);
+        if (menu && menu->property("vorimoWidgetMenu").toBool())
+            return new AccessibleWidgetMenu(menu);
     }
     if (className == QLatin1String("QStackedWidget")) {
         // A stack of pages is a plain container to a reader. Qt makes it a layered pane, which
@@ -257,8 +265,18 @@ bool staleFocus(const QAccessibleEvent* event) {
     return widget && focus && focus != widget && widget->isAncestorOf(focus);
 }
 
+// A menu of widget items tells of its current item as its child, and the item, which takes the
+// keyboard focus, then tells of its own focus: the same node told focused twice, unfocused in
+// between, made the reader fall behind.
+bool widgetMenuEcho(const QAccessibleEvent* event) {
+    if (event->type() != QAccessible::Focus || event->child() < 0)
+        return false;
+    const auto* menu = qobject_cast<const QMenu*>(event->object());
+    return menu && menu->property("vorimoWidgetMenu").toBool();
+}
+
 void screenEvent(QAccessibleEvent* event) {
-    if (staleFocus(event))
+    if (staleFocus(event) || widgetMenuEcho(event))
         return;
     // Libatspi rejects Qt 6.4's children-changed signal for a reorder (its child as a bare
     // path, "siis(so)"), and it came once per child: it reaches no reader, so none is sent.
@@ -293,6 +311,49 @@ void sendEvent(QObject* object, QAccessible::Event type) {
     QAccessibleEvent event(object, type);
     QAccessible::updateAccessibility(&event);
 }
+
+// A menu of widget items opens with the keyboard focus left on the control that opened it, so no
+// focus event tells a reader it opened: the menu is told focused until an item takes the focus.
+// Closed with no item ever focused, the reader is given back to that control, which Qt does not
+// tell of (its focus never moved).
+class WidgetMenuWatcher final : public QObject {
+public:
+    explicit WidgetMenuWatcher(QMenu* menu)
+        : QObject(menu)
+        , m_menu(menu) {
+        menu->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && m_menu->isAncestorOf(now))
+                m_itemFocused = true;
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_menu)
+            return false;
+        if (event->type() == QEvent::Show) {
+            m_itemFocused = false;
+            m_opener = QApplication::focusWidget();
+            // Once it shows on screen, unless an item has the focus by then.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_menu->isVisible() && !m_itemFocused)
+                        sendEvent(m_menu, QAccessible::Focus);
+                },
+                Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Hide && !m_itemFocused && m_opener && m_opener->hasFocus()) {
+            sendEvent(m_opener, QAccessible::Focus);
+        }
+        return false;
+    }
+
+private:
+    QMenu* m_menu;
+    QPointer<QWidget> m_opener;
+    bool m_itemFocused = false;
+};
 
 } // namespace
 
@@ -345,6 +406,23 @@ void KitAccessibility::markTabList(QWidget* row) {
     install();
     row->setProperty("vorimoTabList", true);
     refresh(row);
+}
+
+void KitAccessibility::markWidgetMenu(QMenu* menu) {
+    if (!menu)
+        return;
+    install();
+    menu->setProperty("vorimoWidgetMenu", true);
+    refresh(menu);
+    new WidgetMenuWatcher(menu);
+}
+
+QWidget* KitAccessibility::openWidgetMenuIn(const QWidget* window) {
+    QWidget* popup = QApplication::activePopupWidget();
+    const QWidget* owner = popup ? popup->parentWidget() : nullptr;
+    if (!owner || !window || owner->window() != window || !popup->property("vorimoWidgetMenu").toBool())
+        return nullptr;
+    return popup;
 }
 
 void KitAccessibility::setCoversPages(QWidget* layer, bool covers) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QMenu;
 class QObject;
 class QWidget;
 
@@ -39,6 +40,11 @@ public:
     // Makes `row`, a plain widget holding page tabs, a page-tab list of those tabs for screen
     // readers.
     static void markTabList(QWidget* row);
+    // Makes `menu`, a pop-up menu of widget items (QWidgetAction) that take the focus, a menu of
+    // those items for screen readers, standing in the window it was opened from.
+    static void markWidgetMenu(QMenu* menu);
+    // The menu so marked that shows now, opened from inside `window`; nullptr when none.
+    static QWidget* openWidgetMenuIn(const QWidget* window);
     // Marks `layer` (a tour over the pages) as covering the page area for screen readers while
     // it shows: the window leaves the pages out of its children, as under a sheet.
     static void setCoversPages(QWidget* layer, bool covers);

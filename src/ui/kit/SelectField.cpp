@@ -7,12 +7,51 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace vorimo {
+namespace {
+
+// The field's drop-down. Enter opens it, as Space and Alt+Down do (a closed drop-down has nothing
+// to submit). An open list always has a drawn current row: with nothing chosen Qt's view has
+// none it draws, yet its first Down goes from an unseen current row on the first item to the
+// second, so the first item is made current and drawn.
+class SelectFieldCombo final : public QComboBox {
+public:
+    void showPopup() override {
+        QComboBox::showPopup();
+        QAbstractItemView* list = view();
+        if (currentIndex() >= 0 || !list || !list->model() || list->model()->rowCount() == 0)
+            return;
+        QModelIndex first;
+        for (int row = 0; row < list->model()->rowCount() && !first.isValid(); ++row) {
+            const QModelIndex at = list->model()->index(row, modelColumn());
+            if (at.flags() & Qt::ItemIsEnabled)
+                first = at;
+        }
+        if (first.isValid())
+            list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            showPopup();
+            event->accept();
+            return;
+        }
+        QComboBox::keyPressEvent(event);
+    }
+};
+
+} // namespace
 
 SelectField::SelectField(const QString& label, QWidget* parent)
-    : FieldFrame(label, new QComboBox, parent) {
+    : FieldFrame(label, new SelectFieldCombo, parent) {
     m_combo = static_cast<QComboBox*>(editor());
     // The box is painted by the frame; the combo shows only its text.
     m_combo->setStyleSheet(

@@ -10,7 +10,8 @@ namespace vorimo {
 
 // A drop-down in the kit's field box: a label, the chosen item's text and an arrow. The value
 // may be one that no item holds; the field then shows nothing chosen and keeps that value.
-// Up and Down choose from the keyboard, Space or Alt+Down opens the list. Screen readers meet the
+// Up and Down choose from the keyboard, Enter, Space or Alt+Down opens the list, whose current row
+// is drawn from the start (the first item while nothing is chosen). Screen readers meet the
 // drop-down as a combo box named by the label and valued by the choice, with one item per choice
 // to press. A choice made by the keyboard while the list is closed takes the reader's focus (the
 // field keeps the keyboard's), so that it is spoken: no bridge tells of a combo box's new value.

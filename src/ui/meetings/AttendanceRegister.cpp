@@ -1,6 +1,7 @@
 #include "ui/meetings/AttendanceRegister.h"
 
 #include "data/errors/ApiException.h"
+#include "session/providers/DataProviders.h"
 #include "session/providers/RepositoryProvider.h"
 #include "session/reporting/DetachedTask.h"
 #include "ui/kit/Button.h"
@@ -50,6 +51,8 @@ AttendanceRegister::AttendanceRegister(ProviderContainer& container, const Meeti
     FocusKey::set(this, QStringLiteral("attendance"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_ref = new ViewRef(container, this);
+    // The status menu tells the fine of each status the group fines.
+    m_ref->watch(lookupsProvider, [this](const AsyncValue<Lookups>& lookups) { takeRules(lookups); });
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -97,7 +100,7 @@ void AttendanceRegister::openMenu(int index) {
         return;
     // By member, not by place: a reload while the menu is open may move or drop the row.
     const qint64 memberId = m_copy.rows()[index].memberId;
-    m_menu = popUpAttendanceMenu(this, m_controls[index],
+    m_menu = popUpAttendanceMenu(this, m_controls[index], m_statusFines,
                                  [this, memberId](const QString& word) { markMember(memberId, word); });
 }
 
@@ -192,6 +195,20 @@ void AttendanceRegister::showHeader() {
     // Shown now rather than a turn later, so that the focus can be given to it at once.
     if (isVisible())
         header->show();
+}
+
+void AttendanceRegister::takeRules(const AsyncValue<Lookups>& lookups) {
+    // The group's rules as far as they have loaded; without them no fine is told.
+    m_statusFines.clear();
+    const Lookups* loaded = lookups.valueOrNull();
+    if (!loaded || !loaded->rules)
+        return;
+    const std::pair<const char*, double> fined[] = {{"Late", loaded->rules->lateArrivalFine},
+                                                    {"Absent", loaded->rules->absentFine}};
+    for (const auto& [word, amount] : fined) {
+        if (amount > 0)
+            m_statusFines.insert(QLatin1String(word), QStringLiteral("fined ") + money(*m_ref, amount));
+    }
 }
 
 std::optional<QString> AttendanceRegister::fineOf(const AttendanceRow& row) const {

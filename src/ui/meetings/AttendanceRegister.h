@@ -1,11 +1,14 @@
 #pragma once
 
 #include "data/models/AttendanceRow.h"
+#include "data/models/Lookups.h"
 #include "data/models/Meeting.h"
+#include "session/state/AsyncValue.h"
 #include "session/state/ProviderContainer.h"
 #include "ui/meetings/AttendanceStatus.h"
 #include "ui/meetings/AttendanceWorkingCopy.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -90,11 +93,14 @@ private:
     void offerSaveButtons(bool offered);
     void openMenu(int index);
     std::optional<QString> fineOf(const AttendanceRow& row) const;
+    void takeRules(const AsyncValue<Lookups>& lookups);
 
     ProviderContainer& m_container;
     ViewRef* m_ref = nullptr;
     AttendanceWorkingCopy m_copy;
     QPointer<QMenu> m_menu;
+    // The fine text of each status the group's rules fine ("Absent" → "fined KES 200").
+    QHash<QString, QString> m_statusFines;
     QVBoxLayout* m_layout = nullptr;
     SectionHeader* m_header = nullptr;
     QWidget* m_rowsCard = nullptr;

@@ -26,7 +26,10 @@ void AttendanceStatusControl::setStatus(const std::optional<QString>& status, co
         layout()->addWidget(pill);
     }
     m_pill = pill;
-    setAccessibleName(QStringLiteral("Attendance of ") + memberName + QStringLiteral(": ") + m_pill->label());
+    // The pill's dash says nothing to a screen reader.
+    const bool marked = status && !status->isEmpty();
+    setAccessibleName(QStringLiteral("Attendance of ") + memberName + QStringLiteral(": ") +
+                      (marked ? m_pill->label() : QStringLiteral("not marked")));
 }
 
 void AttendanceStatusControl::setMarkable(bool interactive, bool enabled) {

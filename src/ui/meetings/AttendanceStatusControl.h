@@ -12,7 +12,7 @@ class StatusPill;
 
 // A register row's status pill as a control: it opens the status menu while the register may
 // be marked. A mark changes the pill in place, so the control keeps the focus it has. Its
-// accessible name is "Attendance of <member>: <the pill's word>".
+// accessible name is "Attendance of <member>: <the pill's word>", "…: not marked" without a status.
 class AttendanceStatusControl final : public TapSurface {
 public:
     AttendanceStatusControl(const std::optional<QString>& status, const QString& memberName, bool interactive,

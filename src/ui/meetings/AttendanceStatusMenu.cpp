@@ -1,5 +1,6 @@
 #include "ui/meetings/AttendanceStatusMenu.h"
 
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/TapSurface.h"
 #include "ui/meetings/AttendanceStatus.h"
 #include "ui/theme/AppTheme.h"
@@ -19,13 +20,13 @@ namespace {
 // style draws every word in one text colour, so the item is a surface of its own.
 class AttendanceMenuItem final : public TapSurface {
 public:
-    AttendanceMenuItem(const QString& word, QRgb color)
+    AttendanceMenuItem(const QString& word, const QString& fine, QRgb color)
         : m_word(word)
         , m_color(QColor::fromRgba(color))
         , m_font(TypeScale::font(TextStyle::BodyMedium, 700)) {
         setRadius(8);
         setFocusPolicy(Qt::StrongFocus);
-        setAccessibleName(word);
+        setAccessibleName(fine.isEmpty() ? word : word + QStringLiteral(", ") + fine);
         setStateColor(m_color);
         const QFontMetrics metrics(m_font);
         setMinimumSize(kPadX + kDot + kGap + metrics.horizontalAdvance(word) + kPadX + 24,
@@ -57,15 +58,16 @@ private:
 
 } // namespace
 
-QMenu* popUpAttendanceMenu(QWidget* owner, const QWidget* control,
+QMenu* popUpAttendanceMenu(QWidget* owner, const QWidget* control, const QHash<QString, QString>& fines,
                            std::function<void(const QString&)> chosen) {
     auto* menu = new QMenu(owner);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setAccessibleName(QStringLiteral("Mark attendance"));
+    KitAccessibility::markWidgetMenu(menu);
     for (const AttendanceStatus& status : AttendanceStatus::all()) {
         auto* action = new QWidgetAction(menu);
         action->setText(status.word);
-        auto* item = new AttendanceMenuItem(status.word, status.color);
+        auto* item = new AttendanceMenuItem(status.word, fines.value(status.word), status.color);
         action->setDefaultWidget(item);
         menu->addAction(action);
         QObject::connect(action, &QAction::triggered, owner, [chosen, word = status.word] { chosen(word); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -13,7 +14,9 @@ namespace vorimo {
 // exec()). The menu, "Mark attendance", is a child of `owner` and deletes itself when it closes:
 // one item per status in menu order, each its word in bold and in the status's colour after its
 // dot. Choosing one, by pointer or keys, calls `chosen` (in `owner`'s lifetime) with the word.
-QMenu* popUpAttendanceMenu(QWidget* owner, const QWidget* control,
+// Each item takes the focus and is a menu item to screen readers, named by its word and, for a
+// status the group fines, the fine of `fines` ("Absent, fined KES 200").
+QMenu* popUpAttendanceMenu(QWidget* owner, const QWidget* control, const QHash<QString, QString>& fines,
                            std::function<void(const QString&)> chosen);
 
 } // namespace vorimo

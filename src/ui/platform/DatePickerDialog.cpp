@@ -12,6 +12,7 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QTableView>
 #include <QTextCharFormat>
@@ -65,6 +66,7 @@ DatePickerDialog::DatePickerDialog(const DatePickRequest& request, QWidget* pare
     connect(&ThemeSignals::instance(), &ThemeSignals::changed, this, &DatePickerDialog::applyTheme);
     connect(m_calendar, &QCalendarWidget::selectionChanged, this, &DatePickerDialog::showChosen);
     connect(m_calendar, &QCalendarWidget::currentPageChanged, this, &DatePickerDialog::tellMonth);
+    focusTarget()->installEventFilter(this);
     connect(m_calendar, &QCalendarWidget::activated, this, &DatePickerDialog::pick);
     connect(m_ok, &Button::clicked, this, [this] { pick(m_calendar->selectedDate()); });
     connect(m_cancel, &Button::clicked, this, [this] {
@@ -168,6 +170,32 @@ void DatePickerDialog::tellMonth() {
         chosen.month() == m_calendar->monthShown())
         ReaderNotice::tell(this, month + QStringLiteral(", ") +
                                      english.toString(chosen, QStringLiteral("dddd, d MMMM yyyy")));
+}
+
+bool DatePickerDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Page Down past the last month the picker offers (Page Up before the first) turns no page,
+    // which no event tells: said here. The grid still takes the key (it may move to the last day).
+    if (watched == focusTarget() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool later = key->key() == Qt::Key_PageDown;
+        if ((later || key->key() == Qt::Key_PageUp) && key->modifiers() == Qt::NoModifier)
+            tellNoMonthBeyond(later);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DatePickerDialog::tellNoMonthBeyond(bool later) {
+    const QDate shown(m_calendar->yearShown(), m_calendar->monthShown(), 1);
+    const QDate limit = later ? m_calendar->maximumDate() : m_calendar->minimumDate();
+    const QDate next = shown.addMonths(later ? 1 : -1);
+    const bool beyond = later ? next > limit : next.addMonths(1).addDays(-1) < limit;
+    if (!beyond)
+        return;
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QString month = english.toString(limit, QStringLiteral("MMMM yyyy"));
+    ReaderNotice::tell(
+        this, later ? QStringLiteral("No later month: ") + month + QStringLiteral(" is the last.")
+                    : QStringLiteral("No earlier month: ") + month + QStringLiteral(" is the first."));
 }
 
 void DatePickerDialog::pick(const QDate& day) {

@@ -10,6 +10,8 @@ QCoro::Task<std::optional<QDate>> OverlayPickers::pickDate(QWidget* context, Dat
     auto* dialog = new DatePickerDialog(request);
     OverlayOptions options;
     options.focus = dialog->focusTarget();
+    // The day or button left focused is what a reader asks about while it reads the field.
+    options.contentOutlivesClose = true;
     QCoro::Task<std::optional<QDate>> shown = showDialog<QDate>(context, dialog, options);
     std::optional<QDate> day = co_await std::move(shown);
     co_return day;
@@ -19,6 +21,7 @@ QCoro::Task<std::optional<QTime>> OverlayPickers::pickTime(QWidget* context, QTi
     auto* dialog = new TimePickerDialog(initial);
     OverlayOptions options;
     options.focus = dialog->focusTarget();
+    options.contentOutlivesClose = true;
     QCoro::Task<std::optional<QTime>> shown = showDialog<QTime>(context, dialog, options);
     std::optional<QTime> time = co_await std::move(shown);
     co_return time;

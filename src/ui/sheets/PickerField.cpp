@@ -1,6 +1,7 @@
 #include "ui/sheets/PickerField.h"
 
 #include "ui/kit/FieldBox.h"
+#include "ui/kit/ReaderNotice.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/TypeScale.h"
 
@@ -38,11 +39,30 @@ void PickerField::open() {
     if (m_picking || !m_pickers)
         return;
     m_picking = true;
+    m_valueUntold = true;
+    setAccessibleDescription(QString());
     pick();
 }
 
+void PickerField::endPicking() {
+    m_picking = false;
+    // The answer is shown by the deriving field right after this, in the same turn.
+    QMetaObject::invokeMethod(this, &PickerField::tellValue, Qt::QueuedConnection);
+}
+
+void PickerField::tellValue() {
+    if (!m_valueUntold || m_picking)
+        return;
+    m_valueUntold = false;
+    const QString value = valueText();
+    setAccessibleDescription(value);
+    if (hasFocus() && !value.isEmpty())
+        ReaderNotice::tell(this, value);
+}
+
 void PickerField::showValue() {
-    setAccessibleDescription(valueText());
+    if (!m_valueUntold)
+        setAccessibleDescription(valueText());
     update();
 }
 

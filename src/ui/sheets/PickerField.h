@@ -12,6 +12,8 @@ class Pickers;
 // A box that looks like a field: the label small at the top, an icon at the start and the value
 // under the label. A tap, Enter or Space opens the picker of the field that derives from this
 // one, never two at a time; that field hands on what is picked and never changes its own value.
+// Its value is its accessible description; once the picker has answered, the value then shown is
+// told to a screen reader while the field holds the focus.
 class PickerField : public TapSurface {
     Q_OBJECT
 
@@ -29,9 +31,10 @@ protected:
     PickerField(const QString& label, const Icon& icon, std::shared_ptr<Pickers> pickers, QWidget* parent);
 
     const std::shared_ptr<Pickers>& pickers() const { return m_pickers; }
-    // Opens the picker; called only while none is open. The answer ends with endPicking().
+    // Opens the picker; called only while none is open. The answer ends with endPicking(), after
+    // which the field that derives from this one may show a new value in the same turn.
     virtual void pick() = 0;
-    void endPicking() { m_picking = false; }
+    void endPicking();
     // Shows a new value and tells screen readers of it.
     void showValue();
 
@@ -39,11 +42,16 @@ protected:
 
 private:
     void open();
+    // Tells a screen reader the value the picker left, once the answer is shown.
+    void tellValue();
 
     QString m_label;
     Icon m_icon;
     std::shared_ptr<Pickers> m_pickers;
     bool m_picking = false;
+    // From the opening until the value is told: the focus comes back from the picker a turn
+    // before its answer is shown, so the field reads no value that is about to change.
+    bool m_valueUntold = false;
 };
 
 } // namespace vorimo

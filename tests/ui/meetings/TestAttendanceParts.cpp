@@ -61,7 +61,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window, test::waitLimitMs()));
         AttendanceStatusControl* control = line->control();
         QCOMPARE(line->memberId(), 2);
-        QCOMPARE(control->accessibleName(), QStringLiteral("Attendance of Baraka Kilonzo: —"));
+        QCOMPARE(control->accessibleName(), QStringLiteral("Attendance of Baraka Kilonzo: not marked"));
         QCOMPARE(control->focusPolicy(), Qt::StrongFocus);
         QCOMPARE(control->toolTip(), QStringLiteral("Mark attendance"));
         QVERIFY(partsShownTexts(*line).contains(QStringLiteral("M002")));
@@ -109,7 +109,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window, test::waitLimitMs()));
         QStringList chosen;
         QPointer<QMenu> menu =
-            popUpAttendanceMenu(&window, control, [&chosen](const QString& word) { chosen << word; });
+            popUpAttendanceMenu(&window, control, {}, [&chosen](const QString& word) { chosen << word; });
         QVERIFY(menu);
         QCOMPARE(menu->parent(), &window);
         QCOMPARE(menu->accessibleName(), QStringLiteral("Mark attendance"));

@@ -1,9 +1,12 @@
 #include "support/WaitLimit.h"
+#include "support/ui/AccessibleEventLog.h"
 #include "support/ui/GroupWorld.h"
 #include "support/ui/KeyboardWalk.h"
+#include "support/ui/ScreenReaderListening.h"
 
 #include "session/auth/AuthController.h"
 #include "session/auth/SessionProviders.h"
+#include "session/providers/DataProviders.h"
 #include "session/reporting/DetachedTask.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/kit/Button.h"
@@ -16,6 +19,7 @@
 #include "ui/theme/AppTheme.h"
 #include "ui/views/SectionHeader.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -172,6 +176,120 @@ private slots:
 
     // The status menu: the four words, each in bold and in its colour; choosing one marks the
     // row and closes the menu.
+    // A screen reader meets the status menu as a menu of its four items standing in the window:
+    // each item the arrows reach is told focused, named by its word and, where the group fines it,
+    // its fine, and every node from it up to the application is its parent's child (a reader drops
+    // the focus of a node that is not). After the choice the member's control is told focused with
+    // the mark made. An unmarked member is told as not marked.
+    void theStatusMenuIsHeardItemByItem() {
+        RegisterWorld r;
+        r.w.server().on("GET", QStringLiteral("/v1/settings/lookups"),
+                        FakeReply::success(Json::object(
+                            {{"rules", Json::object({{"absentFine", 200}, {"lateArrivalFine", 100}})}})));
+        QVERIFY(r.open(detailReply(threeRows())));
+        QVERIFY(GroupWorld::waitFor([&] {
+            const AsyncValue<Lookups> lookups = r.w.container().read(lookupsProvider);
+            return lookups.valueOrNull() && lookups.valueOrNull()->rules;
+        }));
+        QVERIFY(test::setScreenReaderListening(true));
+        const auto quiet = qScopeGuard([] { test::setScreenReaderListening(false); });
+        TapSurface* baraka = r.reg()->statusControls().at(1);
+        QCOMPARE(baraka->accessibleName(), QStringLiteral("Attendance of Baraka Kilonzo: not marked"));
+        QCOMPARE(r.reg()->statusControls().at(2)->accessibleName(),
+                 QStringLiteral("Attendance of Esther Wanjiru: absent"));
+        baraka->setFocus(Qt::TabFocusReason);
+        test::AccessibleEventLog log;
+        QTest::keyClick(baraka, Qt::Key_Space);
+        QMenu* menu = nullptr;
+        QVERIFY(GroupWorld::waitFor([&] {
+            menu = r.reg()->statusMenu();
+            return menu && menu->isVisible();
+        }));
+        QAccessibleInterface* menuNode = QAccessible::queryAccessibleInterface(menu);
+        QCOMPARE(menuNode->role(), QAccessible::PopupMenu);
+        QCOMPARE(menuNode->text(QAccessible::Name), QStringLiteral("Mark attendance"));
+        QCOMPARE(menuNode->childCount(), 4);
+        // Its opening is told: the menu is focused until an item takes the focus.
+        VORIMO_TRY_VERIFY(
+            log.has(QAccessible::Focus, QAccessible::PopupMenu, QStringLiteral("Mark attendance")));
+        QVERIFY(menuNode->state().focused);
+        const auto inMenu = [menu] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && menu->isAncestorOf(focus) ? focus : static_cast<QWidget*>(menu);
+        };
+        const QStringList said{QStringLiteral("Present"), QStringLiteral("Late, fined KES 100"),
+                               QStringLiteral("Absent, fined KES 200"), QStringLiteral("Apology")};
+        for (int i = 0; i < said.size(); ++i) {
+            QTest::keyClick(inMenu(), Qt::Key_Down);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus && menu->isAncestorOf(focus));
+            QAccessibleInterface* item = QAccessible::queryAccessibleInterface(focus);
+            QCOMPARE(item->role(), QAccessible::MenuItem);
+            QCOMPARE(item->text(QAccessible::Name), said[i]);
+            // Told once: a node told focused twice over made the reader fall behind.
+            const QList<test::AccessibleEventRecord> told = log.ofType(QAccessible::Focus);
+            QCOMPARE(std::count_if(told.cbegin(), told.cend(),
+                                   [&](const test::AccessibleEventRecord& e) {
+                                       return e.role == QAccessible::MenuItem && e.name == said[i];
+                                   }),
+                     1);
+            QCOMPARE(menuNode->indexOfChild(item), i);
+            QCOMPARE(menuNode->child(i), item);
+            QCOMPARE(menuNode->focusChild(), item);
+            QAccessibleInterface* node = item;
+            for (; node->parent(); node = node->parent())
+                QVERIFY2(
+                    node->parent()->indexOfChild(node) >= 0,
+                    qPrintable(node->text(QAccessible::Name) + QStringLiteral(" is no child of its parent")));
+            QCOMPARE(node->role(), QAccessible::Application);
+        }
+        QCOMPARE(menuNode->parent()->object(), r.w.harness->frame().window());
+
+        QTest::keyClick(inMenu(), Qt::Key_Up);
+        log.clear();
+        QTest::keyClick(inMenu(), Qt::Key_Return);
+        QVERIFY(GroupWorld::waitFor(
+            [&] { return !r.reg()->statusMenu() || !r.reg()->statusMenu()->isVisible(); }));
+        QCOMPARE(r.statuses().at(1), QStringLiteral("Absent"));
+        QCOMPARE(QApplication::focusWidget(), r.reg()->statusControls().at(1));
+        const QList<test::AccessibleEventRecord> focused = log.ofType(QAccessible::Focus);
+        QVERIFY(!focused.isEmpty());
+        QCOMPARE(focused.last().name, QStringLiteral("Attendance of Baraka Kilonzo: Absent"));
+        // The menu is gone from the window's children.
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(r.w.harness->frame().window());
+        for (int i = 0; i < window->childCount(); ++i)
+            QVERIFY(window->child(i)->role() != QAccessible::PopupMenu);
+    }
+
+    // A status menu closed by Escape before any item took the focus gives the reader back to the
+    // member's control: Qt tells nothing, its keyboard focus never moved.
+    void aStatusMenuLeftAtOnceGivesTheReaderBackItsControl() {
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        QVERIFY(test::setScreenReaderListening(true));
+        const auto quiet = qScopeGuard([] { test::setScreenReaderListening(false); });
+        TapSurface* baraka = r.reg()->statusControls().at(1);
+        baraka->setFocus(Qt::TabFocusReason);
+        test::AccessibleEventLog log;
+        QTest::keyClick(baraka, Qt::Key_Space);
+        QMenu* menu = nullptr;
+        QVERIFY(GroupWorld::waitFor([&] {
+            menu = r.reg()->statusMenu();
+            return menu && menu->isVisible();
+        }));
+        VORIMO_TRY_VERIFY(
+            log.has(QAccessible::Focus, QAccessible::PopupMenu, QStringLiteral("Mark attendance")));
+        log.clear();
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QVERIFY(GroupWorld::waitFor(
+            [&] { return !r.reg()->statusMenu() || !r.reg()->statusMenu()->isVisible(); }));
+        QCOMPARE(QApplication::focusWidget(), baraka);
+        const QList<test::AccessibleEventRecord> focused = log.ofType(QAccessible::Focus);
+        QVERIFY(!focused.isEmpty());
+        QCOMPARE(focused.last().name, QStringLiteral("Attendance of Baraka Kilonzo: not marked"));
+        QVERIFY(!r.reg()->hasUnsavedChanges());
+    }
+
     void theStatusMenu() {
         RegisterWorld r;
         QVERIFY(r.open(detailReply(threeRows())));
@@ -213,7 +331,7 @@ private slots:
         RegisterWorld r;
         QVERIFY(r.open(detailReply(threeRows())));
         QCOMPARE(r.statuses(), (QStringList{"present", "—", "absent"}));
-        QVERIFY(r.w.h().find(QStringLiteral("Attendance of Baraka Kilonzo: —")));
+        QVERIFY(r.w.h().find(QStringLiteral("Attendance of Baraka Kilonzo: not marked")));
         // Whole amounts show without cents.
         QVERIFY2(r.w.h().find(QStringLiteral("M003 · fined KES 200")),
                  qPrintable(r.w.h().names().join(", ")));

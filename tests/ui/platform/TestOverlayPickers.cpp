@@ -18,6 +18,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QScopeGuard>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -219,6 +220,115 @@ private slots:
         ScreenHarness::settle();
         for (const AccessibleEventRecord& e : log.ofType(QAccessible::ObjectShow))
             QVERIFY2(e.role != QAccessible::Notification, qPrintable(e.name));
+    }
+
+    // A day picked by Return from a sheet's date field: the focus comes back to the field a turn
+    // before the field shows the day, so the field's reading then says no date (not the one about
+    // to change), and the day is told once shown. The picker's nodes outlive the close, standing in
+    // the sheet as the picker did: a reader still building what it says for the field asks of the
+    // day it left, and a node destroyed meanwhile cost the whole utterance.
+    void aPickedDaysNodesOutliveTheCloseAndTheFieldSaysTheDay() {
+        ScreenHarness h;
+        auto* page = new QWidget;
+        new QVBoxLayout(page);
+        h.setPage(page);
+        h.show();
+        auto* sheet = new QWidget;
+        auto* column = new QVBoxLayout(sheet);
+        auto* field = new DateField(QStringLiteral("Paid on"), false, std::make_shared<OverlayPickers>(),
+                                    h.container().read(clockProvider));
+        field->setValue(QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
+        field->setOnPicked([field](const QDate& day) { field->setValue(QDateTime(day, QTime(0, 0))); });
+        column->addWidget(field);
+        h.modals().open(OverlayKind::Sheet, sheet);
+        VORIMO_TRY_VERIFY(h.topOverlay());
+        Overlay* sheetOverlay = h.topOverlay();
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Space);
+        VORIMO_TRY_VERIFY(h.overlays().size() == 2);
+        auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
+        QVERIFY(dialog);
+        QWidget* grid = dialog->focusTarget();
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), grid);
+        QTest::keyClick(grid, Qt::Key_Left);
+        QAccessibleInterface* day = QAccessible::queryAccessibleInterface(grid)->focusChild();
+        QVERIFY(day);
+        QCOMPARE(day->text(QAccessible::Name), QStringLiteral("Wednesday, 4 March 2026"));
+        const QAccessible::Id dayId = QAccessible::uniqueId(day);
+        QString describedOnArrival = QStringLiteral("(never)");
+        const QMetaObject::Connection arrival =
+            connect(qApp, &QApplication::focusChanged, this, [&](QWidget*, QWidget* now) {
+                if (now == field)
+                    describedOnArrival = field->accessibleDescription();
+            });
+        QVERIFY(setScreenReaderListening(true));
+        const auto quiet = qScopeGuard([] { setScreenReaderListening(false); });
+        AccessibleEventLog log;
+        QTest::keyClick(grid, Qt::Key_Return);
+        VORIMO_TRY_COMPARE(h.overlays().size(), 1);
+        disconnect(arrival);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(describedOnArrival, QString());
+        VORIMO_TRY_VERIFY2(
+            log.has(QAccessible::ObjectShow, QAccessible::Notification, QStringLiteral("4 Mar 2026")),
+            qPrintable(log.everything().join(u',')));
+        QCOMPARE(field->accessibleDescription(), QStringLiteral("4 Mar 2026"));
+        ScreenHarness::settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScreenHarness::settle();
+        QCOMPARE(QAccessible::accessibleInterface(dayId), day);
+        QVERIFY(day->isValid());
+        QCOMPARE(day->text(QAccessible::Name), QStringLiteral("Wednesday, 4 March 2026"));
+        QVERIFY(day->state().invisible);
+        // It stands in the sheet, where the reader's focus went back to.
+        bool inTheSheet = false;
+        for (QAccessibleInterface* node = day->parent(); node && !inTheSheet; node = node->parent())
+            inTheSheet = node->object() == sheetOverlay->panel();
+        QVERIFY(inTheSheet);
+        QVERIFY(!dialog->isVisible());
+        // Nothing of it takes the keyboard meanwhile.
+        QTest::keyClick(field, Qt::Key_Tab);
+        QVERIFY(!dialog->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // Page Down from the last month the picker offers turns no page: a reader is told there is no
+    // later month, and Page Up before the first month that there is no earlier one.
+    void pagingPastTheMonthsOfferedIsTold() {
+        ScreenHarness h;
+        auto* page = new QWidget;
+        new QVBoxLayout(page);
+        h.setPage(page);
+        h.show();
+        OverlayPickers pickers;
+        auto day = std::make_shared<std::optional<std::optional<QDate>>>();
+        DatePickRequest request = march2026();
+        request.first = QDate(2026, 2, 20);
+        startDetached(keepPicked(pickers.pickDate(page, request), day));
+        VORIMO_TRY_VERIFY(h.topOverlay());
+        auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
+        QVERIFY(dialog);
+        QWidget* grid = dialog->focusTarget();
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), grid);
+        const QString noLater = QStringLiteral("No later month: March 2026 is the last.");
+        const QString noEarlier = QStringLiteral("No earlier month: February 2026 is the first.");
+        AccessibleEventLog log;
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        QCOMPARE(dialog->calendar()->monthShown(), 3);
+        VORIMO_TRY_VERIFY2(log.has(QAccessible::ObjectShow, QAccessible::Notification, noLater),
+                           qPrintable(log.everything().join(u',')));
+        // Page Up to February is a month like any other.
+        log.clear();
+        QTest::keyClick(grid, Qt::Key_PageUp);
+        QCOMPARE(dialog->calendar()->monthShown(), 2);
+        ScreenHarness::settle();
+        QVERIFY(!log.everything().contains(noEarlier));
+        QVERIFY(!log.everything().contains(noLater));
+        log.clear();
+        QTest::keyClick(grid, Qt::Key_PageUp);
+        QCOMPARE(dialog->calendar()->monthShown(), 2);
+        VORIMO_TRY_VERIFY2(log.has(QAccessible::ObjectShow, QAccessible::Notification, noEarlier),
+                           qPrintable(log.everything().join(u',')));
+        QCOMPARE(QApplication::focusWidget(), grid);
     }
 
     // The picker opened from a sheet's date field by keyboard gives the focus back to that field
