@@ -21,7 +21,45 @@ bool chainTabPolicy(QWidget* w, std::vector<std::pair<QWidget*, Qt::FocusPolicy>
     return true;
 }
 
+// Gives a widget taking no focus a Tab policy for as long as the guard lives.
+class ChainTabGuard final {
+public:
+    explicit ChainTabGuard(QWidget* widget)
+        : m_widget(widget->focusPolicy() == Qt::NoFocus && !widget->focusProxy() ? widget : nullptr) {
+        if (m_widget)
+            m_widget->setFocusPolicy(Qt::TabFocus);
+    }
+    ~ChainTabGuard() {
+        if (m_widget)
+            m_widget->setFocusPolicy(Qt::NoFocus);
+    }
+    ChainTabGuard(const ChainTabGuard&) = delete;
+    ChainTabGuard& operator=(const ChainTabGuard&) = delete;
+
+private:
+    QWidget* m_widget;
+};
+
 } // namespace
+
+void TabChain::follow(QWidget* previous, QWidget* stop) {
+    if (!previous || !stop || previous == stop || previous->nextInFocusChain() == stop ||
+        previous->window() != stop->window())
+        return;
+    const ChainTabGuard previousTakes(previous);
+    const ChainTabGuard stopTakes(stop);
+    QWidget::setTabOrder(previous, stop);
+    if (previous->nextInFocusChain() == stop)
+        return;
+    // Only widgets without focus lie between: one of them takes Tab while the stop moves.
+    for (QWidget* w = stop->previousInFocusChain(); w && w != previous; w = w->previousInFocusChain()) {
+        if (w->focusPolicy() == Qt::NoFocus && !w->focusProxy() && !w->isWindow()) {
+            const ChainTabGuard between(w);
+            QWidget::setTabOrder(previous, stop);
+            return;
+        }
+    }
+}
 
 void TabChain::moveAfter(QWidget* holder, QWidget* block) {
     if (!holder || !block || holder->window() != block->window())
