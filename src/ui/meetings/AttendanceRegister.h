@@ -3,6 +3,7 @@
 #include "data/models/AttendanceRow.h"
 #include "data/models/Meeting.h"
 #include "session/state/ProviderContainer.h"
+#include "ui/layout/ContentSlot.h"
 #include "ui/meetings/AttendanceStatus.h"
 #include "ui/meetings/AttendanceWorkingCopy.h"
 
@@ -84,7 +85,6 @@ private:
     void buildRows();
     void showHeader();
     void showFoot();
-    void placeInTabOrder();
     // Offers the header's and the foot's buttons, or holds them back while a save runs
     // (Button::setOffered).
     void offerSaveButtons(bool offered);
@@ -96,6 +96,10 @@ private:
     AttendanceWorkingCopy m_copy;
     QPointer<QMenu> m_menu;
     QVBoxLayout* m_layout = nullptr;
+    ContentSlot m_headerSlot;
+    ContentSlot m_rowsSlot;
+    ContentSlot m_footSlot;
+    qint64 m_lastMarked = -1;
     SectionHeader* m_header = nullptr;
     QWidget* m_rowsCard = nullptr;
     QWidget* m_foot = nullptr;

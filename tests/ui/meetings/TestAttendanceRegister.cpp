@@ -663,6 +663,59 @@ private slots:
                                    : "no focus");
     }
 
+    // When the server keeps the marks, the reload that follows the save carries them and the page
+    // is built anew under the focus: the focus stays on the button pressed while the save runs,
+    // then on the line last marked (the buttons go with the unsaved marks), through the reload,
+    // never on Back. By Enter, Space or a click, from either button.
+    void aSaveTheServerKeepsLeavesTheFocusOnTheLineMarked_data() {
+        QTest::addColumn<bool>("fromHeader");
+        QTest::addColumn<int>("key"); // 0: a click
+        QTest::newRow("Save attendance, Enter") << false << int(Qt::Key_Return);
+        QTest::newRow("Save attendance, Space") << false << int(Qt::Key_Space);
+        QTest::newRow("Save attendance, a click") << false << 0;
+        QTest::newRow("the header's Save, Enter") << true << int(Qt::Key_Return);
+    }
+    void aSaveTheServerKeepsLeavesTheFocusOnTheLineMarked() {
+        QFETCH(bool, fromHeader);
+        QFETCH(int, key);
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        r.reg()->statusControls().at(1)->setFocus(Qt::TabFocusReason);
+        r.reg()->mark(1, QStringLiteral("Late"));
+        Button* button = fromHeader ? r.reg()->header()->actionButton() : r.reg()->saveButton();
+        QVERIFY(button);
+        button->setFocus(Qt::TabFocusReason);
+        Json kept = threeRows();
+        kept[1]["status"] = "late";
+        r.w.server().on("PUT", QStringLiteral("/v1/meetings/5/attendance"), FakeReply::success());
+        r.w.server().on("GET", QStringLiteral("/v1/meetings/5"), detailReply(kept));
+        r.w.server().defer("PUT", QStringLiteral("/v1/meetings/5/attendance"));
+        if (key == 0)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            QTest::keyClick(button, Qt::Key(key));
+        QVERIFY(GroupWorld::waitFor([&] { return r.w.server().pendingCount() == 1; }));
+        Button* pressed = fromHeader ? r.reg()->header()->actionButton() : r.reg()->saveButton();
+        if (key != 0)
+            QCOMPARE(QApplication::focusWidget(), pressed);
+        const int loads = r.detailLoads();
+        QVERIFY(r.w.server().answerPending(FakeReply::success()));
+        QVERIFY(GroupWorld::waitFor([&] {
+            return r.detailLoads() > loads && r.reg() && !r.reg()->hasUnsavedChanges() &&
+                   r.statuses().at(1) == QStringLiteral("late");
+        }));
+        ScreenHarness::settle();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus == r.reg()->statusControls().at(1),
+                 focus ? qPrintable(QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char(' ') +
+                                    focus->accessibleName())
+                       : "no focus");
+        QVERIFY(focus->isVisible());
+        // Tab goes on from the line, to the next member.
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), r.reg()->statusControls().at(2));
+    }
+
     // A save by keys keeps the focus on the button pressed: held back, not disabled, it says it
     // is busy and offers nothing to press, and a second press sends nothing. Beside it "Drop my
     // marks" is held back too. The header's "Save" keeps the focus the same way, reading "Saving…".
