@@ -1,5 +1,6 @@
 #include "ui/kit/TabChain.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -62,24 +63,46 @@ void TabChain::follow(QWidget* previous, QWidget* stop) {
 }
 
 void TabChain::moveAfter(QWidget* holder, QWidget* block) {
-    if (!holder || !block || holder->window() != block->window())
+    moveAfter(holder, QList<QWidget*>{block});
+}
+
+void TabChain::moveAfter(QWidget* holder, const QList<QWidget*>& blocks) {
+    if (!holder || blocks.isEmpty())
         return;
-    QList<QWidget*> run{block};
-    for (QWidget* w = block->nextInFocusChain(); w && w != block; w = w->nextInFocusChain()) {
-        if (block->isAncestorOf(w))
-            run << w;
+    for (QWidget* block : blocks) {
+        if (!block || block->window() != holder->window())
+            return;
     }
+    // One walk round the chain: each widget joins the run of the block that holds it.
+    QHash<QWidget*, qsizetype> blockAt;
+    for (qsizetype i = 0; i < blocks.size(); ++i)
+        blockAt.insert(blocks[i], i);
+    QList<QList<QWidget*>> runs(blocks.size());
+    QWidget* start = blocks.first();
+    QWidget* w = start;
+    do {
+        for (QWidget* up = w; up && !up->isWindow(); up = up->parentWidget()) {
+            const auto found = blockAt.constFind(up);
+            if (found != blockAt.constEnd()) {
+                runs[*found] << w;
+                break;
+            }
+        }
+        w = w->nextInFocusChain();
+    } while (w && w != start);
     // Every widget of the run and the holder take Tab for the moves, so that setTabOrder never
     // takes a run of focusless widgets between two of them for the order wanted.
     std::vector<std::pair<QWidget*, Qt::FocusPolicy>> changed;
     if (chainTabPolicy(holder, changed)) {
         QWidget* previous = holder;
-        for (QWidget* w : run) {
-            if (!chainTabPolicy(w, changed))
-                continue;
-            if (previous->nextInFocusChain() != w)
-                QWidget::setTabOrder(previous, w);
-            previous = w;
+        for (const QList<QWidget*>& run : std::as_const(runs)) {
+            for (QWidget* moved : run) {
+                if (!chainTabPolicy(moved, changed))
+                    continue;
+                if (previous->nextInFocusChain() != moved)
+                    QWidget::setTabOrder(previous, moved);
+                previous = moved;
+            }
         }
     }
     for (auto it = changed.rbegin(); it != changed.rend(); ++it)

@@ -2,6 +2,7 @@
 
 #include "ui/kit/TabChain.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QScrollArea>
 #include <QWidget>
@@ -68,6 +69,21 @@ void slotClear(QLayout* layout, const QList<QWidget*>& spared) {
     }
 }
 
+// The keyboard user's place when the focus is in `content`, told by the keys up to `scope` (the
+// widget that owns the slot: a card's own key counts, as well as its parts'); an empty place when
+// the focus is elsewhere.
+FocusPlace slotPlaceIn(const QWidget* content, QWidget* scope) {
+    if (!content)
+        return {};
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        focus = content->window()->focusWidget();
+    if (!focus || (focus != content && !content->isAncestorOf(focus)))
+        return {};
+    const FocusPlace place = scope ? FocusPlace::capture(scope) : FocusPlace();
+    return place.isEmpty() ? FocusPlace::capture(content) : place;
+}
+
 } // namespace
 
 ContentSlot::ContentSlot(QBoxLayout* layout, int index)
@@ -86,18 +102,22 @@ ContentSlot::ContentSlot(QScrollArea* area)
     , m_area(area) {}
 
 QWidget* ContentSlot::content() const {
-    for (const QPointer<QWidget>& w : m_widgets) {
-        if (w)
-            return w;
-    }
-    return nullptr;
+    const QList<QWidget*> all = widgets();
+    return all.isEmpty() ? nullptr : all.first();
 }
 
 QList<QWidget*> ContentSlot::widgets() const {
     QList<QWidget*> out;
-    for (const QPointer<QWidget>& w : m_widgets) {
-        if (w)
-            out << w;
+    if (m_kind == Kind::ScrollArea) {
+        if (m_area && m_area->widget())
+            out << m_area->widget();
+    } else if (m_kind == Kind::WholeLayout) {
+        slotWidgetsOf(m_layout, out);
+    } else {
+        for (const QPointer<QWidget>& w : m_widgets) {
+            if (w)
+                out << w;
+        }
     }
     return out;
 }
@@ -161,7 +181,7 @@ ContentSlot::Swap::Swap(ContentSlot& slot, QWidget* scope)
         slot.m_kind == Kind::ScrollArea ? slot.m_area.data() : ScrollPlace::outermostIn(slot.content());
     m_keepsScroll = area != nullptr;
     m_scroll = ScrollPlace::of(area);
-    m_keeper.emplace(slot.oldContent(), scope);
+    m_keeper.emplace(slotPlaceIn(slot.oldContent(), scope), slot.oldContent(), scope);
 }
 
 ContentSlot::Swap::Swap(ContentSlot& slot, QWidget* scope, const FocusPlace& captured)
@@ -202,10 +222,24 @@ void ContentSlot::Swap::put(QWidget* next, int stretch) {
 }
 
 void ContentSlot::Swap::fill(const std::function<void(QBoxLayout*)>& fill) {
+    if (QBoxLayout* layout = clear()) {
+        fill(layout);
+        placeFilled();
+    }
+}
+
+QBoxLayout* ContentSlot::Swap::clear() {
     m_slot.takeOut(m_spared);
     if (!m_slot.m_layout || m_slot.m_kind != Kind::WholeLayout)
+        return nullptr;
+    m_filling = true;
+    return m_slot.m_layout;
+}
+
+void ContentSlot::Swap::placeFilled() {
+    if (!m_filling || !m_slot.m_layout)
         return;
-    fill(m_slot.m_layout);
+    m_filling = false;
     QList<QWidget*> added;
     slotWidgetsOf(m_slot.m_layout, added);
     placeNew(added, false);
@@ -226,16 +260,13 @@ void ContentSlot::Swap::placeNew(const QList<QWidget*>& added, bool shown) {
     }
     // Built apart, the new content joined the focus chain at the window's end: it takes its place
     // after what comes before it.
-    QWidget* previous = m_slot.anchorFor(added.first());
-    for (QWidget* w : added) {
-        TabChain::moveAfter(previous, w);
-        previous = slotRunEnd(w);
-    }
+    TabChain::moveAfter(m_slot.anchorFor(added.first()), added);
 }
 
 void ContentSlot::Swap::finish() {
     if (m_done)
         return;
+    placeFilled();
     m_done = true;
     if (m_keepsScroll && !m_scroll.isEmpty()) {
         QAbstractScrollArea* area = m_slot.m_kind == Kind::ScrollArea

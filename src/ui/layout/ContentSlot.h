@@ -21,7 +21,7 @@ namespace vorimo {
 // there in one sequence:
 //
 //     ContentSlot::Swap swap(m_body, this);   // before the new content is built
-//     swap.put(buildBody());                 // or swap.fill([&](QBoxLayout* into) { ... })
+//     swap.put(buildBody());                 // or, for a whole layout, swap.clear() and fill it
 //     // going out of scope: the scroll place and the focus are given back
 //
 // Begun, the swap takes the keyboard user's place when the focus is in the content (FocusKeeper:
@@ -86,6 +86,10 @@ public:
     void put(QWidget* next, int stretch = 0);
     // Clears the slot's whole layout and fills it through `fill` (a slot made by wholeOf only).
     void fill(const std::function<void(QBoxLayout*)>& fill);
+    // The same in two steps: the layout cleared, to be filled by the caller; what it holds at the
+    // end of the swap (or at placeFilled) is placed as put content is. Null unless made by wholeOf.
+    QBoxLayout* clear();
+    void placeFilled();
     // Gives the scroll place and the focus back now; nothing more once done.
     void finish();
     const FocusKeeper& keeper() const { return *m_keeper; }
@@ -98,6 +102,7 @@ private:
     std::optional<FocusKeeper> m_keeper;
     ScrollPlace m_scroll;
     bool m_keepsScroll = false;
+    bool m_filling = false;
     QList<QWidget*> m_spared;
     bool m_done = false;
 };

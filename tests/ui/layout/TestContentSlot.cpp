@@ -74,7 +74,7 @@ struct SlotWorld {
         window.resize(360, 480);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, vorimo::test::waitLimitMs()));
         QObject::connect(qApp, &QApplication::focusChanged, &window,
                          [this](QWidget*, QWidget* now) { focusLog << QPointer<QWidget>(now); });
     }
