@@ -6,7 +6,9 @@
 #include "session/auth/SessionProviders.h"
 #include "session/reporting/DetachedTask.h"
 #include "ui/blocks/AsyncView.h"
+#include "ui/blocks/ExtendedFab.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TapSurface.h"
 #include "ui/kit/TextLabel.h"
@@ -714,6 +716,41 @@ private slots:
         // Tab goes on from the line, to the next member.
         QTest::keyClick(focus, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), r.reg()->statusControls().at(2));
+    }
+
+    // New rights build the meeting's body anew: the focus stays on the part the user reads (its
+    // counterpart in the new body), and on a member's line, never on Back.
+    void aBodyRebuiltForNewRightsKeepsTheFocus_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("the agenda") << QStringLiteral("meeting:Agenda");
+        QTest::newRow("a member's line") << QStringLiteral("mark:2");
+    }
+    void aBodyRebuiltForNewRightsKeepsTheFocus() {
+        QFETCH(QString, key);
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        const auto keyed = [&]() -> QWidget* {
+            for (QWidget* w : r.screen->findChildren<QWidget*>()) {
+                if (FocusKey::of(w) == key && w->isVisible())
+                    return w;
+            }
+            return nullptr;
+        };
+        QPointer<QWidget> before = keyed();
+        QVERIFY(before);
+        before->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), before.data());
+        r.w.server().on(
+            "GET", QStringLiteral("/v1/auth/me"),
+            FakeReply::success(GroupWorld::serverOfficer(
+                {QStringLiteral("canKeepMeetingRecords"), QStringLiteral("canManageDocuments")})));
+        QVERIFY(await(r.w.container().notifier(authControllerProvider).refreshProfile()).ok());
+        QVERIFY(GroupWorld::waitFor([&] { return r.screen->fileButton()->isOffered(); }));
+        ScreenHarness::settle();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus && FocusKey::of(focus) == key && focus->isVisible(),
+                 focus ? qPrintable(FocusKey::of(focus) + QLatin1Char(' ') + focus->accessibleName())
+                       : "no focus");
     }
 
     // A save by keys keeps the focus on the button pressed: held back, not disabled, it says it
