@@ -175,23 +175,12 @@ QWidget* ContentSlot::anchorFor(QWidget* first) const {
 }
 
 ContentSlot::Swap::Swap(ContentSlot& slot, QWidget* scope)
-    : m_slot(slot)
-    , m_scope(scope) {
+    : m_slot(slot) {
     QAbstractScrollArea* area =
         slot.m_kind == Kind::ScrollArea ? slot.m_area.data() : ScrollPlace::outermostIn(slot.content());
     m_keepsScroll = area != nullptr;
     m_scroll = ScrollPlace::of(area);
     m_keeper.emplace(slotPlaceIn(slot.oldContent(), scope), slot.oldContent(), scope);
-}
-
-ContentSlot::Swap::Swap(ContentSlot& slot, QWidget* scope, const FocusPlace& captured)
-    : m_slot(slot)
-    , m_scope(scope) {
-    QAbstractScrollArea* area =
-        slot.m_kind == Kind::ScrollArea ? slot.m_area.data() : ScrollPlace::outermostIn(slot.content());
-    m_keepsScroll = area != nullptr;
-    m_scroll = ScrollPlace::of(area);
-    m_keeper.emplace(captured, slot.oldContent(), scope);
 }
 
 ContentSlot::Swap::~Swap() {

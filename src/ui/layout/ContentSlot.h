@@ -72,9 +72,9 @@ private:
 // One replacement of a slot's content (see ContentSlot).
 class ContentSlot::Swap final {
 public:
+    // `scope` owns the slot (the view, the card): the focus is given back within it, and the place
+    // is told by the keys up to it (a card's own key counts as well as its parts').
     Swap(ContentSlot& slot, QWidget* scope);
-    // The same with a place captured earlier, before building began.
-    Swap(ContentSlot& slot, QWidget* scope, const FocusPlace& captured);
     ~Swap();
 
     Swap(const Swap&) = delete;
@@ -92,13 +92,11 @@ public:
     void placeFilled();
     // Gives the scroll place and the focus back now; nothing more once done.
     void finish();
-    const FocusKeeper& keeper() const { return *m_keeper; }
 
 private:
     void placeNew(const QList<QWidget*>& added, bool shown);
 
     ContentSlot& m_slot;
-    QPointer<QWidget> m_scope;
     std::optional<FocusKeeper> m_keeper;
     ScrollPlace m_scroll;
     bool m_keepsScroll = false;
