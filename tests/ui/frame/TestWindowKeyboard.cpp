@@ -9,6 +9,7 @@
 // carries the saved marks leaves the focus on the line last marked, drawn in the window.
 
 #include "support/WaitLimit.h"
+#include "support/ui/FocusChecks.h"
 #include "support/ui/GroupWorld.h"
 #include "support/ui/LargeGroupWorld.h"
 #include "support/ui/RoutedWorld.h"
@@ -313,7 +314,8 @@ private slots:
         ScreenHarness::settle();
         QWidget* focus = QApplication::focusWidget();
         QVERIFY2(focus == line(1), focus ? qPrintable(focus->accessibleName()) : "no focus");
-        QVERIFY(focusWhollyInView(*screen->view()->pullArea()));
+        const QString fault = focusFault();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY(walkReachedTheWindow(line(1)));
         walkPress(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), line(2));

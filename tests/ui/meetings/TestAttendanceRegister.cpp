@@ -712,7 +712,9 @@ private slots:
                  focus ? qPrintable(QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char(' ') +
                                     focus->accessibleName())
                        : "no focus");
-        QVERIFY(focus->isVisible());
+        // Shown, in the view clear of the floating button, and drawn.
+        const QString fault = focusFault();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         // Tab goes on from the line, to the next member.
         QTest::keyClick(focus, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), r.reg()->statusControls().at(2));
