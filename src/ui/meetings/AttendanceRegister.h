@@ -31,7 +31,9 @@ class ViewRef;
 // marks, the save and stranded marks); the register shows it and hands it the user's actions.
 // A status menu belongs to its member, wherever reloads move the row.
 //
-// A mark changes its row in place: the status control keeps the keyboard focus. Stranded marks
+// A mark changes its row in place: the status control keeps the keyboard focus. Its header, rows
+// and foot are rebuilt each in a content slot of its own; a save button withdrawn with the marks
+// it saved (or dropped) hands the focus to the line last marked. Stranded marks
 // are told under the rows, with the offer to drop them or, while the user keeps the records,
 // to save them anyway.
 class AttendanceRegister final : public QWidget {
