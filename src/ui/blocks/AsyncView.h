@@ -3,7 +3,6 @@
 #include "session/state/AsyncValue.h"
 #include "session/state/ProviderContainer.h"
 #include "ui/blocks/AsyncViewBase.h"
-#include "ui/layout/FocusPlace.h"
 #include "ui/state/ViewRef.h"
 
 #include <functional>
@@ -72,9 +71,8 @@ public:
         }
         if constexpr (detail::isComparable<T>)
             m_shownData = data;
-        // Before the view is built: building it may take over widgets of the one shown.
-        const FocusPlace place = FocusPlace::capture(content());
-        showData(m_data(data), place);
+        // The swap begins before the view is built: building it may take over widgets of the one shown.
+        showData([this, &data] { return m_data(data); });
         if (!value.isLoading())
             tellLanded();
     }

@@ -5,104 +5,21 @@
 #include "ui/blocks/Entrance.h"
 #include "ui/blocks/RefreshIndicator.h"
 #include "ui/kit/Button.h"
-#include "ui/kit/TabChain.h"
-#include "ui/layout/FocusKeeper.h"
-#include "ui/layout/FocusPlace.h"
-#include "ui/layout/LazyColumn.h"
 #include "ui/views/ErrorState.h"
 #include "ui/views/ListSkeleton.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMouseEvent>
-#include <QQueue>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include <memory>
-
 namespace vorimo {
 namespace {
 
 constexpr int kIndicatorTop = 16;
-
-// The first scroll area met going down from `root`, breadth first: the outermost one.
-QAbstractScrollArea* outermostScrollArea(QWidget* root) {
-    QQueue<QWidget*> queue;
-    if (root)
-        queue.enqueue(root);
-    while (!queue.isEmpty()) {
-        QWidget* w = queue.dequeue();
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
-            return area;
-        for (QObject* child : w->children()) {
-            if (auto* widget = qobject_cast<QWidget*>(child))
-                queue.enqueue(widget);
-        }
-    }
-    return nullptr;
-}
-
-// Sets the area's vertical place once its range has room for it; content laid out later
-// (rows arriving with their layout) still lands there.
-void restoreScroll(QAbstractScrollArea* area, int value) {
-    if (!area || value <= 0)
-        return;
-    QScrollBar* bar = area->verticalScrollBar();
-    if (bar->maximum() >= value) {
-        bar->setValue(value);
-        return;
-    }
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection =
-        QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, value, connection](int, int max) {
-            bar->setValue(std::min(value, max));
-            if (max >= value)
-                QObject::disconnect(*connection);
-        });
-    // A user's own scroll ends the wait.
-    QObject::connect(bar, &QScrollBar::sliderPressed, bar,
-                     [connection] { QObject::disconnect(*connection); });
-}
-
-// The row of a keyed list at the top of the view, and how far into the view it starts.
-struct ListPlace {
-    QString key;
-    int offset = 0;
-};
-
-ListPlace listPlaceIn(QAbstractScrollArea* area) {
-    if (!area)
-        return {};
-    for (const LazyColumn* list : area->findChildren<LazyColumn*>()) {
-        if (!list->isVisible())
-            continue;
-        const LazyColumn::RowPlace place = list->placeInView();
-        if (place.index < 0)
-            continue;
-        const QString key = list->keyOf(place.index);
-        if (!key.isEmpty())
-            return {key, place.offset};
-    }
-    return {};
-}
-
-// Reopens the list holding the row at that row, by its key: rows of other heights above it
-// move it by as many pixels as they differ. False when no list holds it.
-bool keepListPlace(QAbstractScrollArea* area, const ListPlace& place) {
-    if (!area || place.key.isEmpty())
-        return false;
-    for (LazyColumn* list : area->findChildren<LazyColumn*>()) {
-        const int index = list->indexOfKey(place.key);
-        if (index >= 0) {
-            list->keepRowAt(index, place.offset);
-            return true;
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -113,6 +30,7 @@ AsyncViewBase::AsyncViewBase(QWidget* parent)
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    m_slot = ContentSlot(m_layout);
     m_indicator = new RefreshIndicator(this);
     m_indicator->hide();
     auto* f5 =
@@ -130,7 +48,7 @@ ErrorState* AsyncViewBase::errorState() const {
 }
 
 QAbstractScrollArea* AsyncViewBase::pullArea() const {
-    return m_showing == Showing::Data ? outermostScrollArea(m_content) : nullptr;
+    return m_showing == Showing::Data ? ScrollPlace::outermostIn(m_content) : nullptr;
 }
 
 void AsyncViewBase::setLoading(QWidget* placeholder) {
@@ -191,62 +109,40 @@ void AsyncViewBase::showPlaceholder() {
         return;
     if (!m_placeholder)
         m_placeholder = new ListSkeleton(8, QMargins(16, 8, 16, 16), this);
-    FocusKeeper keep(m_content, this);
-    setContent(m_placeholder, Showing::Placeholder);
+    ContentSlot::Swap swap(m_slot, this);
+    setContent(swap, m_placeholder, Showing::Placeholder);
 }
 
 void AsyncViewBase::showData(QWidget* view) {
-    showData(view, FocusPlace::capture(m_content));
+    showData([view] { return view; });
 }
 
-void AsyncViewBase::showData(QWidget* view, const FocusPlace& captured) {
-    // Given back once the scroll place is restored, so that the focus lands where the user sees.
-    FocusKeeper keeper(captured, m_content, this);
-    int keep = 0;
-    ListPlace listPlace;
-    if (m_showing == Showing::Data) {
-        if (QAbstractScrollArea* area = outermostScrollArea(m_content)) {
-            keep = area->verticalScrollBar()->value();
-            listPlace = listPlaceIn(area);
-        }
-    }
-    setContent(view, Showing::Data);
-    if (!keepListPlace(outermostScrollArea(view), listPlace))
-        restoreScroll(outermostScrollArea(view), keep);
+void AsyncViewBase::showData(const std::function<QWidget*()>& build) {
+    ContentSlot::Swap swap(m_slot, this);
+    setContent(swap, build(), Showing::Data);
 }
 
 void AsyncViewBase::showError(const std::exception_ptr& error) {
+    ContentSlot::Swap swap(m_slot, this);
     auto* view = new ErrorState(describeError(error), [this] { startRefresh(); });
     if (m_refreshing && view->retryButton())
         view->retryButton()->setBusy(true);
-    FocusKeeper keep(m_content, this);
-    setContent(view, Showing::Error);
+    setContent(swap, view, Showing::Error);
 }
 
-void AsyncViewBase::setContent(QWidget* view, Showing showing) {
+void AsyncViewBase::setContent(ContentSlot::Swap& swap, QWidget* view, Showing showing) {
     QWidget* old = m_content;
     m_content = view;
     m_showing = showing;
     m_dragging = false;
     m_overscroll = 0;
-    if (old && old != view) {
-        m_layout->removeWidget(old);
-        old->hide();
-        // Later: the old view may be the one whose click brought the change.
-        if (old != m_placeholder)
-            old->deleteLater();
-    }
-    if (view) {
-        // A view built as this one's child was styled where it lives; moving it here again would
-        // restyle every widget in it.
-        if (view->parentWidget() != this)
-            view->setParent(this);
-        m_layout->addWidget(view);
+    // The placeholder is kept for the next load.
+    if (old && old == m_placeholder)
+        swap.spare(old);
+    if (old != view) {
+        swap.put(view);
+    } else if (view && isVisible()) {
         view->show();
-        // Built apart, the view joined the focus chain at the window's end: it takes the view's
-        // place, before what follows the view on the page.
-        if (old != view)
-            TabChain::moveAfter(this, view);
     }
     if (showing != Showing::Data)
         m_indicator->hide();

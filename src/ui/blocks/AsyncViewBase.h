@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/layout/ContentSlot.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -13,7 +15,6 @@ class QVBoxLayout;
 namespace vorimo {
 
 class ErrorState;
-class FocusPlace;
 class RefreshIndicator;
 
 // What AsyncView shows, without its type: the loading placeholder, the data's view inside
@@ -60,13 +61,14 @@ protected:
     ~AsyncViewBase() override;
 
     void showPlaceholder();
-    // The three replace what is shown; focus inside it is kept in place (FocusPlace).
-    // Shows `view`; over earlier data it keeps the scroll place (at the same row of a keyed list,
-    // LazyColumn::setRowKeys, else at the same offset) and plays no entrances again.
+    // The three replace what is shown in the view's content slot (ContentSlot): focus inside it is
+    // kept in place, over earlier data the scroll place too (at the same row of a keyed list,
+    // LazyColumn::setRowKeys, else at the same offset), and no entrance plays again.
     void showData(QWidget* view);
-    // The same, with the focus place captured before `view` was built: building it may take over
-    // widgets of the view shown (cards kept across a reload), which moves the focus.
-    void showData(QWidget* view, const FocusPlace& captured);
+    // The same with the view `build` makes, begun before it is built: building it may take over
+    // widgets of the view shown (cards kept across a reload, a part that lives on), which would
+    // move the focus.
+    void showData(const std::function<QWidget*()>& build);
     void showError(const std::exception_ptr& error);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,7 +77,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void setContent(QWidget* view, Showing showing);
+    void setContent(ContentSlot::Swap& swap, QWidget* view, Showing showing);
     void endRefresh();
     void placeIndicator();
     bool inPullArea(QObject* watched) const;
@@ -86,6 +88,7 @@ private:
     static QCoro::Task<void> runRefresh(QPointer<AsyncViewBase> self, Refresh refresh);
 
     QVBoxLayout* m_layout = nullptr;
+    ContentSlot m_slot;
     QWidget* m_content = nullptr;
     QWidget* m_placeholder = nullptr;
     RefreshIndicator* m_indicator = nullptr;

@@ -11,6 +11,7 @@
 #include "ui/kit/IconButton.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/TopBar.h"
+#include "ui/layout/ContentSlot.h"
 #include "ui/layout/FocusKeeper.h"
 #include "ui/platform/FileOpenerProvider.h"
 #include "ui/platform/FileSharerProvider.h"
@@ -87,6 +88,7 @@ DocumentViewerScreen::DocumentViewerScreen(ProviderContainer& container, GroupDo
     m_area = new QVBoxLayout();
     m_area->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_area, 1);
+    m_slot = ContentSlot(m_area);
 
     m_ref->watch(permissionsProvider, [this](const Permissions& permissions) {
         const bool manage = permissions.canManageDocuments();
@@ -148,16 +150,10 @@ void DocumentViewerScreen::startDownload() {
 }
 
 void DocumentViewerScreen::setContent(QWidget* view, Showing showing) {
-    FocusKeeper keep(m_content, this);
-    if (m_content) {
-        m_area->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    ContentSlot::Swap swap(m_slot, this);
     m_content = view;
     m_showing = showing;
-    m_area->addWidget(view, 1);
-    view->show();
+    swap.put(view, 1);
 }
 
 void DocumentViewerScreen::showFailure(const QString& message) {

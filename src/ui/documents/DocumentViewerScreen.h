@@ -6,6 +6,7 @@
 #include "ui/documents/DocumentDownload.h"
 #include "ui/documents/DocumentKind.h"
 #include "ui/documents/DocumentShowing.h"
+#include "ui/layout/ContentSlot.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -93,6 +94,7 @@ private:
     QPointer<QMenu> m_menu;
     QPointer<QMenu> m_shareMenu;
     QVBoxLayout* m_area = nullptr;
+    ContentSlot m_slot; // the content's place in the area
     QWidget* m_content = nullptr;
     Showing m_showing = Showing::Nothing;
     QString m_downloadedName;

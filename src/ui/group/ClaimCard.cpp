@@ -11,7 +11,7 @@
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/layout/FocusKeeper.h"
+#include "ui/layout/ContentSlot.h"
 #include "ui/sheets/DecisionsUnderWay.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/state/BusyGuard.h"
@@ -34,17 +34,6 @@ namespace {
 
 constexpr QRgb kTint = AppColors::indigo;
 constexpr QRgb kApprove = AppColors::green;
-
-void clear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        } else if (QLayout* inner = item->layout())
-            clear(inner);
-        delete item;
-    }
-}
 
 } // namespace
 
@@ -128,8 +117,9 @@ QString ClaimCard::subtitleOf(const WelfareClaim& claim, bool officerView, const
 void ClaimCard::rebuild() {
     // The card is one place for the keyboard: a control it drops hands the focus to its
     // counterpart, else to the card's control at the same place (the bar of a decision under way).
-    FocusKeeper keep(this, this);
-    clear(m_body);
+    ContentSlot body = ContentSlot::wholeOf(m_body);
+    ContentSlot::Swap swap(body, this);
+    swap.clear();
     const std::shared_ptr<const Clock> clock = m_container.read(clockProvider);
 
     // What the card tells, one stop of the Tab order read as one, decided claims included.

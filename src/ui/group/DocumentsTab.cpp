@@ -8,6 +8,7 @@
 #include "ui/group/TabListView.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/FocusKey.h"
+#include "ui/layout/ContentSlot.h"
 #include "ui/layout/SideScrollArea.h"
 #include "ui/tiles/DocumentTile.h"
 #include "ui/views/EmptyState.h"
@@ -83,17 +84,10 @@ QWidget* DocumentsTab::build(const QList<GroupDocument>& documents) {
 void DocumentsTab::fill() {
     if (!m_host)
         return;
-    QLayout* layout = m_host->layout();
-    int keep = 0;
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (auto* old = qobject_cast<QScrollArea*>(item->widget())) {
-            keep = old->verticalScrollBar()->value();
-            old->hide();
-            // Later: the chip whose click brought the change lives in it.
-            old->deleteLater();
-        }
-        delete item;
-    }
+    // The old list goes later: the chip whose click brought the change lives in it.
+    ContentSlot body = ContentSlot::wholeOf(static_cast<QVBoxLayout*>(m_host->layout()));
+    ContentSlot::Swap swap(body, this);
+    QBoxLayout* layout = swap.clear();
     // A choice rebuilds the row: it stays where it was scrolled to.
     const int keepSideways = m_chipRow ? m_chipRow->horizontalScrollBar()->value() : 0;
     auto* list = new TabListView();
@@ -143,20 +137,14 @@ void DocumentsTab::fill() {
     list->add(tiles);
     list->finish();
     layout->addWidget(list);
-    list->verticalScrollBar()->setValue(keep);
 }
 
 void DocumentsTab::fillTiles() {
     if (!m_tiles)
         return;
-    QLayout* column = m_tiles->layout();
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    ContentSlot tiles = ContentSlot::wholeOf(static_cast<QVBoxLayout*>(m_tiles->layout()));
+    ContentSlot::Swap swap(tiles, this);
+    QBoxLayout* column = swap.clear();
     const QList<GroupDocument> shown = filter(m_documents, m_selected);
     if (shown.isEmpty()) {
         column->addWidget(

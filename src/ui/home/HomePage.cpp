@@ -7,10 +7,10 @@
 #include "ui/blocks/QuickAction.h"
 #include "ui/home/HomeLayout.h"
 #include "ui/layout/CenteredColumn.h"
+#include "ui/layout/ContentSlot.h"
 #include "ui/state/ViewRef.h"
 
 #include <QHBoxLayout>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vorimo {
@@ -23,6 +23,7 @@ HomePage::HomePage(ProviderContainer& container, QWidget* parent)
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
+    m_page = ContentSlot(this);
 }
 
 void HomePage::start() {
@@ -45,17 +46,15 @@ void HomePage::start() {
 void HomePage::rebuild() {
     if (!m_started)
         return;
-    const int scrolled = verticalScrollBar()->value();
     if (m_built)
         settleEntrances(this);
+    // Begun before the page is built: the focus on the old page is kept, and so is the scroll place.
+    ContentSlot::Swap swap(m_page, this);
     m_actions.clear();
     forget();
     QWidget* page = m_me ? buildPage(*m_me) : new QWidget();
-    if (QWidget* old = takeWidget())
-        old->deleteLater();
-    setWidget(page);
+    swap.put(page);
     m_built = true;
-    verticalScrollBar()->setValue(scrolled);
 }
 
 QVBoxLayout* HomePage::plainColumn(QWidget* owner, int spacing) {

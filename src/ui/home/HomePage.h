@@ -3,6 +3,7 @@
 #include "data/models/Me.h"
 #include "session/state/ProviderContainer.h"
 #include "ui/layout/BuiltScrollArea.h"
+#include "ui/layout/ContentSlot.h"
 
 #include <QColor>
 #include <QList>
@@ -58,6 +59,7 @@ private:
     ProviderContainer* m_container;
     ViewRef* m_ref = nullptr;
     QList<QuickAction*> m_actions;
+    ContentSlot m_page;
     std::optional<Me> m_me;
     bool m_demo = false;
     bool m_started = false;

@@ -1,5 +1,6 @@
 #include "ui/kit/TabChain.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -21,27 +22,87 @@ bool chainTabPolicy(QWidget* w, std::vector<std::pair<QWidget*, Qt::FocusPolicy>
     return true;
 }
 
+// Gives a widget taking no focus a Tab policy for as long as the guard lives.
+class ChainTabGuard final {
+public:
+    explicit ChainTabGuard(QWidget* widget)
+        : m_widget(widget->focusPolicy() == Qt::NoFocus && !widget->focusProxy() ? widget : nullptr) {
+        if (m_widget)
+            m_widget->setFocusPolicy(Qt::TabFocus);
+    }
+    ~ChainTabGuard() {
+        if (m_widget)
+            m_widget->setFocusPolicy(Qt::NoFocus);
+    }
+    ChainTabGuard(const ChainTabGuard&) = delete;
+    ChainTabGuard& operator=(const ChainTabGuard&) = delete;
+
+private:
+    QWidget* m_widget;
+};
+
 } // namespace
 
-void TabChain::moveAfter(QWidget* holder, QWidget* block) {
-    if (!holder || !block || holder->window() != block->window())
+void TabChain::follow(QWidget* previous, QWidget* stop) {
+    if (!previous || !stop || previous == stop || previous->nextInFocusChain() == stop ||
+        previous->window() != stop->window())
         return;
-    QList<QWidget*> run{block};
-    for (QWidget* w = block->nextInFocusChain(); w && w != block; w = w->nextInFocusChain()) {
-        if (block->isAncestorOf(w))
-            run << w;
+    const ChainTabGuard previousTakes(previous);
+    const ChainTabGuard stopTakes(stop);
+    QWidget::setTabOrder(previous, stop);
+    if (previous->nextInFocusChain() == stop)
+        return;
+    // Only widgets without focus lie between: one of them takes Tab while the stop moves.
+    for (QWidget* w = stop->previousInFocusChain(); w && w != previous; w = w->previousInFocusChain()) {
+        if (w->focusPolicy() == Qt::NoFocus && !w->focusProxy() && !w->isWindow()) {
+            const ChainTabGuard between(w);
+            QWidget::setTabOrder(previous, stop);
+            return;
+        }
     }
+}
+
+void TabChain::moveAfter(QWidget* holder, QWidget* block) {
+    moveAfter(holder, QList<QWidget*>{block});
+}
+
+void TabChain::moveAfter(QWidget* holder, const QList<QWidget*>& blocks) {
+    if (!holder || blocks.isEmpty())
+        return;
+    for (QWidget* block : blocks) {
+        if (!block || block->window() != holder->window())
+            return;
+    }
+    // One walk round the chain: each widget joins the run of the block that holds it.
+    QHash<QWidget*, qsizetype> blockAt;
+    for (qsizetype i = 0; i < blocks.size(); ++i)
+        blockAt.insert(blocks[i], i);
+    QList<QList<QWidget*>> runs(blocks.size());
+    QWidget* start = blocks.first();
+    QWidget* w = start;
+    do {
+        for (QWidget* up = w; up && !up->isWindow(); up = up->parentWidget()) {
+            const auto found = blockAt.constFind(up);
+            if (found != blockAt.constEnd()) {
+                runs[*found] << w;
+                break;
+            }
+        }
+        w = w->nextInFocusChain();
+    } while (w && w != start);
     // Every widget of the run and the holder take Tab for the moves, so that setTabOrder never
     // takes a run of focusless widgets between two of them for the order wanted.
     std::vector<std::pair<QWidget*, Qt::FocusPolicy>> changed;
     if (chainTabPolicy(holder, changed)) {
         QWidget* previous = holder;
-        for (QWidget* w : run) {
-            if (!chainTabPolicy(w, changed))
-                continue;
-            if (previous->nextInFocusChain() != w)
-                QWidget::setTabOrder(previous, w);
-            previous = w;
+        for (const QList<QWidget*>& run : std::as_const(runs)) {
+            for (QWidget* moved : run) {
+                if (!chainTabPolicy(moved, changed))
+                    continue;
+                if (previous->nextInFocusChain() != moved)
+                    QWidget::setTabOrder(previous, moved);
+                previous = moved;
+            }
         }
     }
     for (auto it = changed.rbegin(); it != changed.rend(); ++it)

@@ -1,8 +1,7 @@
 #include "ui/layout/ScrollColumn.h"
 
-#include "ui/kit/TabChain.h"
 #include "ui/layout/CenteredColumn.h"
-#include "ui/layout/FocusKeeper.h"
+#include "ui/layout/ContentSlot.h"
 
 #include <QVBoxLayout>
 
@@ -32,16 +31,12 @@ void ScrollColumn::addStretch() {
 }
 
 QWidget* ScrollColumn::replaceColumn(const std::function<void(QVBoxLayout*)>& fill) {
-    FocusKeeper keep(widget(), this);
+    ContentSlot slot(this);
+    ContentSlot::Swap swap(slot, this);
     QWidget* page = makeColumn();
     fill(m_column);
-    if (QWidget* old = takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    place(page);
-    // The new column joined the focus chain at the window's end: it takes the column's place.
-    TabChain::moveAfter(this, page);
+    swap.put(page);
+    page->setAutoFillBackground(false);
     return page;
 }
 

@@ -30,9 +30,9 @@ public:
     void addStretch();
 
     // Puts a new column in place of the current one, filled by `fill` before it is shown, and
-    // returns the widget that holds it. The old column is deleted once control is back in the
-    // event loop, since what asked for the new one may live in it. Focus inside the old column
-    // moves to its place in the new one (FocusPlace). The scroll position is the caller's to keep.
+    // returns the widget that holds it (ContentSlot: the old column is deleted once control is back
+    // in the event loop, since what asked for the new one may live in it; focus inside it moves to
+    // its place in the new one, and the column stays scrolled where it was, by a keyed list's row).
     QWidget* replaceColumn(const std::function<void(QVBoxLayout*)>& fill);
 
 private:

@@ -1,5 +1,6 @@
 #include "ui/layout/TabWeave.h"
 
+#include "ui/kit/TabChain.h"
 #include "ui/kit/TabStop.h"
 #include "ui/layout/LazyColumn.h"
 
@@ -13,44 +14,6 @@ namespace {
 
 // How many built rows above a row just built are asked for a control to follow in the chain.
 constexpr int kWeaveTabProbe = 32;
-
-// Gives `widget` a Tab focus policy for as long as it lives: setTabOrder moves only widgets that
-// take focus, and the column and a row's first link are mostly plain containers.
-class WeaveTabPolicy final {
-public:
-    explicit WeaveTabPolicy(QWidget* widget)
-        : m_widget(widget)
-        , m_policy(widget->focusPolicy()) {
-        if (m_policy == Qt::NoFocus)
-            m_widget->setFocusPolicy(Qt::TabFocus);
-    }
-    ~WeaveTabPolicy() { m_widget->setFocusPolicy(m_policy); }
-    WeaveTabPolicy(const WeaveTabPolicy&) = delete;
-    WeaveTabPolicy& operator=(const WeaveTabPolicy&) = delete;
-
-private:
-    QWidget* m_widget;
-    Qt::FocusPolicy m_policy;
-};
-
-// Puts `stop` right after `previous` in the focus chain. setTabOrder takes the order for right
-// already when only widgets without focus lie between the two, and leaves `stop` where it is:
-// another list among those widgets would then put its rows before it. One of them is given a Tab
-// policy while it moves (not one with a focus proxy, which would take the policy too).
-void followInFocusChain(QWidget* previous, QWidget* stop) {
-    if (previous->nextInFocusChain() == stop)
-        return;
-    QWidget::setTabOrder(previous, stop);
-    if (previous->nextInFocusChain() == stop)
-        return;
-    for (QWidget* w = stop->previousInFocusChain(); w && w != previous; w = w->previousInFocusChain()) {
-        if (w->focusPolicy() == Qt::NoFocus && !w->focusProxy() && !w->isWindow()) {
-            const WeaveTabPolicy policy(w);
-            QWidget::setTabOrder(previous, stop);
-            return;
-        }
-    }
-}
 
 } // namespace
 
@@ -72,9 +35,8 @@ void TabWeave::place(int index, QWidget* row) {
         }
     }
     QWidget* previous = anchor ? anchor : &m_column;
-    const WeaveTabPolicy policy(&m_column);
     for (QWidget* stop : stops) {
-        followInFocusChain(previous, stop);
+        TabChain::follow(previous, stop);
         previous = stop;
     }
 }
@@ -119,16 +81,13 @@ void TabWeave::placeEntryPoints() {
         return;
     // Tab from the control before the list goes to the first stop after the column: the first row
     // in view; Shift+Tab from the one after it to the last stop of the column's run.
-    {
-        const WeaveTabPolicy policy(&m_column);
-        followInFocusChain(&m_column, head);
-    }
+    TabChain::follow(&m_column, head);
     QWidget* end = head;
     for (QWidget* w = head->nextInFocusChain(); w && w != &m_column && m_column.isAncestorOf(w);
          w = w->nextInFocusChain())
         end = w;
     if (end != tail)
-        followInFocusChain(end, tail);
+        TabChain::follow(end, tail);
     m_entryFirst = first;
     m_entryLast = last;
     m_head = head;

@@ -8,7 +8,7 @@
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/layout/FocusKeeper.h"
+#include "ui/layout/ContentSlot.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/loans/LoanDetailScreen.h"
 #include "ui/loans/LoanFigures.h"
@@ -149,15 +149,9 @@ void LoanDetailBody::fillActions() {
     if (!m_actionArea)
         return;
     // A change of rights replaces the buttons under the focus.
-    FocusKeeper keep(m_actionArea, this);
-    auto* layout = static_cast<QVBoxLayout*>(m_actionArea->layout());
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    ContentSlot actions = ContentSlot::wholeOf(static_cast<QVBoxLayout*>(m_actionArea->layout()));
+    ContentSlot::Swap swap(actions, this);
+    QBoxLayout* layout = swap.clear();
     m_repay = m_rollOver = m_mpesa = nullptr;
     const std::optional<Me> me = m_ref->read(meProvider);
     m_actions =

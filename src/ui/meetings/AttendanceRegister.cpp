@@ -6,10 +6,9 @@
 #include "session/reporting/DetachedTask.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/FocusKey.h"
-#include "ui/kit/TabChain.h"
 #include "ui/kit/TapSurface.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/layout/FocusKeeper.h"
+#include "ui/layout/ContentSlot.h"
 #include "ui/meetings/AttendanceLine.h"
 #include "ui/meetings/AttendanceStatusControl.h"
 #include "ui/meetings/AttendanceStatusMenu.h"
@@ -56,6 +55,10 @@ AttendanceRegister::AttendanceRegister(ProviderContainer& container, const Meeti
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    // The header, the rows' card and the foot, in this order.
+    m_headerSlot = ContentSlot(m_layout);
+    m_rowsSlot = ContentSlot(m_layout);
+    m_footSlot = ContentSlot(m_layout);
     rebuild();
 }
 
@@ -77,13 +80,13 @@ void AttendanceRegister::mark(int index, const QString& status) {
     const bool first = !m_copy.hasUnsavedChanges();
     if (!m_copy.mark(index, status))
         return;
+    m_lastMarked = m_copy.rows()[index].memberId;
     // The row changes in place: its control keeps the focus the menu gives back to it.
     FocusKeeper keep(this, this);
     showRows();
     if (first) {
         showHeader();
         showFoot();
-        placeInTabOrder();
     } else if (TextLabel* counts = m_header->subtitleLabel()) {
         counts->setText(countsOf(m_copy.rows()));
     }
@@ -140,10 +143,20 @@ void AttendanceRegister::save() {
 
 void AttendanceRegister::rebuild() {
     FocusKeeper keep(this, this);
+    const QString held = keep.isHolding() ? FocusKey::of(keep.place().control()) : QString();
     showHeader();
     showRows();
     showFoot();
-    placeInTabOrder();
+    // A save button withdrawn with the marks it saved hands the focus to the line last marked,
+    // where the user was before pressing it.
+    if (held.startsWith(QStringLiteral("attendance:")) && !m_copy.hasUnsavedChanges() &&
+        held != QStringLiteral("attendance:heading")) {
+        const int index = m_copy.indexOf(m_lastMarked);
+        if (index >= 0 && index < m_controls.size() && FocusPlace::canTakeFocus(m_controls[index])) {
+            keep.giveUp();
+            m_controls[index]->setFocus(Qt::OtherFocusReason);
+        }
+    }
     // The save buttons are held back only once the focus is back: the one that has it keeps
     // it, shown busy, where a disabled one would hand it on to the next control.
     keep.giveBack();
@@ -155,17 +168,6 @@ void AttendanceRegister::offerSaveButtons(bool offered) {
     for (Button* button : {headerAction, m_saveButton, m_dropButton}) {
         if (button)
             button->setOffered(offered);
-    }
-}
-
-void AttendanceRegister::placeInTabOrder() {
-    // The parts built anew joined the focus chain at the window's end: each is moved whole (its
-    // heading too, where the focus may land after a save, so Tab goes on from there) right after
-    // the register, the foot first, so that the header stands first, the rows after it, the foot
-    // last.
-    for (QWidget* part : QList<QWidget*>{m_foot, m_rowsCard, m_header}) {
-        if (part)
-            TabChain::moveAfter(this, part);
     }
 }
 
@@ -183,18 +185,8 @@ void AttendanceRegister::showHeader() {
     if (header->actionButton())
         FocusKey::set(header->actionButton(), QStringLiteral("attendance:save"));
     FocusKey::set(header->titleLabel(), QStringLiteral("attendance:heading"));
-    FocusKeeper keep(m_header, this);
-    if (m_header) {
-        m_layout->replaceWidget(m_header, header);
-        m_header->hide();
-        m_header->deleteLater();
-    } else {
-        m_layout->insertWidget(0, header);
-    }
+    m_headerSlot.replace(header, this);
     m_header = header;
-    // Shown now rather than a turn later, so that the focus can be given to it at once.
-    if (isVisible())
-        header->show();
 }
 
 void AttendanceRegister::takeRules(const AsyncValue<Lookups>& lookups) {
@@ -237,7 +229,7 @@ void AttendanceRegister::showRows() {
 }
 
 void AttendanceRegister::buildRows() {
-    FocusKeeper keep(m_rowsCard, this);
+    ContentSlot::Swap swap(m_rowsSlot, this);
     const QList<AttendanceRow>& rows = m_copy.rows();
     QWidget* card = nullptr;
     m_controls.clear();
@@ -269,16 +261,8 @@ void AttendanceRegister::buildRows() {
         }
         card = new AppCard(lines, QMargins(16, 14, 16, 14));
     }
-    if (m_rowsCard) {
-        m_layout->replaceWidget(m_rowsCard, card);
-        m_rowsCard->hide();
-        m_rowsCard->deleteLater();
-    } else {
-        m_layout->insertWidget(m_layout->indexOf(m_header) + 1, card);
-    }
+    swap.put(card);
     m_rowsCard = card;
-    if (isVisible())
-        card->show();
 }
 
 void AttendanceRegister::showFoot() {
@@ -327,17 +311,8 @@ void AttendanceRegister::showFoot() {
     }
     if (m_saveButton)
         FocusKey::set(m_saveButton, QStringLiteral("attendance:save-all"));
-    FocusKeeper keep(m_foot, this);
-    if (m_foot) {
-        m_layout->replaceWidget(m_foot, foot);
-        m_foot->hide();
-        m_foot->deleteLater();
-    } else {
-        m_layout->addWidget(foot);
-    }
+    m_footSlot.replace(foot, this);
     m_foot = foot;
-    if (isVisible())
-        foot->show();
 }
 
 } // namespace vorimo

@@ -5,6 +5,7 @@
 #include "data/models/Meeting.h"
 #include "session/state/AsyncValue.h"
 #include "session/state/ProviderContainer.h"
+#include "ui/layout/ContentSlot.h"
 #include "ui/meetings/AttendanceStatus.h"
 #include "ui/meetings/AttendanceWorkingCopy.h"
 
@@ -33,7 +34,9 @@ class ViewRef;
 // marks, the save and stranded marks); the register shows it and hands it the user's actions.
 // A status menu belongs to its member, wherever reloads move the row.
 //
-// A mark changes its row in place: the status control keeps the keyboard focus. Stranded marks
+// A mark changes its row in place: the status control keeps the keyboard focus. Its header, rows
+// and foot are rebuilt each in a content slot of its own; a save button withdrawn with the marks
+// it saved (or dropped) hands the focus to the line last marked. Stranded marks
 // are told under the rows, with the offer to drop them or, while the user keeps the records,
 // to save them anyway.
 class AttendanceRegister final : public QWidget {
@@ -87,7 +90,6 @@ private:
     void buildRows();
     void showHeader();
     void showFoot();
-    void placeInTabOrder();
     // Offers the header's and the foot's buttons, or holds them back while a save runs
     // (Button::setOffered).
     void offerSaveButtons(bool offered);
@@ -102,6 +104,10 @@ private:
     // The fine text of each status the group's rules fine ("Absent" → "fined KES 200").
     QHash<QString, QString> m_statusFines;
     QVBoxLayout* m_layout = nullptr;
+    ContentSlot m_headerSlot;
+    ContentSlot m_rowsSlot;
+    ContentSlot m_footSlot;
+    qint64 m_lastMarked = -1;
     SectionHeader* m_header = nullptr;
     QWidget* m_rowsCard = nullptr;
     QWidget* m_foot = nullptr;

@@ -19,6 +19,7 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
 #include "ui/layout/CenteredColumn.h"
+#include "ui/layout/ContentSlot.h"
 #include "ui/layout/FlowLayout.h"
 #include "ui/meetings/AttendanceRegister.h"
 #include "ui/routing/PageContext.h"
@@ -312,6 +313,7 @@ QWidget* MeetingDetailScreen::build(const MeetingDetail& detail) {
     auto* layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
     m_host = host;
+    m_body = ContentSlot(layout);
     if (m_register)
         m_register->setData(detail.meeting, detail.attendance);
     fillBody();
@@ -324,19 +326,9 @@ void MeetingDetailScreen::fillBody() {
         return;
     const MeetingDetail& detail = *m_detail;
     const Meeting& meeting = detail.meeting;
-    QLayout* layout = m_host->layout();
-    int keep = 0;
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (auto* old = qobject_cast<QScrollArea*>(item->widget())) {
-            keep = old->verticalScrollBar()->value();
-            // The register lives on across rebuilds with its working copy.
-            if (m_register && old->isAncestorOf(m_register))
-                m_register->setParent(nullptr);
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    // Begun before the body is built: the register, which lives on across rebuilds with its
+    // working copy, is taken over by the new body, and the focus in it must not move meanwhile.
+    ContentSlot::Swap swap(m_body, this);
 
     auto* scroll = new QScrollArea();
     scroll->setFrameShape(QFrame::NoFrame);
@@ -439,8 +431,7 @@ void MeetingDetailScreen::fillBody() {
     }
     column->addStretch(1);
     scroll->setWidget(centred);
-    layout->addWidget(scroll);
-    scroll->verticalScrollBar()->setValue(keep);
+    swap.put(scroll);
 }
 
 void MeetingDetailScreen::resizeEvent(QResizeEvent* event) {

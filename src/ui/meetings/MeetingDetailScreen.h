@@ -3,6 +3,7 @@
 #include "data/models/MeetingDetail.h"
 #include "data/models/Permissions.h"
 #include "session/state/ProviderContainer.h"
+#include "ui/layout/ContentSlot.h"
 #include "ui/meetings/AttendanceRegister.h"
 #include "ui/meetings/MeetingActions.h"
 
@@ -82,6 +83,7 @@ private:
     ExtendedFab* m_fab = nullptr;
     AsyncView<MeetingDetail>* m_view = nullptr;
     QPointer<QWidget> m_host;
+    ContentSlot m_body; // the body's scroll area in the host
     QPointer<AttendanceRegister> m_register;
     // The failed reload last told while the register kept its unsaved marks.
     std::exception_ptr m_toldError;

@@ -6,6 +6,7 @@
 #include "ui/blocks/QuickAction.h"
 #include "ui/frame/ShowToast.h"
 #include "ui/kit/FocusKey.h"
+#include "ui/layout/ContentSlot.h"
 #include "ui/members/MemberFigures.h"
 #include "ui/sheets/ContributionSheet.h"
 #include "ui/sheets/MpesaSheet.h"
@@ -31,14 +32,9 @@ MemberQuickActions::MemberQuickActions(ProviderContainer& container, const Membe
 }
 
 void MemberQuickActions::refill() {
-    auto* row = static_cast<QHBoxLayout*>(layout());
-    while (QLayoutItem* item = row->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    ContentSlot actions = ContentSlot::wholeOf(static_cast<QHBoxLayout*>(layout()));
+    ContentSlot::Swap swap(actions, this);
+    QBoxLayout* row = swap.clear();
     const Permissions permissions = m_container.read(permissionsProvider);
     const bool local = m_container.read(isLocalProvider);
     const QString currency = m_container.read(currencyProvider);

@@ -14,8 +14,9 @@
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/IconButton.h"
-#include "ui/kit/TabStop.h"
+#include "ui/kit/TabChain.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/layout/ContentSlot.h"
 #include "ui/layout/FocusKeeper.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/members/MemberDetailScreen.h"
@@ -57,32 +58,6 @@ QWidget* memberRecordStripOn(PillTabs* tabs) {
     layout->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(tabs);
     return strip;
-}
-
-// Puts the tab stops of `block`, built after the page around it, right behind `anchor` in the
-// focus chain: a widget built late joins the chain at the window's end, and would be reached
-// last by Tab whatever its place on screen.
-void memberRecordTabStopsAfter(QWidget* anchor, QWidget* block) {
-    QList<QWidget*> stops;
-    for (QWidget* w = block->nextInFocusChain(); w != block && block->isAncestorOf(w);
-         w = w->nextInFocusChain())
-        if (TabStop::takesTab(w))
-            stops << w;
-    QWidget* previous = anchor;
-    for (QWidget* stop : stops) {
-        QWidget::setTabOrder(previous, stop);
-        previous = stop;
-    }
-}
-
-void memberRecordClear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
 }
 
 } // namespace
@@ -215,7 +190,9 @@ QWidget* MemberRecordBody::headerContent(const QString& currency) {
 
 void MemberRecordBody::fillBarActions() {
     QWidget* holder = m_bar->actions();
-    memberRecordClear(holder->layout());
+    ContentSlot actions = ContentSlot::wholeOf(qobject_cast<QBoxLayout*>(holder->layout()));
+    ContentSlot::Swap swap(actions, this);
+    swap.clear();
     const Member& member = m_profile.member;
     const QColor white(Qt::white);
     if (m_ref->read(permissionsProvider).canManageRoles()) {
@@ -280,7 +257,7 @@ QWidget* MemberRecordBody::ensureTabPage(int index) {
     m_pages[index] = page;
     m_column->insertWidget(at, page);
     if (late && !m_strip->tabs().isEmpty())
-        memberRecordTabStopsAfter(m_strip->tabs().last(), page);
+        TabChain::moveAfter(m_strip->tabs().last(), page);
     return page;
 }
 

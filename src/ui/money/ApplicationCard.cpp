@@ -11,8 +11,8 @@
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/layout/ContentSlot.h"
 #include "ui/layout/FlowLayout.h"
-#include "ui/layout/FocusKeeper.h"
 #include "ui/sheets/DecisionsUnderWay.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/state/BusyGuard.h"
@@ -70,6 +70,7 @@ ApplicationCard::ApplicationCard(ProviderContainer& container, const LoanApplica
     });
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
+    m_cardSlot = ContentSlot(m_layout);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     rebuild();
     m_ref->listen(permissionsProvider, [this](const Permissions&, const Permissions&) { rebuild(); });
@@ -90,11 +91,7 @@ void ApplicationCard::rebuild() {
     // The card is one place for the keyboard: a control it drops hands the focus to its
     // counterpart, else to the card's control at the same place (the next action, or the bar of
     // the action under way).
-    FocusKeeper keep(this, this);
-    if (m_card) {
-        m_card->hide();
-        m_card->deleteLater();
-    }
+    ContentSlot::Swap swap(m_cardSlot, this);
     m_approve = m_reject = m_disburse = nullptr;
     const LoanApplication& a = m_application;
 
@@ -191,10 +188,7 @@ void ApplicationCard::rebuild() {
         outer->addWidget(actions);
 
     m_card = new AppCard(content);
-    m_layout->addWidget(m_card);
-    // On screen, shown now rather than a turn later, so that the focus can be given to it at once.
-    if (isVisible())
-        m_card->show();
+    swap.put(m_card);
 }
 
 bool ApplicationCard::offersAction(const LoanApplication& application, const Permissions& permissions,

@@ -3,6 +3,7 @@
 #include "data/models/LoanApplication.h"
 #include "data/models/Permissions.h"
 #include "session/state/ProviderContainer.h"
+#include "ui/layout/ContentSlot.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -68,6 +69,7 @@ private:
     ViewRef* m_ref = nullptr;
     LoanApplication m_application;
     QVBoxLayout* m_layout = nullptr;
+    ContentSlot m_cardSlot;
     AppCard* m_card = nullptr;
     QWidget* m_facts = nullptr;
     Button* m_approve = nullptr;

@@ -85,6 +85,7 @@ LoansTab::LoansTab(ProviderContainer& container, Router* router, QWidget* parent
     auto* aligned = new CenteredColumn(720);
     aligned->addWidget(strip);
     m_layout->addWidget(aligned);
+    m_bodySlot = ContentSlot(m_layout);
     showFilter();
 }
 
@@ -101,13 +102,11 @@ void LoansTab::setFilter(const QString& key) {
 void LoansTab::showFilter() {
     for (int i = 0; i < m_chips.size(); ++i)
         m_chips[i]->setSelected(filters()[i].first == m_filter);
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    // The old body goes later: the chip whose click brought the change may live beside it.
+    ContentSlot::Swap swap(m_bodySlot, this);
     m_body = new AsyncView<QList<Loan>>(m_container, loansProvider(m_filter),
                                         [this](const QList<Loan>& loans) { return build(loans); });
-    m_layout->addWidget(m_body, 1);
+    swap.put(m_body, 1);
 }
 
 QWidget* LoansTab::build(const QList<Loan>& loans) {

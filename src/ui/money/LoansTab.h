@@ -2,6 +2,7 @@
 
 #include "data/models/Loan.h"
 #include "session/state/ProviderContainer.h"
+#include "ui/layout/ContentSlot.h"
 
 #include <QList>
 #include <QPointer>
@@ -51,6 +52,7 @@ private:
     QString m_filter = QStringLiteral("open");
     QList<Chip*> m_chips;
     QVBoxLayout* m_layout = nullptr;
+    ContentSlot m_bodySlot;
     AsyncView<QList<Loan>>* m_body = nullptr;
 };
 

@@ -6,7 +6,7 @@
 #include "ui/kit/Chip.h"
 #include "ui/kit/ListRow.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/layout/FocusKeeper.h"
+#include "ui/layout/ContentSlot.h"
 #include "ui/layout/LazyColumn.h"
 #include "ui/layout/ScrollColumn.h"
 #include "ui/money/SavingsGrouping.h"
@@ -87,15 +87,9 @@ void SavingsTab::fillGroups() {
     if (!m_groups)
         return;
     // The months are built anew under the focus (the filter chip's toggle, a reload).
-    FocusKeeper keep(m_groups, this);
-    auto* layout = static_cast<QVBoxLayout*>(m_groups->layout());
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    ContentSlot months = ContentSlot::wholeOf(static_cast<QVBoxLayout*>(m_groups->layout()));
+    ContentSlot::Swap swap(months, this);
+    QBoxLayout* layout = swap.clear();
     const QList<Contribution> shown = SavingsGrouping::filter(m_all, m_pendingOnly);
     if (shown.isEmpty()) {
         layout->addWidget(new EmptyState(Icon::named("savings"), QStringLiteral("Nothing here"),

@@ -4,20 +4,29 @@
 // back. Each row taking focus is shown in the view, and the one far down reaches the window as
 // drawn (the X server's picture of it agrees with the widget's own). On the applications tab of
 // the same group, a waiting application is approved and disbursed by keys, and Tab goes on from
-// where the focus lands to the next waiting decision, shown in the window.
+// where the focus lands to the next waiting decision, shown in the window. A meeting's attendance
+// register, against the fake server, is marked and saved by keys and by a click: the reload that
+// carries the saved marks leaves the focus on the line last marked, drawn in the window.
 
 #include "support/WaitLimit.h"
+#include "support/ui/FocusChecks.h"
+#include "support/ui/GroupWorld.h"
 #include "support/ui/LargeGroupWorld.h"
 #include "support/ui/RoutedWorld.h"
 #include "support/ui/WhollyInView.h"
 
+#include "session/reporting/DetachedTask.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/frame/Overlay.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/FocusKey.h"
+#include "ui/kit/TapSurface.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/LazyColumn.h"
+#include "ui/meetings/AttendanceRegister.h"
+#include "ui/meetings/MeetingDetailScreen.h"
+#include "ui/meetings/OpenMeeting.h"
 #include "ui/money/ApplicationCard.h"
 #include "ui/money/ApplicationsTab.h"
 #include "ui/money/MoneyScreen.h"
@@ -28,6 +37,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QProcess>
 #include <QtTest>
 
@@ -104,6 +114,28 @@ ApplicationCard* walkCardInFocus() {
             return card;
     }
     return nullptr;
+}
+
+// A meeting's register of three members as the fake server holds it, the second one marked
+// `second` (none: not marked).
+FakeReply walkRegisterReply(const std::optional<std::string>& second) {
+    Json rows = Json::array();
+    const char* names[] = {"Amina Oduya", "Baraka Kilonzo", "Esther Wanjiru"};
+    for (int i = 0; i < 3; ++i) {
+        Json row = Json::object();
+        row["memberId"] = i + 1;
+        row["memberName"] = names[i];
+        row["status"] = i == 0 ? Json("present") : i == 1 && second ? Json(*second) : Json();
+        rows.push_back(row);
+    }
+    Json meeting = Json::object();
+    meeting["id"] = 5;
+    meeting["title"] = "March meeting";
+    meeting["date"] = "2026-03-03T14:00:00";
+    meeting["registered"] = 3;
+    meeting["status"] = Json::object({{"name", "Held"}, {"isHeld", true}});
+    return FakeReply::success(
+        Json::object({{"meeting", meeting}, {"attendance", rows}, {"documents", Json::array()}}));
 }
 
 } // namespace
@@ -222,6 +254,71 @@ private slots:
         QVERIFY(walkCardInFocus()->application().isSubmitted);
         QVERIFY(focusWhollyInView(*tab->body()->pullArea()));
         QVERIFY(walkReachedTheWindow(walkCardInFocus()));
+    }
+
+    // The second member marked late by keys in the status menu, then the register saved (Enter on
+    // "Save attendance", or a click on it); the server keeps the mark, and the reload that carries
+    // it builds the page anew: the focus stays on that member's line, drawn in the window, and Tab
+    // goes on to the next member, never to the top bar's Back.
+    void aSavedRegisterKeepsTheFocusOnTheLineMarked_data() {
+        QTest::addColumn<bool>("byClick");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("a click") << true;
+    }
+    void aSavedRegisterKeepsTheFocusOnTheLineMarked() {
+        QFETCH(bool, byClick);
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        GroupWorld w;
+        QVERIFY(w.signInServer({QStringLiteral("canKeepMeetingRecords")}));
+        w.server().on("GET", QStringLiteral("/v1/meetings/5"), walkRegisterReply(std::nullopt));
+        w.start(QStringLiteral("/group"));
+        startDetached(openMeeting(w.router().view(), w.container(), 5));
+        auto* screen = w.waitForPage<MeetingDetailScreen>();
+        QVERIFY(screen);
+        VORIMO_TRY_VERIFY(screen->attendanceRegister() && screen->attendanceRegister()->isVisible());
+        const auto reg = [screen] { return screen->attendanceRegister(); };
+        const auto line = [&](int row) -> QWidget* { return reg()->statusControls().value(row); };
+
+        line(1)->setFocus(Qt::TabFocusReason);
+        walkPress(Qt::Key_Space);
+        VORIMO_TRY_VERIFY(reg()->statusMenu() && reg()->statusMenu()->isVisible());
+        // Present, then Late; the open menu has the keyboard.
+        QMenu* menu = reg()->statusMenu();
+        const auto inMenu = [menu] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && menu->isAncestorOf(focus) ? focus : static_cast<QWidget*>(menu);
+        };
+        QTest::keyClick(inMenu(), Qt::Key_Down);
+        QTest::keyClick(inMenu(), Qt::Key_Down);
+        QTest::keyClick(inMenu(), Qt::Key_Return);
+        VORIMO_TRY_VERIFY(reg()->hasUnsavedChanges() &&
+                          (!reg()->statusMenu() || !reg()->statusMenu()->isVisible()));
+        QCOMPARE(reg()->rows().at(1).status, std::optional<QString>(QStringLiteral("Late")));
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), line(1));
+
+        w.server().on("PUT", QStringLiteral("/v1/meetings/5/attendance"), FakeReply::success());
+        w.server().on("GET", QStringLiteral("/v1/meetings/5"), walkRegisterReply(std::string("late")));
+        const qsizetype loads = w.server().requestsTo(QStringLiteral("/v1/meetings/5")).size();
+        if (byClick) {
+            QTest::mouseClick(reg()->saveButton(), Qt::LeftButton);
+        } else {
+            // Past the last member to the foot's button.
+            walkPress(Qt::Key_Tab);
+            walkPress(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), reg()->saveButton());
+            walkPress(Qt::Key_Return);
+        }
+        VORIMO_TRY_VERIFY(w.server().requestsTo(QStringLiteral("/v1/meetings/5")).size() > loads &&
+                          !reg()->isSaving() && !reg()->hasUnsavedChanges() &&
+                          reg()->rows().at(1).status == std::optional<QString>(QStringLiteral("late")));
+        ScreenHarness::settle();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus == line(1), focus ? qPrintable(focus->accessibleName()) : "no focus");
+        const QString fault = focusFault();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY(walkReachedTheWindow(line(1)));
+        walkPress(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), line(2));
     }
 };
 

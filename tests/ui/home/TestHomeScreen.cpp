@@ -5,9 +5,13 @@
 #include "support/CountingRepository.h"
 #include "support/WaitLimit.h"
 #include "support/ui/ViewTestSupport.h"
+#include "ui/blocks/QuickAction.h"
 #include "ui/home/DemoPill.h"
 #include "ui/home/HomeHeader.h"
+#include "ui/kit/FocusKey.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -58,6 +62,34 @@ private slots:
         QVERIFY(w.memberHome());
         QVERIFY(!w.home()->dashboard());
         QVERIFY(w.h().find(QStringLiteral("Apply for a loan")));
+    }
+
+    // A refreshed profile that changes the user builds the dashboard's page anew: the quick action
+    // the user stood on keeps the focus (its counterpart in the new page), and the page its place.
+    void aRebuiltHomeKeepsTheFocus() {
+        HomeWorld w;
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        DashboardBody* dashboard = w.dashboard();
+        QVERIFY(dashboard);
+        ScreenHarness::settle(3);
+        QVERIFY(!dashboard->quickActions().isEmpty());
+        QPointer<QWidget> before = dashboard->quickActions().first();
+        const QString key = FocusKey::of(before);
+        QVERIFY(!key.isEmpty());
+        before->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), before.data());
+        w.group.store().update(
+            QStringLiteral("users"), QStringLiteral("userName"), QStringLiteral("treasurer"),
+            {{QStringLiteral("role"),
+              LocalRoles::join({QStringLiteral("treasurer"), QStringLiteral("secretary")})}});
+        QVERIFY(await(w.h().world().auth().refreshProfile()).ok());
+        ScreenHarness::settle(5);
+        QCOMPARE(w.dashboard(), dashboard);
+        QVERIFY(!dashboard->quickActions().isEmpty() && dashboard->quickActions().first() != before.data());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus && focus->isVisible() && FocusKey::of(focus) == key,
+                 focus ? qPrintable(FocusKey::of(focus) + QLatin1Char(' ') + focus->accessibleName())
+                       : "no focus");
     }
 
     // An officer's home asks for the dashboard alone: the member home is never built on the way,

@@ -9,7 +9,9 @@
 #include "session/providers/DataProviders.h"
 #include "session/reporting/DetachedTask.h"
 #include "ui/blocks/AsyncView.h"
+#include "ui/blocks/ExtendedFab.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TapSurface.h"
 #include "ui/kit/TextLabel.h"
@@ -779,6 +781,96 @@ private slots:
         QVERIFY2(onRegister(), QApplication::focusWidget()
                                    ? qPrintable(QApplication::focusWidget()->accessibleName())
                                    : "no focus");
+    }
+
+    // When the server keeps the marks, the reload that follows the save carries them and the page
+    // is built anew under the focus: the focus stays on the button pressed while the save runs,
+    // then on the line last marked (the buttons go with the unsaved marks), through the reload,
+    // never on Back. By Enter, Space or a click, from either button.
+    void aSaveTheServerKeepsLeavesTheFocusOnTheLineMarked_data() {
+        QTest::addColumn<bool>("fromHeader");
+        QTest::addColumn<int>("key"); // 0: a click
+        QTest::newRow("Save attendance, Enter") << false << int(Qt::Key_Return);
+        QTest::newRow("Save attendance, Space") << false << int(Qt::Key_Space);
+        QTest::newRow("Save attendance, a click") << false << 0;
+        QTest::newRow("the header's Save, Enter") << true << int(Qt::Key_Return);
+    }
+    void aSaveTheServerKeepsLeavesTheFocusOnTheLineMarked() {
+        QFETCH(bool, fromHeader);
+        QFETCH(int, key);
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        r.reg()->statusControls().at(1)->setFocus(Qt::TabFocusReason);
+        r.reg()->mark(1, QStringLiteral("Late"));
+        Button* button = fromHeader ? r.reg()->header()->actionButton() : r.reg()->saveButton();
+        QVERIFY(button);
+        button->setFocus(Qt::TabFocusReason);
+        Json kept = threeRows();
+        kept[1]["status"] = "late";
+        r.w.server().on("PUT", QStringLiteral("/v1/meetings/5/attendance"), FakeReply::success());
+        r.w.server().on("GET", QStringLiteral("/v1/meetings/5"), detailReply(kept));
+        r.w.server().defer("PUT", QStringLiteral("/v1/meetings/5/attendance"));
+        if (key == 0)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            QTest::keyClick(button, Qt::Key(key));
+        QVERIFY(GroupWorld::waitFor([&] { return r.w.server().pendingCount() == 1; }));
+        Button* pressed = fromHeader ? r.reg()->header()->actionButton() : r.reg()->saveButton();
+        if (key != 0)
+            QCOMPARE(QApplication::focusWidget(), pressed);
+        const int loads = r.detailLoads();
+        QVERIFY(r.w.server().answerPending(FakeReply::success()));
+        QVERIFY(GroupWorld::waitFor([&] {
+            return r.detailLoads() > loads && r.reg() && !r.reg()->hasUnsavedChanges() &&
+                   r.statuses().at(1) == QStringLiteral("late");
+        }));
+        ScreenHarness::settle();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus == r.reg()->statusControls().at(1),
+                 focus ? qPrintable(QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char(' ') +
+                                    focus->accessibleName())
+                       : "no focus");
+        // Shown, in the view clear of the floating button, and drawn.
+        const QString fault = focusFault();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        // Tab goes on from the line, to the next member.
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), r.reg()->statusControls().at(2));
+    }
+
+    // New rights build the meeting's body anew: the focus stays on the part the user reads (its
+    // counterpart in the new body), and on a member's line, never on Back.
+    void aBodyRebuiltForNewRightsKeepsTheFocus_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("the agenda") << QStringLiteral("meeting:Agenda");
+        QTest::newRow("a member's line") << QStringLiteral("mark:2");
+    }
+    void aBodyRebuiltForNewRightsKeepsTheFocus() {
+        QFETCH(QString, key);
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        const auto keyed = [&]() -> QWidget* {
+            for (QWidget* w : r.screen->findChildren<QWidget*>()) {
+                if (FocusKey::of(w) == key && w->isVisible())
+                    return w;
+            }
+            return nullptr;
+        };
+        QPointer<QWidget> before = keyed();
+        QVERIFY(before);
+        before->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), before.data());
+        r.w.server().on(
+            "GET", QStringLiteral("/v1/auth/me"),
+            FakeReply::success(GroupWorld::serverOfficer(
+                {QStringLiteral("canKeepMeetingRecords"), QStringLiteral("canManageDocuments")})));
+        QVERIFY(await(r.w.container().notifier(authControllerProvider).refreshProfile()).ok());
+        QVERIFY(GroupWorld::waitFor([&] { return r.screen->fileButton()->isOffered(); }));
+        ScreenHarness::settle();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus && FocusKey::of(focus) == key && focus->isVisible(),
+                 focus ? qPrintable(FocusKey::of(focus) + QLatin1Char(' ') + focus->accessibleName())
+                       : "no focus");
     }
 
     // A save by keys keeps the focus on the button pressed: held back, not disabled, it says it
