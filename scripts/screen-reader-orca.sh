@@ -9,7 +9,8 @@
 # outcomes must be heard; (f) the sign-in password field, a refused sign-in's banner and the
 # password to correct; (g) a repayment's prefilled amount; (h) a claim rejected without a reason;
 # (p) the date picker's month turned by Page Up, and the picker closed; (q) five days picked by
-# Return, each heard in its field, and Page Down past the last month told.
+# Return, each heard in its field, and Page Down past the last month told; (r) a member marked by
+# the attendance register's status menu and the register saved, the focus kept on it.
 # Run by screen-reader-walk.sh where orca is installed, inside its private session (Xvfb, D-Bus,
 # accessibility bus); each task starts the program afresh with a fresh home and the demo group.
 # The keys find their way by what orca says (Tab until it names the control), not by counting
@@ -469,8 +470,56 @@ task_q() {
   stop
 }
 
+# The attendance register by keys: each choice of the status menu heard as it is reached, the
+# mark heard once made, and after Save the focus still on the register, never thrown to Back.
+task_r() {
+  echo "(r) mark a member by the status menu, hear each choice, save and stay on the register"
+  start r
+  try_seek Tab "Group page tab" 6
+  key Return
+  sleep 3
+  said
+  seek Tab "meeting, " 16 || { stop; return; }
+  key Return
+  sleep 4
+  said
+  seek Tab "Attendance of" 24 || { stop; return; }
+  heard=""
+  key Return
+  sleep 2
+  said
+  expect "Mark attendance"
+  # Down through the choices until the fined one, each heard.
+  heard=""
+  seek Down "Absent" 5 || { stop; return; }
+  expect "fined"
+  heard=""
+  key Return
+  sleep 2
+  said
+  expect "Absent"
+  seek Tab "Save attendance" 40 || { stop; return; }
+  heard=""
+  key Return
+  sleep 4
+  said
+  said
+  # The next Tab goes on along the register: neither Back nor the bar's menu.
+  heard=""
+  key Tab
+  sleep 2
+  said
+  if grep -qE "^(Back|More)" <<<"$last"; then
+    echo "  FAILED: after Save the focus went to the top bar"
+    status=1
+  else
+    echo "  kept: the focus stayed on the register"
+  fi
+  stop
+}
+
 # The sign-in check first: a sign-in by another task leaves a session in the keychain.
-for task in f a b c d e g h p q; do
+for task in f a b c d e g h p q r; do
   if [[ $tasks == *$task* ]]; then "task_$task"; fi
 done
 exit "$status"

@@ -6,7 +6,7 @@
 # toast's announcement; it prints what it did and heard. Where orca is installed, a blind
 # treasurer's three tasks follow with orca listening (screen-reader-orca.sh): what it said is
 # the check.
-#   screen-reader-walk.sh PROGRAM OUTDIR
+#   screen-reader-walk.sh PROGRAM OUTDIR   (VORIMO_ORCA_TASKS: the orca tasks to run, "abc" by default)
 # Not run by CI; installs its extras (at-spi2-core, python3-pyatspi, xdotool) through install-deps.sh.
 set -euo pipefail
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -56,6 +56,7 @@ kill -TERM "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 
 if command -v orca >/dev/null; then
-  bash "$here/screen-reader-orca.sh" "$program" "$out/orca" | tee "$out/orca.log" || status=1
+  bash "$here/screen-reader-orca.sh" "$program" "$out/orca" "${VORIMO_ORCA_TASKS:-abc}" | tee "$out/orca.log" ||
+    status=1
 fi
 exit "$status"
