@@ -15,6 +15,7 @@ namespace vorimo {
 namespace {
 
 constexpr const char* ownIndicationProperty = "vorimoOwnFocusIndication";
+constexpr const char* ringRadiusProperty = "vorimoFocusRingRadius";
 // The corner of a widget that says nothing of its shape.
 constexpr qreal kPlainRadius = 6;
 
@@ -55,6 +56,11 @@ void FocusRing::setOwnIndication(QWidget* widget, bool own) {
         widget->setProperty(ownIndicationProperty, own ? QVariant(true) : QVariant());
 }
 
+void FocusRing::setRadius(QWidget* widget, qreal radius) {
+    if (widget)
+        widget->setProperty(ringRadiusProperty, radius);
+}
+
 bool FocusRing::drawsOn(const QWidget* widget) {
     return !widget->property(ownIndicationProperty).toBool() && !widget->isWindow();
 }
@@ -66,18 +72,49 @@ void FocusRing::follow(QWidget* now) {
         m_focus->removeEventFilter(this);
         m_focus->update();
     }
+    unwatch();
     m_focus = now;
     // A focus a press gave shows no ring until a key is pressed.
     m_visible = QGuiApplication::mouseButtons() == Qt::NoButton;
     if (m_focus) {
         m_focus->installEventFilter(this);
+        if (drawsOn(m_focus))
+            watchInside(m_focus);
         m_focus->update();
     }
 }
 
+void FocusRing::watchInside(QWidget* focus) {
+    const QRect clear = focus->rect().adjusted(kDepth, kDepth, -kDepth, -kDepth);
+    for (QWidget* child : focus->findChildren<QWidget*>()) {
+        if (child->isWindow())
+            continue;
+        const QRect box(child->mapTo(focus, QPoint(0, 0)), child->size());
+        if (clear.contains(box))
+            continue;
+        child->installEventFilter(this);
+        m_inside.append(child);
+    }
+}
+
+void FocusRing::unwatch() {
+    for (const QPointer<QWidget>& child : std::as_const(m_inside)) {
+        if (child)
+            child->removeEventFilter(this);
+    }
+    m_inside.clear();
+}
+
 bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_focus)
-        return false;
+    if (watched != m_focus) {
+        // A child reaching into the ring's depth paints, then the ring's part over it.
+        auto* child = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Paint || m_painting || !child || !m_focus || !m_visible ||
+            !m_focus->isAncestorOf(child))
+            return false;
+        paintOver(child, event);
+        return true;
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
@@ -102,27 +139,32 @@ void FocusRing::paintOver(QWidget* widget, QEvent* paint) {
     QCoreApplication::sendEvent(widget, paint);
     m_painting = false;
     QPainter painter(widget);
-    paintRing(painter, widget);
+    if (widget != m_focus)
+        painter.translate(-widget->mapTo(m_focus, QPoint(0, 0)));
+    paintRing(painter, m_focus);
 }
 
 void FocusRing::paintRing(QPainter& painter, const QWidget* widget) {
     const QRectF box = QRectF(widget->rect());
-    if (box.width() < 2 * kWidth || box.height() < 2 * kWidth)
+    if (box.width() < 2 * kDepth || box.height() < 2 * kDepth)
         return;
     qreal radius = kPlainRadius;
-    if (const auto* surface = qobject_cast<const TapSurface*>(widget))
+    if (const QVariant given = widget->property(ringRadiusProperty); given.isValid())
+        radius = given.toReal();
+    else if (const auto* surface = qobject_cast<const TapSurface*>(widget))
         radius = surface->radius() < 0 ? std::min(box.width(), box.height()) / 2 : surface->radius();
+    radius = std::min({radius, box.width() / 2, box.height() / 2});
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    const qreal outer = kWidth / 2.0;
-    QPen ring(ringColor(), kWidth);
-    painter.setPen(ring);
-    painter.drawRoundedRect(box.adjusted(outer, outer, -outer, -outer), std::max<qreal>(radius - outer, 0),
-                            std::max<qreal>(radius - outer, 0));
-    const qreal inner = kWidth + kInnerWidth / 2.0;
-    painter.setPen(QPen(innerColor(), kInnerWidth));
-    painter.drawRoundedRect(box.adjusted(inner, inner, -inner, -inner), std::max<qreal>(radius - inner, 0),
-                            std::max<qreal>(radius - inner, 0));
+    // Each band is centred on whole pixels' edges, so that its straight runs are solid colour.
+    const auto band = [&](const QColor& color, qreal inset) {
+        const qreal middle = inset + kBand / 2.0;
+        const qreal corner = std::max<qreal>(radius - middle, 0);
+        painter.setPen(QPen(color, kBand));
+        painter.drawRoundedRect(box.adjusted(middle, middle, -middle, -middle), corner, corner);
+    };
+    band(ringColor(), 0);
+    band(innerColor(), kBand);
 }
 
 } // namespace vorimo

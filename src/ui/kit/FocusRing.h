@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -24,8 +25,8 @@ class FocusRing final : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kWidth = 2;
-    static constexpr int kInnerWidth = 1;
+    static constexpr int kBand = 2;
+    static constexpr int kDepth = 2 * kBand;
 
     static void install();
 
@@ -36,6 +37,8 @@ public:
     static QColor innerColor();
     // Marks a widget that draws its own focus indication: the ring leaves it alone.
     static void setOwnIndication(QWidget* widget, bool own = true);
+    // The corner radius of the ring on `widget`, where its shape is not a tap surface's.
+    static void setRadius(QWidget* widget, qreal radius);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,11 +47,15 @@ private:
     FocusRing();
     static FocusRing* instance();
     void follow(QWidget* now);
+    void watchInside(QWidget* focus);
+    void unwatch();
     void paintOver(QWidget* widget, QEvent* paint);
     static void paintRing(QPainter& painter, const QWidget* widget);
     static bool drawsOn(const QWidget* widget);
 
     QPointer<QWidget> m_focus;
+    // The focus's children that reach into the ring's depth: the ring goes over them as well.
+    QList<QPointer<QWidget>> m_inside;
     bool m_visible = true;
     bool m_painting = false;
 };

@@ -46,7 +46,7 @@ namespace {
 constexpr int kMaxWidth = 760;
 const QString kSaveFirst = QStringLiteral("Save the register first.");
 
-QWidget* mutedCard(const QString& text) {
+AppCard* mutedCard(const QString& text) {
     auto* label = new TextLabel(text, TextStyle::BodyMedium);
     label->setColorOf(TextLabel::onSurfaceVariant());
     label->setWordWrap(true);
@@ -64,11 +64,21 @@ ReadingStop* meetingReadingStop(QWidget* content, const QString& reading, const 
 
 // `name` names the text for screen readers ("Agenda"): a read-only text box has no label.
 QWidget* textCard(const std::optional<QString>& text, const QString& none, const QString& name) {
-    if (!text || text->trimmed().isEmpty())
-        return meetingReadingStop(mutedCard(none), name + QStringLiteral(": ") + none, name);
-    auto* reading = new ReadingText(*text);
-    reading->setAccessibleName(name);
-    return meetingReadingStop(new AppCard(reading), name + QStringLiteral(": ") + *text, name);
+    AppCard* card = nullptr;
+    QString reading = name + QStringLiteral(": ");
+    if (!text || text->trimmed().isEmpty()) {
+        card = mutedCard(none);
+        reading += none;
+    } else {
+        auto* body = new ReadingText(*text);
+        body->setAccessibleName(name);
+        card = new AppCard(body);
+        reading += *text;
+    }
+    ReadingStop* stop = meetingReadingStop(card, reading, name);
+    // The card keeps its text clear of the ring: the ring runs along the card's own edge.
+    stop->setRingAlongContent(card->radius());
+    return stop;
 }
 
 ReadingStop* meetingInfoStop(InfoRow* row, const QString& key) {

@@ -163,7 +163,7 @@ private slots:
         const ColorScheme& s = AppTheme::active().scheme;
         const QColor ring = FocusRing::ringColor();
         const QColor inner = FocusRing::innerColor();
-        QVERIFY(FocusRing::kWidth >= 2);
+        QVERIFY(FocusRing::kBand >= 2);
         for (const QRgb around : {s.surface, s.surfaceContainerLowest, s.surfaceContainerLow,
                                   s.surfaceContainer, s.surfaceContainerHigh, s.surfaceContainerHighest})
             QVERIFY2(test::contrastRatio(ring, QColor::fromRgba(around)) >= 3.0,
