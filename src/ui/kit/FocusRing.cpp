@@ -56,6 +56,10 @@ void FocusRing::setOwnIndication(QWidget* widget, bool own) {
         widget->setProperty(ownIndicationProperty, own ? QVariant(true) : QVariant());
 }
 
+bool FocusRing::hasOwnIndication(const QWidget* widget) {
+    return widget && widget->property(ownIndicationProperty).toBool();
+}
+
 void FocusRing::setRadius(QWidget* widget, qreal radius) {
     if (widget)
         widget->setProperty(ringRadiusProperty, radius);

@@ -37,6 +37,7 @@ public:
     static QColor innerColor();
     // Marks a widget that draws its own focus indication: the ring leaves it alone.
     static void setOwnIndication(QWidget* widget, bool own = true);
+    static bool hasOwnIndication(const QWidget* widget);
     // The corner radius of the ring on `widget`, where its shape is not a tap surface's.
     static void setRadius(QWidget* widget, qreal radius);
 

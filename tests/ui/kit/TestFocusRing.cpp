@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), world.control);
         QVERIFY(FocusRing::isShownOn(world.control));
         QVERIFY(world.control->grab().toImage() != plain);
-        QVERIFY(test::drawsItsFocus(world.control));
+        QCOMPARE(test::focusDrawingFault(world.control), QString());
         test::prepareViews();
     }
 
