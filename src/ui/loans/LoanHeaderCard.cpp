@@ -2,6 +2,7 @@
 
 #include "ui/blocks/HeroFigure.h"
 #include "ui/kit/FocusKey.h"
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/loans/LoanFigures.h"
@@ -85,11 +86,15 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
     , m_gradient(gradientOf(loan))
     , m_fraction(LoanFigures::toTotal(loan)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The figure's stop keeps the focus ring's depth round the figure: the card's edge is that
+    // much nearer for it, and the other lines keep it as their own inset, so all stay aligned.
+    constexpr int ring = FocusRing::kDepth;
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
+    column->setContentsMargins(20 - ring, 20, 20 - ring, 20);
     column->setSpacing(0);
 
     auto* top = new QHBoxLayout();
+    top->setContentsMargins(ring, 0, ring, 0);
     top->setSpacing(8);
     m_title = new TextLabel(title, TextStyle::TitleMedium);
     m_title->setFontOverride(TypeScale::font(16, 800));
@@ -99,7 +104,7 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
     top->addWidget(new StatusCapsule(loan.statusName.value_or(QString())), 0, Qt::AlignVCenter);
     column->addLayout(top);
 
-    column->addSpacing(18);
+    column->addSpacing(18 - ring);
     m_hero =
         loan.isOpen
             ? new HeroFigure(QStringLiteral("Balance"), money(loan.balance), LoanFigures::heroNote(loan))
@@ -113,15 +118,19 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
     FocusKey::set(m_heroStop, QStringLiteral("loan:figure"));
     column->addWidget(m_heroStop);
 
-    column->addSpacing(16);
-    column->addWidget(new RepaidBar(m_fraction));
-    column->addSpacing(6);
+    column->addSpacing(16 - ring);
+    auto* repaid = new QVBoxLayout();
+    repaid->setContentsMargins(ring, 0, ring, 0);
+    repaid->setSpacing(0);
+    column->addLayout(repaid);
+    repaid->addWidget(new RepaidBar(m_fraction));
+    repaid->addSpacing(6);
     m_repaid =
         new TextLabel(money(loan.totalRepaid) + QStringLiteral(" repaid of ") + money(loan.totalPayable),
                       TextStyle::LabelMedium);
     m_repaid->setFontOverride(TypeScale::font(12.5, 600));
     m_repaid->setColorOf(TextLabel::fixed(withOpacity(Qt::white, 0.85)));
-    column->addWidget(m_repaid);
+    repaid->addWidget(m_repaid);
 }
 
 void LoanHeaderCard::setTitle(const QString& title) {

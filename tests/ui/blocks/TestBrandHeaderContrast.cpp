@@ -114,7 +114,8 @@ GradientHeader* memberChips(bool withIcons) {
     row->setSpacing(8);
     const auto icon = [withIcons](const char* name) { return withIcons ? Icon::named(name) : Icon(); };
     row->addWidget(new HeroChip(icon("savings"), QStringLiteral("Saved"), QStringLiteral("KES 84K")), 1);
-    row->addWidget(new HeroChip(icon("account_balance"), QStringLiteral("Owes"), QStringLiteral("KES 30K")), 1);
+    row->addWidget(new HeroChip(icon("account_balance"), QStringLiteral("Owes"), QStringLiteral("KES 30K")),
+                   1);
     row->addWidget(new HeroChip(icon("autorenew"), QStringLiteral("Turns"), QStringLiteral("1")), 1);
     return new GradientHeader(content, &AppColors::brandGradient);
 }
@@ -172,7 +173,8 @@ private slots:
         QVERIFY(!FocusRing::isShownOn(withoutNote.card->heroStop()));
         const QImage with = withNote.card->grab().toImage();
         const QImage without = withoutNote.card->grab().toImage();
-        const qreal contrast = inkContrast(with, without, boxIn(withNote.card->hero()->noteLabel(), withNote.card));
+        const qreal contrast =
+            inkContrast(with, without, boxIn(withNote.card->hero()->noteLabel(), withNote.card));
         QVERIFY2(contrast >= (penalty ? kOnNavy : kOnBrand), qPrintable(QString::number(contrast)));
     }
 
@@ -191,7 +193,8 @@ private slots:
         QVERIFY2(note >= kOnBrand, qPrintable(QStringLiteral("note %1").arg(note)));
         for (HeroChip* chip : marked->chips()) {
             const qreal icon = inkContrast(with, without, boxIn(chip, marked.get()));
-            QVERIFY2(icon >= kOnBrand, qPrintable(QStringLiteral("%1 icon %2").arg(chip->accessibleName()).arg(icon)));
+            QVERIFY2(icon >= kOnBrand,
+                     qPrintable(QStringLiteral("%1 icon %2").arg(chip->accessibleName()).arg(icon)));
         }
     }
 
@@ -210,7 +213,8 @@ private slots:
         QCOMPARE(chips.size(), 3);
         for (HeroChip* chip : chips) {
             const qreal icon = inkContrast(with, without, boxIn(chip, marked.get()));
-            QVERIFY2(icon >= kOnBrand, qPrintable(QStringLiteral("%1 icon %2").arg(chip->accessibleName()).arg(icon)));
+            QVERIFY2(icon >= kOnBrand,
+                     qPrintable(QStringLiteral("%1 icon %2").arg(chip->accessibleName()).arg(icon)));
         }
     }
 
