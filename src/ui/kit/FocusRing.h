@@ -27,6 +27,8 @@ class FocusRing final : public QObject {
 public:
     static constexpr int kBand = 2;
     static constexpr int kDepth = 2 * kBand;
+    // The room a control leaves between its box and its text: the ring's depth and a gap.
+    static constexpr int kRoom = kDepth + 2;
 
     static void install();
 

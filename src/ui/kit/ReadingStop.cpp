@@ -26,7 +26,7 @@ ReadingStop::ReadingStop(QWidget* content, QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(content->sizePolicy());
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(FocusRing::kDepth, FocusRing::kDepth, FocusRing::kDepth, FocusRing::kDepth);
+    layout->setContentsMargins(FocusRing::kRoom, FocusRing::kRoom, FocusRing::kRoom, FocusRing::kRoom);
     layout->addWidget(content);
     m_radius = kReadingRadius;
     FocusRing::setRadius(this, m_radius);

@@ -8,7 +8,7 @@ namespace vorimo {
 // A figure or sentence a keyboard user reaches by Tab, so that a screen reader (which follows the
 // focus in a desktop program) says it with its label: "Balance KES 32,800 ...". It holds one
 // child, is read by its reading alone (no role said after it), and tints its rounded box while it
-// shows the focus ring (FocusRing). The child sits the ring's depth inside the stop, so that the
+// shows the focus ring (FocusRing). The child sits the ring's room inside the stop, so that the
 // ring runs round its text, never across it. It does nothing on a press: it only reads.
 class ReadingStop final : public QWidget {
     Q_OBJECT

@@ -86,9 +86,9 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
     , m_gradient(gradientOf(loan))
     , m_fraction(LoanFigures::toTotal(loan)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // The figure's stop keeps the focus ring's depth round the figure: the card's edge is that
+    // The figure's stop keeps the focus ring's room round the figure: the card's edge is that
     // much nearer for it, and the other lines keep it as their own inset, so all stay aligned.
-    constexpr int ring = FocusRing::kDepth;
+    constexpr int ring = FocusRing::kRoom;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20 - ring, 20, 20 - ring, 20);
     column->setSpacing(0);
