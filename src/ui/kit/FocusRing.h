@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 class QPainter;
 class QWidget;
@@ -42,6 +43,10 @@ public:
     static bool hasOwnIndication(const QWidget* widget);
     // The corner radius of the ring on `widget`, where its shape is not a tap surface's.
     static void setRadius(QWidget* widget, qreal radius);
+    // Where the ring of `widget` is drawn: the widget it is drawn on (the widget itself, or for a
+    // heading the nearest holder with room round it) and the ring's outer box in its coordinates.
+    static QWidget* ringHost(const QWidget* widget);
+    static QRect ringBox(const QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,15 +55,20 @@ private:
     FocusRing();
     static FocusRing* instance();
     void follow(QWidget* now);
-    void watchInside(QWidget* focus);
+    void watchUnder();
     void unwatch();
+    void updateRing();
     void paintOver(QWidget* widget, QEvent* paint);
-    static void paintRing(QPainter& painter, const QWidget* widget);
+    static void paintRing(QPainter& painter, const QRect& ring, qreal radius);
+    static qreal radiusOf(const QWidget* widget);
     static bool drawsOn(const QWidget* widget);
+    static bool ringsOutside(const QWidget* widget);
 
     QPointer<QWidget> m_focus;
-    // The focus's children that reach into the ring's depth: the ring goes over them as well.
-    QList<QPointer<QWidget>> m_inside;
+    // What the ring is drawn on, and the widgets under the host that reach into the ring's
+    // depth: the ring goes over them as well.
+    QPointer<QWidget> m_host;
+    QList<QPointer<QWidget>> m_under;
     bool m_visible = true;
     bool m_painting = false;
 };

@@ -72,15 +72,18 @@ inline QString ringFault(const QImage& focused, const QImage& plain, qreal minCo
     return {};
 }
 
-// Whether `widget` draws its focus: the ring runs round its box, standing out by 3:1 from what it
-// is drawn on; a widget that shows its focus itself (a text field's editor) looks otherwise. The
-// focus is taken away for the unfocused picture and given back with the program's reason.
+// Whether `widget` draws its focus: the ring runs round its box (a heading's outside it), standing
+// out by 3:1 from what it is drawn on; a widget that shows its focus itself (a text field's editor) looks
+// otherwise. The focus is taken away for the unfocused picture and given back with the program's reason.
 inline QString focusDrawingFault(QWidget* widget) {
     if (!widget || !widget->hasFocus())
         return QStringLiteral("has no focus");
-    const QImage focused = widget->grab().toImage();
+    // The ring is drawn where FocusRing draws it: on the widget, or round a heading on its holder.
+    QWidget* host = FocusRing::hasOwnIndication(widget) ? widget : FocusRing::ringHost(widget);
+    const QRect box = FocusRing::hasOwnIndication(widget) ? widget->rect() : FocusRing::ringBox(widget);
+    const QImage focused = host->grab(box).toImage();
     widget->clearFocus();
-    const QImage plain = widget->grab().toImage();
+    const QImage plain = host->grab(box).toImage();
     widget->setFocus(Qt::OtherFocusReason);
     if (FocusRing::hasOwnIndication(widget))
         return focused != plain ? QString() : QStringLiteral("looks the same without the focus");

@@ -118,6 +118,29 @@ private slots:
         test::prepareViews();
     }
 
+    // A heading's box is its text's: its ring runs outside it, round it, on the page that holds
+    // it, so that no band crosses a letter.
+    void aHeadingsRingRunsOutsideItsText_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void aHeadingsRingRunsOutsideItsText() {
+        QFETCH(bool, dark);
+        test::prepareViews(dark ? Brightness::Dark : Brightness::Light);
+        RingWorld world(RingControl::Heading);
+        QVERIFY(QTest::qWaitForWindowActive(&world.page, test::waitLimitMs()));
+        world.control->setFocus(Qt::TabFocusReason);
+        QWidget* host = FocusRing::ringHost(world.control);
+        QCOMPARE(host, &world.page);
+        const QRect text(world.control->mapTo(host, QPoint(0, 0)), world.control->size());
+        QVERIFY(FocusRing::ringBox(world.control)
+                    .adjusted(FocusRing::kDepth, FocusRing::kDepth, -FocusRing::kDepth, -FocusRing::kDepth)
+                    .contains(text.adjusted(-1, -1, 1, 1)));
+        QCOMPARE(test::focusDrawingFault(world.control), QString());
+        test::prepareViews();
+    }
+
     // A press gives the focus without the ring; the next key shows it.
     void aPressLeavesTheRingOffUntilAKey() {
         RingWorld world(RingControl::OutlinedButton);
