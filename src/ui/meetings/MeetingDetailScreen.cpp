@@ -14,6 +14,7 @@
 #include "ui/documents/OpenDocument.h"
 #include "ui/frame/ShowToast.h"
 #include "ui/kit/FocusKey.h"
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
@@ -362,10 +363,13 @@ void MeetingDetailScreen::fillBody() {
     auto* summary = new QWidget();
     auto* summaryColumn = new QVBoxLayout(summary);
     summaryColumn->setContentsMargins(0, 0, 0, 0);
-    summaryColumn->setSpacing(10);
+    summaryColumn->setSpacing(0);
+    // The reading stops keep the focus ring's room round their rows: the card's padding is that
+    // much less, and the pills keep it as their own inset, so that all stay aligned.
+    constexpr int ring = FocusRing::kRoom;
     auto* pills = new QWidget();
     auto* flow = new FlowLayout(pills, 8, 8);
-    flow->setContentsMargins(0, 0, 0, 0);
+    flow->setContentsMargins(ring, ring, ring, 0);
     StatusPill* status = StatusPill::status(meeting.statusName);
     flow->addWidget(status);
     if (meeting.code && !meeting.code->isEmpty()) {
@@ -380,6 +384,7 @@ void MeetingDetailScreen::fillBody() {
         flow->addWidget(new StatusPill(QStringLiteral("Fines levied"), QColor::fromRgba(AppColors::orange),
                                        Icon::named("gavel")));
     summaryColumn->addWidget(pills);
+    summaryColumn->addSpacing(10 - ring);
     if (meeting.date && meeting.date->isValid()) {
         QString when = Fmt::dateTime(*meeting.date);
         if (meeting.isScheduled)
@@ -399,7 +404,7 @@ void MeetingDetailScreen::fillBody() {
             new InfoRow(Icon::named("how_to_reg"), QStringLiteral("Invited / attendance"), figures),
             QStringLiteral("attendance")));
     }
-    column->addWidget(new AppCard(summary));
+    column->addWidget(new AppCard(summary, QMargins(18 - ring, 18 - ring, 18 - ring, 18 - ring)));
 
     // 2, 3. Agenda and minutes.
     column->addSpacing(18);
