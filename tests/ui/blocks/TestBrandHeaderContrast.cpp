@@ -16,6 +16,7 @@
 #include "ui/kit/FitLabel.h"
 #include "ui/kit/FocusRing.h"
 #include "ui/kit/ReadingStop.h"
+#include "ui/kit/TextLabel.h"
 #include "ui/loans/LoanHeaderCard.h"
 #include "ui/theme/AppColors.h"
 
@@ -241,6 +242,9 @@ private slots:
         HeroFigure* hero = w.card->hero();
         for (QWidget* text : QList<QWidget*>{hero->labelLabel(), hero->valueLabel(), hero->noteLabel()})
             QVERIFY2(clear.contains(boxIn(text, stop)), qPrintable(text->accessibleName()));
+        // The room round the figure moves none of the header's lines out of line.
+        QCOMPARE(boxIn(hero, w.card).left(), boxIn(w.card->titleLabel(), w.card).left());
+        QCOMPARE(boxIn(hero, w.card).left(), boxIn(w.card->repaidLabel(), w.card).left());
     }
 };
 
