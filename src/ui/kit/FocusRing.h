@@ -15,9 +15,13 @@ namespace vorimo {
 // row read by arrows, a reading stop, a heading the program landed on) has a ring drawn over its
 // own painting, whatever moved the focus there (Tab, an arrow, the program after a save, a close,
 // a reload or Back). Only a focus given by a mouse press leaves the ring off, until the next key
-// (as a browser's focus-visible). The ring is kWidth wide in the theme's on-surface colour, with a
-// line in the surface colour inside it, so that it stands out from the page around a control and
-// from a filled control alike, in light and dark.
+// (as a browser's focus-visible). The ring is two bands of kBand, the theme's on-surface colour
+// outside and its surface colour inside: one dark and one light, so that one of them stands out
+// by 3:1 from whatever it is drawn on (the page, a filled control, a brand gradient), in light
+// and dark. It runs round the widget's box, kDepth deep, over the widget's children too (a card
+// filling a reading stop does not hide it); a control keeps its text kRoom clear of its box. A
+// heading, whose box is its text's, has the ring outside it instead, kRoom out, drawn on the
+// widgets around it.
 //
 // Installed once for the application by the kit's widgets and the frame; no widget draws a focus
 // ring of its own. A widget that shows its focus itself (a text field's editor, inside its framed
