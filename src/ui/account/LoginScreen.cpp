@@ -106,7 +106,8 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     tagline->setAlignment(Qt::AlignHCenter);
     tagline->setWordWrap(true);
     brand->addWidget(tagline);
-    col->addWidget(new CenteredBox(m_brand, 480, content()));
+    m_brandBox = new CenteredBox(m_brand, 480, content());
+    col->addWidget(m_brandBox);
     m_middleGap = new QWidget(content());
     col->addWidget(m_middleGap);
 
@@ -114,13 +115,19 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     m_panel = new SheetPanel(28, content());
     m_panel->setObjectName(QStringLiteral("signInPanel"));
     auto* panel = new QVBoxLayout(m_panel);
+    m_panelColumn = panel;
     panel->setContentsMargins(24, 28, 24, 24);
     panel->setSpacing(0);
+    const auto space = [this, panel](int height) {
+        auto* item = new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        panel->addSpacerItem(item);
+        m_panelSpaces.append({item, height});
+    };
     auto* title = new TextLabel(QStringLiteral("Karibu tena \U0001F44B"), TextStyle::HeadlineSmall, m_panel);
     title->setFontOverride(TypeScale::font(24, 800));
     title->setHeading(true);
     panel->addWidget(title);
-    panel->addSpacing(6);
+    space(6);
     auto* intro = new TextLabel(
         QStringLiteral(
             "Sign in with the email your chama treasurer gave you. After the first sign-in it also works "
@@ -129,7 +136,7 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     intro->setColorOf(TextLabel::onSurfaceVariant());
     intro->setWordWrap(true);
     panel->addWidget(intro);
-    panel->addSpacing(18);
+    space(18);
 
     m_banner = new ErrorBanner(m_panel);
     panel->addWidget(m_banner);
@@ -161,7 +168,7 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
 
     m_signIn = new Button(Button::Kind::Filled, QStringLiteral("Sign in"), m_panel);
     panel->addWidget(m_signIn);
-    panel->addSpacing(10);
+    space(10);
     m_google = new Button(Button::Kind::Outlined, QStringLiteral("Continue with Google"), m_panel);
     auto* g = new TextLabel(QStringLiteral("G"), TextStyle::TitleMedium, m_google);
     g->setFontOverride(TypeScale::font(18, 800));
@@ -171,9 +178,9 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     m_register =
         new Button(Button::Kind::Text, QStringLiteral("New to Vorimo? Register your group"), m_panel);
     panel->addWidget(m_register, 0, Qt::AlignHCenter);
-    panel->addSpacing(14);
+    space(14);
     panel->addWidget(new CaptionDivider(QStringLiteral("or try the demo chama"), m_panel));
-    panel->addSpacing(14);
+    space(14);
     auto* demos = new QHBoxLayout();
     demos->setSpacing(12);
     m_demoTreasurer = new DemoButton(QStringLiteral("As treasurer"), Icon::named("account_balance"),
@@ -183,7 +190,8 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     demos->addWidget(m_demoTreasurer, 1);
     demos->addWidget(m_demoMember, 1);
     panel->addLayout(demos);
-    col->addWidget(new CenteredBox(m_panel, 480, content()));
+    m_panelBox = new CenteredBox(m_panel, 480, content());
+    col->addWidget(m_panelBox);
     connect(scrollArea()->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { revealDemos(); });
 
     connect(m_email, &TextField::submitted, m_password->editor(),
@@ -221,6 +229,7 @@ void LoginScreen::applyOptions() {
     m_forgotGap->setVisible(!o.requireEmailVerification);
     m_google->setVisible(o.googleClientId.has_value());
     m_register->setVisible(o.allowSignup);
+    updateGaps();
 }
 
 void LoginScreen::setError(std::optional<QString> error) {
@@ -416,10 +425,29 @@ void LoginScreen::openRegister() {
 }
 
 void LoginScreen::updateGaps() {
+    const auto apply = [this](bool low, bool tight) {
+        m_topGap->setFixedHeight(low ? 24 : 52);
+        m_middleGap->setFixedHeight(low ? 22 : 36);
+        m_panelColumn->setContentsMargins(24, tight ? 20 : 28, 24, tight ? 16 : 24);
+        for (const auto& [item, full] : std::as_const(m_panelSpaces))
+            item->changeSize(0, tight ? full * 3 / 5 : full, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_panelColumn->invalidate();
+    };
     // The banner takes room: with it shown the gaps close up, so the demo buttons stay in view.
-    const bool low = (height() > 0 && height() < 700) || m_error.has_value();
-    m_topGap->setFixedHeight(low ? 24 : 52);
-    m_middleGap->setFixedHeight(low ? 22 : 36);
+    // A window too low for the whole page closes them up too, and then the panel's spaces.
+    apply(false, false);
+    const int room = height();
+    const bool measured = room > 0 && isVisible();
+    const bool low = (room > 0 && room < 700) || m_error.has_value() || (measured && pageHeight() > room);
+    apply(low, false);
+    if (low && measured && pageHeight() > room)
+        apply(true, true);
+}
+
+int LoginScreen::pageHeight() const {
+    const int width = scrollArea()->viewport()->width();
+    return m_topGap->minimumHeight() + m_brandBox->heightForWidth(width) + m_middleGap->minimumHeight() +
+           m_panelBox->heightForWidth(width);
 }
 
 void LoginScreen::resizeEvent(QResizeEvent* event) {

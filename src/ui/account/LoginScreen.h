@@ -6,13 +6,19 @@
 #include "ui/account/GradientPage.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QPointer>
 
 #include <optional>
+#include <utility>
+
+class QSpacerItem;
+class QVBoxLayout;
 
 namespace vorimo {
 
 class Button;
+class CenteredBox;
 class DemoButton;
 class ErrorBanner;
 class Router;
@@ -75,7 +81,11 @@ private:
     void setBusy(bool busy);
     void setDemoRole(std::optional<QString> role);
     void refreshLock();
+    // The gaps and the panel's spaces: full where the page fits the window so, else closed up
+    // (the banner shown, a window less than 700 high, or one too low for the whole panel).
     void updateGaps();
+    // The page's height at the current width with the gaps and spaces as they are now.
+    int pageHeight() const;
     void revealDemos();
     AuthOptions options() const;
 
@@ -96,6 +106,11 @@ private:
     QWidget* m_panel = nullptr;
     QWidget* m_topGap = nullptr;
     QWidget* m_middleGap = nullptr;
+    CenteredBox* m_brandBox = nullptr;
+    CenteredBox* m_panelBox = nullptr;
+    QVBoxLayout* m_panelColumn = nullptr;
+    // The panel's spaces and their full heights; a window too low for them takes less.
+    QList<std::pair<QSpacerItem*, int>> m_panelSpaces;
 
     bool m_busy = false;
     std::optional<QString> m_demoRole;

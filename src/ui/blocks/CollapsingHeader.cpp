@@ -4,6 +4,7 @@
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/theme/AppColors.h"
+#include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
 #include "ui/theme/Icon.h"
 #include "ui/theme/TypeScale.h"
@@ -104,6 +105,11 @@ void CollapsingHeader::place() {
         return;
     QWidget* viewport = m_viewport;
     setGeometry(QRect(viewport->mapTo(parentWidget(), QPoint(0, 0)), QSize(viewport->width(), m_barHeight)));
+    // The bar shows the header's ground as it moves under it.
+    if (m_header->mapTo(viewport, QPoint(0, 0)).y() < 0 || m_groundShown) {
+        m_groundShown = m_header->mapTo(viewport, QPoint(0, 0)).y() < 0;
+        update();
+    }
     // As the header collapses, its colours give way to the navy bar over the last stretch, and
     // the title moves from the header into the bar.
     const int height = m_header->height();
@@ -134,10 +140,20 @@ void CollapsingHeader::place() {
 }
 
 void CollapsingHeader::paintEvent(QPaintEvent*) {
-    if (m_opacities.bar <= 0)
-        return;
     QPainter painter(this);
-    painter.fillRect(rect(), withOpacity(QColor::fromRgba(AppColors::navy), m_opacities.bar));
+    // What has scrolled up under the bar (the avatar, the name) goes under it: the bar shows the
+    // header's own ground where it lies now, so that its buttons are never drawn over the content.
+    if (m_viewport && m_header) {
+        const QPoint at = m_header->mapTo(m_viewport, QPoint(0, 0));
+        if (at.y() < 0) {
+            // Past the header's rounded corners, the page's own background.
+            painter.fillRect(rect(), AppTheme::active().pageBackground);
+            const QRect under(QPoint(-at.x(), -at.y()), size());
+            m_header->render(&painter, QPoint(0, 0), QRegion(under), QWidget::RenderFlags());
+        }
+    }
+    if (m_opacities.bar > 0)
+        painter.fillRect(rect(), withOpacity(QColor::fromRgba(AppColors::navy), m_opacities.bar));
 }
 
 bool CollapsingHeader::eventFilter(QObject* watched, QEvent* event) {

@@ -15,7 +15,8 @@ class IconButton;
 
 // A page's collapsing header: the bar over a scrolling page whose content starts with an
 // expanded header (a gradient, say). Expanded, the header shows through the bar; scrolled, the
-// header goes up under the bar, which fills with navy and takes the page's title over the last
+// header's content goes up under the bar, which shows the header's ground there (what scrolled
+// under it is hidden, not drawn over) and fills with navy and takes the page's title over the last
 // stretch of the travel, as long as the bar is high. The bar carries a back button, the title
 // and the page's own actions (actions()); it lies over the scroll area's viewport, made before
 // the scroll area so that it comes first for the keyboard.
@@ -84,6 +85,7 @@ private:
     QPointer<QWidget> m_pinned;
     std::function<QWidget*()> m_makeCopy;
     Opacities m_opacities;
+    bool m_groundShown = false;
 };
 
 } // namespace vorimo

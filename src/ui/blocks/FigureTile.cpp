@@ -44,6 +44,8 @@ FigureTile::FigureTile(const QString& label, const QString& value, const Icon& i
                 [badge = m_badge] { badge->setColor(QColor::fromRgba(AppTheme::active().scheme.primary)); });
     m_label =
         new ElidedLabel(label, TypeScale::font(TextStyle::BodySmall), TextLabel::onSurfaceVariant(), body);
+    // A caption a little too long for a narrow tile ("Merry-go-round paid" at 420) shows whole.
+    m_label->setShrinkBefore(0.85);
     head->addWidget(m_label, 1, Qt::AlignVCenter);
     column->addLayout(head);
     column->addSpacing(10);

@@ -2,7 +2,6 @@
 
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FitLabel.h"
-#include "ui/theme/AppColors.h"
 #include "ui/theme/ColorMath.h"
 
 #include <QHBoxLayout>
@@ -51,7 +50,8 @@ void HeroChip::paintEvent(QPaintEvent*) {
     painter.fillPath(shape(), withOpacity(Qt::white, 0.13));
     paintStates(painter);
     const QRectF box(kPad, (height() - kHeroIconSize) / 2, kHeroIconSize, kHeroIconSize);
-    m_icon.paint(painter, box, kHeroIconSize, QColor::fromRgba(AppColors::gold));
+    // White: gold on the brand gradient cannot be told from it.
+    m_icon.paint(painter, box, kHeroIconSize, Qt::white);
 }
 
 } // namespace vorimo

@@ -2,7 +2,6 @@
 
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FitLabel.h"
-#include "ui/theme/AppColors.h"
 #include "ui/theme/ColorMath.h"
 
 #include <QVBoxLayout>
@@ -23,11 +22,14 @@ HeroFigure::HeroFigure(const QString& label, const QString& value, const QString
     column->addWidget(m_value);
     column->addSpacing(2);
     // An empty note still holds its line: the label's height is that of its font.
-    m_note = new ElidedLabel(note, TypeScale::font(12.5, 600),
-                             TextLabel::fixed(withOpacity(QColor::fromRgba(AppColors::gold), 0.95)), this);
+    m_note = new ElidedLabel(note, TypeScale::font(12.5, 600), TextLabel::fixed(Qt::white), this);
     column->addWidget(m_note);
     setAccessibleName(label + QLatin1Char(' ') + value +
                       (note.isEmpty() ? QString() : QLatin1Char(' ') + note));
+}
+
+void HeroFigure::setNoteColor(const QColor& color) {
+    m_note->setColorOf(TextLabel::fixed(color));
 }
 
 } // namespace vorimo

@@ -13,6 +13,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <optional>
 
 namespace vorimo {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 constexpr int kSideMargin = 16;
 constexpr int kBottomMargin = 16;
 constexpr int kTopMargin = 16;
-// Between the toast and the panel it keeps clear of.
+// Between the toast and the panel or the focus it keeps clear of.
 constexpr int kPanelGap = 12;
 
 } // namespace
@@ -39,6 +40,12 @@ ToastHost::ToastHost(QWidget* parent)
             m_announced = true;
             m_timer->start(m_waiting.empty() ? m_displayMs : turnTime());
         }
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (!m_current)
+            return;
+        followFocus();
+        place();
     });
 }
 
@@ -84,6 +91,7 @@ void ToastHost::show(const QString& message, bool error) {
     auto* toast = new Toast(message, error, this);
     m_current = toast;
     m_announced = false;
+    followFocus();
     place();
     toast->show();
     Motion::fade(toast, 0.0, 1.0, 150, 0, Motion::easeOut());
@@ -101,6 +109,7 @@ void ToastHost::hideCurrent() {
         toast->hide();
         toast->deleteLater();
     }
+    followFocus();
     showNext();
 }
 
@@ -109,6 +118,7 @@ void ToastHost::expire() {
     if (!toast)
         return;
     m_current = nullptr;
+    followFocus();
     if (!m_waiting.empty()) {
         // The next one takes the place at once: no two toasts on screen, even while one fades.
         toast->hide();
@@ -156,6 +166,28 @@ QRect ToastHost::panelToAvoid() {
     return QRect(mapFromGlobal(panel->mapToGlobal(QPoint(0, 0))), panel->size());
 }
 
+QRect ToastHost::focusToAvoid() const {
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window() || isAncestorOf(focus) || !focus->isVisible())
+        return {};
+    return QRect(mapFromGlobal(focus->mapToGlobal(QPoint(0, 0))), focus->size()).intersected(rect());
+}
+
+void ToastHost::followFocus() {
+    for (const QPointer<QWidget>& w : std::as_const(m_focusChain)) {
+        if (w)
+            w->removeEventFilter(this);
+    }
+    m_focusChain.clear();
+    QWidget* focus = m_current ? QApplication::focusWidget() : nullptr;
+    if (!focus || focus->window() != window() || isAncestorOf(focus))
+        return;
+    for (QWidget* w = focus; w && !w->isWindow(); w = w->parentWidget()) {
+        w->installEventFilter(this);
+        m_focusChain.append(w);
+    }
+}
+
 void ToastHost::place() {
     Toast* toast = m_current;
     const QRect panel = panelToAvoid();
@@ -166,14 +198,39 @@ void ToastHost::place() {
     const int w = std::max(0, cardWidth) + 2 * room;
     const int h = toast->heightForWidth(w);
     const int cardHeight = h - 2 * room;
-    int cardTop = height() - kBottomMargin - m_bottomInset - cardHeight;
-    const QRect card((width() - w) / 2 + room, cardTop, w - 2 * room, cardHeight);
-    if (!panel.isEmpty() && card.intersects(panel)) {
-        // Above the panel when it leaves room there, else at the top of the window.
-        const int above = panel.top() - kPanelGap - cardHeight;
-        cardTop = above >= kTopMargin ? above : kTopMargin;
+    const int lowest = height() - kBottomMargin - m_bottomInset - cardHeight;
+    const int left = (width() - w) / 2 + room;
+    const QRect focus = focusToAvoid();
+    const QMargins gap(0, kPanelGap, 0, kPanelGap);
+    // The first place that leaves both the top panel and the focus clear: the bottom, above the
+    // panel, above or below the focus, the top.
+    QList<int> tops{lowest};
+    if (!panel.isEmpty())
+        tops << panel.top() - kPanelGap - cardHeight;
+    if (!focus.isEmpty())
+        tops << focus.top() - kPanelGap - cardHeight << focus.bottom() + 1 + kPanelGap;
+    tops << kTopMargin;
+    std::optional<int> chosen;
+    for (const int top : std::as_const(tops)) {
+        const QRect card(left, top, w - 2 * room, cardHeight);
+        if (top < kTopMargin || top > lowest)
+            continue;
+        if ((!panel.isEmpty() && card.intersects(panel)) ||
+            (!focus.isEmpty() && card.intersects(focus + gap)))
+            continue;
+        chosen = top;
+        break;
     }
-    toast->setGeometry((width() - w) / 2, cardTop - room, w, h);
+    if (!chosen) {
+        // Nowhere clear of both: away from the panel's foot, above it when it leaves room there,
+        // else at the top of the window.
+        chosen = lowest;
+        if (!panel.isEmpty() && QRect(left, lowest, w - 2 * room, cardHeight).intersects(panel)) {
+            const int above = panel.top() - kPanelGap - cardHeight;
+            chosen = above >= kTopMargin ? above : kTopMargin;
+        }
+    }
+    toast->setGeometry((width() - w) / 2, *chosen - room, w, h);
 }
 
 void ToastHost::resizeEvent(QResizeEvent* event) {
@@ -182,7 +239,10 @@ void ToastHost::resizeEvent(QResizeEvent* event) {
 }
 
 bool ToastHost::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_watchedPanel && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    if (moved && watched == m_watchedPanel)
+        place();
+    else if (moved && m_current && m_focusChain.contains(qobject_cast<QWidget*>(watched)))
         place();
     return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -20,7 +21,9 @@ class Toast;
 // only its turn (kTurnMs) once heard. Toasts take no focus and no
 // clicks, and belong to the window: one raised from a sheet or page outlives it. A toast never
 // covers the top sheet or dialog, whose buttons sit at its foot: it floats above the panel, or
-// at the top of the window when the panel leaves no room above it.
+// at the top of the window when the panel leaves no room above it. Nor does it cover the control
+// holding the keyboard focus: it stands above it (or below it) while the focus is where the toast
+// would be, and moves when the focus or its view does.
 class ToastHost final : public QWidget {
     Q_OBJECT
 
@@ -77,12 +80,18 @@ private:
     // The top overlay's panel in this layer's coordinates, or an empty rectangle; it watches that
     // panel from now on, so the toast moves when the panel does.
     QRect panelToAvoid();
+    // The focused control of this window in this layer's coordinates, or an empty rectangle.
+    QRect focusToAvoid() const;
+    // While a toast shows, the focused control and the widgets holding it are watched, so that
+    // the toast moves when a view scrolls the focus under it.
+    void followFocus();
 
     QPointer<Toast> m_current;
     std::deque<Waiting> m_waiting;
     bool m_announced = false; // the current toast has been heard
     QPointer<ModalHost> m_modals;
     QPointer<QWidget> m_watchedPanel;
+    QList<QPointer<QWidget>> m_focusChain;
     QTimer* m_timer;
     int m_displayMs = kDisplayMs;
     int m_bottomInset = 0;

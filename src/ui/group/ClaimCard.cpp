@@ -9,6 +9,7 @@
 #include "session/reporting/DetachedTask.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/FocusKey.h"
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/ContentSlot.h"
@@ -54,7 +55,10 @@ ClaimCard::ClaimCard(ProviderContainer& container, const WelfareClaim& claim, bo
     m_body = new QVBoxLayout(m_holder);
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(0);
-    auto* card = new AppCard(m_holder, QMargins(16, 16, 16, 16));
+    // The facts' stop keeps the focus ring's room round them: the card's padding is that much
+    // less, and what follows the facts keeps it as its own inset, so that all stay aligned.
+    const int pad = 16 - FocusRing::kRoom;
+    auto* card = new AppCard(m_holder, QMargins(pad, pad, pad, pad));
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(card);
@@ -194,7 +198,7 @@ void ClaimCard::rebuild() {
     stop->setFocusPolicy(underWay || offersDecision() ? Qt::TabFocus : Qt::ClickFocus);
     if (underWay) {
         // Until the reload shows the decision; it holds the focus of the button pressed.
-        m_body->addSpacing(14);
+        m_body->addSpacing(14 - FocusRing::kRoom);
         auto* bar = new QProgressBar();
         bar->setRange(0, 0);
         bar->setTextVisible(false);
@@ -202,10 +206,14 @@ void ClaimCard::rebuild() {
         bar->setAccessibleName(QStringLiteral("Saving the decision"));
         bar->setFocusPolicy(Qt::StrongFocus);
         FocusKey::set(bar, QStringLiteral("claim:") + QString::number(m_claim.id) + QStringLiteral(":busy"));
-        m_body->addWidget(bar);
+        auto* barRow = new QHBoxLayout();
+        barRow->setContentsMargins(FocusRing::kRoom, 0, FocusRing::kRoom, FocusRing::kRoom);
+        barRow->addWidget(bar);
+        m_body->addLayout(barRow);
     } else if (offersDecision()) {
-        m_body->addSpacing(14);
+        m_body->addSpacing(14 - FocusRing::kRoom);
         auto* buttons = new QHBoxLayout();
+        buttons->setContentsMargins(FocusRing::kRoom, 0, FocusRing::kRoom, FocusRing::kRoom);
         buttons->setSpacing(10);
         auto* reject = new Button(Button::Kind::Outlined, QStringLiteral("Reject"));
         auto* approve = new Button(Button::Kind::Filled, QStringLiteral("Approve"));

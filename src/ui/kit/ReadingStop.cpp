@@ -26,8 +26,17 @@ ReadingStop::ReadingStop(QWidget* content, QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(content->sizePolicy());
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(FocusRing::kRoom, FocusRing::kRoom, FocusRing::kRoom, FocusRing::kRoom);
     layout->addWidget(content);
+    m_radius = kReadingRadius;
+    FocusRing::setRadius(this, m_radius);
+}
+
+void ReadingStop::setRingAlongContent(qreal radius) {
+    layout()->setContentsMargins(0, 0, 0, 0);
+    FocusRing::setRadius(this, radius);
+    m_radius = radius;
+    update();
 }
 
 void ReadingStop::setReading(const QString& reading) {
@@ -54,7 +63,7 @@ void ReadingStop::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor tint = m_tint.isValid() ? m_tint : QColor::fromRgba(AppTheme::active().scheme.onSurface);
     QPainterPath box;
-    box.addRoundedRect(QRectF(rect()), kReadingRadius, kReadingRadius);
+    box.addRoundedRect(QRectF(rect()), m_radius, m_radius);
     painter.fillPath(box, withOpacity(tint, kReadingFocusLayer));
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/blocks/HeroFigure.h"
 #include "ui/kit/FocusKey.h"
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/loans/LoanFigures.h"
@@ -86,8 +87,11 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
     , m_fraction(LoanFigures::toTotal(loan))
     , m_status(loan.statusName.value_or(QString()).trimmed()) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The stops keep the focus ring's room round what they hold: the card's edge is that much
+    // nearer for them, and the repaid bar keeps it as its own inset, so all stay aligned.
+    constexpr int ring = FocusRing::kRoom;
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
+    column->setContentsMargins(20 - ring, 20 - ring, 20 - ring, 20 - ring);
     column->setSpacing(0);
 
     // What a keyboard or screen reader user reaches by Tab, in the order the eye reads it: who or
@@ -108,20 +112,28 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
     column->addWidget(m_titleStop);
     setTitle(title);
 
-    column->addSpacing(18);
+    // The title's stop and the figure's each keep the ring's room.
+    column->addSpacing(18 - 2 * ring);
     m_hero =
         loan.isOpen
             ? new HeroFigure(QStringLiteral("Balance"), money(loan.balance), LoanFigures::heroNote(loan))
             : new HeroFigure(QStringLiteral("Principal"), money(loan.amount), LoanFigures::heroNote(loan));
+    // On the navy penalty gradient the note keeps the gold accent, which reads there.
+    if (loan.onPenaltyRate)
+        m_hero->setNoteColor(withOpacity(QColor::fromRgba(AppColors::gold), 0.95));
     // The figure is a Tab stop: a screen reader follows the focus, and says it with its label.
     m_heroStop = new ReadingStop(m_hero);
     m_heroStop->setFocusTint(Qt::white);
     FocusKey::set(m_heroStop, QStringLiteral("loan:figure"));
     column->addWidget(m_heroStop);
 
-    column->addSpacing(16);
-    column->addWidget(new RepaidBar(m_fraction));
-    column->addSpacing(6);
+    column->addSpacing(16 - ring);
+    auto* repaid = new QVBoxLayout();
+    repaid->setContentsMargins(ring, 0, ring, 0);
+    repaid->setSpacing(0);
+    column->addLayout(repaid);
+    repaid->addWidget(new RepaidBar(m_fraction));
+    repaid->addSpacing(6 - ring);
     m_repaid =
         new TextLabel(money(loan.totalRepaid) + QStringLiteral(" repaid of ") + money(loan.totalPayable),
                       TextStyle::LabelMedium);

@@ -14,6 +14,7 @@
 #include "ui/documents/OpenDocument.h"
 #include "ui/frame/ShowToast.h"
 #include "ui/kit/FocusKey.h"
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
@@ -47,7 +48,7 @@ namespace {
 constexpr int kMaxWidth = 760;
 const QString kSaveFirst = QStringLiteral("Save the register first.");
 
-QWidget* mutedCard(const QString& text) {
+AppCard* mutedCard(const QString& text) {
     auto* label = new TextLabel(text, TextStyle::BodyMedium);
     label->setColorOf(TextLabel::onSurfaceVariant());
     label->setWordWrap(true);
@@ -65,11 +66,21 @@ ReadingStop* meetingReadingStop(QWidget* content, const QString& reading, const 
 
 // `name` names the text for screen readers ("Agenda"): a read-only text box has no label.
 QWidget* textCard(const std::optional<QString>& text, const QString& none, const QString& name) {
-    if (!text || text->trimmed().isEmpty())
-        return meetingReadingStop(mutedCard(none), name + QStringLiteral(": ") + none, name);
-    auto* reading = new ReadingText(*text);
-    reading->setAccessibleName(name);
-    return meetingReadingStop(new AppCard(reading), name + QStringLiteral(": ") + *text, name);
+    AppCard* card = nullptr;
+    QString reading = name + QStringLiteral(": ");
+    if (!text || text->trimmed().isEmpty()) {
+        card = mutedCard(none);
+        reading += none;
+    } else {
+        auto* body = new ReadingText(*text);
+        body->setAccessibleName(name);
+        card = new AppCard(body);
+        reading += *text;
+    }
+    ReadingStop* stop = meetingReadingStop(card, reading, name);
+    // The card keeps its text clear of the ring: the ring runs along the card's own edge.
+    stop->setRingAlongContent(card->radius());
+    return stop;
 }
 
 ReadingStop* meetingInfoStop(InfoRow* row, const QString& key) {
@@ -344,10 +355,13 @@ void MeetingDetailScreen::fillBody() {
     auto* summary = new QWidget();
     auto* summaryColumn = new QVBoxLayout(summary);
     summaryColumn->setContentsMargins(0, 0, 0, 0);
-    summaryColumn->setSpacing(10);
+    summaryColumn->setSpacing(0);
+    // The reading stops keep the focus ring's room round their rows: the card's padding is that
+    // much less, and the pills keep it as their own inset, so that all stay aligned.
+    constexpr int ring = FocusRing::kRoom;
     auto* pills = new QWidget();
     auto* flow = new FlowLayout(pills, 8, 8);
-    flow->setContentsMargins(0, 0, 0, 0);
+    flow->setContentsMargins(ring, ring, ring, 0);
     StatusPill* status = StatusPill::status(meeting.statusName);
     flow->addWidget(status);
     if (meeting.code && !meeting.code->isEmpty()) {
@@ -362,6 +376,7 @@ void MeetingDetailScreen::fillBody() {
         flow->addWidget(new StatusPill(QStringLiteral("Fines levied"), QColor::fromRgba(AppColors::orange),
                                        Icon::named("gavel")));
     summaryColumn->addWidget(pills);
+    summaryColumn->addSpacing(10 - ring);
     if (meeting.date && meeting.date->isValid()) {
         QString when = Fmt::dateTime(*meeting.date);
         if (meeting.isScheduled)
@@ -381,7 +396,7 @@ void MeetingDetailScreen::fillBody() {
             new InfoRow(Icon::named("how_to_reg"), QStringLiteral("Invited / attendance"), figures),
             QStringLiteral("attendance")));
     }
-    column->addWidget(new AppCard(summary));
+    column->addWidget(new AppCard(summary, QMargins(18 - ring, 18 - ring, 18 - ring, 18 - ring)));
 
     // 2, 3. Agenda and minutes.
     column->addSpacing(18);

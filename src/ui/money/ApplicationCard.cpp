@@ -9,6 +9,7 @@
 #include "ui/kit/BusyBar.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/FocusKey.h"
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/layout/ContentSlot.h"
@@ -184,10 +185,15 @@ void ApplicationCard::rebuild() {
     QWidget* actions = actionArea();
     // A Tab stop only before something to press: a decided card is read by the list's arrows.
     stop->setFocusPolicy(actions ? Qt::TabFocus : Qt::ClickFocus);
-    if (actions)
+    // The facts' stop keeps the focus ring's room round them: the card's padding is that much
+    // less, and the actions keep it as their own inset, so that both stay aligned.
+    if (actions) {
+        actions->setContentsMargins(FocusRing::kRoom, 0, FocusRing::kRoom, FocusRing::kRoom);
         outer->addWidget(actions);
+    }
 
-    m_card = new AppCard(content);
+    const int pad = 18 - FocusRing::kRoom;
+    m_card = new AppCard(content, QMargins(pad, pad, pad, pad));
     swap.put(m_card);
 }
 
@@ -208,7 +214,7 @@ QWidget* ApplicationCard::actionArea() {
     // Running, or landed with the record on screen from before it (whose buttons would be
     // refused now): under way until the reload shows it. The bar holds the focus of the button.
     if (!m_decisions || m_decisions->holdsBack(m_application.id)) {
-        column->addSpacing(14);
+        column->addSpacing(14 - FocusRing::kRoom);
         auto* bar = new BusyBar();
         bar->setFocusPolicy(Qt::StrongFocus);
         FocusKey::set(bar, key + QStringLiteral(":busy"));
@@ -216,7 +222,7 @@ QWidget* ApplicationCard::actionArea() {
         return area;
     }
     if (m_application.isSubmitted && permissions.canApproveLoans()) {
-        column->addSpacing(14);
+        column->addSpacing(14 - FocusRing::kRoom);
         auto* row = new QHBoxLayout();
         row->setSpacing(10);
         m_reject = new Button(Button::Kind::Outlined, QStringLiteral("Reject"));
@@ -239,7 +245,7 @@ QWidget* ApplicationCard::actionArea() {
         return area;
     }
     if (m_application.isApproved && permissions.canDisburseLoans()) {
-        column->addSpacing(14);
+        column->addSpacing(14 - FocusRing::kRoom);
         m_disburse =
             new Button(Button::Kind::Filled, QStringLiteral("Disburse loan"), Icon::named("payments"));
         m_disburse->setAccessibleName(QStringLiteral("Disburse loan to ") + m_application.memberName);

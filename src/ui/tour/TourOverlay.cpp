@@ -7,6 +7,7 @@
 #include "ui/kit/Paragraph.h"
 #include "ui/kit/ReaderNotice.h"
 #include "ui/kit/Shadow.h"
+#include "ui/kit/TabStop.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/platform/Haptics.h"
 #include "ui/theme/AppTheme.h"
@@ -190,7 +191,12 @@ void TourOverlay::finish() {
     m_remeasure->stop();
     KitAccessibility::setCoversPages(this, false);
     hide();
-    if (!m_before.restore(m_area) && m_area)
+    // Back where the user was, when that was a control or a heading; a page still loading when
+    // the tour came held the focus itself, an unnamed container: the page's landing then.
+    const bool restored = m_before.restore(m_area);
+    const QWidget* now = QApplication::focusWidget();
+    const bool named = now && (TabStop::takesTab(now) || FocusLanding::isHeading(now));
+    if ((!restored || !named) && m_area)
         FocusLanding::focusIn(m_area);
     if (m_onDone)
         m_onDone();

@@ -30,6 +30,8 @@ struct RoutedWorldOptions {
     // its own (the demo group).
     std::function<void(GroupFixture&)> setUp;
     std::vector<Override> overrides;
+    // On: the first-run tour opens by itself, as for a new user (the tour's own tests).
+    bool tours = false;
 };
 
 // The usual cast, or the cast with half a year of business.
@@ -58,6 +60,7 @@ public:
         HarnessOptions h;
         h.brightness = options.brightness;
         h.size = options.size;
+        h.tours = options.tours;
         if (options.setUp) {
             group = std::make_unique<GroupFixture>();
             options.setUp(*group);

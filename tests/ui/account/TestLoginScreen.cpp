@@ -193,6 +193,35 @@ private slots:
         QVERIFY(s->banner()->isVisible());
     }
 
+    // At the program's own window size the whole sign-in panel is on screen, to its foot, with
+    // every option the server offers: nothing runs past the window's lower edge.
+    void thePanelFitsTheDefaultWindow_data() {
+        QTest::addColumn<QByteArray>("options");
+        QTest::newRow("no options") << QByteArray("{}");
+        QTest::newRow("every option")
+            << QByteArray(R"({"allowSignup":true,"requireEmailVerification":true,"googleClientId":"g"})");
+    }
+    void thePanelFitsTheDefaultWindow() {
+        QFETCH(QByteArray, options);
+        RouterWorld w;
+        w.window.resize(1100, 760);
+        w.session.server.on("GET", "/v1/auth/options",
+                            FakeReply::success(Json::parse(options.toStdString())));
+        QVERIFY(w.start());
+        LoginScreen* s = loginOf(w);
+        VORIMO_TRY_VERIFY(w.container().read(authOptionsProvider).hasValue());
+        QCoreApplication::processEvents();
+        const QWidget* port = s->scrollArea()->viewport();
+        VORIMO_TRY_VERIFY2(whollyInView(*s->scrollArea(), *s->panel()),
+                           qPrintable(QStringLiteral("panel %1 to %2 of %3, scrolled %4 of %5")
+                                          .arg(s->panel()->mapTo(port, QPoint(0, 0)).y())
+                                          .arg(s->panel()->mapTo(port, QPoint(0, s->panel()->height())).y())
+                                          .arg(port->height())
+                                          .arg(s->scrollArea()->verticalScrollBar()->value())
+                                          .arg(s->scrollArea()->verticalScrollBar()->maximum())));
+        QCOMPARE(s->scrollArea()->verticalScrollBar()->value(), 0);
+    }
+
     // A local login without "@" signs in and the router moves on; the screen shows nothing.
     void localSignInLands() {
         RouterWorld w;

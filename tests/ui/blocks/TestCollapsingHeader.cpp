@@ -2,7 +2,9 @@
 
 #include "support/WaitLimit.h"
 #include "support/ui/ScreenHarness.h"
+#include "support/ui/ViewTestSupport.h"
 #include "ui/blocks/CollapsingHeader.h"
+#include "ui/blocks/GradientHeader.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -178,6 +180,58 @@ private slots:
         page.resize(420, 620);
         vorimo::test::ScreenHarness::settle();
         QCOMPARE(bar->extent(), 0);
+    }
+
+    // What scrolls up under the bar (the member's avatar) goes under it: the bar's back arrow is
+    // never drawn over it. The bar looks the same whether the avatar is there or not, while the
+    // part of the avatar still below the bar shows.
+    void whatScrollsUnderTheBarIsHidden() {
+        vorimo::test::prepareViews();
+        QWidget page;
+        page.resize(400, 600);
+        auto* layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* bar = new CollapsingHeader(QStringLiteral("Jane Wanjiku Doe"), 56, &page);
+        auto* scroll = new QScrollArea(&page);
+        scroll->setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* inHeader = new QWidget;
+        inHeader->setFixedHeight(276);
+        auto* avatar = new QWidget(inHeader);
+        avatar->setAutoFillBackground(true);
+        QPalette red = avatar->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        avatar->setPalette(red);
+        avatar->setGeometry(0, 48, 56, 56);
+        auto* header = new GradientHeader(inHeader);
+        column->addWidget(header);
+        auto* rest = new QWidget;
+        rest->setFixedHeight(2000);
+        column->addWidget(rest);
+        scroll->setWidget(content);
+        layout->addWidget(scroll);
+        bar->follow(scroll, header);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page, vorimo::test::waitLimitMs()));
+        vorimo::test::ScreenHarness::settle();
+
+        // The avatar starts 60 down the header: scrolled by 40 it straddles the bar's edge.
+        scroll->verticalScrollBar()->setValue(40);
+        vorimo::test::ScreenHarness::settle();
+        const QRect barBox = bar->geometry();
+        const QRect avatarBox(avatar->mapTo(&page, QPoint(0, 0)), avatar->size());
+        QVERIFY(avatarBox.intersects(barBox));
+        QVERIFY(avatarBox.bottom() > barBox.bottom());
+        const QImage with = page.grab().toImage();
+        avatar->move(-500, avatar->y());
+        vorimo::test::ScreenHarness::settle();
+        const QImage without = page.grab().toImage();
+        QCOMPARE(with.copy(barBox), without.copy(barBox));
+        const QRect below = avatarBox.intersected(QRect(0, barBox.bottom() + 1, page.width(), page.height()));
+        QVERIFY(with.copy(below) != without.copy(below));
     }
 };
 

@@ -417,6 +417,26 @@ private slots:
         QVERIFY(!tile.noteLabel());
     }
 
+    // A figure tile's caption a little too long for its tile ("Merry-go-round paid" in a tile at
+    // 420 wide) shrinks a little and shows whole; a much longer one is still cut.
+    void aCaptionALittleTooLongShowsWhole() {
+        FigureTile tile(QStringLiteral("Merry-go-round paid"), QStringLiteral("KES 1,500"),
+                        Icon::named("autorenew"));
+        tile.resize(200, 120);
+        tile.show();
+        QCoreApplication::processEvents();
+        ElidedLabel* caption = tile.labelLabel();
+        const int natural = caption->sizeHint().width();
+        // The tile narrowed until the caption has 95 % of the width it asks for.
+        const int target = natural * 95 / 100;
+        tile.resize(tile.width() - (caption->width() - target), 120);
+        QCoreApplication::processEvents();
+        QCOMPARE(caption->width(), target);
+        QCOMPARE(caption->shownText(), QStringLiteral("Merry-go-round paid"));
+        QVERIFY(caption->scale() < 1.0);
+        QVERIFY(caption->scale() >= 0.85);
+    }
+
     // Each tappable block takes focus, is named by its text and acts on a click, Enter or Space.
     void tappableBlocks() {
         int taps = 0;

@@ -14,6 +14,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -270,6 +272,74 @@ private slots:
         h->modals().dismissAll();
         await(std::move(task));
         QCOMPARE(h->frame().height() - 1 - cardOf().bottom(), 16);
+    }
+
+    // A toast never lies over the control holding the focus: above a control at the window's
+    // foot, back at the bottom once the focus is elsewhere, and moving when a view scrolls the
+    // focus under it.
+    void aToastStandsClearOfTheFocus() {
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* top = new Button(Button::Kind::Filled, QStringLiteral("Top"));
+        column->addWidget(top);
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        auto* rows = new QWidget;
+        auto* list = new QVBoxLayout(rows);
+        QList<Button*> buttons;
+        for (int i = 0; i < 30; ++i) {
+            buttons << new Button(Button::Kind::Outlined, QStringLiteral("Row %1").arg(i + 1));
+            list->addWidget(buttons.back());
+        }
+        scroll->setWidget(rows);
+        column->addWidget(scroll, 1);
+        h->setPage(page);
+        ScreenHarness::settle();
+        const auto boxOf = [this](const QWidget* w) {
+            return QRect(h->frame().mapFromGlobal(w->mapToGlobal(QPoint())), w->size());
+        };
+        const auto card = [this] {
+            const QRect shown = h->toasts().current()->geometry().marginsRemoved(
+                QMargins(Toast::kShadowRoom, Toast::kShadowRoom, Toast::kShadowRoom, Toast::kShadowRoom));
+            return QRect(h->frame().mapFromGlobal(h->toasts().mapToGlobal(shown.topLeft())), shown.size());
+        };
+        // The row at the window's foot, where the toast would be.
+        Button* low = nullptr;
+        for (Button* b : buttons) {
+            if (boxOf(b).bottom() < h->frame().height() && boxOf(b).bottom() > h->frame().height() - 40)
+                low = b;
+        }
+        QVERIFY(low);
+        low->setFocus(Qt::TabFocusReason);
+        showToast(low, QStringLiteral("Marked paid."));
+        ScreenHarness::settle();
+        QVERIFY2(!card().intersects(boxOf(low)),
+                 qPrintable(QStringLiteral("%1 over %2").arg(card().y()).arg(boxOf(low).y())));
+        QVERIFY(card().bottom() < boxOf(low).top());
+
+        top->setFocus(Qt::TabFocusReason);
+        ScreenHarness::settle();
+        QCOMPARE(h->frame().height() - 1 - card().bottom(), 16);
+
+        // A row high in the view, then scrolled down to the window's foot under the toast.
+        QScrollBar* bar = scroll->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        ScreenHarness::settle();
+        Button* row = nullptr;
+        for (Button* b : buttons) {
+            if (!row && boxOf(b).top() > boxOf(scroll).top())
+                row = b;
+        }
+        QVERIFY(row);
+        row->setFocus(Qt::TabFocusReason);
+        ScreenHarness::settle();
+        QCOMPARE(h->frame().height() - 1 - card().bottom(), 16);
+        const int foot = h->frame().height() - 10 - row->height();
+        bar->setValue(bar->value() - (foot - boxOf(row).top()));
+        ScreenHarness::settle();
+        QVERIFY(boxOf(row).intersects(QRect(0, h->frame().height() - 100, h->frame().width(), 100)));
+        QVERIFY(!card().intersects(boxOf(row)));
     }
 
     void aLongMessageWraps() {

@@ -114,7 +114,30 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), world.control);
         QVERIFY(FocusRing::isShownOn(world.control));
         QVERIFY(world.control->grab().toImage() != plain);
-        QVERIFY(test::drawsItsFocus(world.control));
+        QCOMPARE(test::focusDrawingFault(world.control), QString());
+        test::prepareViews();
+    }
+
+    // A heading's box is its text's: its ring runs outside it, round it, on the page that holds
+    // it, so that no band crosses a letter.
+    void aHeadingsRingRunsOutsideItsText_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void aHeadingsRingRunsOutsideItsText() {
+        QFETCH(bool, dark);
+        test::prepareViews(dark ? Brightness::Dark : Brightness::Light);
+        RingWorld world(RingControl::Heading);
+        QVERIFY(QTest::qWaitForWindowActive(&world.page, test::waitLimitMs()));
+        world.control->setFocus(Qt::TabFocusReason);
+        QWidget* host = FocusRing::ringHost(world.control);
+        QCOMPARE(host, &world.page);
+        const QRect text(world.control->mapTo(host, QPoint(0, 0)), world.control->size());
+        QVERIFY(FocusRing::ringBox(world.control)
+                    .adjusted(FocusRing::kDepth, FocusRing::kDepth, -FocusRing::kDepth, -FocusRing::kDepth)
+                    .contains(text.adjusted(-1, -1, 1, 1)));
+        QCOMPARE(test::focusDrawingFault(world.control), QString());
         test::prepareViews();
     }
 
@@ -163,7 +186,7 @@ private slots:
         const ColorScheme& s = AppTheme::active().scheme;
         const QColor ring = FocusRing::ringColor();
         const QColor inner = FocusRing::innerColor();
-        QVERIFY(FocusRing::kWidth >= 2);
+        QVERIFY(FocusRing::kBand >= 2);
         for (const QRgb around : {s.surface, s.surfaceContainerLowest, s.surfaceContainerLow,
                                   s.surfaceContainer, s.surfaceContainerHigh, s.surfaceContainerHighest})
             QVERIFY2(test::contrastRatio(ring, QColor::fromRgba(around)) >= 3.0,

@@ -28,6 +28,7 @@
 #include "ui/sheets/AmountField.h"
 #include "ui/sheets/MpesaSheet.h"
 #include "ui/sheets/RepaySheet.h"
+#include "ui/theme/AppColors.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -858,8 +859,9 @@ private slots:
         VORIMO_TRY_VERIFY(!w.h().overlays().isEmpty());
     }
 
-    // The hero's note is the shared hero block's gold, as on the home screens, not a white of its own.
-    void theNoteIsTheHerosGold() {
+    // The hero's note is the shared hero block's white on the brand gradient, as on the home
+    // screens, where the gold could not be read.
+    void theNoteIsTheHerosWhite() {
         RoutedWorld w(withLoanL1());
         QVERIFY(w.signIn(QStringLiteral("treasurer")));
         const qint64 id = w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1"));
@@ -867,19 +869,24 @@ private slots:
         w.push(QStringLiteral("/loan/") + QString::number(id));
         auto* screen = w.top<LoanDetailScreen>();
         VORIMO_TRY_VERIFY(bodyOf(screen));
+        QVERIFY(!bodyOf(screen)->header()->gradient().contains(AppColors::navy));
         ElidedLabel* note = bodyOf(screen)->header()->hero()->noteLabel();
         QVERIFY(!note->text().isEmpty());
         const QImage look = note->grab().toImage();
+        int white = 0;
         int gold = 0;
         for (int x = 0; x < look.width(); ++x)
             for (int y = 0; y < look.height(); ++y) {
                 const QColor c = look.pixelColor(x, y);
                 if (c.alpha() < 200)
                     continue;
+                if (c.red() > 245 && c.green() > 245 && c.blue() > 245)
+                    ++white;
                 if (c.red() > 200 && c.green() > 130 && c.green() < 190 && c.blue() < 80)
                     ++gold;
             }
-        QVERIFY2(gold > 10, qPrintable(QString::number(gold)));
+        QVERIFY2(white > 10, qPrintable(QString::number(white)));
+        QCOMPARE(gold, 0);
     }
 
     // The header's title follows the role: a refreshed access that ends the officer's role shows

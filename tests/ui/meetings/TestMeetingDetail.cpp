@@ -1,3 +1,4 @@
+#include "support/ui/FocusChecks.h"
 #include "support/ui/GroupWorld.h"
 
 #include "session/reporting/DetachedTask.h"
@@ -324,6 +325,51 @@ private slots:
         QCOMPARE(heard.size(), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i)
             QVERIFY2(heard[i].startsWith(expected[i]), qPrintable(heard.join(QStringLiteral(" | "))));
+    }
+
+    // Each reading stop, the agenda's and minutes' cards among them, draws its ring round its
+    // whole box when Tab reaches it, not only where its card leaves the corners free.
+    void eachStopDrawsItsRingRoundIt_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void eachStopDrawsItsRingRoundIt() {
+        QFETCH(bool, dark);
+        GroupWorld w(
+            GroupWorldOptions{dark ? Brightness::Dark : Brightness::Light, QSize(420, 860), false, false});
+        QVERIFY(w.signInServer({QStringLiteral("canManageMeetings")}));
+        Json detail = meetingJson(false);
+        detail["meeting"]["minutes"] = "Loans approved for two members.";
+        w.server().on("GET", QStringLiteral("/v1/meetings/5"), FakeReply::success(detail));
+        w.start(QStringLiteral("/group"));
+        MeetingDetailScreen* screen = openMeetingDetail(w, 5);
+        QVERIFY(screen);
+        ScreenHarness::settle();
+        QWidget* start = nullptr;
+        for (QWidget* candidate : screen->findChildren<QWidget*>())
+            if (!start && candidate->isVisible() && (candidate->focusPolicy() & Qt::TabFocus))
+                start = candidate;
+        QVERIFY(start);
+        start->setFocus(Qt::TabFocusReason);
+        QStringList checked;
+        QList<QWidget*> passed;
+        for (int i = 0; i < 40 && screen->isAncestorOf(QApplication::focusWidget()); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            if (passed.contains(focus))
+                break;
+            passed << focus;
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(focus);
+            if (face->role() == QAccessible::Whitespace) {
+                const QString name = face->text(QAccessible::Name);
+                checked << name.section(QLatin1Char(':'), 0, 0);
+                QCOMPARE(focusDrawingFault(focus), QString());
+                QCOMPARE(QApplication::focusWidget(), focus);
+            }
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        QVERIFY2(checked.contains(QStringLiteral("Agenda")), qPrintable(checked.join(QStringLiteral(", "))));
+        QVERIFY2(checked.contains(QStringLiteral("Minutes")), qPrintable(checked.join(QStringLiteral(", "))));
     }
 
     // A failed detail shows the error view, the title "Meeting" and no actions.

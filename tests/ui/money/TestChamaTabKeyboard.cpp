@@ -4,6 +4,8 @@
 #include "support/ui/WhollyInView.h"
 
 #include "ui/blocks/AsyncView.h"
+#include "ui/frame/Toast.h"
+#include "ui/frame/ToastHost.h"
 #include "ui/kit/ListRow.h"
 #include "ui/layout/LazyColumn.h"
 #include "ui/money/ChamaTab.h"
@@ -198,6 +200,13 @@ private slots:
         // The view went with it, and stays there once the rebuilt page has settled.
         VORIMO_TRY_VERIFY(chamaListsSettled(tab));
         QVERIFY(chamaFocusWhollyInView(tab));
+        // The toast that tells it stands clear of the payout it is about.
+        Toast* toast = w.h().toasts().current();
+        QVERIFY(toast);
+        const QRect card(toast->mapToGlobal(QPoint(Toast::kShadowRoom, Toast::kShadowRoom)),
+                         toast->size() - QSize(2 * Toast::kShadowRoom, 2 * Toast::kShadowRoom));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(!card.intersects(QRect(focus->mapToGlobal(QPoint(0, 0)), focus->size())));
     }
 };
 

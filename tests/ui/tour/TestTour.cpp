@@ -5,10 +5,14 @@
 #include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
 #include "support/ui/AccessibleEventLog.h"
+#include "support/ui/FocusChecks.h"
+#include "support/ui/GroupWorld.h"
+#include "support/ui/RoutedWorld.h"
 #include "support/ui/ScreenHarness.h"
 #include "ui/frame/AppFrame.h"
 #include "ui/frame/ShowOverlay.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/FocusLanding.h"
 #include "ui/kit/Paragraph.h"
 #include "ui/platform/CountingHaptics.h"
 #include "ui/platform/HapticsProvider.h"
@@ -292,6 +296,34 @@ private slots:
         QVERIFY(!AppTour::isShowing());
         QCOMPARE(QApplication::focusWidget(), before);
         QVERIFY(before->isVisible());
+    }
+
+    // In a server session, the tour's end by Escape leaves the keyboard on a named control of
+    // the page that draws its focus, never on an unnamed container.
+    void escapeInAServerSessionLandsOnAControl() {
+        AppTour::reset();
+        RoutedWorldOptions options;
+        options.tours = true;
+        RoutedWorld w(std::move(options));
+        const Json me = GroupWorld::serverOfficer({QStringLiteral("canViewMembers")});
+        w.h().server().on("GET", QStringLiteral("/v1/auth/me"), FakeReply::success(me));
+        QVERIFY(w.h().signInOnServer(me, QStringLiteral("tok-group")));
+        QVERIFY(w.start());
+        QVERIFY(waitUntil([] {
+            ScreenHarness::settle(1);
+            return AppTour::overlay() != nullptr;
+        }));
+        ScreenHarness::settle();
+        QCOMPARE(QApplication::focusWidget(), AppTour::overlay()->nextButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ScreenHarness::settle();
+        QVERIFY(!AppTour::isShowing());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(!focus->accessibleName().isEmpty() || FocusLanding::isHeading(focus),
+                 focus->metaObject()->className());
+        QCOMPARE(focusFault(), QString());
+        AppTour::reset();
     }
 
     // A screen reader meets the tour as a modal dialog named "App tour", with the page below out
