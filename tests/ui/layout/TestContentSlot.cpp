@@ -235,7 +235,7 @@ private slots:
         }
         auto* second = qobject_cast<LazyColumn*>(w.slot.content());
         QVERIFY(second && second != first);
-        QVERIFY(waitUntil([&] {
+        QVERIFY(vorimo::test::waitUntil([&] {
             slotSettle(1);
             return second->placeInView().index == top;
         }));

@@ -9,6 +9,7 @@
 #include "support/ui/RoutedWorld.h"
 
 #include "ui/kit/Chip.h"
+#include "ui/kit/TextLabel.h"
 #include "ui/layout/LazyColumn.h"
 #include "ui/money/SavingsTab.h"
 #include "ui/routing/Router.h"
