@@ -442,17 +442,7 @@ private slots:
         DoubtRig rig;
         rig.server.neverAnswer("GET", "/v1/exchange/export");
         std::optional<test::Outcome<SyncOutcome>> running;
-        auto wrapper = [](QCoro::Task<SyncOutcome> task,
-                          std::optional<test::Outcome<SyncOutcome>>& out) -> QCoro::Task<> {
-            test::Outcome<SyncOutcome> o;
-            try {
-                o.value.emplace(co_await std::move(task));
-            } catch (...) {
-                o.error = std::current_exception();
-            }
-            out = std::move(o);
-        };
-        QCoro::Task<> started = wrapper(rig.service().sync(), running);
+        QCoro::Task<> started = keepSyncOutcome(rig.service().sync(), running);
         VORIMO_TRY_COMPARE(rig.server.requestsTo("/v1/exchange/export").size(), 1);
         QVERIFY(SyncGate::running(rig.fx.tenant()));
 

@@ -40,16 +40,19 @@ inline std::unique_ptr<RoutedWorld> largeGroupWorld(const QSize& size) {
     return world;
 }
 
-// One large-group world a window width (420 wide at 860 high, else 800 high), made on first
-// use and kept for the test class, since the group takes a while to generate.
+// One large-group world a window size, made on first use and kept for the test class, since
+// the group takes a while to generate.
 class LargeGroupWorlds final {
 public:
-    // The world at `width`, its window the active one (the focus asked of the application is
-    // its); null when it could not sign in or its window did not become active.
-    RoutedWorld* at(int width) {
-        auto found = m_worlds.find(width);
+    // The world at `width` (420 wide at 860 high, else 800 high).
+    RoutedWorld* at(int width) { return at(QSize(width, width < 600 ? 860 : 800)); }
+    // The world of window size `size`, its window the active one (the focus asked of the
+    // application is its); null when it could not sign in or its window did not become active.
+    RoutedWorld* at(const QSize& size) {
+        const auto key = std::make_pair(size.width(), size.height());
+        auto found = m_worlds.find(key);
         if (found == m_worlds.end())
-            found = m_worlds.emplace(width, largeGroupWorld(QSize(width, width < 600 ? 860 : 800))).first;
+            found = m_worlds.emplace(key, largeGroupWorld(size)).first;
         RoutedWorld* w = found->second.get();
         if (w) {
             w->h().frame().activateWindow();
@@ -61,7 +64,7 @@ public:
     void clear() { m_worlds.clear(); }
 
 private:
-    std::map<int, std::unique_ptr<RoutedWorld>> m_worlds;
+    std::map<std::pair<int, int>, std::unique_ptr<RoutedWorld>> m_worlds;
 };
 
 } // namespace vorimo::test

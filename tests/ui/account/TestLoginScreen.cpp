@@ -37,6 +37,15 @@ LoginScreen* loginOf(RouterWorld& w) {
     return w.page<LoginScreen>();
 }
 
+// The server's sign-in options `options` (JSON); none at all (the connection dropped) when empty.
+void serveAuthOptions(RouterWorld& w, const QByteArray& options) {
+    if (options.isEmpty())
+        w.session.server.on("GET", "/v1/auth/options", FakeReply::closeConnection());
+    else
+        w.session.server.on("GET", "/v1/auth/options",
+                            FakeReply::success(Json::parse(options.toStdString())));
+}
+
 // Every control but the eye is locked; the eye still works.
 void checkLocked(LoginScreen& s, bool locked) {
     QCOMPARE(s.isLocked(), locked);
@@ -205,8 +214,7 @@ private slots:
         QFETCH(QByteArray, options);
         RouterWorld w;
         w.window.resize(1100, 760);
-        w.session.server.on("GET", "/v1/auth/options",
-                            FakeReply::success(Json::parse(options.toStdString())));
+        serveAuthOptions(w, options);
         QVERIFY(w.start());
         LoginScreen* s = loginOf(w);
         VORIMO_TRY_VERIFY(w.container().read(authOptionsProvider).hasValue());
@@ -278,11 +286,7 @@ private slots:
         QFETCH(bool, google);
         QFETCH(bool, signup);
         RouterWorld w;
-        if (options.isEmpty())
-            w.session.server.on("GET", "/v1/auth/options", FakeReply::closeConnection());
-        else
-            w.session.server.on("GET", "/v1/auth/options",
-                                FakeReply::success(Json::parse(options.toStdString())));
+        serveAuthOptions(w, options);
         QVERIFY(w.start());
         LoginScreen* s = loginOf(w);
         VORIMO_TRY_VERIFY(w.container().read(authOptionsProvider).hasValue());

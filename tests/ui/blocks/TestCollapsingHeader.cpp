@@ -11,7 +11,57 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <utility>
+
 using namespace vorimo;
+
+namespace {
+
+// A page 400 by 600: a bar 56 high titled `title` over a scroll area, whose content's column the
+// test fills before `finish` puts a long rest below and the content in the area.
+struct BarOverScroll {
+    QWidget page;
+    QVBoxLayout* layout = nullptr;
+    CollapsingHeader* bar = nullptr;
+    QScrollArea* scroll = nullptr;
+    QWidget* content = nullptr;
+    QVBoxLayout* column = nullptr;
+
+    // `flush`: the column without margins or spacing.
+    BarOverScroll(const QString& title, bool flush) {
+        page.resize(400, 600);
+        layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        bar = new CollapsingHeader(title, 56, &page);
+        scroll = new QScrollArea(&page);
+        scroll->setWidgetResizable(true);
+        content = new QWidget;
+        column = new QVBoxLayout(content);
+        if (flush) {
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+        }
+    }
+    // A header 300 high and a strip 40 high below it.
+    std::pair<QWidget*, QWidget*> addHeaderAndStrip() {
+        auto* header = new QWidget;
+        header->setFixedHeight(300);
+        column->addWidget(header);
+        auto* strip = new QWidget;
+        strip->setFixedHeight(40);
+        column->addWidget(strip);
+        return {header, strip};
+    }
+    void finish() {
+        auto* rest = new QWidget;
+        rest->setFixedHeight(2000);
+        column->addWidget(rest);
+        scroll->setWidget(content);
+        layout->addWidget(scroll);
+    }
+};
+
+} // namespace
 
 class TestCollapsingHeader final : public QObject {
     Q_OBJECT
@@ -75,28 +125,12 @@ private slots:
     // the strip's copy is made once, the first time the strip goes by, and shown only while it
     // is pinned.
     void theBarFollowsThePage() {
-        QWidget page;
-        page.resize(400, 600);
-        auto* layout = new QVBoxLayout(&page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* bar = new CollapsingHeader(QStringLiteral("Title"), 56, &page);
-        auto* scroll = new QScrollArea(&page);
-        scroll->setWidgetResizable(true);
-        auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        auto* header = new QWidget;
-        header->setFixedHeight(300);
-        column->addWidget(header);
-        auto* strip = new QWidget;
-        strip->setFixedHeight(40);
-        column->addWidget(strip);
-        auto* rest = new QWidget;
-        rest->setFixedHeight(2000);
-        column->addWidget(rest);
-        scroll->setWidget(content);
-        layout->addWidget(scroll);
+        BarOverScroll on(QStringLiteral("Title"), true);
+        const auto [header, strip] = on.addHeaderAndStrip();
+        on.finish();
+        QWidget& page = on.page;
+        CollapsingHeader* bar = on.bar;
+        QScrollArea* scroll = on.scroll;
         int copies = 0;
         bar->follow(scroll, header);
         bar->pinBelow(strip, [&copies] {
@@ -146,26 +180,12 @@ private slots:
     // (or when the area is dropped first): the events of the area's children on their way out
     // never make it call into the area (the sanitizers report the call of a half-destroyed one).
     void theBarOutlivesItsScrollArea() {
-        QWidget page;
-        page.resize(400, 600);
-        auto* layout = new QVBoxLayout(&page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* bar = new CollapsingHeader(QStringLiteral("Title"), 56, &page);
-        auto* scroll = new QScrollArea(&page);
-        scroll->setWidgetResizable(true);
-        auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
-        auto* header = new QWidget;
-        header->setFixedHeight(300);
-        column->addWidget(header);
-        auto* strip = new QWidget;
-        strip->setFixedHeight(40);
-        column->addWidget(strip);
-        auto* rest = new QWidget;
-        rest->setFixedHeight(2000);
-        column->addWidget(rest);
-        scroll->setWidget(content);
-        layout->addWidget(scroll);
+        BarOverScroll on(QStringLiteral("Title"), false);
+        const auto [header, strip] = on.addHeaderAndStrip();
+        on.finish();
+        QWidget& page = on.page;
+        CollapsingHeader* bar = on.bar;
+        QScrollArea* scroll = on.scroll;
         bar->follow(scroll, header);
         bar->pinBelow(strip, [] { return new QWidget; });
         page.show();
@@ -187,17 +207,10 @@ private slots:
     // part of the avatar still below the bar shows.
     void whatScrollsUnderTheBarIsHidden() {
         vorimo::test::prepareViews();
-        QWidget page;
-        page.resize(400, 600);
-        auto* layout = new QVBoxLayout(&page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* bar = new CollapsingHeader(QStringLiteral("Jane Wanjiku Doe"), 56, &page);
-        auto* scroll = new QScrollArea(&page);
-        scroll->setWidgetResizable(true);
-        auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
+        BarOverScroll on(QStringLiteral("Jane Wanjiku Doe"), true);
+        QWidget& page = on.page;
+        CollapsingHeader* bar = on.bar;
+        QScrollArea* scroll = on.scroll;
         auto* inHeader = new QWidget;
         inHeader->setFixedHeight(276);
         auto* avatar = new QWidget(inHeader);
@@ -207,12 +220,8 @@ private slots:
         avatar->setPalette(red);
         avatar->setGeometry(0, 48, 56, 56);
         auto* header = new GradientHeader(inHeader);
-        column->addWidget(header);
-        auto* rest = new QWidget;
-        rest->setFixedHeight(2000);
-        column->addWidget(rest);
-        scroll->setWidget(content);
-        layout->addWidget(scroll);
+        on.column->addWidget(header);
+        on.finish();
         bar->follow(scroll, header);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page, vorimo::test::waitLimitMs()));

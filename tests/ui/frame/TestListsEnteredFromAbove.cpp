@@ -88,7 +88,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, location);
         QFETCH(int, listIndex);
-        RoutedWorld* w = world(size);
+        RoutedWorld* w = m_worlds.at(size);
         QVERIFY(w);
         w->go(QStringLiteral("/home"));
         w->go(location);
@@ -138,22 +138,8 @@ private slots:
     }
 
 private:
-    // One large-group world a window size, kept for the class: the group takes a while to make.
-    RoutedWorld* world(const QSize& size) {
-        const auto key = std::make_pair(size.width(), size.height());
-        auto found = m_worlds.find(key);
-        if (found == m_worlds.end())
-            found = m_worlds.emplace(key, largeGroupWorld(size)).first;
-        RoutedWorld* w = found->second.get();
-        if (w) {
-            w->h().frame().activateWindow();
-            if (!QTest::qWaitForWindowActive(&w->h().frame(), waitLimitMs()))
-                return nullptr;
-        }
-        return w;
-    }
-
-    std::map<std::pair<int, int>, std::unique_ptr<RoutedWorld>> m_worlds;
+    // The group takes a while to make: one world a window size for the class.
+    LargeGroupWorlds m_worlds;
 };
 
 QTEST_MAIN(TestListsEnteredFromAbove)

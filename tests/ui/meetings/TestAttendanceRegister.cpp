@@ -110,6 +110,15 @@ struct RegisterWorld {
         if (!control)
             return nullptr;
         QTest::mouseClick(control, Qt::LeftButton);
+        return statusMenuShown();
+    }
+    // Opens the status menu of `control` with Space, as the keyboard does.
+    QMenu* spaceOnStatus(TapSurface* control) {
+        QTest::keyClick(control, Qt::Key_Space);
+        return statusMenuShown();
+    }
+    // The status menu once it shows; null when it does not.
+    QMenu* statusMenuShown() const {
         QMenu* menu = nullptr;
         GroupWorld::waitFor([&] {
             menu = reg()->statusMenu();
@@ -201,12 +210,8 @@ private slots:
                  QStringLiteral("Attendance of Esther Wanjiru: absent"));
         baraka->setFocus(Qt::TabFocusReason);
         test::AccessibleEventLog log;
-        QTest::keyClick(baraka, Qt::Key_Space);
-        QMenu* menu = nullptr;
-        QVERIFY(GroupWorld::waitFor([&] {
-            menu = r.reg()->statusMenu();
-            return menu && menu->isVisible();
-        }));
+        QMenu* menu = r.spaceOnStatus(baraka);
+        QVERIFY(menu);
         QAccessibleInterface* menuNode = QAccessible::queryAccessibleInterface(menu);
         QCOMPARE(menuNode->role(), QAccessible::PopupMenu);
         QCOMPARE(menuNode->text(QAccessible::Name), QStringLiteral("Mark attendance"));
@@ -273,12 +278,8 @@ private slots:
         TapSurface* baraka = r.reg()->statusControls().at(1);
         baraka->setFocus(Qt::TabFocusReason);
         test::AccessibleEventLog log;
-        QTest::keyClick(baraka, Qt::Key_Space);
-        QMenu* menu = nullptr;
-        QVERIFY(GroupWorld::waitFor([&] {
-            menu = r.reg()->statusMenu();
-            return menu && menu->isVisible();
-        }));
+        QMenu* menu = r.spaceOnStatus(baraka);
+        QVERIFY(menu);
         VORIMO_TRY_VERIFY(
             log.has(QAccessible::Focus, QAccessible::PopupMenu, QStringLiteral("Mark attendance")));
         log.clear();
@@ -570,12 +571,8 @@ private slots:
             TapSurface* control = r.reg()->statusControls().value(row);
             if (!control || QApplication::focusWidget() != control)
                 return false;
-            QTest::keyClick(control, Qt::Key_Space);
-            QMenu* menu = nullptr;
-            if (!GroupWorld::waitFor([&] {
-                    menu = r.reg()->statusMenu();
-                    return menu && menu->isVisible();
-                }))
+            QMenu* menu = r.spaceOnStatus(control);
+            if (!menu)
                 return false;
             // The open menu has the keyboard (offscreen, it cannot grab it: the keys go to it).
             const auto inMenu = [menu] {

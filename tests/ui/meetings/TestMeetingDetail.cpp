@@ -90,6 +90,19 @@ MeetingDetailScreen* openMeetingDetail(GroupWorld& w, qint64 id) {
     return screen;
 }
 
+// Puts the focus on the first control of `screen` Tab reaches (the top bar's first); false when
+// none shows.
+bool focusFirstTabStop(QWidget* screen) {
+    QWidget* start = nullptr;
+    for (QWidget* candidate : screen->findChildren<QWidget*>())
+        if (!start && candidate->isVisible() && (candidate->focusPolicy() & Qt::TabFocus))
+            start = candidate;
+    if (!start)
+        return false;
+    start->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 } // namespace
 
 class TestMeetingDetail final : public QObject {
@@ -295,12 +308,7 @@ private slots:
         }
         ScreenHarness::settle();
         // From the top bar's first control, forward through the page.
-        QWidget* start = nullptr;
-        for (QWidget* candidate : screen->findChildren<QWidget*>())
-            if (!start && candidate->isVisible() && (candidate->focusPolicy() & Qt::TabFocus))
-                start = candidate;
-        QVERIFY(start);
-        start->setFocus(Qt::TabFocusReason);
+        QVERIFY(focusFirstTabStop(screen));
         QStringList heard;
         QList<QWidget*> passed;
         for (int i = 0; i < 40 && screen->isAncestorOf(QApplication::focusWidget()); ++i) {
@@ -346,12 +354,7 @@ private slots:
         MeetingDetailScreen* screen = openMeetingDetail(w, 5);
         QVERIFY(screen);
         ScreenHarness::settle();
-        QWidget* start = nullptr;
-        for (QWidget* candidate : screen->findChildren<QWidget*>())
-            if (!start && candidate->isVisible() && (candidate->focusPolicy() & Qt::TabFocus))
-                start = candidate;
-        QVERIFY(start);
-        start->setFocus(Qt::TabFocusReason);
+        QVERIFY(focusFirstTabStop(screen));
         QStringList checked;
         QList<QWidget*> passed;
         for (int i = 0; i < 40 && screen->isAncestorOf(QApplication::focusWidget()); ++i) {

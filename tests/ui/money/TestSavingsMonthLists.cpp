@@ -58,6 +58,18 @@ std::unique_ptr<RoutedWorld> monthListsWorld(bool demo = false) {
     return world;
 }
 
+// The savings tab of `w` on screen with the focus on its filter chip, above the month lists;
+// null when no chip shows.
+Chip* focusOnSavingsChip(RoutedWorld& w) {
+    w.go(QStringLiteral("/money?tab=savings"));
+    ScreenHarness::settle(20);
+    QWidget* page = w.router->currentPage();
+    auto* chip = page ? page->findChild<Chip*>() : nullptr;
+    if (chip)
+        chip->setFocus(Qt::TabFocusReason);
+    return chip;
+}
+
 // Whether every list of the page has built the rows within reach of the view.
 bool monthListsBuilt(QWidget* page) {
     for (const LazyColumn* list : page->findChildren<LazyColumn*>()) {
@@ -82,13 +94,9 @@ private slots:
         const std::unique_ptr<RoutedWorld> world = monthListsWorld();
         RoutedWorld* w = world.get();
         QVERIFY(w);
-        w->go(QStringLiteral("/money?tab=savings"));
-        ScreenHarness::settle(20);
-        QWidget* page = w->router->currentPage();
-        QVERIFY(page);
-        auto* chip = page->findChild<Chip*>();
+        Chip* chip = focusOnSavingsChip(*w);
         QVERIFY(chip);
-        chip->setFocus(Qt::TabFocusReason);
+        QWidget* page = w->router->currentPage();
 
         const QList<MonthStep> steps{
             {Qt::Key_Tab, QStringLiteral("December row 0")},
@@ -142,13 +150,9 @@ private slots:
         const std::unique_ptr<RoutedWorld> world = monthListsWorld(demo);
         RoutedWorld* w = world.get();
         QVERIFY(w);
-        w->go(QStringLiteral("/money?tab=savings"));
-        ScreenHarness::settle(20);
-        QWidget* page = w->router->currentPage();
-        QVERIFY(page);
-        auto* chip = page->findChild<Chip*>();
+        Chip* chip = focusOnSavingsChip(*w);
         QVERIFY(chip);
-        chip->setFocus(Qt::TabFocusReason);
+        QWidget* page = w->router->currentPage();
         // Down the months, each entered on its first row, to the button; then back up, each
         // entered again on the row it was left from.
         QStringList walked{QStringLiteral("chip")};

@@ -44,6 +44,31 @@ DatePickRequest march2026() {
     return request;
 }
 
+// An empty page shown in `h`.
+QWidget* showEmptyPage(ScreenHarness& h) {
+    auto* page = new QWidget;
+    new QVBoxLayout(page);
+    h.setPage(page);
+    h.show();
+    return page;
+}
+
+// An empty page, and a day being picked over it.
+struct DayPicking {
+    ScreenHarness h;
+    QWidget* page = showEmptyPage(h);
+    OverlayPickers pickers;
+    std::shared_ptr<std::optional<std::optional<QDate>>> day =
+        std::make_shared<std::optional<std::optional<QDate>>>();
+
+    // Starts picking a day for `request`: whether the picker came up.
+    bool open(const DatePickRequest& request) {
+        startDetached(keepPicked(pickers.pickDate(page, request), day));
+        return waitUntil([this] { return h.topOverlay() != nullptr; });
+    }
+    DatePickerDialog* dialog() const { return qobject_cast<DatePickerDialog*>(h.topOverlay()->content()); }
+};
+
 } // namespace
 
 class TestOverlayPickers final : public QObject {
@@ -51,16 +76,11 @@ class TestOverlayPickers final : public QObject {
 
 private slots:
     void aDayIsPickedFromTheKeyboard() {
-        ScreenHarness h;
-        auto* page = new QWidget;
-        new QVBoxLayout(page);
-        h.setPage(page);
-        h.show();
-        OverlayPickers pickers;
-        auto day = std::make_shared<std::optional<std::optional<QDate>>>();
-        startDetached(keepPicked(pickers.pickDate(page, march2026()), day));
-        VORIMO_TRY_VERIFY(h.topOverlay());
-        auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
+        DayPicking p;
+        ScreenHarness& h = p.h;
+        const auto& day = p.day;
+        QVERIFY(p.open(march2026()));
+        auto* dialog = p.dialog();
         QVERIFY(dialog);
         QCOMPARE(dialog->calendar()->minimumDate(), QDate(2020, 1, 1));
         QCOMPARE(dialog->calendar()->maximumDate(), QDate(2026, 3, 10));
@@ -79,16 +99,11 @@ private slots:
     // A screen reader meets the day grid as the month it shows, each day named in full, the
     // chosen one selected and focused; a day pressed through the interface becomes the date.
     void theDaysNameTheirMonthAndAPressedDayBecomesTheDate() {
-        ScreenHarness h;
-        auto* page = new QWidget;
-        new QVBoxLayout(page);
-        h.setPage(page);
-        h.show();
-        OverlayPickers pickers;
-        auto day = std::make_shared<std::optional<std::optional<QDate>>>();
-        startDetached(keepPicked(pickers.pickDate(page, march2026()), day));
-        VORIMO_TRY_VERIFY(h.topOverlay());
-        auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
+        DayPicking p;
+        ScreenHarness& h = p.h;
+        const auto& day = p.day;
+        QVERIFY(p.open(march2026()));
+        auto* dialog = p.dialog();
         QVERIFY(dialog);
         QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(h.topOverlay()->panel());
         QCOMPARE(panel->role(), QAccessible::Dialog);
@@ -134,18 +149,12 @@ private slots:
     // The month arrows say what they do, and the dialog shows a reader one focused node only
     // (the chosen day), also after a move to the next month.
     void theMonthArrowsAreNamedAndOneNodeIsFocused() {
-        ScreenHarness h;
-        auto* page = new QWidget;
-        new QVBoxLayout(page);
-        h.setPage(page);
-        h.show();
-        OverlayPickers pickers;
-        auto day = std::make_shared<std::optional<std::optional<QDate>>>();
+        DayPicking p;
+        ScreenHarness& h = p.h;
         DatePickRequest request = march2026();
         request.last = QDate(2026, 12, 31);
-        startDetached(keepPicked(pickers.pickDate(page, request), day));
-        VORIMO_TRY_VERIFY(h.topOverlay());
-        auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
+        QVERIFY(p.open(request));
+        auto* dialog = p.dialog();
         QVERIFY(dialog);
         for (const auto& [object, name] : {std::pair{"qt_calendar_prevmonth", "Previous month"},
                                            std::pair{"qt_calendar_nextmonth", "Next month"}}) {
@@ -182,18 +191,11 @@ private slots:
     // is on already (a focus event for it is not spoken): the new month and the focused day are
     // announced. A day of another number is a new node, whose focus says it, month and all.
     void turningTheMonthByKeyIsAnnounced() {
-        ScreenHarness h;
-        auto* page = new QWidget;
-        new QVBoxLayout(page);
-        h.setPage(page);
-        h.show();
-        OverlayPickers pickers;
-        auto day = std::make_shared<std::optional<std::optional<QDate>>>();
+        DayPicking p;
         DatePickRequest request = march2026();
         request.last = QDate(2026, 12, 31);
-        startDetached(keepPicked(pickers.pickDate(page, request), day));
-        VORIMO_TRY_VERIFY(h.topOverlay());
-        auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
+        QVERIFY(p.open(request));
+        auto* dialog = p.dialog();
         QVERIFY(dialog);
         QWidget* grid = dialog->focusTarget();
         VORIMO_TRY_COMPARE(QApplication::focusWidget(), grid);
@@ -229,10 +231,7 @@ private slots:
     // day it left, and a node destroyed meanwhile cost the whole utterance.
     void aPickedDaysNodesOutliveTheCloseAndTheFieldSaysTheDay() {
         ScreenHarness h;
-        auto* page = new QWidget;
-        new QVBoxLayout(page);
-        h.setPage(page);
-        h.show();
+        showEmptyPage(h);
         auto* sheet = new QWidget;
         auto* column = new QVBoxLayout(sheet);
         auto* field = new DateField(QStringLiteral("Paid on"), false, std::make_shared<OverlayPickers>(),
@@ -294,18 +293,11 @@ private slots:
     // Page Down from the last month the picker offers turns no page: a reader is told there is no
     // later month, and Page Up before the first month that there is no earlier one.
     void pagingPastTheMonthsOfferedIsTold() {
-        ScreenHarness h;
-        auto* page = new QWidget;
-        new QVBoxLayout(page);
-        h.setPage(page);
-        h.show();
-        OverlayPickers pickers;
-        auto day = std::make_shared<std::optional<std::optional<QDate>>>();
+        DayPicking p;
         DatePickRequest request = march2026();
         request.first = QDate(2026, 2, 20);
-        startDetached(keepPicked(pickers.pickDate(page, request), day));
-        VORIMO_TRY_VERIFY(h.topOverlay());
-        auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
+        QVERIFY(p.open(request));
+        auto* dialog = p.dialog();
         QVERIFY(dialog);
         QWidget* grid = dialog->focusTarget();
         VORIMO_TRY_COMPARE(QApplication::focusWidget(), grid);
@@ -341,10 +333,7 @@ private slots:
     void closingThePickerReturnsFocusToTheDateField() {
         QFETCH(QString, closer);
         ScreenHarness h;
-        auto* page = new QWidget;
-        new QVBoxLayout(page);
-        h.setPage(page);
-        h.show();
+        showEmptyPage(h);
         auto* sheet = new QWidget;
         auto* column = new QVBoxLayout(sheet);
         auto* title = new TextLabel(QStringLiteral("Record savings"), TextStyle::TitleLarge);
@@ -380,10 +369,7 @@ private slots:
     // picker's days through the sheet.
     void thePickerStandsInsideItsSheet() {
         ScreenHarness h;
-        auto* page = new QWidget;
-        new QVBoxLayout(page);
-        h.setPage(page);
-        h.show();
+        showEmptyPage(h);
         auto* sheet = new QWidget;
         auto* column = new QVBoxLayout(sheet);
         auto* title = new TextLabel(QStringLiteral("Record savings"), TextStyle::TitleLarge);
@@ -435,18 +421,13 @@ private slots:
     }
 
     void noDayAfterTheLastIsOffered() {
-        ScreenHarness h;
-        auto* page = new QWidget;
-        new QVBoxLayout(page);
-        h.setPage(page);
-        h.show();
-        OverlayPickers pickers;
-        auto day = std::make_shared<std::optional<std::optional<QDate>>>();
+        DayPicking p;
+        ScreenHarness& h = p.h;
+        const auto& day = p.day;
         DatePickRequest request = march2026();
         request.initial = request.last;
-        startDetached(keepPicked(pickers.pickDate(page, request), day));
-        VORIMO_TRY_VERIFY(h.topOverlay());
-        auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
+        QVERIFY(p.open(request));
+        auto* dialog = p.dialog();
         QVERIFY(dialog);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         QCOMPARE(dialog->calendar()->selectedDate(), QDate(2026, 3, 10));
@@ -464,15 +445,10 @@ private slots:
     }
     void cancelledGivesNone() {
         QFETCH(QString, how);
-        ScreenHarness h;
-        auto* page = new QWidget;
-        new QVBoxLayout(page);
-        h.setPage(page);
-        h.show();
-        OverlayPickers pickers;
-        auto day = std::make_shared<std::optional<std::optional<QDate>>>();
-        startDetached(keepPicked(pickers.pickDate(page, march2026()), day));
-        VORIMO_TRY_VERIFY(h.topOverlay());
+        DayPicking p;
+        ScreenHarness& h = p.h;
+        const auto& day = p.day;
+        QVERIFY(p.open(march2026()));
         if (how == QLatin1String("cancel"))
             QVERIFY(h.tap(QStringLiteral("Cancel")));
         else if (how == QLatin1String("escape"))
@@ -485,10 +461,7 @@ private slots:
 
     void aTimeIsPicked() {
         ScreenHarness h;
-        auto* page = new QWidget;
-        new QVBoxLayout(page);
-        h.setPage(page);
-        h.show();
+        QWidget* page = showEmptyPage(h);
         OverlayPickers pickers;
         auto time = std::make_shared<std::optional<std::optional<QTime>>>();
         startDetached(keepPicked(pickers.pickTime(page, QTime(14, 30, 15)), time));

@@ -88,6 +88,11 @@ struct DecisionsOnScreen {
             return claim->factsStop();
         return nullptr;
     }
+    // Puts the focus on the figures of row `row`'s card, as Tab would.
+    void focusReading(int row) const {
+        list->focusRow(
+            row, [this](QWidget* card) { return readingOf(list->rowOf(card)); }, Qt::TabFocusReason);
+    }
     bool readingInFocus() const {
         const int row = rowInFocus();
         return row >= 0 && QApplication::focusWidget() == readingOf(row);
@@ -186,6 +191,29 @@ QString focusName() {
                  : QStringLiteral("nothing");
 }
 
+// `key` puts the focus on the figures of row `row`'s card, seen.
+void keyReadsRow(const DecisionsOnScreen& on, Qt::Key key, int row) {
+    decisionKey(key);
+    QCOMPARE(on.rowInFocus(), row);
+    QVERIFY(on.readingInFocus());
+    QVERIFY2(focusSeen(), qPrintable(focusFault()));
+}
+
+// One press of Page Down or Page Up moves the focus a view's worth of cards at least, onto a
+// card's figures, seen.
+void pageKeyMovesAView(const DecisionsOnScreen& on, Qt::Key key) {
+    ScreenHarness::settle();
+    const int inView = on.cardsWhollyInView();
+    const int from = on.rowInFocus();
+    decisionKey(key);
+    const int to = on.rowInFocus();
+    const int moved = key == Qt::Key_PageUp ? from - to : to - from;
+    QVERIFY2(moved >= inView - 1,
+             qPrintable(QStringLiteral("%1 to %2 with %3 in view").arg(from).arg(to).arg(inView)));
+    QVERIFY(on.readingInFocus());
+    QVERIFY2(focusSeen(), qPrintable(focusFault()));
+}
+
 } // namespace
 
 class TestWaitingDecisionsByKeys final : public QObject {
@@ -215,6 +243,17 @@ class TestWaitingDecisionsByKeys final : public QObject {
         return w;
     }
 
+    // The world of the row being run (its width), with `which` on screen.
+    RoutedWorld* worldForRow(DecisionList which, DecisionsOnScreen* on, bool decides = true) {
+        QFETCH(int, width);
+        return worldFor(which, width, on, decides);
+    }
+    // The list of the row being run.
+    static DecisionList fetchedList() {
+        QFETCH(int, list);
+        return DecisionList(list);
+    }
+
     static void lists() {
         QTest::addColumn<int>("list");
         QTest::addColumn<int>("width");
@@ -233,11 +272,9 @@ private slots:
     // first button), however many decided cards lie between, and no decided card is a stop.
     void tabGoesFromOneWaitingDecisionToTheNext_data() { lists(); }
     void tabGoesFromOneWaitingDecisionToTheNext() {
-        QFETCH(int, list);
-        QFETCH(int, width);
-        const auto which = DecisionList(list);
+        const DecisionList which = fetchedList();
         DecisionsOnScreen on;
-        RoutedWorld* w = worldFor(which, width, &on);
+        RoutedWorld* w = worldForRow(which, &on);
         QVERIFY(w && on);
         const QList<int> waiting = waitingRows(*w, which);
         QVERIFY2(waiting.size() >= 4, qPrintable(QString::number(waiting.size())));
@@ -277,11 +314,9 @@ private slots:
     // decision's figures at once, and Shift+Tab on the last action of the one before.
     void fromADecidedCardTheNextDecisionIsATabAway_data() { lists(); }
     void fromADecidedCardTheNextDecisionIsATabAway() {
-        QFETCH(int, list);
-        QFETCH(int, width);
-        const auto which = DecisionList(list);
+        const DecisionList which = fetchedList();
         DecisionsOnScreen on;
-        RoutedWorld* w = worldFor(which, width, &on);
+        RoutedWorld* w = worldForRow(which, &on);
         QVERIFY(w && on);
         const QList<int> waiting = waitingRows(*w, which);
         // The widest gap of decided cards between two waiting decisions.
@@ -292,8 +327,7 @@ private slots:
         const int before = waiting[gap];
         const int after = waiting[gap + 1];
         QVERIFY(after - before > 300);
-        on.list->focusRow(
-            after - 4, [&on](QWidget* row) { return on.readingOf(on.list->rowOf(row)); }, Qt::TabFocusReason);
+        on.focusReading(after - 4);
         VORIMO_TRY_VERIFY(on.rowInFocus() == after - 4 && on.readingInFocus());
         decisionKey(Qt::Key_Up);
         QCOMPARE(on.rowInFocus(), after - 5);
@@ -320,33 +354,21 @@ private slots:
     // buttons; each card read is wholly in view.
     void theArrowsReadTheCardsOneByOne_data() { lists(); }
     void theArrowsReadTheCardsOneByOne() {
-        QFETCH(int, list);
-        QFETCH(int, width);
-        const auto which = DecisionList(list);
+        const DecisionList which = fetchedList();
         DecisionsOnScreen on;
-        RoutedWorld* w = worldFor(which, width, &on);
+        RoutedWorld* w = worldForRow(which, &on);
         QVERIFY(w && on);
         const QList<int> waiting = waitingRows(*w, which);
-        on.list->focusRow(
-            waiting.first(), [&on](QWidget* row) { return on.readingOf(on.list->rowOf(row)); },
-            Qt::TabFocusReason);
+        on.focusReading(waiting.first());
         VORIMO_TRY_VERIFY(on.rowInFocus() == waiting.first() && on.readingInFocus());
         decisionKey(Qt::Key_Tab);
         QCOMPARE(on.rowInFocus(), waiting.first());
         QVERIFY(on.actionInFocus());
         const int from = waiting.first();
-        for (int step = 1; step <= 12; ++step) {
-            decisionKey(Qt::Key_Down);
-            QCOMPARE(on.rowInFocus(), from + step);
-            QVERIFY(on.readingInFocus());
-            QVERIFY2(focusSeen(), qPrintable(focusFault()));
-        }
-        for (int step = 11; step >= 0; --step) {
-            decisionKey(Qt::Key_Up);
-            QCOMPARE(on.rowInFocus(), from + step);
-            QVERIFY(on.readingInFocus());
-            QVERIFY2(focusSeen(), qPrintable(focusFault()));
-        }
+        for (int step = 1; step <= 12 && !QTest::currentTestFailed(); ++step)
+            keyReadsRow(on, Qt::Key_Down, from + step);
+        for (int step = 11; step >= 0 && !QTest::currentTestFailed(); --step)
+            keyReadsRow(on, Qt::Key_Up, from + step);
     }
 
     // To one who may decide nothing the list offers nothing to press: it is one Tab stop that
@@ -354,11 +376,9 @@ private slots:
     // Shift+Tab comes back to a card in view.
     void aListWithNothingToPressIsOneStopReadByTheArrows_data() { lists(); }
     void aListWithNothingToPressIsOneStopReadByTheArrows() {
-        QFETCH(int, list);
-        QFETCH(int, width);
-        const auto which = DecisionList(list);
+        const DecisionList which = fetchedList();
         DecisionsOnScreen on;
-        RoutedWorld* w = worldFor(which, width, &on, false);
+        RoutedWorld* w = worldForRow(which, &on, false);
         QVERIFY(w && on);
         QVERIFY(waitingRows(*w, which).isEmpty());
         on.pill->setFocus(Qt::TabFocusReason);
@@ -385,45 +405,22 @@ private slots:
     // End reaches the last card with one key, Home the first.
     void pagesMoveAViewsWorthAndEndReachesTheLastCard_data() { lists(); }
     void pagesMoveAViewsWorthAndEndReachesTheLastCard() {
-        QFETCH(int, list);
-        QFETCH(int, width);
-        const auto which = DecisionList(list);
+        const DecisionList which = fetchedList();
         DecisionsOnScreen on;
-        RoutedWorld* w = worldFor(which, width, &on);
+        RoutedWorld* w = worldForRow(which, &on);
         QVERIFY(w && on);
-        on.list->focusRow(
-            0, [&on](QWidget* row) { return on.readingOf(on.list->rowOf(row)); }, Qt::TabFocusReason);
+        on.focusReading(0);
         VORIMO_TRY_VERIFY(on.rowInFocus() == 0 && on.readingInFocus());
-        for (int press = 0; press < 6; ++press) {
-            ScreenHarness::settle();
-            const int inView = on.cardsWhollyInView();
-            const int from = on.rowInFocus();
-            decisionKey(Qt::Key_PageDown);
-            const int to = on.rowInFocus();
-            QVERIFY2(to - from >= inView - 1,
-                     qPrintable(QStringLiteral("%1 to %2 with %3 in view").arg(from).arg(to).arg(inView)));
-            QVERIFY(on.readingInFocus());
-            QVERIFY2(focusSeen(), qPrintable(focusFault()));
-        }
-        for (int press = 0; press < 3; ++press) {
-            ScreenHarness::settle();
-            const int inView = on.cardsWhollyInView();
-            const int from = on.rowInFocus();
-            decisionKey(Qt::Key_PageUp);
-            const int to = on.rowInFocus();
-            QVERIFY2(from - to >= inView - 1,
-                     qPrintable(QStringLiteral("%1 to %2 with %3 in view").arg(from).arg(to).arg(inView)));
-            QVERIFY(on.readingInFocus());
-            QVERIFY2(focusSeen(), qPrintable(focusFault()));
-        }
-        decisionKey(Qt::Key_End);
-        QCOMPARE(on.rowInFocus(), on.list->count() - 1);
-        QVERIFY(on.readingInFocus());
-        QVERIFY2(focusSeen(), qPrintable(focusFault()));
-        decisionKey(Qt::Key_Home);
-        QCOMPARE(on.rowInFocus(), 0);
-        QVERIFY(on.readingInFocus());
-        QVERIFY2(focusSeen(), qPrintable(focusFault()));
+        for (int press = 0; press < 6 && !QTest::currentTestFailed(); ++press)
+            pageKeyMovesAView(on, Qt::Key_PageDown);
+        for (int press = 0; press < 3 && !QTest::currentTestFailed(); ++press)
+            pageKeyMovesAView(on, Qt::Key_PageUp);
+        if (QTest::currentTestFailed())
+            return;
+        keyReadsRow(on, Qt::Key_End, on.list->count() - 1);
+        if (QTest::currentTestFailed())
+            return;
+        keyReadsRow(on, Qt::Key_Home, 0);
     }
 };
 
