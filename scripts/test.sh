@@ -10,11 +10,11 @@ bash "$root/scripts/check-format.sh"
 bash "$root/scripts/check-layering.sh"
 bash "$root/scripts/check-waits.sh"
 
-# The quick build (cmake/QuickBuild.cmake), with warnings as errors. The benchmarks are no tests:
-# scripts/bench.sh builds them in a build of its own, and leaving them out keeps a two-core
-# machine's run within its budget.
-cmake -C "$root/cmake/QuickBuild.cmake" -S "$root" -B "$build" -G Ninja -DVORIMO_WARNINGS_AS_ERRORS=ON \
-  -DVORIMO_BUILD_BENCH=OFF
+# The quick build (cmake/QuickBuild.cmake), with warnings as errors, at -O1: the suite checks what
+# the program does, and a two-core machine must build and run it within ten minutes. The
+# benchmarks are no tests: scripts/bench.sh builds them in a build of its own.
+cmake -DVORIMO_QUICK_OPTIMISATION=-O1 -C "$root/cmake/QuickBuild.cmake" -S "$root" -B "$build" -G Ninja \
+  -DVORIMO_WARNINGS_AS_ERRORS=ON -DVORIMO_BUILD_BENCH=OFF
 cmake --build "$build" --parallel "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
