@@ -34,8 +34,6 @@ public:
     ReadingStop* heroStop() const { return m_heroStop; }
     TextLabel* titleLabel() const { return m_title; }
     void setTitle(const QString& title);
-    // The title and the status ("Overdue") as one Tab stop, read "<title>, <status>".
-    ReadingStop* titleStop() const { return m_titleStop; }
     TextLabel* repaidLabel() const { return m_repaid; }
     // The repaid line's Tab stop, read as the line.
     ReadingStop* repaidStop() const { return m_repaidStop; }
@@ -50,6 +48,7 @@ private:
     HeroFigure* m_hero = nullptr;
     ReadingStop* m_heroStop = nullptr;
     TextLabel* m_title = nullptr;
+    // The title and the status ("Overdue") as one Tab stop, read "<title>, <status>".
     ReadingStop* m_titleStop = nullptr;
     TextLabel* m_repaid = nullptr;
     ReadingStop* m_repaidStop = nullptr;

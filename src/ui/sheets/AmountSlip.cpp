@@ -2,6 +2,7 @@
 
 #include "ui/kit/TextField.h"
 #include "ui/sheets/AmountText.h"
+#include "ui/sheets/NumberText.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ThemeSignals.h"
 
@@ -44,8 +45,7 @@ void AmountSlip::look(const QString& text) {
     QMetaObject::invokeMethod(this, &AmountSlip::mark, Qt::QueuedConnection);
     if (!holdsSlip(text, m_allowComma))
         return;
-    const bool onlyCommas =
-        !m_allowComma && !m_commaMessage.isEmpty() && !holdsSlip(QString(text).replace(u',', u'.'), false);
+    const bool onlyCommas = !m_allowComma && !m_commaMessage.isEmpty() && NumberText::commaForPoint(text);
     const QString& message = onlyCommas ? m_commaMessage : m_message;
     if (m_field->errorText() == message)
         return;
