@@ -326,6 +326,59 @@ private slots:
         }
     }
 
+    // A doubt stored by the previous version holds no server keys: nothing is settled on content,
+    // and a download stores the server's copy beside the record. The record is then sent again:
+    // a server that knows it answers the copy's key, and the two become one; one that stores it
+    // again leaves it twice on both sides, and the user is told.
+    void aDoubtOfThePreviousVersionEndsOnTheServersWord_data() {
+        QTest::addColumn<bool>("recognises");
+        QTest::newRow("the server knows the key sent again") << true;
+        QTest::newRow("the server stores it again") << false;
+    }
+    void aDoubtOfThePreviousVersionEndsOnTheServersWord() {
+        QFETCH(bool, recognises);
+        test::GroupFixture fx;
+        test::FakeApiServer server;
+        test::FakeExchangeServer exchange{server, fx.tenant()};
+        if (recognises)
+            exchange.recogniseRepeats();
+        fx.member("M001", "Jane Doe");
+        exchange.put("members", Exchange::record(entity("members"), fx.rows("members").front()));
+        fx.contribution("M001", 11, 2500, QDate(2025, 6, 1), {{"code", "APP-C-1"}});
+        const CoreConnection connection{server.baseUrl(), "treasurer@fixture.chama", kDoubtToken, true};
+        const SyncService service = syncServiceFor(fx.storePtr(), connection, fx.clockPtr());
+        exchange.loseImportAnswer(DoubtFault::Drop);
+        QVERIFY(!test::await(service.sync()).ok());
+        // As the previous version kept it, and then a file import.
+        fx.store().setMeta(UploadDoubt::kMetaKey, R"({"contributions": ["APP-C-1"]})");
+        QCOMPARE(Exchange::apply(fx.store(), exchange.document()).created, 1);
+        QCOMPARE(fx.rows("contributions").size(), 2);
+
+        const auto next = test::await(service.sync());
+        QVERIFY(next.ok());
+        QCOMPARE(next.value->problems, QStringList{});
+        QCOMPARE(next.value->newCodes, 1);
+        QVERIFY(next.value->report.atPar());
+        const int records = recognises ? 1 : 2;
+        QCOMPARE(fx.rows("contributions").size(), records);
+        QCOMPARE(exchange.records("contributions").size(), records);
+        for (const Row& row : fx.rows("contributions"))
+            QVERIFY(exchange.find("contributions", row.value("code").toString()));
+        QCOMPARE(next.value->notices.size(), recognises ? 0 : 1);
+        if (!recognises)
+            QCOMPARE(
+                next.value->notices.front(),
+                QString("Sent again: this device could not tell it from contribution C101 (member M001 "
+                        "\u00b7 month 11 \u00b7 KES 2,500 \u00b7 1 Jun 2025) on the server. Check it is not "
+                        "there twice."));
+        // And it stays so.
+        const auto again = test::await(service.sync());
+        QVERIFY(again.ok());
+        QCOMPARE(again.value->notices, QStringList{});
+        QCOMPARE(fx.rows("contributions").size(), records);
+        QCOMPARE(exchange.records("contributions").size(), records);
+    }
+
     // An answer that gives a key to one of two records alike and none to the other: the other is
     // the server's second copy, not the first one again, and is not sent twice.
     void aKeyTheAnswerGaveIsNoCopyOfAnotherRecord() {
