@@ -158,7 +158,8 @@ private slots:
         // The device's record now would agree, what went up does not.
         QTest::newRow("equal to the record now, not to what was sent")
             << R"({"amount": 2500.0, "paidOn": null, "status": "Pending", "notes": "Cash"})"
-            << R"({"notes": null})" << pending << false;
+            << R"({"notes": null})"
+            << R"({"amount": 2500.0, "paidOn": null, "status": "Pending", "notes": null})" << false;
     }
     void aRecordInDoubtIsComparedAsItWasSent() {
         QFETCH(QString, sent);
