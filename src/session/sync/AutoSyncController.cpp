@@ -31,6 +31,9 @@ QString AutoSyncController::summary(const SyncOutcome& outcome) {
         text += kSeparator + QString::number(outcome.problems.size()) + QStringLiteral(" problem(s)");
     if (outcome.report.atPar())
         text += kSeparator + QStringLiteral("at par");
+    // What was settled on content alone is named, one record a line: the user must check it.
+    for (const QString& notice : outcome.notices)
+        text += QLatin1Char('\n') + notice;
     return text;
 }
 

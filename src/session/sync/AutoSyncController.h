@@ -38,7 +38,8 @@ public:
     // DataVersion. Never throws: failures end in lastError.
     QCoro::Task<std::optional<SyncOutcome>> run();
 
-    // "Sent 2 · received 5 · updated 1", then " · N problem(s)" and " · at par" where they apply.
+    // "Sent 2 · received 5 · updated 1", then " · N problem(s)" and " · at par" where they apply,
+    // then each of the outcome's notices on a line of its own.
     static QString summary(const SyncOutcome& outcome);
 
 private:

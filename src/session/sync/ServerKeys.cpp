@@ -4,6 +4,12 @@
 #include "data/store/EntityDef.h"
 #include "data/util/JsonRead.h"
 
+#include <QHash>
+#include <QSet>
+
+#include <optional>
+#include <utility>
+
 namespace vorimo {
 namespace {
 
@@ -24,17 +30,52 @@ QString serverKeyText(const Json& serverKey) {
     return JsonRead::textForm(serverKey).trimmed();
 }
 
-// Why the pair may not be applied, or an empty text when it may.
-QString refusal(ChamaStore& store, const EntityDef& entity, const QString& deviceKey, const QString& key) {
+// Why the pair may not be applied, or an empty text when it may. `givenNow` holds the keys this
+// answer already gave to records made here (upper-cased).
+QString refusal(ChamaStore& store, const EntityDef& entity, const QString& deviceKey, const QString& key,
+                const QSet<QString>& givenNow) {
     if (!Exchange::isAppKey(deviceKey))
         return QStringLiteral("it is not a key made on this phone");
     if (!holds(store, entity, deviceKey))
         return QStringLiteral("no such record is on this phone");
     if (key.isEmpty())
         return QStringLiteral("the server gave no key");
-    if (holds(store, entity, key))
+    // A key held by a record that came from the server is the server's word that the two are one
+    // record (it knew the upload again); one held by another record made here is not.
+    if (holds(store, entity, key) && (Exchange::isAppKey(key) || givenNow.contains(key.toUpper())))
         return key + QStringLiteral(" is already taken on this phone");
     return {};
+}
+
+// The stored record of a key, typed.
+std::optional<Json> storedRecord(ChamaStore& store, const EntityDef& entity, const QString& key) {
+    const QString wanted = key.trimmed().toUpper();
+    std::optional<Json> found;
+    Exchange::scanRecords(store, entity, [&](Json& rec, const RowCursor&) {
+        if (!found && Exchange::keyOf(entity, rec) == wanted)
+            found = std::move(rec);
+    });
+    return found;
+}
+
+// The device's record and the server's record it already holds are one: the device's row goes,
+// what referred to it refers to the server's key, and the server's row takes the device's forward
+// values where the device's record is further along.
+void mergeIntoHeld(ChamaStore& store, const EntityDef& entity, const QString& deviceKey, const QString& key) {
+    StoreTransaction transaction(store);
+    const std::optional<Json> mine = storedRecord(store, entity, deviceKey);
+    const std::optional<Json> theirs = storedRecord(store, entity, key);
+    if (mine && theirs && Exchange::rank(entity.table, *mine) > Exchange::rank(entity.table, *theirs)) {
+        const Json forward = Exchange::forwardValues(entity.table, *mine);
+        Row values;
+        for (auto it = forward.begin(); it != forward.end(); ++it)
+            values.insert(QString::fromStdString(it.key()), storedValue(it.value()));
+        store.update(entity.table, entity.keyField(), key, values);
+    }
+    store.remove(entity.table, entity.keyField(), deviceKey);
+    // The row is gone; only the references move.
+    store.renameKey(entity.table, deviceKey, key);
+    transaction.commit();
 }
 
 } // namespace
@@ -43,6 +84,7 @@ ServerKeysResult ServerKeys::apply(ChamaStore& store, const Json& mapping) {
     ServerKeysResult result;
     if (!mapping.is_object())
         return result;
+    QHash<QString, QSet<QString>> given; // per table, the keys given to records made here
     for (auto table = mapping.begin(); table != mapping.end(); ++table) {
         const QString tableName = QString::fromStdString(table.key());
         const EntityDef* entity = findEntity(tableName);
@@ -51,6 +93,7 @@ ServerKeysResult ServerKeys::apply(ChamaStore& store, const Json& mapping) {
                                    QStringLiteral(": the server's keys could not be read"));
             continue;
         }
+        QSet<QString>& givenNow = given[tableName];
         for (auto pair = table.value().begin(); pair != table.value().end(); ++pair) {
             const QString deviceKey = QString::fromStdString(pair.key());
             if (!entity) {
@@ -59,12 +102,16 @@ ServerKeysResult ServerKeys::apply(ChamaStore& store, const Json& mapping) {
                 continue;
             }
             const QString serverKey = serverKeyText(pair.value());
-            const QString reason = refusal(store, *entity, deviceKey, serverKey);
+            const QString reason = refusal(store, *entity, deviceKey, serverKey, givenNow);
             if (!reason.isEmpty()) {
                 result.problems.append(skipped(entity->label, deviceKey, reason));
                 continue;
             }
-            store.renameKey(entity->table, deviceKey, serverKey);
+            if (holds(store, *entity, serverKey))
+                mergeIntoHeld(store, *entity, deviceKey, serverKey);
+            else
+                store.renameKey(entity->table, deviceKey, serverKey);
+            givenNow.insert(serverKey.toUpper());
             ++result.renamed;
         }
     }

@@ -20,6 +20,10 @@ struct SyncOutcome {
     // The server's import errors ("Server: ..."), then skipped key mappings, then the problems of
     // applying the server's file.
     QStringList problems;
+    // One line per record settled by content alone, not by the server's word: taken as the copy
+    // of what the device sent before an answer was lost, or sent again because it could not be
+    // told from records on the server. Each names the record and what to check.
+    QStringList notices;
     ReconReport report; // the device against the server's file after the sync
     // Why records were not uploaded; none when everything pending went up or nothing was pending.
     std::optional<QString> notSent;

@@ -127,8 +127,10 @@ QCoro::Task<SyncOutcome> runSync(std::shared_ptr<ChamaStore> store, ApiClient cl
     WriteTurn::Awaiter settling = store->writeTurn()->wait();
     co_await settling;
     stopWhenEnded(cancel);
-    // The records settled did go up: the server stored them with the lost upload.
-    const int settled = UploadDoubt::settle(*store, before, UploadDoubt::Copy::Whole);
+    // The records settled did go up: the server stored them with the lost upload. An account that
+    // may not send leaves the rest in doubt: they are not sent now, so nothing is learnt of them.
+    const int settled =
+        UploadDoubt::settle(*store, before, canImport ? UploadDoubt::Copy::Whole : UploadDoubt::Copy::Some);
     outcome.newCodes = settled;
     outcome.sent = settled;
 
@@ -141,7 +143,7 @@ QCoro::Task<SyncOutcome> runSync(std::shared_ptr<ChamaStore> store, ApiClient cl
              QStringLiteral(" record(s) to the server"));
         // In doubt from before the first byte goes until the answer has told their keys.
         // The server's keys of the moment go with it: what the server held before cannot be a copy.
-        UploadDoubt::Doubt inDoubt = UploadDoubt::ofUpload(upload, before);
+        UploadDoubt::Doubt inDoubt = UploadDoubt::ofUpload(upload, before, UploadDoubt::load(*store));
         WriteTurn::Awaiter marking = store->writeTurn()->wait();
         co_await marking;
         stopWhenEnded(cancel);
@@ -184,6 +186,8 @@ QCoro::Task<SyncOutcome> runSync(std::shared_ptr<ChamaStore> store, ApiClient cl
     outcome.received = applied.created;
     outcome.updated = applied.updated;
     outcome.problems.append(applied.problems);
+    // What was settled on content alone, by this sync or since the last one, is told now.
+    outcome.notices = UploadDoubt::takeNotices(*store);
     store->setMeta(SyncService::kLastSyncMeta, Exchange::now(*clock));
 
     tell(QStringLiteral("Checking the result"));

@@ -2,6 +2,7 @@
 
 #include "ui/kit/TextLabel.h"
 #include "ui/recon/ReconLabels.h"
+#include "ui/recon/SyncNoticeList.h"
 #include "ui/theme/AppColors.h"
 #include "ui/theme/ColorMath.h"
 #include "ui/views/AppCard.h"
@@ -33,6 +34,8 @@ OutcomeCard::OutcomeCard(const SyncOutcome& outcome, QWidget* parent)
     column->addWidget(ReconLabels::bold(m_headline, body));
     if (outcome.notSent)
         column->addWidget(ReconLabels::small(*outcome.notSent, body));
+    if (!outcome.notices.isEmpty())
+        column->addWidget(new SyncNoticeList(outcome.notices, body));
     for (const QString& problem : outcome.problems.mid(0, kProblemsShown)) {
         m_bullets.append(QStringLiteral("\u2022 ") + problem);
         auto* line = ReconLabels::small(m_bullets.last(), body);

@@ -10,7 +10,8 @@ namespace vorimo {
 class AppCard;
 
 // What the last "Sync now" did: "Sent 4 · received 0 · updated 1 · 4 new code(s)", why records
-// were not sent (when they were not), and the first 20 problems as bullets. Tinted amber when
+// were not sent (when they were not), the records it settled on content alone (SyncNoticeList),
+// and the first 20 problems as bullets. Tinted amber when
 // there were problems, else green.
 class OutcomeCard final : public QWidget {
     Q_OBJECT

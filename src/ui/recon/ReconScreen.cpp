@@ -30,9 +30,13 @@
 #include "ui/recon/ResumeSheet.h"
 #include "ui/recon/RunReconAction.h"
 #include "ui/recon/ServerCard.h"
+#include "ui/recon/SyncNoticeList.h"
 #include "ui/routing/Router.h"
 #include "ui/sheets/RecordActions.h"
 #include "ui/state/ViewRef.h"
+#include "ui/theme/AppColors.h"
+#include "ui/theme/ColorMath.h"
+#include "ui/views/AppCard.h"
 #include "ui/views/SectionHeader.h"
 
 #include <QScrollArea>
@@ -155,6 +159,8 @@ void ReconScreen::updateResults() {
     FocusKeeper keep(m_results->parentWidget(), this);
     delete m_outcomeCard;
     m_outcomeCard = nullptr;
+    delete m_noticesCard;
+    m_noticesCard = nullptr;
     delete m_reportHeader;
     m_reportHeader = nullptr;
     delete m_reportView;
@@ -162,6 +168,10 @@ void ReconScreen::updateResults() {
     if (m_outcome) {
         m_outcomeCard = new OutcomeCard(*m_outcome);
         m_results->addWidget(m_outcomeCard);
+    } else if (!m_notices.isEmpty()) {
+        m_noticesCard = new AppCard(new SyncNoticeList(m_notices), QMargins(16, 14, 16, 14), {},
+                                    withOpacity(QColor::fromRgba(AppColors::orange), 0.08));
+        m_results->addWidget(m_noticesCard);
     }
     if (m_report) {
         m_reportHeader =
@@ -273,6 +283,7 @@ QCoro::Task<> ReconScreen::sync(CoreConnection connection) {
     refreshChama(*container);
     if (self) {
         m_outcome = outcome;
+        m_notices = outcome.notices;
         showReport(outcome.report, QStringLiteral("After the sync"));
         updateResults();
         showToast(this, syncToast(outcome), !outcome.problems.isEmpty());

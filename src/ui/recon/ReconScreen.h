@@ -20,6 +20,7 @@ class QVBoxLayout;
 
 namespace vorimo {
 
+class AppCard;
 class DeviceCard;
 class ExchangeCard;
 class OutcomeCard;
@@ -114,6 +115,7 @@ private:
     ExchangeCard* m_exchange = nullptr;
     QVBoxLayout* m_results = nullptr;
     OutcomeCard* m_outcomeCard = nullptr;
+    AppCard* m_noticesCard = nullptr; // the notices kept after a check or import cleared the outcome
     SectionHeader* m_reportHeader = nullptr;
     ReportView* m_reportView = nullptr;
 
@@ -121,6 +123,9 @@ private:
     std::optional<QString> m_reportTitle;
     std::optional<QString> m_progress;
     std::optional<SyncOutcome> m_outcome;
+    // What the last sync settled on content alone: the user must check it, so it shows until a
+    // later sync, with the outcome or, once a check or import cleared that, on its own.
+    QStringList m_notices;
     bool m_busy = false;
     bool m_backgroundRunning = false;
 };

@@ -136,6 +136,76 @@ private slots:
             QCOMPARE(left.value("contributions").contains(key), inDoubt && keys.contains(key));
     }
 
+    // A record in doubt is compared as it went up: a record behind it is no copy, and the device's
+    // record may differ from what went up only where it moved further along since.
+    void aRecordInDoubtIsComparedAsItWasSent_data() {
+        QTest::addColumn<QString>("sent");   // what went up (a contribution of M001, month 11)
+        QTest::addColumn<QString>("now");    // the device's record now, where it changed since
+        QTest::addColumn<QString>("theirs"); // the other side's new record
+        QTest::addColumn<bool>("taken");
+        const char* paid = R"({"amount": 2500.0, "paidOn": "2025-06-01", "status": "Paid"})";
+        const char* pending = R"({"amount": 2500.0, "paidOn": null, "status": "Pending"})";
+        QTest::newRow("pending of another amount, behind the paid one sent")
+            << paid << "{}"
+            << R"({"amount": 3000.0, "paidOn": null, "status": "Pending"})" << false;
+        QTest::newRow("pending of the same amount, behind the paid one sent")
+            << paid << "{}" << pending << false;
+        QTest::newRow("the copy as sent") << paid << "{}" << paid << true;
+        QTest::newRow("the copy, paid on the device since") << pending << paid << pending << true;
+        QTest::newRow("the copy, paid on the other side since") << pending << "{}" << paid << true;
+        QTest::newRow("the copy, notes written on the device since")
+            << pending << R"({"notes": "Cash"})" << pending << false;
+        // The device's record now would agree, what went up does not.
+        QTest::newRow("equal to the record now, not to what was sent")
+            << R"({"amount": 2500.0, "paidOn": null, "status": "Pending", "notes": "Cash"})"
+            << R"({"notes": null})"
+            << R"({"amount": 2500.0, "paidOn": null, "status": "Pending", "notes": null})" << false;
+    }
+    void aRecordInDoubtIsComparedAsItWasSent() {
+        QFETCH(QString, sent);
+        QFETCH(QString, now);
+        QFETCH(QString, theirs);
+        QFETCH(bool, taken);
+        test::GroupFixture fx;
+        fx.member("M001", "Jane Doe");
+        const EntityDef& e = entity("contributions");
+        Json went = Exchange::record(e, Json{{"code", "APP-C-1"}, {"memberNumber", "M001"}, {"month", 11}});
+        went.update(Json::parse(sent.toStdString()));
+        Json mine = went;
+        mine.update(Json::parse(now.toStdString()));
+        Row row;
+        for (auto it = mine.begin(); it != mine.end(); ++it)
+            row.insert(QString::fromStdString(it.key()), storedValue(it.value()));
+        fx.store().insert("contributions", row);
+        UploadDoubt::Doubt doubt = doubtOf({{"contributions", {"APP-C-1"}}});
+        doubt.sent["contributions"].insert("APP-C-1", went);
+        UploadDoubt::save(fx.store(), doubt);
+
+        Json other = went;
+        other["code"] = "C7";
+        other.update(Json::parse(theirs.toStdString()));
+        const Json records{
+            {"members", Json::array({Exchange::record(entity("members"), fx.rows("members").front())})},
+            {"contributions", Json::array({other})}};
+        QCOMPARE(
+            UploadDoubt::matches(fx.store(), doubtDocument(records)).value("contributions").value("APP-C-1"),
+            taken ? QString("C7") : QString());
+        QCOMPARE(UploadDoubt::settle(fx.store(), doubtDocument(records), UploadDoubt::Copy::Whole),
+                 taken ? 1 : 0);
+        QCOMPARE(doubtKeys(fx, "contributions"), QStringList{taken ? "C7" : "APP-C-1"});
+        // What the device moved on since stays: the next upload sends it.
+        QCOMPARE(fx.rows("contributions").front().value("status").toString(),
+                 QString::fromStdString(mine.value("status", std::string())));
+        // Taken on content alone: told, naming the copy.
+        const QStringList notices = UploadDoubt::takeNotices(fx.store());
+        QCOMPARE(notices.size(), taken ? 1 : 0);
+        if (taken)
+            QVERIFY2(
+                notices.front().contains("contribution C7 (member M001 \u00b7 month 11 \u00b7 KES 2,500"),
+                qPrintable(notices.front()));
+        QVERIFY(UploadDoubt::takeNotices(fx.store()).isEmpty()); // told once
+    }
+
     // References are compared after the keys matched so far: a new member in doubt and that
     // member's contribution in doubt are both the server's copies.
     void referencesAreComparedThroughTheMatchedKeys() {
@@ -215,6 +285,11 @@ private slots:
         const UploadDoubt::Doubt loaded = UploadDoubt::load(fx.store());
         QCOMPARE(loaded.records, doubt.records);
         QCOMPARE(loaded.serverKeys, doubt.serverKeys);
+        // What went up is kept as it went, for the comparison.
+        QCOMPARE(loaded.sent.value("contributions").size(), 1);
+        QCOMPARE(
+            loaded.sent.value("contributions").value("APP-C-1").dump(),
+            Exchange::record(entity("contributions"), paidContribution("APP-C-1", "M001", 1000.0)).dump());
     }
 };
 

@@ -258,8 +258,17 @@ private slots:
         const auto settled = test::await(rig.controller().run());
         QVERIFY(settled.ok() && settled.value->has_value());
         QCOMPARE(rig.server.requestsTo("/v1/exchange/import").size(), 1);
-        QCOMPARE(rig.state().lastSummary,
-                 std::optional<QString>("Sent 2 \u00b7 received 0 \u00b7 updated 0 \u00b7 at par"));
+        // Settled on content alone: the summary names each record, a line each.
+        const QStringList summary = rig.state().lastSummary.value_or(QString()).split('\n');
+        QCOMPARE(summary,
+                 QStringList(
+                     {"Sent 2 \u00b7 received 0 \u00b7 updated 0 \u00b7 at par",
+                      "Taken as the copy of what this device sent before the connection broke: contribution "
+                      "C101 (member M001 \u00b7 month 5 \u00b7 KES 2,500 \u00b7 1 Jun 2025). If it was a "
+                      "second payment, record it again.",
+                      "Taken as the copy of what this device sent before the connection broke: fine F101 "
+                      "(member M001 \u00b7 KES 200 \u00b7 1 Mar 2025). If it was a second payment, record it "
+                      "again."}));
         QCOMPARE(rig.state().lastError, std::nullopt);
     }
 

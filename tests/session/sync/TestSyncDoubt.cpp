@@ -1,6 +1,7 @@
 #include "data/errors/ApiException.h"
 #include "data/exchange/Exchange.h"
 #include "data/exchange/UploadDoubt.h"
+#include "session/sync/ServerKeys.h"
 #include "session/sync/SyncGate.h"
 #include "session/sync/SyncService.h"
 #include "support/AwaitTask.h"
@@ -144,6 +145,17 @@ private slots:
         QCOMPARE(next.value->problems, QStringList{});
         QVERIFY(next.value->report.atPar());
         rig.checkSettled();
+        // Settled on content alone, so each is told, once.
+        QCOMPARE(next.value->notices.size(), DoubtRig::kNew);
+        for (const QString& notice : next.value->notices)
+            QVERIFY2(
+                notice.startsWith("Taken as the copy of what this device sent before the connection broke: "),
+                qPrintable(notice));
+        QVERIFY2(next.value->notices.contains(
+                     "Taken as the copy of what this device sent before the connection broke: fine F101 "
+                     "(member M001 "
+                     "\u00b7 KES 200 \u00b7 1 Mar 2025). If it was a second payment, record it again."),
+                 qPrintable(next.value->notices.join('\n')));
         // The new member's contribution refers to the member's server key.
         const QString annKey = rig.fx.find("members", "firstName", "Ann").value("memberNumber").toString();
         QVERIFY(!Exchange::isAppKey(annKey));
@@ -226,10 +238,16 @@ private slots:
         exchange.put("contributions",
                      Exchange::record(entity("contributions"), fx.find("contributions", "code", "CS00001")));
         if (inDoubt) {
-            // Sent when the server held no contribution.
+            // Sent when the server held no contribution, as it then was: pending where it was
+            // paid only since.
             UploadDoubt::Doubt doubt;
             doubt.records = {{"contributions", {"APP-C-MINE1"}}};
             doubt.serverKeys = UploadDoubt::Keys{{"contributions", {}}};
+            Json sent =
+                Exchange::record(entity("contributions"), fx.find("contributions", "code", "APP-C-MINE1"));
+            if (paidSince)
+                sent.update(Json{{"paidOn", nullptr}, {"status", "Pending"}});
+            doubt.sent["contributions"].insert("APP-C-MINE1", sent);
             UploadDoubt::save(fx.store(), doubt);
         }
 
@@ -243,6 +261,122 @@ private slots:
         QVERIFY(result.value->report.atPar());
         for (const Json& rec : exchange.records("contributions"))
             QCOMPARE(QString::fromStdString(rec.value("paidOn", std::string())), QString("2025-06-01"));
+    }
+
+    // The answer's key is the server's word. One the device holds for a record that came from the
+    // server names that record: the device's row goes, what referred to it follows, the one further
+    // along keeps its forward values, and no problem is told. One held by another record made
+    // here is refused, as is a key the answer gave twice.
+    void aServerKeyThisDeviceHolds_data() {
+        QTest::addColumn<QString>("mapping");  // contributions
+        QTest::addColumn<bool>("paidHere");    // APP-C-1 paid on the device, CS00001 still pending
+        QTest::addColumn<QStringList>("keys"); // the device's contributions afterwards
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<int>("renamed"); // the member's key counted too
+        QTest::newRow("a server record")
+            << R"({"APP-C-1": "cs00001"})" << false << QStringList{"CS00001", "APP-C-2"} << QString() << 2;
+        QTest::newRow("a server record, paid here since")
+            << R"({"APP-C-1": "CS00001"})" << true << QStringList{"CS00001", "APP-C-2"} << QString() << 2;
+        QTest::newRow("a record made here")
+            << R"({"APP-C-1": "app-c-2"})" << false << QStringList{"APP-C-1", "CS00001", "APP-C-2"}
+            << "Savings: the server's key for APP-C-1 was not applied \u2014 app-c-2 is already taken on "
+               "this "
+               "phone"
+            << 1;
+        QTest::newRow("a key given twice")
+            << R"({"APP-C-1": "C9", "APP-C-2": "C9"})" << false << QStringList{"C9", "CS00001", "APP-C-2"}
+            << "Savings: the server's key for APP-C-2 was not applied \u2014 C9 is "
+               "already taken on this phone"
+            << 2;
+    }
+    void aServerKeyThisDeviceHolds() {
+        QFETCH(QString, mapping);
+        QFETCH(bool, paidHere);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, problem);
+        QFETCH(int, renamed);
+        test::GroupFixture fx;
+        fx.member("M001", "Jane Doe");
+        fx.member("APP-M-1", "Ann Njeri");
+        fx.contribution("APP-M-1", 5, 1000, QDate(2025, 6, 1), {{"code", "APP-C-1"}});
+        fx.contribution("APP-M-1", 5, 1000, paidHere ? std::nullopt : std::optional(QDate(2025, 6, 1)),
+                        {{"code", "CS00001"}, {"notes", "From the server"}});
+        fx.contribution("M001", 6, 500, QDate(2025, 6, 1), {{"code", "APP-C-2"}});
+
+        const Json answer{{"contributions", Json::parse(mapping.toStdString())},
+                          {"members", Json{{"APP-M-1", "M777"}}}};
+        const ServerKeysResult result = ServerKeys::apply(fx.store(), answer);
+        QCOMPARE(result.problems, problem.isEmpty() ? QStringList{} : QStringList{problem});
+        QCOMPARE(result.renamed, renamed);
+        QStringList held;
+        for (const Row& row : fx.rows("contributions"))
+            held.append(row.value("code").toString().toUpper());
+        keys.sort();
+        held.sort();
+        QCOMPARE(held, keys);
+        // What referred to the member follows its new key; the server's row is the one kept.
+        for (const Row& row : fx.rows("contributions"))
+            if (row.value("month").toInt() == 5)
+                QCOMPARE(row.value("memberNumber").toString(), QString("M777"));
+        if (keys.contains("CS00001")) {
+            const Row kept = fx.find("contributions", "code", "CS00001");
+            QCOMPARE(kept.value("notes").toString(), QString("From the server"));
+            QCOMPARE(kept.value("status").toString(), QString("Paid"));
+            QCOMPARE(kept.value("paidOn").toString(), QString("2025-06-01"));
+        }
+    }
+
+    // A doubt stored by the previous version holds no server keys: nothing is settled on content,
+    // and a download stores the server's copy beside the record. The record is then sent again:
+    // a server that knows it answers the copy's key, and the two become one; one that stores it
+    // again leaves it twice on both sides, and the user is told.
+    void aDoubtOfThePreviousVersionEndsOnTheServersWord_data() {
+        QTest::addColumn<bool>("recognises");
+        QTest::newRow("the server knows the key sent again") << true;
+        QTest::newRow("the server stores it again") << false;
+    }
+    void aDoubtOfThePreviousVersionEndsOnTheServersWord() {
+        QFETCH(bool, recognises);
+        test::GroupFixture fx;
+        test::FakeApiServer server;
+        test::FakeExchangeServer exchange{server, fx.tenant()};
+        if (recognises)
+            exchange.recogniseRepeats();
+        fx.member("M001", "Jane Doe");
+        exchange.put("members", Exchange::record(entity("members"), fx.rows("members").front()));
+        fx.contribution("M001", 11, 2500, QDate(2025, 6, 1), {{"code", "APP-C-1"}});
+        const CoreConnection connection{server.baseUrl(), "treasurer@fixture.chama", kDoubtToken, true};
+        const SyncService service = syncServiceFor(fx.storePtr(), connection, fx.clockPtr());
+        exchange.loseImportAnswer(DoubtFault::Drop);
+        QVERIFY(!test::await(service.sync()).ok());
+        // As the previous version kept it, and then a file import.
+        fx.store().setMeta(UploadDoubt::kMetaKey, R"({"contributions": ["APP-C-1"]})");
+        QCOMPARE(Exchange::apply(fx.store(), exchange.document()).created, 1);
+        QCOMPARE(fx.rows("contributions").size(), 2);
+
+        const auto next = test::await(service.sync());
+        QVERIFY(next.ok());
+        QCOMPARE(next.value->problems, QStringList{});
+        QCOMPARE(next.value->newCodes, 1);
+        QVERIFY(next.value->report.atPar());
+        const int records = recognises ? 1 : 2;
+        QCOMPARE(fx.rows("contributions").size(), records);
+        QCOMPARE(exchange.records("contributions").size(), records);
+        for (const Row& row : fx.rows("contributions"))
+            QVERIFY(exchange.find("contributions", row.value("code").toString()));
+        QCOMPARE(next.value->notices.size(), recognises ? 0 : 1);
+        if (!recognises)
+            QCOMPARE(
+                next.value->notices.front(),
+                QString("Sent again: this device could not tell it from contribution C101 (member M001 "
+                        "\u00b7 month 11 \u00b7 KES 2,500 \u00b7 1 Jun 2025) on the server. Check it is not "
+                        "there twice."));
+        // And it stays so.
+        const auto again = test::await(service.sync());
+        QVERIFY(again.ok());
+        QCOMPARE(again.value->notices, QStringList{});
+        QCOMPARE(fx.rows("contributions").size(), records);
+        QCOMPARE(exchange.records("contributions").size(), records);
     }
 
     // An answer that gives a key to one of two records alike and none to the other: the other is

@@ -219,9 +219,12 @@ private slots:
         QTest::newRow("server key a flag") << R"({"members": {"APP-M-1": true}})"
                                            << "Members: the server's key for APP-M-1 was not applied "
                                               "\u2014 the server gave no key";
-        QTest::newRow("server key taken") << R"({"members": {"APP-M-1": "m001"}})"
-                                          << "Members: the server's key for APP-M-1 was not applied \u2014 "
-                                             "m001 is already taken on this phone";
+        // A key held by a record from the server names that record (the two become one); one held
+        // by a record made here does not.
+        QTest::newRow("server key of a record made here")
+            << R"({"members": {"APP-M-1": "app-m-1"}})"
+            << "Members: the server's key for APP-M-1 was not applied \u2014 "
+               "app-m-1 is already taken on this phone";
     }
     void badKeyMappingsAreSkippedAndReported() {
         QFETCH(QString, mapping);

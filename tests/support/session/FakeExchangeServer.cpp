@@ -157,11 +157,22 @@ FakeReply FakeExchangeServer::answerImport(const RecordedRequest& request) {
                                      .toStdString());
                 continue;
             }
-            if (Exchange::isAppKey(*key)) {
+            const QString known = m_givenKeys.value(e.table).value(*key);
+            if (Exchange::isAppKey(*key) && m_recognisesRepeats && !known.isEmpty() && find(e.table, known)) {
+                const std::string column = e.keyField().toStdString();
+                mapping[e.table.toStdString()][record[column].get<std::string>()] = known.toStdString();
+                given[e.table].insert(*key, known);
+                record[column] = known.toStdString();
+                if (Exchange::rank(e.table, record) > Exchange::rank(e.table, *find(e.table, known))) {
+                    put(e.table, record);
+                    ++updated;
+                }
+            } else if (Exchange::isAppKey(*key)) {
                 const QString serverKey = nextKey(e.table);
                 const std::string column = e.keyField().toStdString();
                 mapping[e.table.toStdString()][record[column].get<std::string>()] = serverKey.toStdString();
                 given[e.table].insert(*key, serverKey);
+                m_givenKeys[e.table].insert(*key, serverKey);
                 record[column] = serverKey.toStdString();
                 m_records[e.table].append(record);
                 ++created;

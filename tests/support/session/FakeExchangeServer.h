@@ -3,6 +3,7 @@
 #include "data/util/Json.h"
 #include "support/session/FakeApiServer.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -19,8 +20,10 @@ namespace vorimo::test {
 // loan keys into the records of the same upload that refer to them), moves records forward when
 // the upload ranks them higher, and refuses records of members the server does not hold (listed
 // in "errors"). Server keys are the kind's prefix and a number from 101 on: M101, C101, L101 ...
-// It does not recognise a repeat: an "APP-" record sent again is stored again under a new key, as
-// a server is free to do.
+// By default it does not recognise a repeat: an "APP-" record sent again is stored again under a
+// new key, as a server is free to do. After recogniseRepeats() it answers an "APP-" key it stored
+// before with the key it gave it then (moving the record forward where the upload ranks it
+// higher), and stores nothing new for it.
 class FakeExchangeServer final {
 public:
     // How an answer goes wrong on its way back.
@@ -43,6 +46,8 @@ public:
     // The export document as the server hands it out (without the envelope).
     Json document() const;
 
+    // From now on an "APP-" key sent again is known by the key it was given.
+    void recogniseRepeats() { m_recognisesRepeats = true; }
     // From now on requests without "Authorization: Bearer <token>" are answered 401.
     void requireToken(const QString& token) { m_token = token; }
     // Changes the "data" of every later import answer before it is sent.
@@ -74,6 +79,8 @@ private:
     QString m_tenant;
     QMap<QString, QList<Json>> m_records;
     QMap<QString, int> m_issued;
+    bool m_recognisesRepeats = false;
+    QMap<QString, QHash<QString, QString>> m_givenKeys; // per table: device key to the key it got
     std::optional<QString> m_token;
     std::function<void(Json&)> m_editImport;
     QList<Json> m_imports;

@@ -5,6 +5,7 @@
 #include "support/ui/AccessibleEventLog.h"
 #include "support/ui/RouterWorld.h"
 #include "ui/kit/IconButton.h"
+#include "ui/kit/ReadingStop.h"
 #include "ui/kit/TopBar.h"
 #include "ui/recon/DeviceSummaryProvider.h"
 
@@ -283,6 +284,44 @@ private slots:
         QCOMPARE(world.screen->report()->onlyOnServer(), 0);
         QVERIFY(world.screen->report()->atPar());
         QCOMPARE(world.h().toastLog().size(), toasts);
+    }
+
+    // What a sync settled on content alone is told with its outcome, a reading stop a record, and
+    // stays on the screen until a later sync, through a check that clears the outcome.
+    void whatASyncSettledOnContentStaysUntilALaterSync() {
+        ReconWorld world;
+        shareMembers(world.group, *world.exchange);
+        world.group.contribution("M002", 4, 1000, QDate(2026, 4, 1), {{"code", "APP-C-2"}});
+        QVERIFY(world.open());
+        QVERIFY(world.connected());
+        world.exchange->loseImportAnswer(FakeExchangeServer::Fault::Drop);
+        reconScreenClick(world.screen->serverCard()->syncButton());
+        QVERIFY(world.toasted(0));
+        QVERIFY(world.idle());
+
+        reconScreenClick(world.screen->serverCard()->syncButton());
+        VORIMO_TRY_VERIFY(world.screen->outcomeCard());
+        QVERIFY(world.idle());
+        const QList<ReadingStop*> stops = world.screen->outcomeCard()->findChildren<ReadingStop*>();
+        QCOMPARE(stops.size(), 1);
+        const QString notice = stops.front()->reading();
+        QVERIFY2(notice.startsWith("Taken as the copy of what this device sent before the connection broke: "
+                                   "contribution C101 (member M002 \u00b7 month 4 \u00b7 KES 1,000"),
+                 qPrintable(notice));
+        QCOMPARE(stops.front()->focusPolicy(), Qt::TabFocus);
+
+        reconScreenClick(world.screen->serverCard()->checkButton());
+        QVERIFY(world.idle());
+        VORIMO_TRY_VERIFY(!world.screen->outcomeCard());
+        VORIMO_TRY_VERIFY(world.h().find(notice));
+        QVERIFY(screenshotsWritten(world.h().screenshots("recon-notices-kept")));
+
+        // A later sync that settled nothing on content has nothing to tell.
+        reconScreenClick(world.screen->serverCard()->syncButton());
+        VORIMO_TRY_VERIFY(world.screen->outcomeCard());
+        QVERIFY(world.idle());
+        QVERIFY(!world.h().find(notice));
+        QVERIFY(world.screen->outcomeCard()->findChildren<ReadingStop*>().isEmpty());
     }
 
     // Records that went up with an upload whose answer was lost are told apart from those not sent

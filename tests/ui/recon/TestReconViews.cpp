@@ -1,9 +1,11 @@
 #include "data/store/EntityDef.h"
 #include "support/ui/ViewTestSupport.h"
 #include "ui/blocks/FigureTile.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FitLabel.h"
 #include "ui/kit/ListRow.h"
+#include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/recon/OutcomeCard.h"
 #include "ui/recon/ReportSectionCard.h"
@@ -12,6 +14,8 @@
 #include "ui/theme/ColorMath.h"
 #include "ui/views/AppCard.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -253,6 +257,41 @@ private slots:
             QCOMPARE(shown.at(1), why);
     }
 
+    // What a sync settled on content alone shows with its outcome, each record a reading stop the
+    // keyboard reaches and a reader says whole, as plain text.
+    void outcomeCardTellsWhatWasSettledByContent() {
+        SyncOutcome outcome;
+        outcome.sent = 1;
+        outcome.notices = {
+            "Taken as the copy of what this device sent before the connection broke: contribution "
+            "C101 (member M001 \u00b7 month 11 \u00b7 KES 2,500 \u00b7 1 Jun 2025). If it was a "
+            "second payment, record it again.",
+            "Sent again: this device could not tell it from <b>fine</b> F101 on the server. Check it "
+            "is not there twice."};
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* first = new Button(Button::Kind::Outlined, QStringLiteral("Before"));
+        column->addWidget(first);
+        auto* card = new OutcomeCard(outcome);
+        column->addWidget(card);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        const QList<ReadingStop*> stops = card->findChildren<ReadingStop*>();
+        QCOMPARE(stops.size(), 2);
+        first->setFocus(Qt::TabFocusReason);
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), stops[i]);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(stops[i]);
+            QVERIFY(face);
+            QCOMPARE(face->text(QAccessible::Name), outcome.notices[i]);
+            const auto* line = qobject_cast<const TextLabel*>(stops[i]->content());
+            QVERIFY(line);
+            QCOMPARE(line->text(), outcome.notices[i]);
+            QCOMPARE(line->textFormat(), Qt::PlainText);
+        }
+    }
+
     void screenshots() {
         ReconReport report = atParReport();
         report.sections[1].onlyHere = lines("APP-C-20261214-", 150);
@@ -264,6 +303,10 @@ private slots:
         outcome.sent = 2;
         outcome.newCodes = 2;
         outcome.problems = lines("Server: Savings APP-C-1: member M099 is not on the server ", 3);
+        outcome.notices = {
+            "Sent again: this device could not tell it from contributions C101 and C102 (member "
+            "M001 \u00b7 month 11 \u00b7 KES 2,500 \u00b7 1 Jun 2025) on the server. Check it is "
+            "not there twice."};
         column->addWidget(new OutcomeCard(outcome));
         auto* view = new ReportView(report);
         view->sections().at(1)->setExpanded(true);
