@@ -69,7 +69,9 @@ public:
     // waits for the store's write turn (an import applying ends first). When the
     // upload fails nothing is downloaded and nothing is stamped.
     //
-    // The upload is sent once. Until its answer has come, its device-made records are in doubt
+    // The upload is sent once, and only its own 2xx envelope answers it: one the server turns
+    // away with a redirect fails with kUploadRedirected, its records waiting, not in doubt.
+    // Until its answer has come, its device-made records are in doubt
     // (UploadDoubt): the next sync first takes the server's copies of them as theirs (counted in
     // newCodes, and in sent: they went up), before it works out what to send.
     //
