@@ -33,6 +33,11 @@ struct TransportError {
     std::optional<int> status;
     Json body;                                        // null when there is none
     QList<std::pair<QByteArray, QByteArray>> headers; // in the order received; empty without a response
+    // An answer that is a redirect the call did not follow (the status is the redirect's): where
+    // it led. Another origin is never followed (the token would go with it); within the origin it
+    // is one more than the call follows (a loop, a write moved twice) or one it was told not to.
+    enum class Redirect { None, OtherOrigin, SameOrigin };
+    Redirect redirect = Redirect::None;
 };
 
 // A transport error thrown as it is (before a caller turns it into an ApiException).

@@ -166,9 +166,10 @@ public:
     // --- Writes and actions. Those answering a QString answer a confirmation for the user.
     virtual QCoro::Task<Me> changePassword(QString currentPassword, QString newPassword) = 0;
     virtual QCoro::Task<void> recordContribution(ContributionInput input) = 0;
-    // Answers the updated loan.
+    // Answers the updated loan. A figure of it that the server's answer did not give as a number
+    // is NaN: there is none to tell.
     virtual QCoro::Task<Loan> repay(qint64 id, RepaymentInput input) = 0;
-    // Answers the new loan.
+    // Answers the new loan, its figures as repay's.
     virtual QCoro::Task<Loan> rollOver(qint64 id) = 0;
     // id none adds a payout; otherwise edits it.
     virtual QCoro::Task<void> savePayout(std::optional<qint64> id, PayoutInput input) = 0;

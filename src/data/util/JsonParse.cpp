@@ -62,7 +62,74 @@ private:
     std::string m_what;
 };
 
+// A byte that may stand right before a value, blanks aside: the start of the text, or after a
+// member's name, a comma or an opening bracket.
+bool opensValue(std::string_view text, std::size_t at) {
+    while (at > 0) {
+        const char c = text[at - 1];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            --at;
+            continue;
+        }
+        return c == ':' || c == ',' || c == '[';
+    }
+    return true;
+}
+
+// A byte that may stand right after a value: the end of the text, a blank, a comma or a closing
+// bracket.
+bool closesValue(std::string_view text, std::size_t at) {
+    if (at >= text.size())
+        return true;
+    const char c = text[at];
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == ']' || c == '}';
+}
+
 } // namespace
+
+std::string JsonParse::nonFiniteWordsAsOverflows(std::string_view utf8) {
+    struct Word {
+        std::string_view text;
+        std::string_view number;
+    };
+    static constexpr Word kWords[] = {{"NaN", "1e999"}, {"Infinity", "1e999"}, {"-Infinity", "-1e999"}};
+    std::string out;
+    out.reserve(utf8.size());
+    bool inText = false;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char c = utf8[i];
+        if (inText) {
+            out.push_back(c);
+            if (c == '\\' && i + 1 < utf8.size())
+                out.push_back(utf8[++i]); // the escaped character, a quote or a backslash included
+            else if (c == '"')
+                inText = false;
+            ++i;
+            continue;
+        }
+        if (c == '"')
+            inText = true;
+        bool written = false;
+        if (c == 'N' || c == 'I' || c == '-')
+            for (const Word& word : kWords)
+                if (utf8.substr(i, word.text.size()) == word.text && opensValue(utf8, i) &&
+                    closesValue(utf8, i + word.text.size())) {
+                    out.append(word.number);
+                    i += word.text.size();
+                    written = true;
+                    break;
+                }
+        if (!written) {
+            out.push_back(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+Json JsonParse::parseNonFiniteAsOverflow(std::string_view utf8) {
+    return parse(nonFiniteWordsAsOverflows(utf8));
+}
 
 bool JsonParse::withinDepth(std::string_view utf8) {
     int depth = 0;

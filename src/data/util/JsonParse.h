@@ -61,6 +61,16 @@ public:
     static std::optional<Json> tryParse(const QByteArray& utf8);
     static std::optional<Json> tryParse(const QString& text);
 
+    // Common JSON writers put a figure JSON has no number for as a bare word: NaN, Infinity or
+    // -Infinity. parse() refuses such a word as a syntax error; this reads it as a number past a
+    // double's range (numberOverflow(), naming its member), as it reads 1e400. Only a word that
+    // stands as a value outside texts counts; byte positions count in the text with each such
+    // word written as that number (see nonFiniteWordsAsOverflows).
+    static Json parseNonFiniteAsOverflow(std::string_view utf8);
+    // The text with each such word written as a number past a double's range ("1e999" or
+    // "-1e999"), for a caller that reads such numbers in a way of its own.
+    static std::string nonFiniteWordsAsOverflows(std::string_view utf8);
+
     // Whether the brackets of the text nest no deeper than kMaxDepth. Exact for valid JSON (only
     // brackets outside texts count); for anything else the parser's own check decides.
     static bool withinDepth(std::string_view utf8);

@@ -79,6 +79,7 @@ QCoro::Task<ApiResponse> ApiClient::run(std::shared_ptr<const Config> config, Ap
         call.limits.total = *request.options.totalTimeout;
     call.cancel = request.options.cancel;
     call.rawBytes = request.options.rawBytes;
+    call.getAfterRedirect = request.options.getAfterRedirect;
 
     if (request.method == "POST" && isCsrfProtected(request.path)) {
         QCoro::Task<std::optional<QString>> fetching =

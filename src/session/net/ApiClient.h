@@ -42,6 +42,10 @@ struct RequestOptions {
     std::optional<std::chrono::milliseconds> receiveTimeout; // this call only (the sync's long calls)
     std::optional<std::chrono::milliseconds> totalTimeout;   // the whole call, this call only
     QPointer<CancelToken> cancel;                            // aborts the request as "cancelled"
+    // A write answered 301, 302 or 303 within the origin is asked for there as a GET, whose answer
+    // is the call's; off, that redirect is the call's failure (an answer only the write's own
+    // place can give).
+    bool getAfterRedirect = true;
 };
 
 // One request in full; the verb helpers of ApiClient build these.

@@ -5,12 +5,15 @@
 #include "session/net/OnceBody.h"
 #include "session/net/ReplyWatchdog.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrl>
 
 #include <QCoroNetworkReply>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -100,27 +103,44 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
            a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
 }
 
-// Where a write's redirect leads, when it is followed: within the origin only (the token goes
-// with every request). A 307 or 308 says the server did not act on the request and asks for the
-// same request elsewhere: the write goes there once, body and all. A 301, 302 or 303 asks for a
-// GET there, as Qt's own redirect policy would make of it. None for any other outcome.
-std::optional<WireRequest> redirectedWrite(const WireRequest& sent, const ReplyOutcome& outcome) {
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Where a redirect answer leads, resolved against the URL asked for; none for any other outcome
+// and for a redirect that names no place.
+std::optional<QUrl> redirectTarget(const ReplyOutcome& outcome, const QUrl& asked) {
     const auto* error = std::get_if<TransportError>(&outcome);
-    if (sent.method == "GET" || !error || !error->hasResponse || !error->status)
-        return std::nullopt;
-    const int status = *error->status;
-    const bool again = status == 307 || status == 308;
-    if (!again && status != 301 && status != 302 && status != 303)
+    if (!error || !error->hasResponse || !error->status || !isRedirect(*error->status))
         return std::nullopt;
     QByteArray location;
     for (const auto& [name, value] : error->headers)
         if (name.compare("Location", Qt::CaseInsensitive) == 0)
-            location = value;
-    const QUrl target = sent.request.url().resolved(QUrl::fromEncoded(location.trimmed()));
-    if (location.trimmed().isEmpty() || !target.isValid() || !sameOrigin(sent.request.url(), target))
+            location = value.trimmed();
+    const QUrl target = asked.resolved(QUrl::fromEncoded(location));
+    if (location.isEmpty() || !target.isValid())
+        return std::nullopt;
+    return target;
+}
+
+// Where a write's redirect leads, when it is followed: within the origin only (the token goes
+// with every request). A 307 or 308 says the server did not act on the request and asks for the
+// same request elsewhere: the write goes there once, body and all. A 301, 302 or 303 asks for a
+// GET there, as Qt's own redirect policy would make of it, unless the call takes no answer from
+// elsewhere. None for any other outcome.
+std::optional<WireRequest> redirectedWrite(const WireRequest& sent, const ReplyOutcome& outcome,
+                                           bool getAfterRedirect) {
+    if (sent.method == "GET")
+        return std::nullopt;
+    const std::optional<QUrl> target = redirectTarget(outcome, sent.request.url());
+    if (!target || !sameOrigin(sent.request.url(), *target))
+        return std::nullopt;
+    const int status = *std::get<TransportError>(outcome).status;
+    const bool again = status == 307 || status == 308;
+    if (!again && !getAfterRedirect)
         return std::nullopt;
     WireRequest next = sent;
-    next.request.setUrl(target);
+    next.request.setUrl(*target);
     if (!again) {
         next.method = "GET";
         next.bytes.clear();
@@ -134,20 +154,47 @@ std::optional<WireRequest> redirectedWrite(const WireRequest& sent, const ReplyO
     return next;
 }
 
+// A redirect that ended the call is marked with where it led.
+void markRedirect(ReplyOutcome& outcome, const QUrl& asked) {
+    const std::optional<QUrl> target = redirectTarget(outcome, asked);
+    if (target)
+        std::get<TransportError>(outcome).redirect = sameOrigin(asked, *target)
+                                                         ? TransportError::Redirect::SameOrigin
+                                                         : TransportError::Redirect::OtherOrigin;
+}
+
+// The limits of a hop after the first: the call's total is what is left of it (at least a
+// moment, so that a deadline already past ends the hop before anything goes out).
+HttpTimeouts limitsLeft(HttpTimeouts limits, const QDeadlineTimer& deadline) {
+    if (limits.total.count() > 0)
+        limits.total = std::max(
+            std::chrono::milliseconds(1),
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline.remainingTimeAsDuration()));
+    return limits;
+}
+
+QDeadlineTimer callDeadline(const HttpTimeouts& limits) {
+    return limits.total.count() > 0 ? QDeadlineTimer(limits.total) : QDeadlineTimer(QDeadlineTimer::Forever);
+}
+
 } // namespace
 
 QCoro::Task<ReplyOutcome> runHttpCall(HttpCall given) {
     // Parameters moved into locals first: gcc 12 may destroy them twice otherwise.
     const HttpCall call = std::move(given);
     const WireRequest wire = wireRequest(call);
+    // The whole call's limit spans its hops, not each of them.
+    const QDeadlineTimer deadline = callDeadline(call.limits);
     QCoro::Task<ReplyOutcome> first = exchangeOnWire(wire, call.limits, call.cancel, call.rawBytes);
     ReplyOutcome outcome = co_await std::move(first);
-    const std::optional<WireRequest> next = redirectedWrite(wire, outcome);
+    const std::optional<WireRequest> next = redirectedWrite(wire, outcome, call.getAfterRedirect);
     if (next) {
-        QCoro::Task<ReplyOutcome> followed = exchangeOnWire(*next, call.limits, call.cancel, call.rawBytes);
+        QCoro::Task<ReplyOutcome> followed =
+            exchangeOnWire(*next, limitsLeft(call.limits, deadline), call.cancel, call.rawBytes);
         ReplyOutcome answered = co_await std::move(followed);
         outcome = std::move(answered);
     }
+    markRedirect(outcome, wire.request.url());
     co_return outcome;
 }
 

@@ -19,7 +19,9 @@ namespace vorimo {
 // the reply's outcome and never throws; the reply is deleted later. Redirects are followed within
 // the request's origin only: a GET's as Qt follows them; a write answered 307 or 308 is sent to
 // the new place once more with the same body (a second redirect ends it), and one answered 301,
-// 302 or 303 is asked for there as a GET.
+// 302 or 303 is asked for there as a GET unless getAfterRedirect is off. A redirect not followed
+// ends the call with its answer, marked (TransportError::redirect). The total limit spans the
+// hops: a write sent again has only what is left of it.
 struct HttpCall {
     QByteArray method = "GET";
     QNetworkRequest request;
@@ -27,6 +29,7 @@ struct HttpCall {
     HttpTimeouts limits;
     QPointer<CancelToken> cancel;
     bool rawBytes = false;
+    bool getAfterRedirect = true;
 };
 
 QCoro::Task<ReplyOutcome> runHttpCall(HttpCall call);

@@ -6,6 +6,10 @@
 #include "session/server/ApiCalls.h"
 #include "session/server/RolesMessage.h"
 
+#include <limits>
+#include <string_view>
+#include <utility>
+
 namespace vorimo {
 
 namespace {
@@ -65,6 +69,33 @@ QString rolesMessage(const Json& data) {
     return RolesMessage::loginCreated(read.str("userName"), password);
 }
 
+// The loan a write answers, to be told to the user: a figure the answer does not give as a JSON
+// number (a text, or none at all) is no figure (NaN), never the 0 or the number the lenient
+// reader would make of it.
+Loan answeredLoan(const Json& data) {
+    const Json object = ApiCalls::object(data);
+    Loan loan = Loan::fromJson(object);
+    static constexpr std::pair<std::string_view, double Loan::*> kFigures[] = {
+        {"amount", &Loan::amount},
+        {"interestRate", &Loan::interestRate},
+        {"interest", &Loan::interest},
+        {"totalPayable", &Loan::totalPayable},
+        {"totalRepaid", &Loan::totalRepaid},
+        {"balance", &Loan::balance},
+        {"minimumDue", &Loan::minimumDue},
+        {"minimumOutstanding", &Loan::minimumOutstanding},
+        {"freshDisbursement", &Loan::freshDisbursement},
+        {"rolledAmount", &Loan::rolledAmount},
+    };
+    const JsonRead read(object);
+    for (const auto& [member, field] : kFigures) {
+        const Json* given = read.value(member);
+        if (!given || !given->is_number())
+            loan.*field = std::numeric_limits<double>::quiet_NaN();
+    }
+    return loan;
+}
+
 } // namespace
 
 QCoro::Task<void> ApiChamaRepository::recordContribution(ContributionInput input) {
@@ -84,12 +115,12 @@ QCoro::Task<Loan> ApiChamaRepository::repay(qint64 id, RepaymentInput input) {
     body["notes"] = textOrNull(input.notes);
     const Json data =
         co_await ApiCalls::sendWrite(m_apiClient.post(path("/v1/loans/%1/repayments", id), std::move(body)));
-    co_return Loan::fromJson(ApiCalls::object(data));
+    co_return answeredLoan(data);
 }
 
 QCoro::Task<Loan> ApiChamaRepository::rollOver(qint64 id) {
     const Json data = co_await ApiCalls::sendWrite(m_apiClient.post(path("/v1/loans/%1/rollover", id)));
-    co_return Loan::fromJson(ApiCalls::object(data));
+    co_return answeredLoan(data);
 }
 
 QCoro::Task<void> ApiChamaRepository::decideApplication(qint64 id, bool approve,

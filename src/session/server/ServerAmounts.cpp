@@ -152,7 +152,10 @@ std::string withOverflowsAtTheLimit(std::string_view text) {
 Json readableBody(const ApiResponse& answer) {
     if (!answer.body.is_string() || !declaredJson(answer))
         return answer.body;
-    const std::string_view text(answer.bytes.constData(), std::size_t(answer.bytes.size()));
+    const std::string_view bytes(answer.bytes.constData(), std::size_t(answer.bytes.size()));
+    // The words common writers put for figures JSON has no number for read as numbers past the
+    // range: out of range as amounts, never a figure of their own.
+    const std::string text = JsonParse::nonFiniteWordsAsOverflows(bytes);
     try {
         JsonParse::parse(text);
         return answer.body; // it reads: the text is the answer's own (a JSON string)
@@ -174,7 +177,9 @@ void check(const ApiResponse& answer) {
     // double's range makes it an amount out of range; any other such body is no answer to check.
     if (answer.body.is_string() && declaredJson(answer)) {
         try {
-            JsonParse::parse(answer.bytes);
+            // NaN, Infinity and -Infinity are refused as 1e400 is, naming their member.
+            JsonParse::parseNonFiniteAsOverflow(
+                std::string_view(answer.bytes.constData(), std::size_t(answer.bytes.size())));
         } catch (const JsonParseError& e) {
             if (e.numberOverflow())
                 throw ApiException(outOfRangeMessage(QString::fromStdString(e.member())), answer.status);

@@ -6,11 +6,13 @@
 #include "data/util/JsonRead.h"
 #include "session/net/ApiEnvelope.h"
 #include "session/net/CancelToken.h"
+#include "session/server/ServerAmounts.h"
 #include "session/sync/ServerKeys.h"
 #include "session/sync/SyncGate.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace vorimo {
@@ -30,11 +32,24 @@ void stopWhenEnded(const QPointer<CancelToken>& cancel) {
         throw ApiException(ApiException::kCancelledMessage);
 }
 
+// How a failed export is told: a redirect the client does not follow says where it led.
+ApiException exportFailure(const TransportError& error) {
+    switch (error.redirect) {
+    case TransportError::Redirect::OtherOrigin:
+        return ApiException(SyncService::kExportRedirectedElsewhere, error.status);
+    case TransportError::Redirect::SameOrigin:
+        return ApiException(SyncService::kExportRedirectLoop, error.status);
+    case TransportError::Redirect::None:
+        break;
+    }
+    return ApiException::fromTransportError(error);
+}
+
 QCoro::Task<ApiResponse> answered(QCoro::Task<ApiResponse> call) {
     try {
         co_return co_await std::move(call);
     } catch (const TransportFailure& failure) {
-        throw ApiException::fromTransportError(failure.error());
+        throw exportFailure(failure.error());
     }
 }
 
@@ -96,12 +111,36 @@ ApiException uploadFailure(const TransportError& error) {
     return plain.network() ? unsettled.withNetwork() : unsettled;
 }
 
-QCoro::Task<ApiResponse> uploaded(QCoro::Task<ApiResponse> call) {
+// The import's own answer, or the redirect by which the server turned the upload away (any
+// other failure is thrown as uploadFailure tells it).
+struct UploadReply {
+    ApiResponse answer;
+    std::optional<int> redirectedBy;
+};
+
+// A redirect is no answer to an upload: the server asks for it elsewhere (307, 308: not acted
+// on), or points at some other page (301, 302, 303), which is not what the import answers. The
+// client followed what it may follow; what is left was not taken.
+UploadReply turnedAway(const TransportError& error) {
+    const bool redirect = error.hasResponse && error.status &&
+                          (*error.status == 301 || *error.status == 302 || *error.status == 303 ||
+                           *error.status == 307 || *error.status == 308);
+    if (!redirect)
+        throw uploadFailure(error);
+    UploadReply reply;
+    reply.redirectedBy = error.status;
+    return reply;
+}
+
+QCoro::Task<UploadReply> uploaded(QCoro::Task<ApiResponse> call) {
+    UploadReply reply;
     try {
-        co_return co_await std::move(call);
+        ApiResponse answer = co_await std::move(call);
+        reply.answer = std::move(answer);
     } catch (const TransportFailure& failure) {
-        throw uploadFailure(failure.error());
+        reply = turnedAway(failure.error());
     }
+    co_return reply;
 }
 
 QString notSentText(qint64 count) {
@@ -147,11 +186,25 @@ QCoro::Task<SyncOutcome> runSync(std::shared_ptr<ChamaStore> store, ApiClient cl
         WriteTurn::Awaiter marking = store->writeTurn()->wait();
         co_await marking;
         stopWhenEnded(cancel);
+        const UploadDoubt::Doubt earlier = UploadDoubt::load(*store);
         UploadDoubt::save(*store, inDoubt);
         RequestOptions options = syncCall(limits.importLimit, cancel);
+        // Only the import's own place answers for the records: no GET elsewhere stands for it.
+        options.getAfterRedirect = false;
         QCoro::Task<ApiResponse> call =
             client.post(QStringLiteral("/v1/exchange/import"), upload, std::move(options));
-        const ApiResponse answer = co_await uploaded(std::move(call));
+        QCoro::Task<UploadReply> sending = uploaded(std::move(call));
+        UploadReply reply = co_await std::move(sending);
+        if (reply.redirectedBy) {
+            // Turned away, not taken: the records wait to be sent again, in doubt no more.
+            WriteTurn::Awaiter unmarking = store->writeTurn()->wait();
+            co_await unmarking;
+            UploadDoubt::save(*store, earlier);
+            throw ApiException(SyncService::kUploadRedirected, reply.redirectedBy);
+        }
+        ApiResponse answer = std::move(reply.answer);
+        // The words some writers put for figures JSON has no number for do not garble the answer.
+        answer.body = ServerAmounts::readableBody(answer);
         ImportAnswer imported;
         try {
             imported = readImport(answer);

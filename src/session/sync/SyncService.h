@@ -39,6 +39,18 @@ public:
     static inline const QString kUnexpectedImport =
         QStringLiteral("The server returned an unexpected answer to the records sent.");
     static inline const QString kLastSyncMeta = QStringLiteral("last_sync_at");
+    // An upload the server turned away with a redirect: it did not take the records.
+    static inline const QString kUploadRedirected =
+        QStringLiteral("The server sent the upload elsewhere and did not take it: the records wait for "
+                       "the next sync. If this goes on, check the server address.");
+    // An export the client does not follow: to another address (the sign-in would go with it), or
+    // round and round within the server.
+    static inline const QString kExportRedirectedElsewhere =
+        QStringLiteral("The server sent the request for its records to another address, which this app "
+                       "does not follow. Check the server address.");
+    static inline const QString kExportRedirectLoop =
+        QStringLiteral("The server sent the request for its records round in a loop. Try again later, or "
+                       "check the server address.");
     // A failure after the records went out, when the server may have stored them.
     static inline const QString kUploadUnsettled =
         QStringLiteral("The server may have received the records, but its answer did not arrive: the "
@@ -57,7 +69,9 @@ public:
     // waits for the store's write turn (an import applying ends first). When the
     // upload fails nothing is downloaded and nothing is stamped.
     //
-    // The upload is sent once. Until its answer has come, its device-made records are in doubt
+    // The upload is sent once, and only its own 2xx envelope answers it: one the server turns
+    // away with a redirect fails with kUploadRedirected, its records waiting, not in doubt.
+    // Until its answer has come, its device-made records are in doubt
     // (UploadDoubt): the next sync first takes the server's copies of them as theirs (counted in
     // newCodes, and in sent: they went up), before it works out what to send.
     //

@@ -76,7 +76,8 @@ QString LoanFigures::rollOverMessage(const Loan& loan, const MoneyText& money, c
 }
 
 QString LoanFigures::rolledText(const Loan& next) {
-    // A write's answer is not refused for its figures, as a read's is: one out of range is left out.
+    // A write's answer is not refused for its figures, as a read's is: one out of range, or not
+    // given as a number (NaN), is left out.
     if (amounts::outOfRange(Json(next.interestRate * 100.0)))
         return QStringLiteral("Rolled over into ") + next.code + QStringLiteral(".");
     return QStringLiteral("Rolled over into ") + next.code + QStringLiteral(" at ") + next.ratePercent() +

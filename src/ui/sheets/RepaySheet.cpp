@@ -1,6 +1,7 @@
 #include "ui/sheets/RepaySheet.h"
 
 #include "data/repository/ChamaRepository.h"
+#include "data/util/AmountRange.h"
 #include "data/util/Fmt.h"
 #include "session/providers/ClockProvider.h"
 #include "session/providers/CurrencyProvider.h"
@@ -30,9 +31,10 @@ namespace vorimo {
 namespace {
 
 // What the user is told of a recorded repayment: the balance after it, from the loan the
-// repository answered. An answer that is not this loan tells no figure.
+// repository answered. An answer that is not this loan tells no figure; nor does a balance out of
+// range or not given as a number (a write's answer is not refused for its figures, as a read's is).
 QString repaymentRecordedText(const Loan& answered, qint64 id, const QString& currency) {
-    if (answered.id != id)
+    if (answered.id != id || amounts::outOfRange(Json(answered.balance)))
         return RepaySheet::tr("Repayment recorded.");
     return RepaySheet::tr("Repayment recorded. Balance %1.").arg(Fmt::money(answered.balance, currency));
 }

@@ -132,6 +132,45 @@ private slots:
         }
     }
 
+    // The words common JSON writers put for figures JSON has no number for (NaN, Infinity,
+    // -Infinity) read, on request, as a number past a double's range naming its member; only
+    // where they stand as a value outside texts. parse() itself refuses them as syntax errors.
+    void nonFiniteWordsReadAsNumbersPastTheRange_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("reading"); // 0: parses; 1: past the range; 2: a syntax error
+        QTest::addColumn<QString>("member");
+        QTest::newRow("NaN") << QByteArray(R"({"balance": NaN})") << 1 << "balance";
+        QTest::newRow("Infinity in a list") << QByteArray(R"({"a": [1,Infinity]})") << 1 << "a";
+        QTest::newRow("-Infinity alone") << QByteArray("-Infinity") << 1 << "";
+        QTest::newRow("among blanks") << QByteArray("{\"x\":\n\tNaN\r\n}") << 1 << "x";
+        QTest::newRow("after a closed object") << QByteArray(R"({"y": {"z": 1}, "w": NaN})") << 1 << "w";
+        QTest::newRow("inside texts only") << QByteArray(R"({"notes": "NaN Infinity -Infinity"})") << 0 << "";
+        QTest::newRow("a name") << QByteArray(R"({"NaN": 1})") << 0 << "";
+        QTest::newRow("run on") << QByteArray(R"({"a": NaNa})") << 2 << "";
+        QTest::newRow("other letters") << QByteArray(R"({"a": nan})") << 2 << "";
+        QTest::newRow("a sign before NaN") << QByteArray(R"({"a": -NaN})") << 2 << "";
+        QTest::newRow("a plus before Infinity") << QByteArray(R"({"a": +Infinity})") << 2 << "";
+        QTest::newRow("two in a row") << QByteArray(R"({"a": NaN NaN})") << 1 << "a";
+    }
+    void nonFiniteWordsReadAsNumbersPastTheRange() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, reading);
+        QFETCH(QString, member);
+        const std::string_view view(text.constData(), std::size_t(text.size()));
+        if (reading == 0) {
+            QCOMPARE(JsonParse::parseNonFiniteAsOverflow(view).dump(), JsonParse::parse(text).dump());
+            return;
+        }
+        QVERIFY(!JsonParse::tryParse(text));
+        try {
+            JsonParse::parseNonFiniteAsOverflow(view);
+            QFAIL("parsed");
+        } catch (const JsonParseError& e) {
+            QCOMPARE(e.numberOverflow(), reading == 1);
+            QCOMPARE(QString::fromStdString(e.member()), member);
+        }
+    }
+
     // Every JSON text from outside (a file, a seed, a server's answer, a stored value) becomes a
     // value here and nowhere else: no other file of the program calls a parser of its own.
     void noOtherParseInTheProgram() {

@@ -605,6 +605,105 @@ private slots:
         QVERIFY(moved[0].body.isEmpty());
     }
 
+    // A redirect that ends a call is marked with where it led: another origin (never followed),
+    // or within the origin one more than the call follows (a GET's loop, a write moved twice, a
+    // 301, 302 or 303 the call takes no GET for). The place pointed at is never asked.
+    void aRedirectThatEndsTheCallIsMarked_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("otherOrigin");
+        QTest::addColumn<bool>("twice"); // the first place within the origin redirects again
+        QTest::addColumn<bool>("getAfterRedirect");
+        QTest::addColumn<int>("mark"); // TransportError::Redirect
+        using R = TransportError::Redirect;
+        for (const int status : {301, 302, 303, 307, 308}) {
+            QTest::addRow("GET, %d elsewhere", status)
+                << QByteArray("GET") << status << true << false << true << int(R::OtherOrigin);
+            QTest::addRow("GET, %d in a loop", status)
+                << QByteArray("GET") << status << false << true << true << int(R::SameOrigin);
+            QTest::addRow("POST, %d elsewhere", status)
+                << QByteArray("POST") << status << true << false << true << int(R::OtherOrigin);
+        }
+        for (const int status : {307, 308})
+            QTest::addRow("POST, %d twice", status)
+                << QByteArray("POST") << status << false << true << true << int(R::SameOrigin);
+        for (const int status : {301, 302, 303})
+            QTest::addRow("POST, %d, taking no GET for it", status)
+                << QByteArray("POST") << status << false << false << false << int(R::SameOrigin);
+    }
+    void aRedirectThatEndsTheCallIsMarked() {
+        QFETCH(QByteArray, method);
+        QFETCH(int, status);
+        QFETCH(bool, otherOrigin);
+        QFETCH(bool, twice);
+        QFETCH(bool, getAfterRedirect);
+        QFETCH(int, mark);
+        FakeApiServer server;
+        FakeApiServer elsewhere;
+        elsewhere.on("*", "/v1/target", FakeReply::success());
+        server.on("*", "/v1/target", FakeReply::success());
+        const QByteArray first = otherOrigin ? (elsewhere.baseUrl() + "/v1/target").toUtf8()
+                                 : twice     ? QByteArray("/api/v1/again")
+                                             : QByteArray("/api/v1/target");
+        server.on(method, "/v1/start", FakeReply::redirect(first, status));
+        server.on("*", "/v1/again", FakeReply::redirect("/api/v1/start", status));
+        ApiRequest request;
+        request.method = method;
+        request.path = "/v1/start";
+        if (method != "GET")
+            request.body = Json{{"amount", 1.0}};
+        request.options.getAfterRedirect = getAfterRedirect;
+        const auto outcome =
+            vorimo::test::await(createApiClient(server.baseUrl(), withToken("t")).send(std::move(request)));
+        const auto* failure = vorimo::test::errorAs<TransportFailure>(outcome);
+        QVERIFY(failure);
+        QVERIFY(failure->error().status);
+        QVERIFY(*failure->error().status >= 301 && *failure->error().status <= 308);
+        QCOMPARE(int(failure->error().redirect), mark);
+        QVERIFY(elsewhere.requests().isEmpty());
+        QVERIFY(server.requestsTo("/v1/target").isEmpty());
+    }
+
+    // Any other failure carries no redirect mark.
+    void aFailureThatIsNoRedirectIsNotMarked() {
+        FakeApiServer server;
+        server.on("POST", "/v1/start", FakeReply::failure(QStringLiteral("No."), 404));
+        const auto outcome =
+            vorimo::test::await(createApiClient(server.baseUrl()).post("/v1/start", Json{{"amount", 1.0}}));
+        const auto* failure = vorimo::test::errorAs<TransportFailure>(outcome);
+        QVERIFY(failure);
+        QCOMPARE(failure->error().status, std::optional<int>(404));
+        QCOMPARE(int(failure->error().redirect), int(TransportError::Redirect::None));
+    }
+
+    // A write's total limit spans the redirect it follows: the place pointed at has what is left,
+    // not a limit of its own. Each hop alone takes well under the limit; together they do not.
+    void aWritesTotalLimitSpansItsRedirect_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("307") << 307;
+        QTest::newRow("308") << 308;
+    }
+    void aWritesTotalLimitSpansItsRedirect() {
+        QFETCH(int, status);
+        FakeApiServer server;
+        // About a second each: 50 bytes, one each 20 ms.
+        FakeReply moved = FakeReply::redirect("/api/v1/b", status);
+        moved.body = QByteArray(50, ' ');
+        moved.trickle = std::chrono::milliseconds(20);
+        server.on("POST", "/v1/a", moved);
+        FakeReply slow = FakeReply::success(Json{{"ok", true}});
+        slow.trickle = std::chrono::milliseconds(20);
+        server.on("POST", "/v1/b", slow);
+        RequestOptions options;
+        options.totalTimeout = std::chrono::milliseconds(1500);
+        const auto outcome = vorimo::test::await(
+            createApiClient(server.baseUrl(), withToken("t")).post("/v1/a", Json{{"amount", 1.0}}, options));
+        const auto error = apiError(outcome);
+        QVERIFY2(error, "the write took longer than its limit and still succeeded");
+        QCOMPARE(error->message(), ApiException::kTimeoutMessage);
+        QVERIFY(server.requestsTo("/v1/b").size() <= 1);
+    }
+
     void aRequestOutlivesItsClient() {
         FakeApiServer server;
         server.defer("GET", "/v1/slow");

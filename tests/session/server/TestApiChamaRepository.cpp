@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -899,6 +900,12 @@ private slots:
              R"({"success":true,"data":{"loan":{"amount":-1e400},"repayments":[{"amount":1E+400}]}})"},
             {"a raw 1e400 beside a text holding one",
              R"({"success":true,"data":{"notes":"1e400","rate":1e400}})"},
+            // What common JSON writers put for figures JSON has no number for.
+            {"a bare NaN", R"({"success":true,"message":"Done.","data":{"code":"L8","balance":NaN}})"},
+            {"bare Infinity and -Infinity in a list",
+             R"({"success":true,"data":{"loan":{"amount":Infinity},"repayments":[ -Infinity , NaN]}})"},
+            {"a bare NaN beside a text holding the words",
+             "{\"success\":true,\"data\":{\"notes\":\"NaN, Infinity \\\" -Infinity\",\"rate\":NaN}}"},
         };
         const QList<OperationCase>& cases = operationCases();
         for (int i = 0; i < cases.size(); ++i) {
@@ -909,6 +916,16 @@ private slots:
             QTest::addRow("%s, refused beside a raw 1e400", cases[i].name)
                 << i << QByteArray(R"({"success":false,"message":"Not allowed.","data":{"amount":1e400}})")
                 << QStringLiteral("Not allowed.");
+            QTest::addRow("%s, refused beside a bare NaN", cases[i].name)
+                << i << QByteArray(R"({"success":false,"message":"Not allowed.","data":{"amount":NaN}})")
+                << QStringLiteral("Not allowed.");
+            // Only the words themselves: anything else that is no JSON stays unreadable.
+            QTest::addRow("%s, a word run on", cases[i].name)
+                << i << QByteArray(R"({"success":true,"data":{"balance":NaNa}})")
+                << ApiEnvelope::kUnreadableMessage;
+            QTest::addRow("%s, a word in other letters", cases[i].name)
+                << i << QByteArray(R"({"success":true,"data":{"balance":nan}})")
+                << ApiEnvelope::kUnreadableMessage;
         }
     }
     void writesLandWhateverFiguresTheirAnswerHolds() {
@@ -941,6 +958,9 @@ private slots:
         QTest::newRow("1e300") << QByteArray("1e300") << 1e300;
         QTest::newRow("0.1") << QByteArray("0.1") << 0.1;
         QTest::newRow("1e-400 is zero") << QByteArray("1e-400") << 0.0;
+        QTest::newRow("NaN") << QByteArray("NaN") << std::numeric_limits<double>::max();
+        QTest::newRow("Infinity") << QByteArray("Infinity") << std::numeric_limits<double>::max();
+        QTest::newRow("-Infinity") << QByteArray("-Infinity") << -std::numeric_limits<double>::max();
     }
     void aRollOverAnswerPastADoublesRangeReadsOutOfRange() {
         QFETCH(QByteArray, rate);
@@ -956,6 +976,45 @@ private slots:
         QCOMPARE(outcome.value->code, QStringLiteral("L8"));
         QCOMPARE(outcome.value->amount, 4400.0);
         QCOMPARE(outcome.value->interestRate, read);
+    }
+
+    // The loan a write answers has no figure where the answer gives none as a number: a text (the
+    // lenient reader would make 0 or its number of it) or nothing at all is NaN, never a figure
+    // to tell; a number is read as it is.
+    void aWritesLoanHasNoFigureNotGivenAsANumber_data() {
+        QTest::addColumn<QByteArray>("balance"); // the member as the answer's text has it
+        QTest::addColumn<double>("read");        // NaN: no figure
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("a number") << QByteArray(R"("balance":25800)") << 25800.0;
+        QTest::newRow("a fraction") << QByteArray(R"("balance":540.5)") << 540.5;
+        QTest::newRow("zero") << QByteArray(R"("balance":0)") << 0.0;
+        QTest::newRow("a text of a number") << QByteArray(R"("balance":"25800")") << none;
+        QTest::newRow("a text of no number") << QByteArray(R"("balance":"abc")") << none;
+        QTest::newRow("an empty text") << QByteArray(R"("balance":"")") << none;
+        QTest::newRow("a flag") << QByteArray(R"("balance":true)") << none;
+        QTest::newRow("null") << QByteArray(R"("balance":null)") << none;
+        QTest::newRow("none at all") << QByteArray(R"("notes":"n")") << none;
+    }
+    void aWritesLoanHasNoFigureNotGivenAsANumber() {
+        QFETCH(QByteArray, balance);
+        QFETCH(double, read);
+        FakeApiServer server;
+        const QByteArray body =
+            R"({"success":true,"data":{"id":7,"code":"L7","amount":5000,)" + balance + "}}";
+        server.on("POST", "/v1/loans/7/repayments", FakeReply::bytes(body, "application/json"));
+        server.on("POST", "/v1/loans/7/rollover", FakeReply::bytes(body, "application/json"));
+        ApiChamaRepository repository = repositoryOn(server);
+        const auto repaid = test::await(repository.repay(7, {.amount = 1, .paidOn = kDay}));
+        const auto rolled = test::await(repository.rollOver(7));
+        QVERIFY(repaid.ok());
+        QVERIFY(rolled.ok());
+        for (const Loan& loan : {*repaid.value, *rolled.value}) {
+            QCOMPARE(loan.amount, 5000.0);
+            if (std::isnan(read))
+                QVERIFY2(std::isnan(loan.balance), qPrintable(QString::number(loan.balance)));
+            else
+                QCOMPARE(loan.balance, read);
+        }
     }
 
     // An amount out of range in a read's answer (a number beyond the largest amount either way,
@@ -979,6 +1038,8 @@ private slots:
             QTest::addRow("%s, 2500.5", where) << detail << QByteArray("2500.5") << QString() << 2500.5;
             QTest::addRow("%s, the text 2500.5", where)
                 << detail << QByteArray(R"("2500.5")") << QString() << 2500.5;
+            for (const char* word : {"NaN", "Infinity", "-Infinity"})
+                QTest::addRow("%s, a bare %s", where, word) << detail << QByteArray(word) << refused << 0.0;
         }
     }
     void readsRefuseAmountsOutOfRange() {

@@ -126,6 +126,8 @@ FakeReply FakeExchangeServer::answerImport(const RecordedRequest& request) {
         return FakeReply::failure(QStringLiteral("Unauthenticated."), 401);
     if (const std::optional<Fault> fault = std::exchange(m_unstoredFault, std::nullopt))
         return faulty(FakeReply::success(Json{{"created", 0}, {"updated", 0}}), *fault);
+    if (std::optional<FakeReply> away = std::exchange(m_turnAway, std::nullopt))
+        return *away;
     m_imports.append(request.json);
     const Json incoming = request.json.is_object() ? request.json.value("records", Json::object()) : Json();
     int created = 0;
@@ -194,7 +196,9 @@ FakeReply FakeExchangeServer::answerImport(const RecordedRequest& request) {
     data["mapping"] = std::move(mapping);
     if (m_editImport)
         m_editImport(data);
-    const FakeReply answer = FakeReply::success(data);
+    FakeReply answer = FakeReply::success(data);
+    if (m_editImportText)
+        m_editImportText(answer.body);
     if (const std::optional<Fault> fault = std::exchange(m_importFault, std::nullopt))
         return faulty(answer, *fault);
     return answer;

@@ -68,6 +68,12 @@ public:
     // The next import never reaches the store (dropped on its way, or refused by a gateway): its
     // answer is the fault alone, and nothing of it is stored.
     void loseImport(Fault fault) { m_unstoredFault = fault; }
+    // The next import is not stored: it is answered with `reply` alone (a redirect, say).
+    void turnNextImportAway(FakeReply reply) { m_turnAway = std::move(reply); }
+    // Changes the text of every later import answer before it is sent (after editImportAnswers).
+    void editImportAnswerText(std::function<void(QByteArray& text)> edit) {
+        m_editImportText = std::move(edit);
+    }
     static FakeReply faulty(const FakeReply& answer, Fault fault);
 
 private:
@@ -83,6 +89,8 @@ private:
     QMap<QString, QHash<QString, QString>> m_givenKeys; // per table: device key to the key it got
     std::optional<QString> m_token;
     std::function<void(Json&)> m_editImport;
+    std::function<void(QByteArray&)> m_editImportText;
+    std::optional<FakeReply> m_turnAway;
     QList<Json> m_imports;
     mutable std::optional<std::pair<Fault, int>> m_exportFault;
     std::optional<Fault> m_importFault;

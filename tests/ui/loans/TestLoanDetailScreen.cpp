@@ -365,15 +365,31 @@ private slots:
     }
 
     // After a repayment the user hears the balance it leaves, from the loan the server answered;
-    // an answer that is not the loan tells no figure.
+    // an answer that is not the loan tells no figure, nor does a balance out of range or not given
+    // as a number (the repayment landed all the same: no error).
     void aRepaymentIsHeardWithTheNewBalance_data() {
         QTest::addColumn<bool>("answersTheLoan");
+        QTest::addColumn<QByteArray>("balance"); // as the answer's text has it; empty: none at all
         QTest::addColumn<QString>("heard");
-        QTest::newRow("the loan answered") << true << "Repayment recorded. Balance KES 25,800.";
-        QTest::newRow("no loan answered") << false << "Repayment recorded.";
+        const QString told = QStringLiteral("Repayment recorded.");
+        QTest::newRow("the loan answered")
+            << true << QByteArray("25800") << "Repayment recorded. Balance KES 25,800.";
+        QTest::newRow("paid off") << true << QByteArray("0") << "Repayment recorded. Balance KES 0.";
+        QTest::newRow("no loan answered") << false << QByteArray("25800") << told;
+        QTest::newRow("1e300") << true << QByteArray("1e300") << told;
+        QTest::newRow("-1e300") << true << QByteArray("-1e300") << told;
+        QTest::newRow("1e400") << true << QByteArray("1e400") << told;
+        QTest::newRow("NaN") << true << QByteArray("NaN") << told;
+        QTest::newRow("Infinity") << true << QByteArray("Infinity") << told;
+        QTest::newRow("-Infinity") << true << QByteArray("-Infinity") << told;
+        QTest::newRow("a text of the number") << true << QByteArray(R"("25800")") << told;
+        QTest::newRow("a text of no number") << true << QByteArray(R"("abc")") << told;
+        QTest::newRow("null") << true << QByteArray("null") << told;
+        QTest::newRow("no balance") << true << QByteArray() << told;
     }
     void aRepaymentIsHeardWithTheNewBalance() {
         QFETCH(bool, answersTheLoan);
+        QFETCH(QByteArray, balance);
         QFETCH(QString, heard);
         RoutedWorld w;
         FakeApiServer& server = serverOfficer(w);
@@ -382,8 +398,13 @@ private slots:
                       Json::object({{"loan", overdueLoanJson(30800)}, {"repayments", Json::array()}})));
         // The sheet states the group's rules; these have none of their own.
         server.on("GET", "/v1/settings/lookups", FakeReply::success(Json::object()));
-        server.on("POST", "/v1/loans/7/repayments",
-                  FakeReply::success(answersTheLoan ? overdueLoanJson(25800) : Json::object()));
+        Json answered = answersTheLoan ? overdueLoanJson(25800) : Json::object();
+        answered.erase("balance");
+        if (!balance.isEmpty())
+            answered["balance"] = "@balance@";
+        QByteArray text = QByteArray::fromStdString(Json{{"success", true}, {"data", answered}}.dump());
+        text.replace("\"@balance@\"", balance);
+        server.on("POST", "/v1/loans/7/repayments", FakeReply::bytes(text, "application/json"));
         LoanDetailScreen* screen = pushServerLoan7(w);
         QVERIFY(screen);
         const QStringList read = loanReadByTab(screen, QStringLiteral("Repayment"));
@@ -401,6 +422,7 @@ private slots:
         QTest::keyClick(amount, Qt::Key_Return);
         QVERIFY(w.toasted(toasts));
         QCOMPARE(w.h().lastToast()->message, heard);
+        QVERIFY(!w.h().lastToast()->error);
         VORIMO_TRY_VERIFY(loanNoticeHeard(log, heard));
     }
 
@@ -762,6 +784,15 @@ private slots:
         QTest::newRow("a raw rate of -1e400")
             << QByteArray("-1e400") << QStringLiteral("Rolled over into L8.");
         QTest::newRow("a rate of 0.1") << QByteArray("0.1") << QStringLiteral("Rolled over into L8 at 10%.");
+        QTest::newRow("a bare NaN") << QByteArray("NaN") << QStringLiteral("Rolled over into L8.");
+        QTest::newRow("a bare Infinity") << QByteArray("Infinity") << QStringLiteral("Rolled over into L8.");
+        QTest::newRow("a bare -Infinity")
+            << QByteArray("-Infinity") << QStringLiteral("Rolled over into L8.");
+        // Not given as a number: no figure, never "0%" or the number a text spells.
+        QTest::newRow("a text of 0.1") << QByteArray(R"("0.1")") << QStringLiteral("Rolled over into L8.");
+        QTest::newRow("a text of no number")
+            << QByteArray(R"("abc")") << QStringLiteral("Rolled over into L8.");
+        QTest::newRow("null") << QByteArray("null") << QStringLiteral("Rolled over into L8.");
     }
     void aRollOverAnsweredWithFiguresOutOfRangeIsDone() {
         QFETCH(QByteArray, rate);
