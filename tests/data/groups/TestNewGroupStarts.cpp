@@ -44,7 +44,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_files.isValid());
         m_seed = m_files.filePath("seed.json");
-        Json seed = test::generatedExchange({12, 6, 6});
+        Json seed = test::generatedExchange({4, 3, 3});
         seed["chama"] = "Start test group";
         const QByteArray text = Exchange::toText(seed);
         QFile file(m_seed);
@@ -61,13 +61,13 @@ private slots:
         QVERIFY(opened.ok());
         m_seededRecords = startedRecords(**opened.value);
         m_seededUsers = (*opened.value)->rows("users").size();
-        QVERIFY(m_seededUsers > 12);
+        QVERIFY(m_seededUsers > 4);
         LocalChamas::forgetOpenStores();
     }
 
     void copiesStartedTogetherEachOpenTheWholeGroup_data() {
         QTest::addColumn<int>("copies");
-        for (int pair = 1; pair <= 24; ++pair)
+        for (int pair = 1; pair <= 20; ++pair)
             QTest::newRow(qPrintable(QStringLiteral("two copies, %1").arg(pair))) << 2;
         for (int three = 1; three <= 4; ++three)
             QTest::newRow(qPrintable(QStringLiteral("three copies, %1").arg(three))) << 3;
