@@ -216,9 +216,8 @@ private slots:
     }
 
     // The register's whole opening (create step and seeding) killed at any moment: the next
-    // opening finds the group whole or not yet seeded, and leaves it seeded. The first few
-    // milliseconds are the making of the file: a kill there must not leave an empty file at the
-    // group's path (which is damaged, not new).
+    // opening finds the group whole or not yet there, and leaves it seeded. The file is made and
+    // seeded aside: a kill must not leave an empty or unseeded file at the group's path.
     void aKilledOpeningIsFinishedByTheNext_data() { addPoints({}, {0, 1, 2, 4, 8, 20, 120}); }
     void aKilledOpeningIsFinishedByTheNext() {
         QFETCH(int, delayMs);
@@ -227,8 +226,8 @@ private slots:
         if (QFile::exists(QDir(dir.path()).filePath(storeFileName(kDemo)))) {
             const auto store = reopened(kDemo);
             QVERIFY(store);
-            const bool seeded = store->meta("setup_version") == std::optional<QString>("2");
-            QCOMPARE(recordsOf(*store), seeded ? m_seededRecords : m_emptyRecords);
+            QCOMPARE(store->meta("setup_version"), std::optional<QString>("2"));
+            QCOMPARE(recordsOf(*store), m_seededRecords);
         }
         const QString seed = QString::fromUtf8([&] {
             QFile file(m_seed);
