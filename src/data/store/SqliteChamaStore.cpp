@@ -517,10 +517,18 @@ QString makingName(const QString& path) {
 }
 
 // The lock every making of the group's file, and every removal of a killed one, holds: a file
-// beside the group's that names the program holding it (QLockFile). A lock whose program has died
-// is taken over at once, never waited for: it is stale only then, however long a making takes.
+// beside the group's that names the program holding it (QLockFile).
 QString makingLockName(const QString& path) {
     return path + QStringLiteral(".making.lock");
+}
+
+// A lock whose program has died is taken over at once; one whose program died before it wrote its
+// name in it, once it is this old. A living program's lock is never taken over, however long its
+// making takes: the system's own lock on the file (Unix) or its open handle (Windows) stays with it.
+constexpr std::chrono::milliseconds kNamelessLockAge{1000};
+
+void setUpMakingLock(QLockFile& lock) {
+    lock.setStaleLockTime(kNamelessLockAge);
 }
 
 // A making's own file, its journal, or the makings' lock, beside the file at `path`.
@@ -573,7 +581,7 @@ void removeKilledMakings(const QString& path) {
     if (makingsFiles(path).isEmpty())
         return;
     QLockFile lock(makingLockName(path));
-    lock.setStaleLockTime(0);
+    setUpMakingLock(lock);
     // Taken, it is let go (and its file removed) on the way out.
     if (lock.tryLock(0))
         removeMakings(path);
@@ -588,7 +596,7 @@ void removeKilledMakings(const QString& path) {
 // on the way; the next making or opening removes that.
 bool SqliteChamaStore::makeFile(const QString& path, const QString& tenant, const StoreFill& fill) {
     QLockFile lock(makingLockName(path));
-    lock.setStaleLockTime(0);
+    setUpMakingLock(lock);
     takeMakingLock(lock, path);
     removeMakings(path);
     if (QFileInfo::exists(path))

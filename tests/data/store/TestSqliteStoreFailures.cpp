@@ -7,6 +7,7 @@
 #include "support/FilePermissionsApply.h"
 #include "support/TempDataDir.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -393,6 +394,22 @@ private slots:
         // The user's copies are as they were.
         for (const QString& file : others)
             QCOMPARE(bytesOf(dir.filePath(file)), QByteArray("left"));
+    }
+
+    // A start killed just as it took the makings' lock leaves the lock without its program's name:
+    // the next start takes it over once it is a little old, rather than waiting for it in vain.
+    void aNamelessLockOfAKilledStartIsTakenOver() {
+        test::TempDataDir dir;
+        const QString name = storeFileName("nameless.ke");
+        {
+            QFile lock(dir.filePath(name + ".making.lock"));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                     QFileDevice::FileModificationTime));
+        }
+        const OpenedStore opened = openSqliteStore("nameless.ke");
+        QVERIFY(opened.created);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
     // A making that a living program holds (it has the makings' lock) is no leftover: an opening
