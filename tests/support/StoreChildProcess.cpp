@@ -26,6 +26,11 @@ QString StoreChildProcess::nextLine(int timeoutMs) {
     return QString::fromUtf8(m_process.readLine()).trimmed();
 }
 
+void StoreChildProcess::tell(const QByteArray& line) {
+    m_process.write(line + '\n');
+    m_process.waitForBytesWritten(processLimitMs());
+}
+
 void StoreChildProcess::kill() {
     m_process.kill();
     m_process.waitForFinished(processLimitMs());

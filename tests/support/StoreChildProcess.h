@@ -23,6 +23,8 @@ public:
     // The next line the child writes (without its line break), or an empty text when it ended or
     // wrote nothing within the time (milliseconds).
     QString nextLine(int timeoutMs = processLimitMs());
+    // Writes a line on the child's standard input.
+    void tell(const QByteArray& line);
     // Ends the child at once (SIGKILL on Unix) and waits until it is gone.
     void kill();
     // Waits for the child to end by itself; false when it has not ended within the time.

@@ -482,7 +482,8 @@ double Exchange::rank(const QString& table, const Json& record) {
         return amountOf(field(record, "rolledAmount")) > 0 ? 1 : 0;
     }
     if (table == QLatin1String("fines"))
-        return amounts::roundToUnits(amountOf(field(record, "amountPaid")) * 100);
+        // The cents paid: 1000.005 is 100001, though its binary product with 100 is 100000.4999...
+        return amounts::roundToUnits(amounts::roundToCents(amountOf(field(record, "amountPaid"))) * 100);
     if (table == QLatin1String("loanApplications")) {
         if (status == "disbursed")
             return 2;

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 namespace vorimo {
@@ -55,6 +56,15 @@ const LocalChamas::SeedLoader& defaultLoader() {
     return loader;
 }
 
+// Seeds a store that is in place but not seeded, unless another program seeds it first: the check
+// and the seeding hold the file's write lock together.
+void seedInPlace(ChamaStore& store, const QString& seed) {
+    StoreTransaction transaction(store, StoreTransaction::Lock::AtOnce);
+    if (!ChamaSeeder::isSeeded(store))
+        ChamaSeeder::seedChama(store, seed);
+    transaction.commit();
+}
+
 } // namespace
 
 bool LocalChamas::isKnown(const QString& tenant) {
@@ -91,13 +101,29 @@ QCoro::Task<std::shared_ptr<ChamaStore>> LocalChamas::open(QString tenant) {
         closeStoresAtTeardown();
         openings().insert(key, opening);
         try {
-            const OpenedStore opened = openSqliteStore(key);
+            const SeedLoader loader = seedLoader();
+            // A new group's file is seeded while it is made, before it is moved into place: another
+            // copy of the program started at the same time finds it whole, or waits for it.
+            std::optional<QString> seed;
+            if (!QFileInfo::exists(storeFilePath(key))) {
+                const QString text = co_await loader(key);
+                seed = text;
+            }
+            const StoreFill fill = [&seed](ChamaStore& making) {
+                if (seed)
+                    ChamaSeeder::seedChama(making, *seed);
+            };
+            const OpenedStore opened = openSqliteStore(key, fill);
             std::shared_ptr<ChamaStore> store = opened.store;
-            if (opened.created || !ChamaSeeder::isSeeded(*store)) {
-                const SeedLoader loader = seedLoader();
-                const QString seed = co_await loader(key);
-                ChamaSeeder::seedChama(*store, seed);
-            } else {
+            if (!ChamaSeeder::isSeeded(*store)) {
+                // A file put in place unseeded: by an older version, or in the moment between the
+                // look above and the opening.
+                if (!seed) {
+                    const QString text = co_await loader(key);
+                    seed = text;
+                }
+                seedInPlace(*store, *seed);
+            } else if (!opened.created) {
                 ChamaSeeder::upgradeChama(*store);
             }
             opening->succeed(std::move(store));

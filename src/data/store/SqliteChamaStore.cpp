@@ -5,11 +5,14 @@
 #include "data/store/StoreSchema.h"
 #include "data/util/AppDataDir.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
@@ -500,12 +503,105 @@ void SqliteChamaStore::createSchema(SQLite::Database& database) {
 
 namespace {
 
-// Makes a new group's file, with its schema, under a name of its own beside `path`, and only then
-// moves it to `path`. False when another program put a file there first: that one is opened as it
-// is. Nothing is left under the other name unless the program is killed on the way.
-bool createStoreFile(const QString& path) {
-    const QString making =
-        path + QStringLiteral(".new-") + QString::number(QRandomGenerator::global()->generate64(), 36);
+// The random part of a making's name: always this many lower-case hexadecimal digits. Only a
+// name of exactly that form beside the group's file is taken for a making (a copy the user saved
+// as "….new-backup" or "….new-2024" is the user's).
+constexpr int kMakingDigits = 16;
+// How long a start waits for another program's making of the same file before it gives up.
+constexpr std::chrono::seconds kMakingWait{20};
+
+QString makingName(const QString& path) {
+    return path + QStringLiteral(".new-") +
+           QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), kMakingDigits, 16,
+                                    QLatin1Char('0'));
+}
+
+// The lock every making of the group's file, and every removal of a killed one, holds: a file
+// beside the group's that names the program holding it (QLockFile).
+QString makingLockName(const QString& path) {
+    return path + QStringLiteral(".making.lock");
+}
+
+// A lock whose program has died is taken over at once; one whose program died before it wrote its
+// name in it, once it is this old. A living program's lock is never taken over, however long its
+// making takes: the system's own lock on the file (Unix) or its open handle (Windows) stays with it.
+constexpr std::chrono::milliseconds kNamelessLockAge{1000};
+
+void setUpMakingLock(QLockFile& lock) {
+    lock.setStaleLockTime(kNamelessLockAge);
+}
+
+// A making's own file, its journal, or the makings' lock, beside the file at `path`.
+bool isMakingsFile(const QString& path, const QString& name) {
+    static const QRegularExpression making(
+        QStringLiteral("^\\.new-[0-9a-f]{%1}(-journal)?$").arg(kMakingDigits));
+    const QString prefix = QFileInfo(path).fileName();
+    if (!name.startsWith(prefix))
+        return false;
+    const QStringView rest = QStringView(name).mid(prefix.size());
+    return rest == QLatin1String(".making.lock") || making.match(rest).hasMatch();
+}
+
+QStringList makingsFiles(const QString& path) {
+    QStringList found;
+    const QDir folder = QFileInfo(path).absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (isMakingsFile(path, name))
+            found << folder.filePath(name);
+    return found;
+}
+
+// Removes what makings killed on the way left beside the file (see makeFile). Called only
+// with the makings' lock held, so no living program is making the file; a leftover that cannot be
+// removed stays for the next time.
+void removeMakings(const QString& path) {
+    const QString lock = makingLockName(path);
+    for (const QString& file : makingsFiles(path))
+        if (file != lock)
+            QFile::remove(file);
+}
+
+// Takes the makings' lock, waiting while another living program holds it.
+void takeMakingLock(QLockFile& lock, const QString& path) {
+    const QDeadlineTimer deadline(kMakingWait);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError)
+            throw SqliteError::make(SQLITE_CANTOPEN, QStringLiteral("cannot lock the making of the file"),
+                                    path, QStringLiteral("create"));
+        if (deadline.hasExpired())
+            throw SqliteError::make(SQLITE_BUSY, QStringLiteral("another program is making the file"), path,
+                                    QStringLiteral("create"));
+        QThread::msleep(5);
+    }
+}
+
+// Once the group's file is in place, removes what killed makings left beside it, unless another
+// program holds the makings' lock (it is then making the file, and finds it in place).
+void removeKilledMakings(const QString& path) {
+    if (makingsFiles(path).isEmpty())
+        return;
+    QLockFile lock(makingLockName(path));
+    setUpMakingLock(lock);
+    // Taken, it is let go (and its file removed) on the way out.
+    if (lock.tryLock(0))
+        removeMakings(path);
+}
+
+} // namespace
+
+// Makes a new group's file, with its schema and what `fill` writes, under a name of its own beside
+// `path`, and only then moves it to `path`: the file found there is always whole. One program at a
+// time makes it: a start that finds another making waits, and opens the file the other made. False
+// when the file was in place by then. Nothing is left beside the file unless the program is killed
+// on the way; the next making or opening removes that.
+bool SqliteChamaStore::makeFile(const QString& path, const QString& tenant, const StoreFill& fill) {
+    QLockFile lock(makingLockName(path));
+    setUpMakingLock(lock);
+    takeMakingLock(lock, path);
+    removeMakings(path);
+    if (QFileInfo::exists(path))
+        return false;
+    const QString making = makingName(path);
     const auto removeMaking = [&making] {
         QFile::remove(making);
         QFile::remove(making + QStringLiteral("-journal"));
@@ -514,55 +610,49 @@ bool createStoreFile(const QString& path) {
         SQLite::Database db(making.toUtf8().toStdString(),
                             SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
         db.exec("BEGIN IMMEDIATE");
-        SqliteChamaStore::createSchema(db);
+        createSchema(db);
         db.exec("PRAGMA user_version = " + std::to_string(StoreSchema::kVersion));
         db.exec("COMMIT");
+        if (fill) {
+            SqliteChamaStore store(std::move(db), making, tenant.toLower());
+            store.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+            fill(store);
+        }
     } catch (const SQLite::Exception& e) {
         removeMaking();
         throw fromSqliteCpp(e, path, QStringLiteral("create"));
+    } catch (...) {
+        removeMaking();
+        throw;
     }
+    // No other program moves a file to `path` while this one holds the lock.
     if (QFile::rename(making, path))
         return true;
     removeMaking();
-    if (QFileInfo::exists(path))
-        return false;
     throw SqliteError::make(SQLITE_CANTOPEN, QStringLiteral("cannot move the new file into place"), path,
                             QStringLiteral("create"));
 }
 
-// Removes what a making of the file at `path` left when the program was killed on the way (a
-// file under a name of its own and its journal, see createStoreFile), once the group's file is in
-// place: a making that still runs in another program then finds that file and opens it. Other
-// files of the folder are left alone, and a leftover that cannot be removed stays for the next time.
-void removeKilledMakings(const QString& path) {
-    static const QRegularExpression leftover(QStringLiteral("^\\.new-[0-9a-z]+(-journal)?$"));
-    const QFileInfo file(path);
-    const QString prefix = file.fileName();
-    const QDir folder = file.absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (name.startsWith(prefix) && leftover.match(QStringView(name).mid(prefix.size())).hasMatch())
-            QFile::remove(folder.filePath(name));
-    }
+QString storeFilePath(const QString& tenant) {
+    return QDir(AppDataDir::path()).filePath(storeFileName(tenant));
 }
 
-} // namespace
-
-OpenedStore openSqliteStore(const QString& tenant) {
+OpenedStore openSqliteStore(const QString& tenant, const StoreFill& fill) {
     const QString folder = AppDataDir::path();
     if (!QDir().mkpath(folder))
         throw StoreError(("The folder for the group's files cannot be made (" + folder +
                           "). Check that it can be written.")
                              .toStdString(),
                          StoreError::Kind::CannotOpen);
-    const QString path = QDir(folder).filePath(storeFileName(tenant));
+    const QString path = storeFilePath(tenant);
 
     // Only a file made here is a new group: the program never leaves a file at the group's path
-    // before its schema is in it (createStoreFile), so an empty file found there was not made by
+    // before its schema and first contents are in it (makeFile), so an empty file found there was not made by
     // it (or was cut to nothing since) and is no group to seed afresh.
     bool created = false;
     const QFileInfo found(path);
     if (!found.exists())
-        created = createStoreFile(path);
+        created = SqliteChamaStore::makeFile(path, tenant, fill);
     else if (found.size() == 0)
         throw SqliteError::make(SQLITE_NOTADB, QStringLiteral("the file is empty"), path,
                                 QStringLiteral("open"));

@@ -5,6 +5,7 @@
 #include <SQLiteCpp/Database.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -12,7 +13,10 @@ namespace vorimo {
 
 class SqliteStatement;
 struct OpenedStore;
-OpenedStore openSqliteStore(const QString& tenant);
+// Writes a new group's first contents (its seeding) into its file before the file is moved into
+// place.
+using StoreFill = std::function<void(ChamaStore&)>;
+OpenedStore openSqliteStore(const QString& tenant, const StoreFill& fill = {});
 
 // The store over a group's SQLite file, on one connection of its own, used from one thread at a
 // time (the connection takes no lock of its own). Made only by openSqliteStore; stays open until
@@ -77,8 +81,12 @@ public:
     QString path() const { return m_path; }
 
 private:
-    friend OpenedStore openSqliteStore(const QString& tenant);
+    friend OpenedStore openSqliteStore(const QString& tenant, const StoreFill& fill);
     SqliteChamaStore(SQLite::Database db, QString path, QString tenant);
+
+    // Makes the file at `path` aside, with the schema and what `fill` writes, and moves it into
+    // place; false when the file was in place before it began (openSqliteStore).
+    static bool makeFile(const QString& path, const QString& tenant, const StoreFill& fill);
 
     // The prepared statement of that text, made on first use.
     SqliteStatement& statement(const QString& sql);
@@ -108,13 +116,17 @@ struct OpenedStore {
 
 // Opens or creates the tenant's file in the application-support folder at schema version 3
 // (creating, or upgrading a version 1 or 2 file, in one transaction). A file above version 3
-// is opened as it is. A new file is made whole under another name and then moved into place, so
-// an empty file at the group's path is never taken for a new group: it is damaged. Throws
+// is opened as it is. A new file is made whole under another name, its schema and then what
+// `fill` writes, and only then moved into place, so the file at the group's path is always whole
+// and an empty one there is never taken for a new group: it is damaged. Programs started together
+// make the file once: the others wait for it and open it (created = false). Throws
 // StoreError when the folder or file cannot be made, the file is locked, damaged, empty or not a
 // database, or a step fails; the file is then left as it was. A read-only
 // file at the current version opens for reading (every write then fails). Every call opens a new
 // connection: callers keep one store per tenant (LocalChamas).
-OpenedStore openSqliteStore(const QString& tenant);
+OpenedStore openSqliteStore(const QString& tenant, const StoreFill& fill);
+// The tenant's file in the application-support folder.
+QString storeFilePath(const QString& tenant);
 
 // "lumeko_" + the tenant lower-cased with every character outside a-z, 0-9 and "." as "_" + ".db".
 QString storeFileName(const QString& tenant);

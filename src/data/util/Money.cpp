@@ -6,12 +6,29 @@
 
 namespace vorimo::amounts {
 
+namespace {
+
+// Half away from zero at 0 or 2 decimals of the amount's decimal form. The binary product with the
+// power of ten rounds the same way unless it lies within its own noise of a half: only there are
+// the decimal digits read, which costs ten times as much.
+double halfAwayAt(double amount, int places, double scale) {
+    const double scaled = amount * scale;
+    const double fromHalf = std::fabs(std::fabs(scaled - std::trunc(scaled)) - 0.5);
+    // The product is within a few units in the last place of the decimal value times the scale;
+    // this margin is a thousand times that.
+    if (fromHalf > 1e-12 * (1.0 + std::fabs(scaled)))
+        return (std::round(scaled) + 0.0) / scale; // + 0.0: no -0
+    return decimalUnits(amount, places) / scale;
+}
+
+} // namespace
+
 double roundToUnits(double amount) {
-    return std::round(amount);
+    return halfAwayAt(amount, 0, 1.0);
 }
 
 double roundToCents(double amount) {
-    return std::round(amount * 100.0) / 100.0;
+    return halfAwayAt(amount, 2, 100.0);
 }
 
 double decimalUnits(double value, int places) {

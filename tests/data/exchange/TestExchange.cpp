@@ -419,6 +419,8 @@ private slots:
                                         << R"({"amountPaid":12.5})" << 1250.0;
         QTest::newRow("fine half a cent rounds away") << "fines"
                                                       << R"({"amountPaid":0.125})" << 13.0;
+        QTest::newRow("fine half a cent, binary below") << "fines"
+                                                        << R"({"amountPaid":10000.005})" << 1000001.0;
         QTest::newRow("fine nothing paid") << "fines"
                                            << R"({"amountPaid":null})" << 0.0;
         QTest::newRow("application disbursed") << "loanApplications"

@@ -7,9 +7,11 @@
 #include "support/FilePermissionsApply.h"
 #include "support/TempDataDir.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -345,39 +347,90 @@ private slots:
     }
 
     // A first start killed while the group's file was made leaves that making's files behind
-    // (its own name and journal): the next opening removes them, and nothing else of the folder.
-    void aKilledMakingsFilesGoAtTheNextOpening_data() {
+    // (its own name, of one fixed form, and its journal): the next opening removes them. Nothing
+    // else of the folder goes, however like a making it is named: a copy of the group the user
+    // saved as "….new-backup" stays through every opening.
+    void onlyAKilledMakingsFilesGoAtAnOpening_data() {
         QTest::addColumn<bool>("fileThere"); // the group's file was moved into place before the kill
         QTest::newRow("killed before the file was in place") << false;
         QTest::newRow("killed after") << true;
     }
-    void aKilledMakingsFilesGoAtTheNextOpening() {
+    void onlyAKilledMakingsFilesGoAtAnOpening() {
         QFETCH(bool, fileThere);
         test::TempDataDir dir;
         const QString name = storeFileName("left.ke");
         if (fileThere)
             writeGroup("left.ke");
-        const QStringList leftovers{name + ".new-3kf9a0x2bq1", name + ".new-3kf9a0x2bq1-journal",
-                                    name + ".new-z"};
+        const QStringList leftovers{name + ".new-3f9a0c2b1d4e5f60", name + ".new-3f9a0c2b1d4e5f60-journal",
+                                    name + ".new-0000000000000000"};
         const QStringList others{name + ".new-",
-                                 name + ".new-AB12",
+                                 name + ".new-backup",
+                                 name + ".new-old",
+                                 name + ".new-2024",
+                                 name + ".new-3kf9a0x2bq1",
+                                 name + ".new-3F9A0C2B1D4E5F60",
+                                 name + ".new-3f9a0c2b1d4e5f6",
+                                 name + ".new-3f9a0c2b1d4e5f601",
+                                 name + ".new-3f9a0c2b1d4e5f60-wal",
+                                 name + ".new-3f9a0c2b1d4e5f60.bak",
                                  name + ".newer",
-                                 name + ".new-x1-wal",
-                                 storeFileName("other.ke") + ".new-abc",
+                                 storeFileName("other.ke") + ".new-3f9a0c2b1d4e5f60",
                                  "notes.txt"};
         for (const QString& file : leftovers + others) {
             QFile made(dir.filePath(file));
             QVERIFY(made.open(QIODevice::WriteOnly));
             made.write("left");
         }
-        const OpenedStore opened = openSqliteStore("left.ke");
-        QCOMPARE(opened.created, !fileThere);
-        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-        left.sort();
         QStringList expected = others;
         expected << name;
         expected.sort();
-        QCOMPARE(left, expected);
+        for (int opening = 0; opening < 2; ++opening) {
+            const OpenedStore opened = openSqliteStore("left.ke");
+            QCOMPARE(opened.created, !fileThere && opening == 0);
+            QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+            left.sort();
+            QCOMPARE(left, expected);
+        }
+        // The user's copies are as they were.
+        for (const QString& file : others)
+            QCOMPARE(bytesOf(dir.filePath(file)), QByteArray("left"));
+    }
+
+    // A start killed just as it took the makings' lock leaves the lock without its program's name:
+    // the next start takes it over once it is a little old, rather than waiting for it in vain.
+    void aNamelessLockOfAKilledStartIsTakenOver() {
+        test::TempDataDir dir;
+        const QString name = storeFileName("nameless.ke");
+        {
+            QFile lock(dir.filePath(name + ".making.lock"));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                     QFileDevice::FileModificationTime));
+        }
+        const OpenedStore opened = openSqliteStore("nameless.ke");
+        QVERIFY(opened.created);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
+    // A making that a living program holds (it has the makings' lock) is no leftover: an opening
+    // of the file in place leaves it, and removes it once that program has let the lock go.
+    void aMakingStillHeldStays() {
+        test::TempDataDir dir;
+        const QString name = storeFileName("held.ke");
+        writeGroup("held.ke");
+        QLockFile held(dir.filePath(name + ".making.lock"));
+        QVERIFY(held.tryLock(0));
+        const QString making = dir.filePath(name + ".new-00c0ffee00c0ffee");
+        {
+            QFile made(making);
+            QVERIFY(made.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(openSqliteStore("held.ke").store->rows("members").size(), 2);
+        QVERIFY(QFile::exists(making));
+        held.unlock();
+        QCOMPARE(openSqliteStore("held.ke").store->rows("members").size(), 2);
+        QVERIFY(!QFile::exists(making));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 };
 

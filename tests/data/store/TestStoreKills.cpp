@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -215,9 +216,8 @@ private slots:
     }
 
     // The register's whole opening (create step and seeding) killed at any moment: the next
-    // opening finds the group whole or not yet seeded, and leaves it seeded. The first few
-    // milliseconds are the making of the file: a kill there must not leave an empty file at the
-    // group's path (which is damaged, not new).
+    // opening finds the group whole or not yet there, and leaves it seeded. The file is made and
+    // seeded aside: a kill must not leave an empty or unseeded file at the group's path.
     void aKilledOpeningIsFinishedByTheNext_data() { addPoints({}, {0, 1, 2, 4, 8, 20, 120}); }
     void aKilledOpeningIsFinishedByTheNext() {
         QFETCH(int, delayMs);
@@ -226,8 +226,8 @@ private slots:
         if (QFile::exists(QDir(dir.path()).filePath(storeFileName(kDemo)))) {
             const auto store = reopened(kDemo);
             QVERIFY(store);
-            const bool seeded = store->meta("setup_version") == std::optional<QString>("2");
-            QCOMPARE(recordsOf(*store), seeded ? m_seededRecords : m_emptyRecords);
+            QCOMPARE(store->meta("setup_version"), std::optional<QString>("2"));
+            QCOMPARE(recordsOf(*store), m_seededRecords);
         }
         const QString seed = QString::fromUtf8([&] {
             QFile file(m_seed);
@@ -240,8 +240,40 @@ private slots:
         QCOMPARE(recordsOf(**opened.value), m_seededRecords);
         QCOMPARE(int((*opened.value)->rows("users").size()), m_seededUsers);
         // Nothing of the killed making is left beside the file.
-        QCOMPARE(QDir(dir.path()).entryList({storeFileName(kDemo) + ".new-*"}, QDir::Files | QDir::Hidden),
-                 QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{storeFileName(kDemo)});
+        LocalChamas::forgetOpenStores();
+    }
+
+    // A start killed while it seeds the group's file aside leaves that making behind, with the
+    // makings' lock naming a program that is gone: nothing is in place, and the next start makes
+    // the group whole and removes what the killed one left.
+    void aKilledMakingGoesAtTheNextStart_data() {
+        addPoints({"write:1", "write:8", "commit", "committed"}, {});
+    }
+    void aKilledMakingGoesAtTheNextStart() {
+        QFETCH(QString, point);
+        test::TempDataDir dir;
+        const QString name = storeFileName(kDemo);
+        QCOMPARE(killedRun({"make", dir.path(), kDemo, m_seed, point}, point, 0), Reached::Paused);
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(!left.contains(name), qPrintable(left.join(' ')));
+        QVERIFY2(left.contains(name + ".making.lock"), qPrintable(left.join(' ')));
+        QVERIFY2(
+            left.filter(QRegularExpression("^" + QRegularExpression::escape(name) + "\\.new-[0-9a-f]{16}$"))
+                    .size() == 1,
+            qPrintable(left.join(' ')));
+
+        const QString seed = QString::fromUtf8([&] {
+            QFile file(m_seed);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }());
+        LocalChamas::setSeedLoader([seed](QString) -> QCoro::Task<QString> { co_return seed; });
+        const auto opened = test::await(LocalChamas::open(kDemo));
+        LocalChamas::setSeedLoader({});
+        QVERIFY(opened.ok());
+        QCOMPARE(recordsOf(**opened.value), m_seededRecords);
+        QCOMPARE(int((*opened.value)->rows("users").size()), m_seededUsers);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
         LocalChamas::forgetOpenStores();
     }
 

@@ -45,6 +45,64 @@ private slots:
         QVERIFY(!std::signbit(answer) || answer != 0);
     }
 
+    // The stored figures' roundings take the same decimal digits as the texts: half away from
+    // zero on the value as written, never on its binary product with a hundred.
+    void storedRoundingsTakeTheWrittenDigits_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("cents");
+        QTest::addColumn<double>("units");
+        QTest::newRow("half a cent, binary below") << 1.005 << 1.01 << 1.0;
+        QTest::newRow("half a cent on thousands") << 10000.005 << 10000.01 << 10000.0;
+        QTest::newRow("carried to a whole") << 9.995 << 10.0 << 10.0;
+        QTest::newRow("negative, away from zero") << -2.675 << -2.68 << -3.0;
+        QTest::newRow("below the half") << 10000.004999 << 10000.0 << 10000.0;
+        QTest::newRow("exact cents stay") << 1000.01 << 1000.01 << 1000.0;
+        QTest::newRow("a sum's noise") << 1350.35 + 1000.3 + 349.35 << 2700.0 << 2700.0;
+        QTest::newRow("half a unit") << 2.5 << 2.5 << 3.0;
+        QTest::newRow("negative half a unit") << -2.5 << -2.5 << -3.0;
+        QTest::newRow("just below half a unit") << 2.4999999999999996 << 2.5 << 2.0;
+        QTest::newRow("negative to zero, no -0") << -0.004 << 0.0 << 0.0;
+        QTest::newRow("large") << 1.0e15 + 0.5 << 1.0e15 + 0.5 << 1.0e15 + 1;
+    }
+    void storedRoundingsTakeTheWrittenDigits() {
+        QFETCH(double, value);
+        QFETCH(double, cents);
+        QFETCH(double, units);
+        const double toCents = amounts::roundToCents(value);
+        const double toUnits = amounts::roundToUnits(value);
+        QCOMPARE(toCents, cents);
+        QCOMPARE(toUnits, units);
+        QVERIFY(!std::signbit(toCents) || toCents != 0);
+        QVERIFY(!std::signbit(toUnits) || toUnits != 0);
+    }
+
+    // Every half cent from 0.005 to 19,999.995 (one in fifteen of which rounds the other way on its
+    // binary value), and every tenth of them negative: the stored cents are the cents a text shows.
+    void storedCentsAreTheShownCentsAtEveryHalfCent() {
+        int differ = 0;
+        for (qint64 k = 0; k < 2'000'000; ++k) {
+            const double value = double(2 * k + 1) / 200.0;
+            for (const double v : {value, k % 10 == 0 ? -value : value}) {
+                const double stored = amounts::roundToCents(v);
+                if (stored != amounts::decimalUnits(v, 2) / 100.0) {
+                    ++differ;
+                    if (differ < 4)
+                        qWarning("%.3f is stored as %.17g", v, stored);
+                }
+            }
+        }
+        QCOMPARE(differ, 0);
+    }
+
+    void storedRoundingsKeepWhatIsNoNumber() {
+        QVERIFY(std::isnan(amounts::roundToCents(std::numeric_limits<double>::quiet_NaN())));
+        QVERIFY(std::isnan(amounts::roundToUnits(std::numeric_limits<double>::quiet_NaN())));
+        QCOMPARE(amounts::roundToCents(std::numeric_limits<double>::infinity()),
+                 std::numeric_limits<double>::infinity());
+        QCOMPARE(amounts::roundToUnits(-std::numeric_limits<double>::infinity()),
+                 -std::numeric_limits<double>::infinity());
+    }
+
     void decimalUnitsKeepWhatIsNoNumber() {
         QVERIFY(std::isnan(amounts::decimalUnits(std::numeric_limits<double>::quiet_NaN(), 2)));
         QCOMPARE(amounts::decimalUnits(std::numeric_limits<double>::infinity(), 2),

@@ -5,6 +5,9 @@
 //   keep   <dataDir> <tenant>                         open through the register and keep the store;
 //                                                     exit status 3 when it outlives the application
 //   open   <dataDir> <tenant> <seedFile>              open through the register, seeding from the file
+//   start  <dataDir> <tenant> <seedFile>              the same, once a line comes on standard input
+//                                                     (so that several start together)
+//   make   <dataDir> <tenant> <seedFile> <point>      make a new group's file, seeding it on the way
 //   seed   <dataDir> <tenant> <seedFile> <point>      seed a new store
 //   apply  <dataDir> <tenant> <file> <point> [base]   apply an exchange file, after the base file
 //   rename <dataDir> <tenant> <table> <old> <new> <point> <base>
@@ -90,6 +93,26 @@ QCoro::Task<> run(QStringList args) {
         LocalChamas::setSeedLoader([seed](QString) -> QCoro::Task<QString> { co_return seed; });
         say("ready");
         std::shared_ptr<ChamaStore> store = co_await LocalChamas::open(tenant);
+        say("done");
+    } else if (command == QLatin1String("start")) {
+        const QString seed = QString::fromUtf8(fileBytes(args.value(4)));
+        LocalChamas::setSeedLoader([seed](QString) -> QCoro::Task<QString> { co_return seed; });
+        say("ready");
+        char go[16];
+        if (!std::fgets(go, sizeof go, stdin))
+            throw std::runtime_error("no word to start");
+        std::shared_ptr<ChamaStore> store = co_await LocalChamas::open(tenant);
+        if (store->rows(QStringLiteral("users")).isEmpty())
+            throw std::runtime_error("the group opened without its logins");
+        say("done");
+    } else if (command == QLatin1String("make")) {
+        const QString seed = QString::fromUtf8(fileBytes(args.value(4)));
+        const QString point = args.value(5);
+        say("ready");
+        openSqliteStore(tenant, [&seed, &point](ChamaStore& making) {
+            test::PausingStore pausing(making, point);
+            ChamaSeeder::seedChama(pausing, seed);
+        });
         say("done");
     } else if (command == QLatin1String("seed")) {
         const QString seed = QString::fromUtf8(fileBytes(args.value(4)));
