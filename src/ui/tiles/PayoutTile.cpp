@@ -1,6 +1,7 @@
 #include "ui/tiles/PayoutTile.h"
 
 #include "data/util/Fmt.h"
+#include "ui/kit/ListRow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/theme/AppColors.h"

@@ -462,8 +462,7 @@ private slots:
     }
 
     // A page built after the record was shown sits where it would have been for the keyboard:
-    // right after the tabs on screen (the pinned copy while the strip is pinned), forwards and
-    // backwards.
+    // right after the tab strip and after its pinned copy, forwards and backwards.
     void aTabBuiltWhenSelectedKeepsTheTabOrder() {
         DetailWorld w(
             [](GroupFixture& g) {
@@ -497,14 +496,18 @@ private slots:
             return a->mapTo(page, QPoint(0, 0)).y() < b->mapTo(page, QPoint(0, 0)).y();
         });
         QCOMPARE(stops.size(), 8);
-        PillTab* stripTab = nullptr;
+        // From the pinned copy, where the click left the focus, Tab goes on into the page.
+        PillTab* pinnedLast = pinned->tabs().last();
+        pinnedLast->setFocus(Qt::TabFocusReason);
+        QVERIFY(pinnedLast->hasFocus());
+        QTest::keyClick(pinnedLast, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), stops[0]);
+        PillTab* lastTab = nullptr;
         for (PillTabs* strip : w.screen->findChildren<PillTabs*>())
             if (strip != pinned)
-                stripTab = strip->tabs().last();
-        QVERIFY(stripTab);
-        // The strip scrolled out of sight hands a focus given to it on to its pinned copy.
-        PillTab* lastTab = pinned->tabs().last();
-        stripTab->setFocus(Qt::TabFocusReason);
+                lastTab = strip->tabs().last();
+        QVERIFY(lastTab && lastTab->isVisible());
+        lastTab->setFocus(Qt::TabFocusReason);
         QVERIFY(lastTab->hasFocus());
         QTest::keyClick(lastTab, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), stops[0]);
@@ -849,6 +852,8 @@ private slots:
             [](GroupFixture& g) {
                 for (int month = 1; month <= 12; ++month)
                     g.contribution(QStringLiteral("M001"), month, 1000, QDate(2025, month, 3));
+                for (int i = 1; i <= 8; ++i)
+                    g.loan(QStringLiteral("L00%1").arg(i), QStringLiteral("M001"), 1000.0 * i, 100);
             },
             QSize(420, 700));
         QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
