@@ -38,8 +38,8 @@ PinnedCopyFocus::PinnedCopyFocus(QWidget* strip, QWidget* copy)
         m_policies << stop->focusPolicy();
     // Built after the page, the copy would come last for Tab: it stands where the strip does.
     TabChain::moveAfter(m_stripStops.isEmpty() ? strip : m_stripStops.last().data(), copy);
-    // A focus put back on the strip while it is out of sight (a sheet closing, a reload) goes on
-    // to the copy.
+    // A focus put back on the strip out of sight (a sheet closing, a reload) goes on to the copy,
+    // and one put on the hidden copy to the strip.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
 }
 
@@ -66,8 +66,11 @@ void PinnedCopyFocus::unpin() {
 }
 
 void PinnedCopyFocus::follow(QWidget* now) {
+    // Also a tab chosen on the copy whose shorter page has just unpinned it.
     if (m_pinned)
         pinnedCopyHandOver(now, m_stripStops, m_copyStops);
+    else
+        pinnedCopyHandOver(now, m_copyStops, m_stripStops);
 }
 
 } // namespace vorimo

@@ -901,6 +901,38 @@ private slots:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
+    // A tab chosen on the pinned copy whose page is too short to keep it pinned: the focus
+    // comes back to the strip, on that tab, shown.
+    void aShortTabChosenOnThePinnedCopyKeepsTheFocus() {
+        DetailWorld w(
+            [](GroupFixture& g) {
+                for (int month = 1; month <= 12; ++month)
+                    g.contribution(QStringLiteral("M001"), month, 1000, QDate(2025, month, 3));
+            },
+            QSize(420, 700));
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        ScreenHarness::settle();
+        w.pill(QStringLiteral("Savings"))->setFocus(Qt::TabFocusReason);
+        QScrollBar* bar = w.screen->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        ScreenHarness::settle();
+        QVERIFY(w.screen->isStripPinned());
+        auto* pinned = w.screen->findChild<PillTabs*>(QStringLiteral("pinnedTabs"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pinned->tabs().at(0)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        ScreenHarness::settle();
+        QCOMPARE(w.screen->tabs()->currentIndex(), 1);
+        QVERIFY(!w.screen->isStripPinned());
+        auto* focus = qobject_cast<PillTab*>(QApplication::focusWidget());
+        QVERIFY2(focus, QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                    : "none");
+        QCOMPARE(focus->label(), QStringLiteral("Loans"));
+        QVERIFY(!pinned->isAncestorOf(focus));
+        const QString fault = focusFault();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
     void theStripPinsWhenTheHeaderHasGone() {
         DetailWorld w(
             [](GroupFixture& g) {
