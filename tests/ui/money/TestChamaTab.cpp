@@ -248,6 +248,8 @@ private slots:
         QVERIFY(w.toasted(0));
         QCOMPARE(w.h().lastToast()->message,
                  QStringLiteral("Jane Wanjiku Doe has been paid. Next: Peter Otieno."));
+        // The longer toast, over the tab, at each size.
+        w.h().screenshots(QStringLiteral("money-payout-paid"));
         const Row row =
             w.group->find(QStringLiteral("payouts"), QStringLiteral("code"), QStringLiteral("CH1"));
         QCOMPARE(row.value(QStringLiteral("status")).toString(), QStringLiteral("Paid"));
