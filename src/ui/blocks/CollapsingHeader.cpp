@@ -1,5 +1,6 @@
 #include "ui/blocks/CollapsingHeader.h"
 
+#include "ui/blocks/PinnedCopyFocus.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TextLabel.h"
@@ -129,14 +130,23 @@ void CollapsingHeader::place() {
         m_pinned = m_makeCopy();
         m_pinned->setParent(viewport);
         m_pinned->hide();
+        m_pinnedFocus = new PinnedCopyFocus(m_strip, m_pinned);
     }
     if (!m_pinned)
         return;
     m_pinned->setGeometry(0, m_barHeight, viewport->width(), m_strip->height());
-    m_pinned->setVisible(pin);
-    // Only one strip is there for the keyboard and for readers at a time.
-    if (pin)
+    // Only one strip is there for the keyboard and for readers at a time: the focus goes with
+    // the strip on screen, so it is never left on one scrolled out of sight.
+    if (pin) {
+        m_pinned->setVisible(true);
         m_pinned->raise();
+        if (m_pinnedFocus)
+            m_pinnedFocus->pin();
+    } else {
+        if (m_pinnedFocus)
+            m_pinnedFocus->unpin();
+        m_pinned->setVisible(false);
+    }
 }
 
 void CollapsingHeader::paintEvent(QPaintEvent*) {

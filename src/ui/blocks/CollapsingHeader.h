@@ -12,6 +12,7 @@ namespace vorimo {
 
 class ElidedLabel;
 class IconButton;
+class PinnedCopyFocus;
 
 // A page's collapsing header: the bar over a scrolling page whose content starts with an
 // expanded header (a gradient, say). Expanded, the header shows through the bar; scrolled, the
@@ -22,7 +23,8 @@ class IconButton;
 // the scroll area so that it comes first for the keyboard.
 //
 // A strip of the content (tabs) may pin under the bar once it goes by: its copy, made the first
-// time it is needed, lies under the bar over the viewport; only one of the two is shown at once.
+// time it is needed, lies under the bar over the viewport; only one of the two is shown at once,
+// and the keyboard focus goes with the one shown.
 class CollapsingHeader final : public QWidget {
     Q_OBJECT
 
@@ -83,6 +85,7 @@ private:
     QPointer<QWidget> m_header;
     QPointer<QWidget> m_strip;
     QPointer<QWidget> m_pinned;
+    QPointer<PinnedCopyFocus> m_pinnedFocus; // owned by the copy
     std::function<QWidget*()> m_makeCopy;
     Opacities m_opacities;
     bool m_groundShown = false;

@@ -66,7 +66,9 @@ QSize PillTab::minimumSizeHint() const {
 }
 
 void PillTab::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+    // Alt+Left is back, never the tab beside.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
         emit stepRequested(event->key() == Qt::Key_Left ? -1 : 1);
         return;
     }

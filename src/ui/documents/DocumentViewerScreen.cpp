@@ -8,8 +8,10 @@
 #include "ui/documents/DocumentContentFactory.h"
 #include "ui/documents/DocumentDetails.h"
 #include "ui/documents/PdfContent.h"
+#include "ui/kit/FocusLanding.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/Spinner.h"
+#include "ui/kit/TabChain.h"
 #include "ui/kit/TopBar.h"
 #include "ui/layout/ContentSlot.h"
 #include "ui/layout/FocusKeeper.h"
@@ -23,6 +25,7 @@
 #include "ui/theme/ThemeSignals.h"
 #include "ui/views/ErrorState.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -97,6 +100,9 @@ DocumentViewerScreen::DocumentViewerScreen(ProviderContainer& container, GroupDo
             m_menuButton->setToolTip(QStringLiteral("More"));
             m_menuButton->setAccessibleName(QStringLiteral("More"));
             m_topBar->addAction(m_menuButton);
+            // Made after the content, it would come after the whole window for Tab: it follows
+            // the share button, as it stands.
+            TabChain::follow(m_share, m_menuButton);
             connect(m_menuButton, &IconButton::clicked, this, [this] { showMenu(); });
         } else if (!manage && m_menuButton) {
             FocusKeeper keep(m_menuButton, this);
@@ -172,7 +178,25 @@ void DocumentViewerScreen::showFile(const DocumentFile& file) {
 }
 
 void DocumentViewerScreen::showFileContent() {
+    const bool untouched = focusIsWhereItLanded();
     setContent(m_fileContent->view(), m_fileContent->showing());
+    // A file shown in the app takes the keyboard as it arrives, so that the page, arrow and zoom
+    // keys act at once; a user who went elsewhere meanwhile is left there.
+    const bool takesKeys =
+        m_showing == Showing::Pdf || m_showing == Showing::Image || m_showing == Showing::Text;
+    if (untouched && takesKeys && m_content && m_content->isVisible())
+        m_content->setFocus(Qt::OtherFocusReason);
+}
+
+bool DocumentViewerScreen::focusIsWhereItLanded() const {
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return true;
+    if (focus != this && !isAncestorOf(focus))
+        return false;
+    // The page's title, where the page lands, or the spinner it showed.
+    return focus == this || FocusLanding::isHeading(focus) ||
+           (m_content && (focus == m_content || m_content->isAncestorOf(focus)));
 }
 
 void DocumentViewerScreen::share() {

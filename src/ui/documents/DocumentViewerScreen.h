@@ -81,6 +81,9 @@ private:
     void showFileContent();
     void showFailure(const QString& message);
     void setContent(QWidget* view, Showing showing);
+    // Whether the focus is still where the page put it (its title, the spinner): the user has not
+    // moved it since the viewer opened.
+    bool focusIsWhereItLanded() const;
 
     ProviderContainer& m_container;
     ViewRef* m_ref = nullptr;

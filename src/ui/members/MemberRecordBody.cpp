@@ -256,8 +256,13 @@ QWidget* MemberRecordBody::ensureTabPage(int index) {
     const bool late = m_column->parentWidget() && m_column->parentWidget()->isVisible();
     m_pages[index] = page;
     m_column->insertWidget(at, page);
-    if (late && !m_strip->tabs().isEmpty())
-        TabChain::moveAfter(m_strip->tabs().last(), page);
+    if (late && !m_strip->tabs().isEmpty()) {
+        // After the pinned copy once there is one: it follows the strip for Tab, and the page
+        // follows whichever of the two is on screen.
+        auto* pinned = m_bar->pinnedCopy() ? m_bar->pinnedCopy()->findChild<PillTabs*>() : nullptr;
+        TabChain::moveAfter(
+            pinned && !pinned->tabs().isEmpty() ? pinned->tabs().last() : m_strip->tabs().last(), page);
+    }
     return page;
 }
 

@@ -107,7 +107,7 @@ void ChamaTab::actOn(const Payout& payout) {
 QCoro::Task<void> ChamaTab::act(Payout payout) {
     m_acting = true;
     const BusyGuard idle(this, [this] { m_acting = false; });
-    QCoro::Task<void> running = PayoutActions::run(this, m_ref, std::move(payout));
+    QCoro::Task<void> running = PayoutActions::run(this, m_ref, std::move(payout), m_scheduled);
     co_await std::move(running);
 }
 
@@ -125,6 +125,7 @@ QCoro::Task<void> ChamaTab::openSheet(bool scheduled) {
 }
 
 QWidget* ChamaTab::build(const ChamaPage& page) {
+    m_scheduled = page.scheduled;
     auto* list = new ScrollColumn(QMargins(16, 4, 16, 24));
     if (m_manage) {
         auto* buttons = new QWidget();

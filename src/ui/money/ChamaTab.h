@@ -52,6 +52,8 @@ private:
     AsyncView<ChamaPage>* m_body = nullptr;
     bool m_manage = false;
     bool m_acting = false;
+    // The planned payouts of the page shown, in their order: who comes next after a payment.
+    QList<Payout> m_scheduled;
 };
 
 } // namespace vorimo

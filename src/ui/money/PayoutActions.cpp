@@ -22,13 +22,20 @@ PayoutActions::Question PayoutActions::deleteQuestion(const Payout& payout) {
             QStringLiteral("Delete")};
 }
 
-QString PayoutActions::paidText(const Payout& payout) {
-    return payout.memberName + QStringLiteral(" has been paid.");
+QString PayoutActions::paidText(const Payout& payout, const QList<Payout>& scheduled) {
+    const QString paid = payout.memberName + QStringLiteral(" has been paid.");
+    // Who comes next is what the treasurer needs at once, heard as well as seen.
+    for (const Payout& next : scheduled) {
+        if (next.id != payout.id)
+            return paid + QStringLiteral(" Next: ") + next.memberName + QStringLiteral(".");
+    }
+    return paid + QStringLiteral(" Nobody is scheduled next.");
 }
 
-QCoro::Task<void> PayoutActions::run(QWidget* context, ViewRef* ref, Payout given) {
+QCoro::Task<void> PayoutActions::run(QWidget* context, ViewRef* ref, Payout given, QList<Payout> planned) {
     // Parameters moved into locals first: GCC 12 may destroy them twice on an early co_return.
     const Payout payout = std::move(given);
+    const QList<Payout> scheduled = std::move(planned);
     const QPointer<QWidget> view = context;
     const QPointer<ViewRef> handle = ref;
     auto* sheet = new PayoutActionSheet(*ref, payout);
@@ -41,7 +48,8 @@ QCoro::Task<void> PayoutActions::run(QWidget* context, ViewRef* ref, Payout give
     const qint64 id = payout.id;
     if (*choice == QLatin1String("pay")) {
         auto pay = [repository, id] { return repository->payPayout(id); };
-        QCoro::Task<void> paying = runAction(view, container, std::move(pay), paidText(payout), false);
+        QCoro::Task<void> paying =
+            runAction(view, container, std::move(pay), paidText(payout, scheduled), false);
         co_await std::move(paying);
     } else if (*choice == QLatin1String("edit")) {
         // The sheet keeps the payout planned or made, as it is.

@@ -97,6 +97,7 @@ void Router::go(const QString& requested) {
 
     if (match.isBranch()) {
         if (m_entries.empty() || !m_entries.front().shell) {
+            m_trail.clear();
             closeEntriesFrom(0);
             auto* shell = new NavigationShell([this](const RouteMatch& m) { return buildScreen(m); });
             m_shell = shell;
@@ -107,6 +108,13 @@ void Router::go(const QString& requested) {
             shell->showLocation(match);
             showEntry(std::move(entry), PageKind::Instant);
         } else {
+            const int fromBranch = m_shell->currentBranch();
+            const QString fromLocation = m_shell->currentLocation();
+            QWidget* fromPage = m_shell->branchPage(fromBranch);
+            // Only a move to another branch is a place to come back to; within a branch the
+            // screen's own tabs and lists keep the user's place.
+            if (!m_goingBack && match.branch() != fromBranch)
+                remember(fromBranch, fromLocation, fromPage ? FocusPlace::capture(fromPage) : FocusPlace());
             closeEntriesFrom(1);
             m_shell->showLocation(match);
             m_view->setCurrentWidget(m_entries.front().page);
@@ -116,6 +124,7 @@ void Router::go(const QString& requested) {
         return;
     }
 
+    m_trail.clear();
     // The same page again, alone on the stack, stays as it is.
     if (m_entries.size() == 1 && !m_entries.front().shell && m_entries.front().location == target) {
         announce();
@@ -181,6 +190,37 @@ void Router::pop() {
             landFocus();
     }
     announce();
+}
+
+bool Router::back() {
+    if (canPop()) {
+        pop();
+        return true;
+    }
+    if (m_trail.empty() || !m_shell || m_entries.empty() || !m_entries.front().shell)
+        return false;
+    const Trail last = std::move(m_trail.back());
+    m_trail.pop_back();
+    m_goingBack = true;
+    go(last.location);
+    m_goingBack = false;
+    // Back on the control the user left the branch from (the quick action), when it is there.
+    if (m_shell && currentBranch() >= 0)
+        last.place.restore(m_shell->branchPage(currentBranch()));
+    return true;
+}
+
+void Router::remember(int fromBranch, const QString& fromLocation, FocusPlace place) {
+    if (fromBranch < 0 || fromLocation.isEmpty())
+        return;
+    if (!m_trail.empty() && m_trail.back().location == fromLocation)
+        m_trail.back().place = std::move(place);
+    else
+        m_trail.push_back({fromLocation, std::move(place)});
+    // A long wander keeps its latest steps only.
+    constexpr size_t kLongestTrail = 32;
+    if (m_trail.size() > kLongestTrail)
+        m_trail.erase(m_trail.begin());
 }
 
 void Router::closePage(QWidget* page) {
@@ -309,18 +349,15 @@ bool Router::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || !m_view || !(widget == m_view || m_view->isAncestorOf(widget)))
         return false;
-    bool back = false;
+    bool backKey = false;
     if (type == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        back =
+        backKey =
             key->key() == Qt::Key_Back || (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier);
     } else {
-        back = static_cast<QMouseEvent*>(event)->button() == Qt::BackButton;
+        backKey = static_cast<QMouseEvent*>(event)->button() == Qt::BackButton;
     }
-    if (!back || !canPop())
-        return false;
-    pop();
-    return true;
+    return backKey && back();
 }
 
 } // namespace vorimo

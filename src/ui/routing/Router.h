@@ -66,6 +66,10 @@ public:
     // change among them) is never closed this way.
     bool canPop() const;
     void pop();
+    // The back keys and the mouse's back button: pop() while a page is pushed, else back to the
+    // branch the user came from by a go (Home's "Loan repayment" into Loans: back is Home).
+    // False when there is nowhere to go back to.
+    bool back();
     // Closes `page` (a pushed page) together with every page above it; nothing for another page.
     void closePage(QWidget* page);
     // Shows the branch at the location it had; with initialLocation at its path without query.
@@ -103,6 +107,8 @@ private:
     void closeEntriesFrom(size_t index);
     void landFocus();
     void announce();
+    // Records where the shell was before a go leaves `fromBranch` for another branch.
+    void remember(int fromBranch, const QString& fromLocation, FocusPlace place);
 
     ProviderContainer& m_container;
     QPointer<QStackedWidget> m_view;
@@ -111,6 +117,14 @@ private:
     std::function<void()> m_overlayCloser;
     std::vector<Entry> m_entries;
     QPointer<NavigationShell> m_shell;
+    // The shell's earlier places, oldest first, that back returns to: each branch left by a go,
+    // at its location then, with the control the focus was on.
+    struct Trail {
+        QString location;
+        FocusPlace place;
+    };
+    std::vector<Trail> m_trail;
+    bool m_goingBack = false;
     Subscription m_authSubscription;
     bool m_started = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/tiles/PayoutTile.h"
 
 #include "data/util/Fmt.h"
+#include "ui/kit/ListRow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/theme/AppColors.h"
@@ -63,6 +64,16 @@ PayoutTile::PayoutTile(const ViewRef& ref, const Payout& payout, std::optional<q
     amount->setFontOverride(TypeScale::font(TextStyle::BodyLarge, 800));
     const MoneyText inCurrency = [&ref](double value) { return money(ref, value); };
     build(leading, payout.memberName, 700, subtitleOf(payout, inCurrency), amount, figure, std::move(onTap));
+    row()->setAccessibleName(spokenName(payout, position, figure));
+}
+
+QString PayoutTile::spokenName(const Payout& payout, std::optional<qint64> position, const QString& figure) {
+    QStringList parts{payout.memberName};
+    if (payout.isScheduled && position)
+        parts << Fmt::ordinal(*position) + QStringLiteral(" in the rotation");
+    if (!figure.isEmpty() && figure != payout.memberName)
+        parts << figure;
+    return parts.join(QStringLiteral(", "));
 }
 
 QString PayoutTile::markOf(const Payout& payout, std::optional<qint64> position) {

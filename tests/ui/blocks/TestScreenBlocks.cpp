@@ -298,9 +298,14 @@ private slots:
         all[2]->setFocus();
         QTest::keyClick(all[2], Qt::Key_Right);
         QCOMPARE(controller->currentIndex(), 2);
+        // Alt+Left is back, never the tab beside; Alt+Right alike.
+        QTest::keyClick(all[2], Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(controller->currentIndex(), 2);
         QTest::keyClick(all[2], Qt::Key_Left);
         QCOMPARE(controller->currentIndex(), 1);
         QVERIFY(all[1]->hasFocus());
+        QTest::keyClick(all[1], Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(controller->currentIndex(), 1);
         QTest::keyClick(all[1], Qt::Key_Left);
         QCOMPARE(controller->currentIndex(), 0);
         // Changed from elsewhere, the bar follows.

@@ -1,5 +1,6 @@
 #include "support/session/CountedRepository.h"
 #include "support/session/NetworkQuiet.h"
+#include "support/ui/FocusChecks.h"
 #include "support/ui/GroupWorld.h"
 
 #include "data/util/SafeFileName.h"
@@ -16,6 +17,7 @@
 #include "ui/views/ErrorState.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QMenu>
@@ -167,6 +169,97 @@ private slots:
         if (showing == DocumentViewerScreen::Showing::Image)
             QCOMPARE(qobject_cast<ImageView*>(v.viewer->content())->image().size(), QSize(320, 200));
         QCOMPARE(v.w.server().requestsTo(QStringLiteral("/v1/documents/5/download")).size(), 1);
+    }
+
+    // A file shown in the app opens with the keyboard on it: the zoom and page keys act at the
+    // first press; a file the viewer does not show leaves the focus on the title.
+    void theFileTakesTheKeysAsItOpens_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("onTheFile");
+        QTest::newRow("pdf") << "report.pdf" << onePagePdf() << true;
+        QTest::newRow("image") << "photo.png" << png() << true;
+        QTest::newRow("text") << "members.csv" << QByteArray("number,name\nM001,Amina\n") << true;
+        QTest::newRow("not shown") << "scan.docx" << QByteArray("PK") << false;
+    }
+    void theFileTakesTheKeysAsItOpens() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, onTheFile);
+        ViewerWorld v;
+        v.w.server().on("GET", QStringLiteral("/v1/documents/5/download"), download(bytes, name));
+        QVERIFY(v.open(documentNamed(name)));
+        QVERIFY(v.settled());
+        ScreenHarness::settle();
+        if (!onTheFile) {
+            QVERIFY(QApplication::focusWidget());
+            QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Treasurer's report"));
+            return;
+        }
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), v.viewer->content());
+        const QString fault = focusFault();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        auto* pdf = qobject_cast<PdfPageView*>(v.viewer->content());
+        if (!pdf)
+            return;
+        // The first key zooms, and Page Down then moves through the pages.
+        const qreal fitted = pdf->fittedZoom();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY(qAbs(pdf->shownZoom() - fitted * PdfPageView::kStep) < 1e-9);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY(pdf->verticalScrollBar()->maximum() > 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QVERIFY(pdf->verticalScrollBar()->value() > 0);
+    }
+
+    // A user who went to a control while the file came is left there.
+    void aFocusMovedMeanwhileStays() {
+        ViewerWorld v;
+        v.w.server().defer("GET", QStringLiteral("/v1/documents/5/download"));
+        QVERIFY(v.open(documentNamed(QStringLiteral("report.pdf"))));
+        VORIMO_TRY_COMPARE(v.w.server().pendingCount(), 1);
+        QWidget* share = v.viewer->shareButton();
+        for (int i = 0; i < 6 && QApplication::focusWidget() != share; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), share);
+        QVERIFY(v.w.server().answerPending(download(onePagePdf(), "r.pdf")));
+        QVERIFY(v.settled());
+        ScreenHarness::settle();
+        QCOMPARE(v.viewer->showing(), DocumentViewerScreen::Showing::Pdf);
+        QCOMPARE(QApplication::focusWidget(), share);
+    }
+
+    // Every control of the viewer, "More" among them, is a Tab stop in its place: Back, share,
+    // More, then the file; round again to the file.
+    void moreIsInTheTabOrder() {
+        ViewerWorld v;
+        v.w.server().on("GET", QStringLiteral("/v1/documents/5/download"), download(onePagePdf(), "r.pdf"));
+        QVERIFY(v.open(documentNamed(QStringLiteral("report.pdf"))));
+        QVERIFY(v.settled());
+        QVERIFY(v.viewer->menuButton());
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), v.viewer->content());
+        QStringList stops;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus && focus->isVisible());
+            QVERIFY2(v.viewer->isAncestorOf(focus), qPrintable(focus->metaObject()->className()));
+            if (focus == v.viewer->content())
+                break;
+            stops << focus->accessibleName();
+        }
+        QVERIFY2(stops.contains(QStringLiteral("More")), qPrintable(stops.join(QStringLiteral(" | "))));
+        const qsizetype share = stops.indexOf(QStringLiteral("Share / open with"));
+        QVERIFY(share >= 0);
+        QCOMPARE(stops.value(share + 1), QStringLiteral("More"));
+        // More by keys opens its menu.
+        QWidget* more = v.viewer->menuButton();
+        more->setFocus(Qt::TabFocusReason);
+        const QString fault = focusFault();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QTest::keyClick(more, Qt::Key_Return);
+        VORIMO_TRY_VERIFY(v.viewer->openMenu() && v.viewer->openMenu()->isVisible());
+        v.viewer->openMenu()->close();
     }
 
     void theDetailsHeader() {

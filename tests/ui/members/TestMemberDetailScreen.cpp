@@ -7,7 +7,9 @@
 #include "support/session/ServerSignIn.h"
 #include "support/session/SessionFixture.h"
 #include "support/ui/AnimationStepper.h"
+#include "support/ui/FocusChecks.h"
 #include "support/ui/ScreenHarness.h"
+#include "support/ui/WheelTurn.h"
 #include "ui/blocks/AsyncView.h"
 #include "ui/blocks/PillTab.h"
 #include "ui/blocks/PillTabs.h"
@@ -460,7 +462,7 @@ private slots:
     }
 
     // A page built after the record was shown sits where it would have been for the keyboard:
-    // right after the tab strip, before the strip's pinned copy, forwards and backwards.
+    // right after the tab strip and after its pinned copy, forwards and backwards.
     void aTabBuiltWhenSelectedKeepsTheTabOrder() {
         DetailWorld w(
             [](GroupFixture& g) {
@@ -494,6 +496,12 @@ private slots:
             return a->mapTo(page, QPoint(0, 0)).y() < b->mapTo(page, QPoint(0, 0)).y();
         });
         QCOMPARE(stops.size(), 8);
+        // From the pinned copy, where the click left the focus, Tab goes on into the page.
+        PillTab* pinnedLast = pinned->tabs().last();
+        pinnedLast->setFocus(Qt::TabFocusReason);
+        QVERIFY(pinnedLast->hasFocus());
+        QTest::keyClick(pinnedLast, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), stops[0]);
         PillTab* lastTab = nullptr;
         for (PillTabs* strip : w.screen->findChildren<PillTabs*>())
             if (strip != pinned)
@@ -835,6 +843,94 @@ private slots:
         QVERIFY(vorimo::test::waitUntil([&] { return !w.harness->find(QStringLiteral("Record savings")); }));
         QVERIFY(!w.harness->find(QStringLiteral("M-Pesa request")));
         QVERIFY(vorimo::test::waitUntil([&] { return w.harness->find(QStringLiteral("Call")) != nullptr; }));
+    }
+
+    // A wheel scroll that pins the strip takes a focused tab along to the pinned copy: shown,
+    // in view, drawn, and taking the keys; scrolled back, the focus is on the strip again.
+    void aWheelScrollTakesTheFocusedTabToThePinnedCopy() {
+        DetailWorld w(
+            [](GroupFixture& g) {
+                for (int month = 1; month <= 12; ++month)
+                    g.contribution(QStringLiteral("M001"), month, 1000, QDate(2025, month, 3));
+                for (int i = 1; i <= 8; ++i)
+                    g.loan(QStringLiteral("L00%1").arg(i), QStringLiteral("M001"), 1000.0 * i, 100);
+            },
+            QSize(420, 700));
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        ScreenHarness::settle();
+        PillTab* savings = w.pill(QStringLiteral("Savings"));
+        QVERIFY(savings);
+        savings->setFocus(Qt::TabFocusReason);
+        QVERIFY(focusFault().isEmpty());
+        QWidget* viewport = w.screen->scrollArea()->viewport();
+        for (int i = 0; i < 20 && !w.screen->isStripPinned(); ++i) {
+            turnWheel(viewport, WheelTurn{QPoint(0, -120), QPoint(), 0, Qt::NoScrollPhase, Qt::NoModifier});
+            ScreenHarness::settle();
+        }
+        QVERIFY(w.screen->isStripPinned());
+        auto* pinned = w.screen->findChild<PillTabs*>(QStringLiteral("pinnedTabs"));
+        QVERIFY(pinned);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pinned->tabs().at(0)));
+        QString fault = focusFault();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        // Below the bar, not under it.
+        QVERIFY(QApplication::focusWidget()->mapTo(viewport, QPoint(0, 0)).y() >=
+                MemberDetailScreen::kCollapsedHeight);
+
+        // The keys act on the copy: Right selects Loans there, and the strip stays pinned.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(w.screen->tabs()->currentIndex(), 1);
+        ScreenHarness::settle();
+        QVERIFY(w.screen->isStripPinned());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pinned->tabs().at(1)));
+        fault = focusFault();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        // Back at the top the strip is on screen again, and so is the focus on it.
+        for (int i = 0; i < 40 && w.screen->scrollArea()->verticalScrollBar()->value() > 0; ++i) {
+            turnWheel(viewport, WheelTurn{QPoint(0, 120), QPoint(), 0, Qt::NoScrollPhase, Qt::NoModifier});
+            ScreenHarness::settle();
+        }
+        QVERIFY(!w.screen->isStripPinned());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && focus != pinned->tabs().at(1));
+        QCOMPARE(qobject_cast<PillTab*>(focus) ? qobject_cast<PillTab*>(focus)->label() : QString(),
+                 QStringLiteral("Loans"));
+        fault = focusFault();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // A tab chosen on the pinned copy whose page is too short to keep it pinned: the focus
+    // comes back to the strip, on that tab, shown.
+    void aShortTabChosenOnThePinnedCopyKeepsTheFocus() {
+        DetailWorld w(
+            [](GroupFixture& g) {
+                for (int month = 1; month <= 12; ++month)
+                    g.contribution(QStringLiteral("M001"), month, 1000, QDate(2025, month, 3));
+            },
+            QSize(420, 700));
+        QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
+        QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
+        ScreenHarness::settle();
+        w.pill(QStringLiteral("Savings"))->setFocus(Qt::TabFocusReason);
+        QScrollBar* bar = w.screen->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        ScreenHarness::settle();
+        QVERIFY(w.screen->isStripPinned());
+        auto* pinned = w.screen->findChild<PillTabs*>(QStringLiteral("pinnedTabs"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pinned->tabs().at(0)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        ScreenHarness::settle();
+        QCOMPARE(w.screen->tabs()->currentIndex(), 1);
+        QVERIFY(!w.screen->isStripPinned());
+        auto* focus = qobject_cast<PillTab*>(QApplication::focusWidget());
+        QVERIFY2(focus, QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                    : "none");
+        QCOMPARE(focus->label(), QStringLiteral("Loans"));
+        QVERIFY(!pinned->isAncestorOf(focus));
+        const QString fault = focusFault();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void theStripPinsWhenTheHeaderHasGone() {

@@ -169,6 +169,36 @@ private slots:
         QVERIFY(w.h().find(ChamaTab::kLevelSentence));
     }
 
+    // The paid text names the first planned turn left; none left is said too.
+    void thePaidTextNamesWhoIsNext_data() {
+        QTest::addColumn<int>("paid");
+        QTest::addColumn<QStringList>("queue");
+        QTest::addColumn<QString>("text");
+        const QStringList three{"Jane", "Peter", "Amina"};
+        QTest::newRow("the first") << 0 << three << "Jane has been paid. Next: Peter.";
+        QTest::newRow("the second, ahead") << 1 << three << "Peter has been paid. Next: Jane.";
+        QTest::newRow("the last of one")
+            << 0 << QStringList{"Jane"} << "Jane has been paid. Nobody is scheduled next.";
+        QTest::newRow("a payout made, none planned")
+            << -1 << QStringList{} << "Joyce has been paid. Nobody is scheduled next.";
+    }
+    void thePaidTextNamesWhoIsNext() {
+        QFETCH(int, paid);
+        QFETCH(QStringList, queue);
+        QFETCH(QString, text);
+        QList<Payout> scheduled;
+        for (qsizetype i = 0; i < queue.size(); ++i) {
+            Payout p = made(std::nullopt, true);
+            p.id = 10 + i;
+            p.memberName = queue[i];
+            scheduled << p;
+        }
+        Payout payout = paid >= 0 ? scheduled[paid] : made(4, false);
+        if (paid < 0)
+            payout.memberName = QStringLiteral("Joyce");
+        QCOMPARE(PayoutActions::paidText(payout, scheduled), text);
+    }
+
     // Positions 1 to 3 on the planned turns, none on payouts made; the sheets' rows by kind.
     void plannedTurnsAndTheActionSheet() {
         RoutedWorld w(onBasicGroup(planned));
@@ -216,7 +246,10 @@ private slots:
         QCOMPARE(w.h().overlays().size(), 1);
         QVERIFY(w.h().tap(QStringLiteral("Mark paid today")));
         QVERIFY(w.toasted(0));
-        QCOMPARE(w.h().lastToast()->message, QStringLiteral("Jane Wanjiku Doe has been paid."));
+        QCOMPARE(w.h().lastToast()->message,
+                 QStringLiteral("Jane Wanjiku Doe has been paid. Next: Peter Otieno."));
+        // The longer toast, over the tab, at each size.
+        w.h().screenshots(QStringLiteral("money-payout-paid"));
         const Row row =
             w.group->find(QStringLiteral("payouts"), QStringLiteral("code"), QStringLiteral("CH1"));
         QCOMPARE(row.value(QStringLiteral("status")).toString(), QStringLiteral("Paid"));

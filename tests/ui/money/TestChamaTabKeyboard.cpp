@@ -1,4 +1,5 @@
 #include "support/WaitLimit.h"
+#include "support/ui/AccessibleEventLog.h"
 #include "support/ui/ChamaTabOf.h"
 #include "support/ui/RoutedWorld.h"
 #include "support/ui/WhollyInView.h"
@@ -151,6 +152,51 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
             QCOMPARE(QApplication::focusWidget(), pay);
         }
+    }
+
+    // Each next winner is heard with its place in the queue; "Mark paid today" by keys is
+    // announced with who comes next, and the queue is heard afresh from its new first.
+    void aPayoutByKeysTellsWhoIsNext() {
+        RoutedWorld w(onBasicGroup(plannedAndMany));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.go(QStringLiteral("/money?tab=chama"));
+        ChamaTab* tab = chamaTabOf(w);
+        QVERIFY(tab);
+        VORIMO_TRY_VERIFY(chamaListsSettled(tab));
+        QWidget* pay = w.h().find(QStringLiteral("Pay out"));
+        QVERIFY(pay);
+        pay->setFocus(Qt::TabFocusReason);
+        const QStringList heard{QStringLiteral("Jane Wanjiku Doe, 1st in the rotation, KES 900"),
+                                QStringLiteral("Peter Otieno, 2nd in the rotation, KES 2,000"),
+                                QStringLiteral("Amina Yusuf, 3rd in the rotation, KES 1,500")};
+        for (const QString& name : heard) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(chamaFocusName(), name);
+            QVERIFY(chamaFocusWhollyInView(tab));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(chamaFocusName(), heard[0]);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        VORIMO_TRY_VERIFY(w.h().topOverlay());
+        QVERIFY(tabToNamed(QStringLiteral("Mark paid today")));
+        AccessibleEventLog log;
+        const qsizetype toasts = w.h().toastLog().size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w.toasted(toasts));
+        const QString told = QStringLiteral("Jane Wanjiku Doe has been paid. Next: Peter Otieno.");
+        QCOMPARE(w.h().lastToast()->message, told);
+        VORIMO_TRY_VERIFY(log.has(QAccessible::ObjectShow, QAccessible::Notification, told));
+
+        // The queue moved up: Peter is first now, and heard so.
+        VORIMO_TRY_VERIFY(chamaListsSettled(tab) && chamaList(tab, 0) && chamaList(tab, 0)->rowAt(0));
+        auto* first = qobject_cast<PayoutTile*>(chamaList(tab, 0)->rowAt(0));
+        QVERIFY(first);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(first->row());
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name),
+                 QStringLiteral("Peter Otieno, 1st in the rotation, KES 2,000"));
     }
 
     // "Mark paid today" by keyboard: once the tab has reloaded, focus is on the same payout (now

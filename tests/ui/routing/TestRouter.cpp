@@ -242,6 +242,35 @@ private slots:
         QCOMPARE(w.router->stack(), QStringList{"/home"});
     }
 
+    // With nothing pushed, back retraces the branches a go left, newest first, each at the
+    // location it had; a go within a branch is no step back; a pushed page closes first.
+    void backRetracesTheBranchesGoneThrough() {
+        RouterWorld w;
+        QVERIFY(w.start());
+        QVERIFY(w.signInDemo(false));
+        QCOMPARE(w.router->location(), QStringLiteral("/home"));
+        w.router->go(QStringLiteral("/money?tab=loans"));
+        w.router->go(QStringLiteral("/money?tab=chama"));
+        w.router->goBranch(3);
+        w.router->push(QStringLiteral("/member/1"));
+        QVERIFY(w.router->back());
+        QCOMPARE(w.router->stack(), QStringList{"/group"});
+        QTest::keyClick(w.router->currentPage(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(w.router->location(), QStringLiteral("/money?tab=chama"));
+        QTest::mouseClick(w.router->currentPage(), Qt::BackButton);
+        QCOMPARE(w.router->location(), QStringLiteral("/home"));
+        QVERIFY(!w.router->back());
+        QCOMPARE(w.router->location(), QStringLiteral("/home"));
+        // Leaving the shell forgets the way: after signing in again there is no way back.
+        w.router->go(QStringLiteral("/profile"));
+        QVERIFY(await(w.auth().signOut()).ok());
+        QCoreApplication::processEvents();
+        QCOMPARE(w.router->stack(), QStringList{"/login"});
+        QVERIFY(w.signInDemo(false));
+        QCOMPARE(w.router->location(), QStringLiteral("/home"));
+        QVERIFY(!w.router->back());
+    }
+
     // The forced password change is the only page; back never leaves it; the save goes home.
     void forcedChangeIsHeld() {
         RouterWorld w;

@@ -216,22 +216,27 @@ private slots:
         QTest::addColumn<bool>("withNotes");
         QTest::addColumn<QString>("mark");
         QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QString>("heard");
         const QString dot = QStringLiteral(" \u00B7 ");
+        const QString placed = QStringLiteral("Cynthia Wanjiru, 3rd in the rotation, KES 30,000");
+        const QString unplaced = QStringLiteral("Cynthia Wanjiru, KES 30,000");
         QTest::newRow("scheduled, all")
             << true << true << true << true << true << "3"
-            << "planned 5 Mar 2024" + dot + "fee KES 50" + dot + "Swap <with> Jane";
+            << "planned 5 Mar 2024" + dot + "fee KES 50" + dot + "Swap <with> Jane" << placed;
         QTest::newRow("scheduled, no position, no date, no notes")
             << true << false << true << false << false << "\u2022"
-            << "planned " + dot + "fee KES 50";
+            << "planned " + dot + "fee KES 50" << unplaced;
         QTest::newRow("scheduled, no date keeps the blank")
             << true << true << false << false << true << "3"
-            << "planned " + dot + "fee KES 50" + dot + "Swap <with> Jane";
-        QTest::newRow("paid, all: notes never") << false << true << true << true << true << "2"
-                                                << "March" + dot + "5 Mar 2024" + dot + "fee KES 50";
-        QTest::newRow("paid, no round: empty circle") << false << false << false << true << false << ""
-                                                      << "March" + dot + "5 Mar 2024" + dot + "fee KES 50";
+            << "planned " + dot + "fee KES 50" + dot + "Swap <with> Jane" << placed;
+        QTest::newRow("paid, all: notes never")
+            << false << true << true << true << true << "2"
+            << "March" + dot + "5 Mar 2024" + dot + "fee KES 50" << unplaced;
+        QTest::newRow("paid, no round: empty circle")
+            << false << false << false << true << false << ""
+            << "March" + dot + "5 Mar 2024" + dot + "fee KES 50" << unplaced;
         QTest::newRow("paid, no date") << false << true << true << false << true << "2"
-                                       << "March" + dot + "fee KES 50";
+                                       << "March" + dot + "fee KES 50" << unplaced;
     }
     void payoutTile() {
         QFETCH(bool, scheduled);
@@ -241,6 +246,7 @@ private slots:
         QFETCH(bool, withNotes);
         QFETCH(QString, mark);
         QFETCH(QString, subtitle);
+        QFETCH(QString, heard);
         Payout p;
         p.memberName = QStringLiteral("Cynthia Wanjiru");
         p.amount = 30000;
@@ -264,6 +270,31 @@ private slots:
         QCOMPARE(tile.title(), QStringLiteral("Cynthia Wanjiru"));
         QCOMPARE(tile.subtitle(), subtitle);
         QCOMPARE(textOf(tile.trailing()), QStringLiteral("KES 30,000"));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(tile.row());
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), heard);
+    }
+
+    // A planned turn's place is heard as an English ordinal, however far down the queue.
+    void aPlannedTurnIsHeardWithItsPlace_data() {
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("1") << qint64(1) << "1st";
+        QTest::newRow("2") << qint64(2) << "2nd";
+        QTest::newRow("11") << qint64(11) << "11th";
+        QTest::newRow("12") << qint64(12) << "12th";
+        QTest::newRow("22") << qint64(22) << "22nd";
+        QTest::newRow("113") << qint64(113) << "113th";
+    }
+    void aPlannedTurnIsHeardWithItsPlace() {
+        QFETCH(qint64, position);
+        QFETCH(QString, place);
+        Payout p;
+        p.memberName = QStringLiteral("Joyce Nyambura Wambui");
+        p.isScheduled = true;
+        QCOMPARE(PayoutTile::spokenName(p, position, QStringLiteral("KES 5,000")),
+                 QStringLiteral("Joyce Nyambura Wambui, ") + place +
+                     QStringLiteral(" in the rotation, KES 5,000"));
     }
 
     void tileWithATapActionIsATabStop() {
