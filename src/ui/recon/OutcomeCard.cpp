@@ -1,5 +1,6 @@
 #include "ui/recon/OutcomeCard.h"
 
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/recon/ReconLabels.h"
 #include "ui/theme/AppColors.h"
@@ -30,13 +31,20 @@ OutcomeCard::OutcomeCard(const SyncOutcome& outcome, QWidget* parent)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(ReconLabels::bold(m_headline, body));
-    if (outcome.notSent)
-        column->addWidget(ReconLabels::small(*outcome.notSent, body));
+    // Each line a reading stop (ReconLabels), found again by its place after a rebuild.
+    ReadingStop* first = ReconLabels::bold(m_headline, body);
+    FocusKey::set(first, QStringLiteral("outcome:headline"));
+    column->addWidget(first);
+    if (outcome.notSent) {
+        ReadingStop* notSent = ReconLabels::small(*outcome.notSent, body);
+        FocusKey::set(notSent, QStringLiteral("outcome:notSent"));
+        column->addWidget(notSent);
+    }
     for (const QString& problem : outcome.problems.mid(0, kProblemsShown)) {
         m_bullets.append(QStringLiteral("\u2022 ") + problem);
         auto* line = ReconLabels::small(m_bullets.last(), body);
-        line->setObjectName(QStringLiteral("problem"));
+        ReconLabels::labelOf(line)->setObjectName(QStringLiteral("problem"));
+        FocusKey::set(line, QStringLiteral("outcome:problem:%1").arg(m_bullets.size()));
         column->addWidget(line);
     }
     const QRgb tint = outcome.problems.isEmpty() ? AppColors::green : AppColors::orange;

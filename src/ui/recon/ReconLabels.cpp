@@ -1,28 +1,40 @@
 #include "ui/recon/ReconLabels.h"
 
+#include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/theme/TypeScale.h"
 
 namespace vorimo::ReconLabels {
+namespace {
 
-TextLabel* bold(const QString& text, QWidget* parent) {
-    auto* label = new TextLabel(text, TextStyle::BodyLarge, parent);
+ReadingStop* readingLine(TextLabel* label, QWidget* parent) {
+    label->setWordWrap(true);
+    auto* line = new ReadingStop(label, parent);
+    // As wide as the card, as high as the wrapped text.
+    line->setSizePolicy(label->sizePolicy());
+    return line;
+}
+
+} // namespace
+
+ReadingStop* bold(const QString& text, QWidget* parent) {
+    auto* label = new TextLabel(text, TextStyle::BodyLarge);
     label->setFontOverride(TypeScale::font(TextStyle::BodyLarge, 700));
-    label->setWordWrap(true);
-    return label;
+    return readingLine(label, parent);
 }
 
-TextLabel* muted(const QString& text, QWidget* parent) {
-    auto* label = new TextLabel(text, TextStyle::BodySmall, parent);
+ReadingStop* muted(const QString& text, QWidget* parent) {
+    auto* label = new TextLabel(text, TextStyle::BodySmall);
     label->setColorOf(TextLabel::onSurfaceVariant());
-    label->setWordWrap(true);
-    return label;
+    return readingLine(label, parent);
 }
 
-TextLabel* small(const QString& text, QWidget* parent) {
-    auto* label = new TextLabel(text, TextStyle::BodySmall, parent);
-    label->setWordWrap(true);
-    return label;
+ReadingStop* small(const QString& text, QWidget* parent) {
+    return readingLine(new TextLabel(text, TextStyle::BodySmall), parent);
+}
+
+TextLabel* labelOf(const ReadingStop* line) {
+    return static_cast<TextLabel*>(line->content());
 }
 
 } // namespace vorimo::ReconLabels

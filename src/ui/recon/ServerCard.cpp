@@ -3,6 +3,8 @@
 #include "data/util/Fmt.h"
 #include "ui/kit/BusyBar.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/FocusKey.h"
+#include "ui/kit/ReadingStop.h"
 #include "ui/kit/Switch.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/recon/ReconLabels.h"
@@ -54,9 +56,13 @@ ServerCard::ServerCard(QWidget* parent)
     head->addWidget(m_badge, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout();
     titles->setSpacing(2);
-    titles->addWidget(ReconLabels::bold(QStringLiteral("Vorimo server"), body));
-    m_line = ReconLabels::muted(kPaused, body);
-    titles->addWidget(m_line);
+    ReadingStop* title = ReconLabels::bold(QStringLiteral("Vorimo server"), body);
+    FocusKey::set(title, QStringLiteral("server:title"));
+    titles->addWidget(title);
+    ReadingStop* line = ReconLabels::muted(kPaused, body);
+    FocusKey::set(line, QStringLiteral("server:line"));
+    m_line = ReconLabels::labelOf(line);
+    titles->addWidget(line);
     head->addLayout(titles, 1);
     column->addLayout(head);
     column->addSpacing(14);
@@ -77,9 +83,11 @@ ServerCard::ServerCard(QWidget* parent)
     column->addSpacing(12);
     m_bar = new BusyBar(body);
     column->addWidget(m_bar);
-    m_progress = ReconLabels::muted({}, body);
+    m_progressLine = ReconLabels::muted({}, body);
+    FocusKey::set(m_progressLine, QStringLiteral("server:progress"));
+    m_progress = ReconLabels::labelOf(m_progressLine);
     m_progress->setContentsMargins(0, 6, 0, 0);
-    column->addWidget(m_progress);
+    column->addWidget(m_progressLine);
 
     column->addSpacing(8);
     auto* toggle = new QHBoxLayout();
@@ -89,7 +97,11 @@ ServerCard::ServerCard(QWidget* parent)
     auto* switchLabel = new TextLabel(kSwitchLabel, TextStyle::BodyLarge, body);
     switchLabel->setWordWrap(true);
     toggleText->addWidget(switchLabel);
-    toggleText->addWidget(ReconLabels::muted(kSwitchText, body));
+    // Read as the switch's description: no stop of its own.
+    auto* switchText = new TextLabel(kSwitchText, TextStyle::BodySmall, body);
+    switchText->setColorOf(TextLabel::onSurfaceVariant());
+    switchText->setWordWrap(true);
+    toggleText->addWidget(switchText);
     toggle->addLayout(toggleText, 1);
     m_switch = new Switch(body);
     m_switch->setAccessibleName(kSwitchLabel);
@@ -97,9 +109,11 @@ ServerCard::ServerCard(QWidget* parent)
     toggle->addWidget(m_switch, 0, Qt::AlignVCenter);
     column->addLayout(toggle);
 
-    m_background = ReconLabels::small({}, body);
+    m_backgroundLine = ReconLabels::small({}, body);
+    FocusKey::set(m_backgroundLine, QStringLiteral("server:background"));
+    m_background = ReconLabels::labelOf(m_backgroundLine);
     m_background->setContentsMargins(0, 10, 0, 0);
-    column->addWidget(m_background);
+    column->addWidget(m_backgroundLine);
 
     auto* card = new AppCard(body, QMargins(18, 18, 18, 14), {}, std::nullopt, this);
     auto* fill = new QVBoxLayout(this);
@@ -129,11 +143,11 @@ void ServerCard::setState(const ServerCardState& state) {
     m_sync->setOffered(canRun);
     m_bar->setVisible(state.busy);
     m_progress->setText(state.progress.value_or(QString()));
-    m_progress->setVisible(state.busy && state.progress.has_value());
+    m_progressLine->setVisible(state.busy && state.progress.has_value());
     m_switch->setChecked(state.autoSync);
     const std::optional<QString> line = backgroundLine(state.background);
     m_background->setText(line.value_or(QString()));
-    m_background->setVisible(line.has_value());
+    m_backgroundLine->setVisible(line.has_value());
     m_background->setColorOf(!state.background.running && state.background.lastError
                                  ? TextLabel::error()
                                  : TextLabel::onSurfaceVariant());

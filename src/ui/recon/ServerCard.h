@@ -13,6 +13,7 @@ namespace vorimo {
 class Button;
 class IconBadge;
 class BusyBar;
+class ReadingStop;
 class Switch;
 class TextLabel;
 
@@ -30,7 +31,7 @@ struct ServerCardState {
 // switch and how the background sync is doing. It only shows: the screen acts on its signals.
 // While busy every button is held back (the one holding the focus shows busy and keeps it, the
 // others are disabled), and while a background sync runs Check and Sync now are too; the switch
-// always answers.
+// always answers. Its title and every line it shows are reading stops of the Tab order.
 class ServerCard final : public QWidget {
     Q_OBJECT
 
@@ -76,8 +77,10 @@ private:
     Button* m_check = nullptr;
     Button* m_sync = nullptr;
     BusyBar* m_bar = nullptr;
+    ReadingStop* m_progressLine = nullptr;
     TextLabel* m_progress = nullptr;
     Switch* m_switch = nullptr;
+    ReadingStop* m_backgroundLine = nullptr;
     TextLabel* m_background = nullptr;
 };
 
