@@ -80,7 +80,9 @@ void DeviceCard::show(const AsyncValue<DeviceSummary>& value) {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    // The stops keep their room round their texts: the lines stand 12 apart.
+    column->setSpacing(0);
+    const int room = ReconLabels::kRoom;
     if (!summary) {
         m_failure = describeError(value.error());
         ReadingStop* failure = ReconLabels::small(m_failure, body);
@@ -88,20 +90,17 @@ void DeviceCard::show(const AsyncValue<DeviceSummary>& value) {
         column->addWidget(failure);
     } else {
         auto* head = new QHBoxLayout();
-        head->setSpacing(12);
-        head->addWidget(
-            new IconBadge(Icon::named("phone_android"), QColor::fromRgba(AppColors::brand), 40, body), 0,
-            Qt::AlignTop);
-        auto* titles = new QVBoxLayout();
-        titles->setSpacing(2);
-        ReadingStop* title =
-            ReconLabels::bold(QStringLiteral("This device") + kDot + summary->chamaName, body);
-        ReadingStop* detail = ReconLabels::muted(detailLine(*summary), body);
-        FocusKey::set(title, QStringLiteral("device:title"));
-        FocusKey::set(detail, QStringLiteral("device:detail"));
-        titles->addWidget(title);
-        titles->addWidget(detail);
-        head->addLayout(titles, 1);
+        head->setSpacing(12 - room);
+        auto* badge = new QVBoxLayout();
+        badge->setContentsMargins(room, room, 0, 0);
+        badge->addWidget(
+            new IconBadge(Icon::named("phone_android"), QColor::fromRgba(AppColors::brand), 40, body));
+        badge->addStretch(1);
+        head->addLayout(badge);
+        const ReconLabels::Heading title = ReconLabels::heading(
+            QStringLiteral("This device") + kDot + summary->chamaName, detailLine(*summary), body);
+        FocusKey::set(title.stop, QStringLiteral("device:title"));
+        head->addWidget(title.stop, 1);
         column->addLayout(head);
 
         auto* chips = new QWidget;
@@ -126,7 +125,7 @@ void DeviceCard::show(const AsyncValue<DeviceSummary>& value) {
             stop->setRingAlongContent(NoticePill::kRadius);
             FocusKey::set(stop, key);
             auto* hug = new QHBoxLayout();
-            hug->setContentsMargins(0, 0, 0, 0);
+            hug->setContentsMargins(room, room, room, room);
             hug->addWidget(stop);
             hug->addStretch(1);
             column->addLayout(hug);
@@ -139,7 +138,7 @@ void DeviceCard::show(const AsyncValue<DeviceSummary>& value) {
             m_inDoubt = addPill(inDoubtText(summary->inDoubtCount), AppColors::blue, "hourglass_top",
                                 QStringLiteral("device:inDoubt"));
     }
-    swap.put(new AppCard(body, QMargins(18, 18, 18, 18), {}, std::nullopt));
+    swap.put(new AppCard(body, QMargins(18 - room, 18 - room, 18 - room, 18 - room), {}, std::nullopt));
 }
 
 } // namespace vorimo

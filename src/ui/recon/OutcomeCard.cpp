@@ -30,7 +30,8 @@ OutcomeCard::OutcomeCard(const SyncOutcome& outcome, QWidget* parent)
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    // Each line keeps the ring's room round its text: 12 apart, the card's padding that room less.
+    column->setSpacing(0);
     // Each line a reading stop (ReconLabels), found again by its place after a rebuild.
     ReadingStop* first = ReconLabels::bold(m_headline, body);
     FocusKey::set(first, QStringLiteral("outcome:headline"));
@@ -48,7 +49,9 @@ OutcomeCard::OutcomeCard(const SyncOutcome& outcome, QWidget* parent)
         column->addWidget(line);
     }
     const QRgb tint = outcome.problems.isEmpty() ? AppColors::green : AppColors::orange;
-    m_card = new AppCard(body, QMargins(16, 14, 16, 14), {}, withOpacity(QColor::fromRgba(tint), 0.08), this);
+    const int room = ReconLabels::kRoom;
+    m_card = new AppCard(body, QMargins(16 - room, 14 - room, 16 - room, 14 - room), {},
+                         withOpacity(QColor::fromRgba(tint), 0.08), this);
     m_card->setAccessibleName(m_headline);
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,8 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/theme/TypeScale.h"
 
+#include <QVBoxLayout>
+
 namespace vorimo::ReconLabels {
 namespace {
 
@@ -35,6 +37,30 @@ ReadingStop* small(const QString& text, QWidget* parent) {
 
 TextLabel* labelOf(const ReadingStop* line) {
     return static_cast<TextLabel*>(line->content());
+}
+
+Heading heading(const QString& title, const QString& line, QWidget* parent) {
+    Heading h;
+    auto* both = new QWidget;
+    auto* column = new QVBoxLayout(both);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    h.title = new TextLabel(title, TextStyle::BodyLarge, both);
+    h.title->setFontOverride(TypeScale::font(TextStyle::BodyLarge, 700));
+    h.title->setWordWrap(true);
+    h.line = new TextLabel(line, TextStyle::BodySmall, both);
+    h.line->setColorOf(TextLabel::onSurfaceVariant());
+    h.line->setWordWrap(true);
+    column->addWidget(h.title);
+    column->addWidget(h.line);
+    h.stop = new ReadingStop(both, parent);
+    h.stop->setReading(title + QStringLiteral(", ") + line);
+    return h;
+}
+
+void setHeadingLine(const Heading& heading, const QString& line) {
+    heading.line->setText(line);
+    heading.stop->setReading(heading.title->text() + QStringLiteral(", ") + line);
 }
 
 } // namespace vorimo::ReconLabels

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
 
@@ -23,6 +24,21 @@ ReadingStop* muted(const QString& text, QWidget* parent = nullptr);
 ReadingStop* small(const QString& text, QWidget* parent = nullptr);
 // The label a line shows.
 TextLabel* labelOf(const ReadingStop* line);
+
+// A card's bold title over its muted line, one stop read "<title>, <line>".
+struct Heading {
+    ReadingStop* stop = nullptr;
+    TextLabel* title = nullptr;
+    TextLabel* line = nullptr;
+};
+Heading heading(const QString& title, const QString& line, QWidget* parent = nullptr);
+// Shows `line` under the heading's title, and reads it so.
+void setHeadingLine(const Heading& heading, const QString& line);
+
+// A stop keeps its text the ring's room inside its box: a card of stops has that room less of
+// padding, and what is no stop in it (a badge, a button) this margin, so everything stands where
+// it would without the stops.
+inline constexpr int kRoom = FocusRing::kRoom;
 
 } // namespace ReconLabels
 } // namespace vorimo

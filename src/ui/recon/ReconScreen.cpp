@@ -29,6 +29,7 @@
 #include "ui/recon/DeviceSummaryProvider.h"
 #include "ui/recon/ExchangeCard.h"
 #include "ui/recon/OutcomeCard.h"
+#include "ui/recon/ReconLabels.h"
 #include "ui/recon/ReportView.h"
 #include "ui/recon/ResumeSheet.h"
 #include "ui/recon/RunReconAction.h"
@@ -173,7 +174,11 @@ void ReconScreen::updateResults() {
     }
     if (m_report) {
         const QString checked = QStringLiteral("Checked ") + Fmt::dateTime(m_report->checkedAt);
-        m_reportHeader = new SectionHeader(reportTitle(), checked);
+        // The stop's room stands in for the heading's own padding.
+        const int room = ReconLabels::kRoom;
+        const QMargins padding = SectionHeader::defaultPadding();
+        m_reportHeader = new SectionHeader(reportTitle(), checked, {}, {},
+                                           QMargins(0, padding.top() - room, 0, padding.bottom() - room));
         // The heading is read as a stop of its own: which comparison this is, and when.
         auto* heading = new ReadingStop(m_reportHeader);
         heading->setReading(reportTitle() + QStringLiteral(", ") + checked);

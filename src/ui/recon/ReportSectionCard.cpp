@@ -6,6 +6,7 @@
 #include "ui/kit/ReadingStop.h"
 #include "ui/kit/TabChain.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/recon/ReconLabels.h"
 #include "ui/theme/AppColors.h"
 #include "ui/theme/Icon.h"
 #include "ui/theme/TypeScale.h"
@@ -84,6 +85,8 @@ ReportSectionCard::ReportSectionCard(ReconSection section, QWidget* parent)
     } else {
         // Nothing to open: the row is only read, a reading stop round it.
         auto* stop = new ReadingStop(m_header, body);
+        // The row keeps its own padding: the ring runs along its edge, inside the card's.
+        stop->setRingAlongContent(16);
         stop->setReading(reading);
         FocusKey::set(stop, QStringLiteral("section:") + m_section.title + QStringLiteral(":read"));
         m_column->addWidget(stop);
@@ -110,16 +113,14 @@ void ReportSectionCard::setExpanded(bool expanded) {
 void ReportSectionCard::buildDetails() {
     m_details = new QWidget;
     auto* list = new QVBoxLayout(m_details);
-    list->setContentsMargins(16, 0, 16, 14);
-    list->setSpacing(4);
-    bool first = true;
+    // Each group a stop keeping the ring's room round its text: the margins that room less.
+    const int room = ReconLabels::kRoom;
+    list->setContentsMargins(16 - room, 0, 16 - room, 14 - room);
+    list->setSpacing(0);
     int index = 0;
     for (const Group& group : groupsOf(m_section)) {
         if (group.lines->isEmpty())
             continue;
-        if (!first)
-            list->addSpacing(8);
-        first = false;
         // Each group one reading stop: its name, then its lines.
         auto* block = new QWidget;
         auto* column = new QVBoxLayout(block);

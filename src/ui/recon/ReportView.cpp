@@ -71,12 +71,13 @@ ReportView::ReportView(const ReconReport& report, QWidget* parent)
         auto* body = new QWidget;
         auto* row = new QHBoxLayout(body);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
+        const int room = ReconLabels::kRoom;
+        row->setSpacing(12 - room);
         row->addWidget(new VerifiedIcon(body), 0, Qt::AlignVCenter);
         ReadingStop* line = ReconLabels::bold(kAtPar, body);
         FocusKey::set(line, QStringLiteral("report:atPar"));
         row->addWidget(line, 1);
-        auto* card = new AppCard(body, QMargins(16, 14, 16, 14));
+        auto* card = new AppCard(body, QMargins(16, 14 - room, 16 - room, 14 - room));
         card->setAccessibleName(kAtPar);
         m_atPar = card;
         column->addWidget(card);

@@ -50,29 +50,35 @@ ServerCard::ServerCard(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    // The stops keep the ring's room round their texts; the rest stands that room in.
+    const int room = ReconLabels::kRoom;
+    const auto inset = [room](QLayout* layout, int bottom = 0) {
+        layout->setContentsMargins(room, 0, room, bottom);
+        return layout;
+    };
     auto* head = new QHBoxLayout();
-    head->setSpacing(12);
+    head->setSpacing(12 - room);
+    auto* badge = new QVBoxLayout();
+    badge->setContentsMargins(room, room, 0, 0);
     m_badge = new IconBadge(Icon::named("cloud"), QColor::fromRgba(AppColors::muted), 40, body);
-    head->addWidget(m_badge, 0, Qt::AlignTop);
-    auto* titles = new QVBoxLayout();
-    titles->setSpacing(2);
-    ReadingStop* title = ReconLabels::bold(QStringLiteral("Vorimo server"), body);
-    FocusKey::set(title, QStringLiteral("server:title"));
-    titles->addWidget(title);
-    ReadingStop* line = ReconLabels::muted(kPaused, body);
-    FocusKey::set(line, QStringLiteral("server:line"));
-    m_line = ReconLabels::labelOf(line);
-    titles->addWidget(line);
-    head->addLayout(titles, 1);
+    badge->addWidget(m_badge);
+    badge->addStretch(1);
+    head->addLayout(badge);
+    m_heading = ReconLabels::heading(QStringLiteral("Vorimo server"), kPaused, body);
+    FocusKey::set(m_heading.stop, QStringLiteral("server:title"));
+    m_line = m_heading.line;
+    head->addWidget(m_heading.stop, 1);
     column->addLayout(head);
-    column->addSpacing(14);
+    column->addSpacing(14 - room);
 
     m_resume =
         new Button(Button::Kind::Filled, QStringLiteral("Resume syncing"), Icon::named("lock_open"), body);
-    column->addWidget(m_resume);
+    auto* resume = new QHBoxLayout();
+    resume->addWidget(m_resume);
+    column->addLayout(inset(resume));
     m_pair = new QWidget(body);
     auto* pair = new QHBoxLayout(m_pair);
-    pair->setContentsMargins(0, 0, 0, 0);
+    pair->setContentsMargins(room, 0, room, 0);
     pair->setSpacing(10);
     m_check = new Button(Button::Kind::Outlined, QStringLiteral("Check"), Icon::named("checklist"), m_pair);
     m_sync = new Button(Button::Kind::Filled, QStringLiteral("Sync now"), Icon::named("sync"), m_pair);
@@ -82,15 +88,17 @@ ServerCard::ServerCard(QWidget* parent)
 
     column->addSpacing(12);
     m_bar = new BusyBar(body);
-    column->addWidget(m_bar);
+    auto* bar = new QHBoxLayout();
+    bar->addWidget(m_bar);
+    column->addLayout(inset(bar));
     m_progressLine = ReconLabels::muted({}, body);
     FocusKey::set(m_progressLine, QStringLiteral("server:progress"));
     m_progress = ReconLabels::labelOf(m_progressLine);
-    m_progress->setContentsMargins(0, 6, 0, 0);
     column->addWidget(m_progressLine);
 
     column->addSpacing(8);
     auto* toggle = new QHBoxLayout();
+    inset(toggle, room);
     toggle->setSpacing(12);
     auto* toggleText = new QVBoxLayout();
     toggleText->setSpacing(2);
@@ -112,10 +120,10 @@ ServerCard::ServerCard(QWidget* parent)
     m_backgroundLine = ReconLabels::small({}, body);
     FocusKey::set(m_backgroundLine, QStringLiteral("server:background"));
     m_background = ReconLabels::labelOf(m_backgroundLine);
-    m_background->setContentsMargins(0, 10, 0, 0);
     column->addWidget(m_backgroundLine);
 
-    auto* card = new AppCard(body, QMargins(18, 18, 18, 14), {}, std::nullopt, this);
+    auto* card =
+        new AppCard(body, QMargins(18 - room, 18 - room, 18 - room, 14 - room), {}, std::nullopt, this);
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(card);
@@ -133,7 +141,7 @@ void ServerCard::setState(const ServerCardState& state) {
     m_state = state;
     const bool connected = state.connection.has_value();
     m_badge->setColor(QColor::fromRgba(connected ? AppColors::green : AppColors::muted));
-    m_line->setText(connectionLine(state.connection));
+    ReconLabels::setHeadingLine(m_heading, connectionLine(state.connection));
     m_resume->setVisible(!connected);
     m_pair->setVisible(connected);
     // The button pressed shows its work busy and keeps the focus; the others wait disabled.

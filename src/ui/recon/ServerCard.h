@@ -2,6 +2,7 @@
 
 #include "session/auth/CoreConnection.h"
 #include "session/sync/AutoSyncState.h"
+#include "ui/recon/ReconLabels.h"
 
 #include <QString>
 #include <QWidget>
@@ -71,6 +72,7 @@ signals:
 private:
     ServerCardState m_state;
     IconBadge* m_badge = nullptr;
+    ReconLabels::Heading m_heading;
     TextLabel* m_line = nullptr;
     Button* m_resume = nullptr;
     QWidget* m_pair = nullptr;
