@@ -520,6 +520,13 @@ task_r() {
   stop
 }
 
+# Xvfb has no window manager to give the window back its keyboard when a file dialog closes.
+refocus_window() {
+  local w
+  w=$(xdotool search --pid "$app" --onlyvisible 2>/dev/null | head -n1 || true)
+  [ -n "$w" ] && xdotool windowfocus "$w" 2>/dev/null || true
+}
+
 # The reconciliation by ear: the export's end, then the comparison with the exported file, each
 # figure of the report and of the device card a stop of its own.
 task_x() {
@@ -544,7 +551,9 @@ task_x() {
   xdotool type --delay 30 -- "$file"
   heard=""
   key Return
-  sleep 5
+  sleep 2
+  refocus_window
+  sleep 3
   said
   said
   expect "Exchange file exported: lumeko-"
@@ -556,7 +565,9 @@ task_x() {
   xdotool type --delay 30 -- "$file"
   heard=""
   key Return
-  sleep 5
+  sleep 2
+  refocus_window
+  sleep 3
   said
   said
   expect "The file has nothing this device is missing."
