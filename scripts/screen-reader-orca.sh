@@ -542,7 +542,7 @@ task_x() {
   key Return
   sleep 4
   said
-  seek Tab "Export" 30 || { stop; return; }
+  seek Tab "Export push button" 30 || { stop; return; }
   key Return
   sleep 3
   said
@@ -557,7 +557,7 @@ task_x() {
   said
   said
   expect "Exchange file exported: lumeko-"
-  seek Tab "Import" 8 || { stop; return; }
+  seek Tab "Import push button" 8 || { stop; return; }
   key Return
   sleep 3
   said
