@@ -10,7 +10,9 @@
 # password to correct; (g) a repayment's prefilled amount; (h) a claim rejected without a reason;
 # (p) the date picker's month turned by Page Up, and the picker closed; (q) five days picked by
 # Return, each heard in its field, and Page Down past the last month told; (r) a member marked by
-# the attendance register's status menu and the register saved, the focus kept on it.
+# the attendance register's status menu and the register saved, the focus kept on it; (x) the
+# recon screen: an export told by its file's name, the same file imported, and the report and the
+# device card read stop by stop.
 # Run by screen-reader-walk.sh where orca is installed, inside its private session (Xvfb, D-Bus,
 # accessibility bus); each task starts the program afresh with a fresh home and the demo group.
 # The keys find their way by what orca says (Tab until it names the control), not by counting
@@ -518,8 +520,76 @@ task_r() {
   stop
 }
 
+# Xvfb has no window manager to give the window back its keyboard when a file dialog closes.
+refocus_window() {
+  local w
+  w=$(xdotool search --pid "$app" --onlyvisible 2>/dev/null | head -n1 || true)
+  [ -n "$w" ] && xdotool windowfocus "$w" 2>/dev/null || true
+}
+
+# The reconciliation by ear: the export's end, then the comparison with the exported file, each
+# figure of the report and of the device card a stop of its own.
+task_x() {
+  echo "(x) export and import an exchange file on the recon screen, hear the report and the device card"
+  start x
+  # A short name, in the folder both dialogs open in: each typed key is echoed.
+  local file="x$RANDOM.json"
+  try_seek Tab "Profile page tab" 8
+  key Return
+  sleep 3
+  said
+  seek Tab "App recon & sync" 30 || { stop; return; }
+  key Return
+  sleep 4
+  said
+  seek Tab "Export push button" 30 || { stop; return; }
+  key Return
+  sleep 3
+  said
+  # The save dialog's name field holds the offered name: a name of our own in its place.
+  key ctrl+a
+  xdotool type --delay 30 -- "$file"
+  heard=""
+  key Return
+  sleep 2
+  refocus_window
+  sleep 3
+  said
+  said
+  expect "Exchange file exported: lumeko-"
+  seek Tab "Import push button" 8 || { stop; return; }
+  key Return
+  sleep 3
+  said
+  key ctrl+a
+  xdotool type --delay 30 -- "$file"
+  heard=""
+  key Return
+  sleep 2
+  refocus_window
+  sleep 3
+  said
+  said
+  expect "The file has nothing this device is missing."
+  # On from Import: the report's heading, its three figures, the at-par line and each kind.
+  heard=""
+  try_seek Tab "Only here" 12
+  try_seek Tab "Different" 6
+  try_seek Tab "At par" 4
+  try_seek Tab "Savings" 6
+  expect "This device and $file"
+  expect "Only there"
+  expect "here "
+  # Round to the top: the device card's figures and the server card's state.
+  heard=""
+  try_seek Tab "Sync paused" 40
+  expect "This device"
+  expect "Members"
+  stop
+}
+
 # The sign-in check first: a sign-in by another task leaves a session in the keychain.
-for task in f a b c d e g h p q r; do
+for task in f a b c d e g h p q r x; do
   if [[ $tasks == *$task* ]]; then "task_$task"; fi
 done
 exit "$status"

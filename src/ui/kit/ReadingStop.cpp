@@ -5,6 +5,7 @@
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/ColorMath.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -47,7 +48,12 @@ void ReadingStop::setReading(const QString& reading) {
 }
 
 QString ReadingStop::reading() const {
-    const QString reading = m_reading.isEmpty() ? m_content->accessibleName() : m_reading;
+    QString reading = m_reading.isEmpty() ? m_content->accessibleName() : m_reading;
+    // A label is read as it shows now: its text may change under the stop.
+    if (reading.isEmpty()) {
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(m_content))
+            reading = face->text(QAccessible::Name);
+    }
     return KitAccessibility::oneLine(reading);
 }
 

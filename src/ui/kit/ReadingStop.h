@@ -17,7 +17,8 @@ public:
     explicit ReadingStop(QWidget* content, QWidget* parent = nullptr);
 
     QWidget* content() const { return m_content; }
-    // What a screen reader says on arriving; empty reads the content's own accessible name.
+    // What a screen reader says on arriving; empty reads the content's own accessible name (a
+    // label's: its text).
     void setReading(const QString& reading);
     QString reading() const;
     // The tint of the focus layer (the text colour it sits under; the theme's by default).

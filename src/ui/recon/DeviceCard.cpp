@@ -3,7 +3,10 @@
 #include "data/errors/DescribeError.h"
 #include "data/util/Fmt.h"
 #include "ui/kit/Chip.h"
+#include "ui/kit/FocusKey.h"
+#include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/layout/ContentSlot.h"
 #include "ui/layout/FlowLayout.h"
 #include "ui/recon/NoticePill.h"
 #include "ui/recon/ReconLabels.h"
@@ -15,6 +18,7 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace vorimo {
@@ -46,50 +50,60 @@ DeviceCard::DeviceCard(QWidget* parent)
     : QWidget(parent) {
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
-    m_column = fill;
+    m_slot = ContentSlot(fill);
 }
 
-void DeviceCard::clear() {
+QString DeviceCard::countsReading(const DeviceSummary& summary) {
+    QStringList counts;
+    for (const auto& [label, count] : summary.counts)
+        counts << label + QLatin1Char(' ') + QString::number(count);
+    return counts.join(QStringLiteral(", "));
+}
+
+void DeviceCard::show(const AsyncValue<DeviceSummary>& value) {
+    // A reload builds the card anew under a keyboard user reading it: the new card takes its
+    // place in the Tab order and the focus goes back to the same line.
+    ContentSlot::Swap swap(m_slot, this);
     m_chips.clear();
     m_pending = nullptr;
     m_inDoubt = nullptr;
     m_failure.clear();
-    delete m_content;
-    m_content = nullptr;
-}
-
-void DeviceCard::show(const AsyncValue<DeviceSummary>& value) {
-    clear();
     // A failure wins over the data it may still carry; while a reload runs the last value stays.
     const bool failed = value.hasError() && (!value.isLoading() || !value.hasValue());
     const DeviceSummary* summary = failed ? nullptr : value.valueOrNull();
     if (!summary && !failed) {
-        m_content = new Skeleton(std::nullopt, 120, 10, this);
-        m_content->setAccessibleName(QStringLiteral("Loading"));
-        m_column->addWidget(m_content);
+        auto* loading = new Skeleton(std::nullopt, 120, 10);
+        loading->setAccessibleName(QStringLiteral("Loading"));
+        swap.put(loading);
         return;
     }
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    // The stops keep their room round their texts: the lines stand 12 apart.
+    column->setSpacing(0);
+    const int room = ReconLabels::kRoom;
     if (!summary) {
         m_failure = describeError(value.error());
-        column->addWidget(ReconLabels::small(m_failure, body));
+        ReadingStop* failure = ReconLabels::small(m_failure, body);
+        FocusKey::set(failure, QStringLiteral("device:failure"));
+        column->addWidget(failure);
     } else {
         auto* head = new QHBoxLayout();
-        head->setSpacing(12);
-        head->addWidget(
-            new IconBadge(Icon::named("phone_android"), QColor::fromRgba(AppColors::brand), 40, body), 0,
-            Qt::AlignTop);
-        auto* titles = new QVBoxLayout();
-        titles->setSpacing(2);
-        titles->addWidget(ReconLabels::bold(QStringLiteral("This device") + kDot + summary->chamaName, body));
-        titles->addWidget(ReconLabels::muted(detailLine(*summary), body));
-        head->addLayout(titles, 1);
+        head->setSpacing(12 - room);
+        auto* badge = new QVBoxLayout();
+        badge->setContentsMargins(room, room, 0, 0);
+        badge->addWidget(
+            new IconBadge(Icon::named("phone_android"), QColor::fromRgba(AppColors::brand), 40, body));
+        badge->addStretch(1);
+        head->addLayout(badge);
+        const ReconLabels::Heading title = ReconLabels::heading(
+            QStringLiteral("This device") + kDot + summary->chamaName, detailLine(*summary), body);
+        FocusKey::set(title.stop, QStringLiteral("device:title"));
+        head->addWidget(title.stop, 1);
         column->addLayout(head);
 
-        auto* chips = new QWidget(body);
+        auto* chips = new QWidget;
         auto* flow = new FlowLayout(chips, 8, 8);
         for (const auto& [label, count] : summary->counts) {
             auto* chip = new Chip(label + QLatin1Char(' ') + QString::number(count), chips);
@@ -98,24 +112,33 @@ void DeviceCard::show(const AsyncValue<DeviceSummary>& value) {
             flow->addWidget(chip);
             m_chips.append(chip);
         }
-        column->addWidget(chips);
-        // Each pill as wide as its text, wrapping only when the card is narrower.
-        const auto addPill = [&](const QString& text, QRgb colour, const char* icon) {
-            auto* pill = new NoticePill(text, QColor::fromRgba(colour), Icon::named(icon), body);
+        // The counts are one stop, read in their order.
+        auto* counts = new ReadingStop(chips, body);
+        counts->setReading(countsReading(*summary));
+        FocusKey::set(counts, QStringLiteral("device:counts"));
+        column->addWidget(counts);
+        // Each pill as wide as its text, wrapping only when the card is narrower; each a stop
+        // read by its text.
+        const auto addPill = [&](const QString& text, QRgb colour, const char* icon, const QString& key) {
+            auto* pill = new NoticePill(text, QColor::fromRgba(colour), Icon::named(icon));
+            auto* stop = new ReadingStop(pill, body);
+            stop->setRingAlongContent(NoticePill::kRadius);
+            FocusKey::set(stop, key);
             auto* hug = new QHBoxLayout();
-            hug->setContentsMargins(0, 0, 0, 0);
-            hug->addWidget(pill);
+            hug->setContentsMargins(room, room, room, room);
+            hug->addWidget(stop);
             hug->addStretch(1);
             column->addLayout(hug);
             return pill;
         };
         if (summary->pendingCount > 0)
-            m_pending = addPill(pendingText(summary->pendingCount), AppColors::orange, "cloud_upload");
+            m_pending = addPill(pendingText(summary->pendingCount), AppColors::orange, "cloud_upload",
+                                QStringLiteral("device:pending"));
         if (summary->inDoubtCount > 0)
-            m_inDoubt = addPill(inDoubtText(summary->inDoubtCount), AppColors::blue, "hourglass_top");
+            m_inDoubt = addPill(inDoubtText(summary->inDoubtCount), AppColors::blue, "hourglass_top",
+                                QStringLiteral("device:inDoubt"));
     }
-    m_content = new AppCard(body, QMargins(18, 18, 18, 18), {}, std::nullopt, this);
-    m_column->addWidget(m_content);
+    swap.put(new AppCard(body, QMargins(18 - room, 18 - room, 18 - room, 18 - room), {}, std::nullopt));
 }
 
 } // namespace vorimo

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "session/state/AsyncValue.h"
+#include "ui/layout/ContentSlot.h"
 #include "ui/recon/DeviceSummary.h"
 
 #include <QList>
 #include <QWidget>
-
-class QVBoxLayout;
 
 namespace vorimo {
 
@@ -17,7 +16,8 @@ class NoticePill;
 // kind and when it last synced, one chip per record kind with its count, a pill while records
 // made on the device are not on the server yet, and another while records sent in an upload whose
 // answer was lost wait for the next sync to tell whether the server has them. A pulsing placeholder while it
-// loads; the failure's message when it failed.
+// loads; the failure's message when it failed. Each line, the counts and each pill is a reading
+// stop of the Tab order.
 class DeviceCard final : public QWidget {
     Q_OBJECT
 
@@ -32,6 +32,8 @@ public:
     static QString pendingText(int count);
     // "<n> record(s) sent, not yet confirmed by the server": an upload whose answer was lost.
     static QString inDoubtText(int count);
+    // The counts as read, in order: "Members 12, Savings 40, ...".
+    static QString countsReading(const DeviceSummary& summary);
 
     // The chips shown now, in order; the pending pill when shown.
     const QList<Chip*>& chips() const { return m_chips; }
@@ -41,10 +43,7 @@ public:
     QString failureText() const { return m_failure; }
 
 private:
-    void clear();
-
-    QVBoxLayout* m_column = nullptr;
-    QWidget* m_content = nullptr;
+    ContentSlot m_slot;
     QList<Chip*> m_chips;
     NoticePill* m_pending = nullptr;
     NoticePill* m_inDoubt = nullptr;

@@ -43,7 +43,7 @@ void NoticePill::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(m_color, 0.14));
-    const qreal r = std::min<qreal>(14, height() / 2.0);
+    const qreal r = std::min<qreal>(kRadius, height() / 2.0);
     painter.drawRoundedRect(QRectF(rect()), r, r);
 }
 

@@ -15,6 +15,9 @@ class NoticePill final : public QWidget {
     Q_OBJECT
 
 public:
+    // The corner radius of a pill of one line (a taller one keeps it).
+    static constexpr qreal kRadius = 14;
+
     NoticePill(const QString& text, const QColor& color, const Icon& icon, QWidget* parent = nullptr);
 
     QString text() const;

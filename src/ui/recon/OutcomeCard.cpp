@@ -1,5 +1,6 @@
 #include "ui/recon/OutcomeCard.h"
 
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/recon/ReconLabels.h"
 #include "ui/recon/SyncNoticeList.h"
@@ -30,20 +31,33 @@ OutcomeCard::OutcomeCard(const SyncOutcome& outcome, QWidget* parent)
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(ReconLabels::bold(m_headline, body));
-    if (outcome.notSent)
-        column->addWidget(ReconLabels::small(*outcome.notSent, body));
-    if (!outcome.notices.isEmpty())
-        column->addWidget(new SyncNoticeList(outcome.notices, body));
+    // Each line keeps the ring's room round its text: 12 apart, the card's padding that room less.
+    column->setSpacing(0);
+    // Each line a reading stop (ReconLabels), found again by its place after a rebuild.
+    ReadingStop* first = ReconLabels::bold(m_headline, body);
+    FocusKey::set(first, QStringLiteral("outcome:headline"));
+    column->addWidget(first);
+    if (outcome.notSent) {
+        ReadingStop* notSent = ReconLabels::small(*outcome.notSent, body);
+        FocusKey::set(notSent, QStringLiteral("outcome:notSent"));
+        column->addWidget(notSent);
+    }
+    if (!outcome.notices.isEmpty()) {
+        auto* notices = new SyncNoticeList(outcome.notices, body);
+        FocusKey::set(notices, QStringLiteral("outcome:notices"));
+        column->addWidget(notices);
+    }
     for (const QString& problem : outcome.problems.mid(0, kProblemsShown)) {
         m_bullets.append(QStringLiteral("\u2022 ") + problem);
         auto* line = ReconLabels::small(m_bullets.last(), body);
-        line->setObjectName(QStringLiteral("problem"));
+        ReconLabels::labelOf(line)->setObjectName(QStringLiteral("problem"));
+        FocusKey::set(line, QStringLiteral("outcome:problem:%1").arg(m_bullets.size()));
         column->addWidget(line);
     }
     const QRgb tint = outcome.problems.isEmpty() ? AppColors::green : AppColors::orange;
-    m_card = new AppCard(body, QMargins(16, 14, 16, 14), {}, withOpacity(QColor::fromRgba(tint), 0.08), this);
+    const int room = ReconLabels::kRoom;
+    m_card = new AppCard(body, QMargins(16 - room, 14 - room, 16 - room, 14 - room), {},
+                         withOpacity(QColor::fromRgba(tint), 0.08), this);
     m_card->setAccessibleName(m_headline);
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);

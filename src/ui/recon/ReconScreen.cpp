@@ -17,15 +17,19 @@
 #include "session/sync/SyncService.h"
 #include "ui/frame/ShowToast.h"
 #include "ui/frame/ToastHost.h"
+#include "ui/kit/FocusKey.h"
+#include "ui/kit/ReaderNotice.h"
+#include "ui/kit/ReadingStop.h"
 #include "ui/kit/TopBar.h"
 #include "ui/layout/CenteredColumn.h"
-#include "ui/layout/FocusKeeper.h"
+#include "ui/layout/ContentSlot.h"
 #include "ui/platform/FilePickerProvider.h"
 #include "ui/platform/FileSharerProvider.h"
 #include "ui/recon/DeviceCard.h"
 #include "ui/recon/DeviceSummaryProvider.h"
 #include "ui/recon/ExchangeCard.h"
 #include "ui/recon/OutcomeCard.h"
+#include "ui/recon/ReconLabels.h"
 #include "ui/recon/ReportView.h"
 #include "ui/recon/ResumeSheet.h"
 #include "ui/recon/RunReconAction.h"
@@ -54,6 +58,10 @@ QString ReconScreen::syncToast(const SyncOutcome& outcome) {
            (outcome.report.atPar() ? QStringLiteral("at par with the server")
                                    : QStringLiteral("see the recon below")) +
            QLatin1Char('.');
+}
+
+QString ReconScreen::exportedNotice(const QString& fileName) {
+    return QStringLiteral("Exchange file exported: ") + fileName + QLatin1Char('.');
 }
 
 ReconScreen::ReconScreen(ProviderContainer& container, Router& router, QWidget* parent)
@@ -155,30 +163,42 @@ void ReconScreen::showReport(const ReconReport& report, const QString& title) {
 }
 
 void ReconScreen::updateResults() {
-    // A new check or sync replaces the cards under the focus: it goes to their counterparts.
-    FocusKeeper keep(m_results->parentWidget(), this);
-    delete m_outcomeCard;
+    // A new check or sync replaces the cards under the focus: it goes to their counterparts. The
+    // new cards take their place in the Tab order, after the exchange card.
+    ContentSlot results = ContentSlot::wholeOf(m_results);
+    ContentSlot::Swap swap(results, this);
+    QBoxLayout* layout = swap.clear();
     m_outcomeCard = nullptr;
-    delete m_noticesCard;
     m_noticesCard = nullptr;
-    delete m_reportHeader;
     m_reportHeader = nullptr;
-    delete m_reportView;
     m_reportView = nullptr;
     if (m_outcome) {
         m_outcomeCard = new OutcomeCard(*m_outcome);
-        m_results->addWidget(m_outcomeCard);
+        FocusKey::set(m_outcomeCard, QStringLiteral("recon:outcome"));
+        layout->addWidget(m_outcomeCard);
     } else if (!m_notices.isEmpty()) {
-        m_noticesCard = new AppCard(new SyncNoticeList(m_notices), QMargins(16, 14, 16, 14), {},
-                                    withOpacity(QColor::fromRgba(AppColors::orange), 0.08));
-        m_results->addWidget(m_noticesCard);
+        m_noticesCard = new AppCard(new SyncNoticeList(m_notices),
+                                    QMargins(16 - ReconLabels::kRoom, 14 - ReconLabels::kRoom,
+                                             16 - ReconLabels::kRoom, 14 - ReconLabels::kRoom),
+                                    {}, withOpacity(QColor::fromRgba(AppColors::orange), 0.08));
+        FocusKey::set(m_noticesCard, QStringLiteral("recon:notices"));
+        layout->addWidget(m_noticesCard);
     }
     if (m_report) {
-        m_reportHeader =
-            new SectionHeader(reportTitle(), QStringLiteral("Checked ") + Fmt::dateTime(m_report->checkedAt));
-        m_results->addWidget(m_reportHeader);
+        const QString checked = QStringLiteral("Checked ") + Fmt::dateTime(m_report->checkedAt);
+        // The stop's room stands in for the heading's own padding.
+        const int room = ReconLabels::kRoom;
+        const QMargins padding = SectionHeader::defaultPadding();
+        m_reportHeader = new SectionHeader(reportTitle(), checked, {}, {},
+                                           QMargins(0, padding.top() - room, 0, padding.bottom() - room));
+        // The heading is read as a stop of its own: which comparison this is, and when.
+        auto* heading = new ReadingStop(m_reportHeader);
+        heading->setReading(reportTitle() + QStringLiteral(", ") + checked);
+        FocusKey::set(heading, QStringLiteral("recon:reportHeading"));
+        layout->addWidget(heading);
         m_reportView = new ReportView(*m_report);
-        m_results->addWidget(m_reportView);
+        FocusKey::set(m_reportView, QStringLiteral("recon:report"));
+        layout->addWidget(m_reportView);
     }
 }
 
@@ -331,9 +351,13 @@ QCoro::Task<> ReconScreen::exportFile() {
     file.mimeType = ExchangeFile::kMimeType;
     file.name = ExchangeFile::exportName(store->tenant(), clock->now());
     const std::shared_ptr<FileSharer> sharer = m_container.read(fileSharerProvider);
-    // Handed over or cancelled alike, nothing more to say; a failed write throws.
+    QPointer<ReconScreen> self(this);
+    // A failed write throws. The screen shows nothing more; a reader is told the file's name,
+    // since the focus back on Export says nothing of it.
     QCoro::Task<bool> sharing = sharer->share(this, file, ExchangeFile::kShareTitle);
-    co_await std::move(sharing);
+    const bool shared = co_await std::move(sharing);
+    if (shared && self)
+        ReaderNotice::tell(this, exportedNotice(file.name));
 }
 
 // A confirmed import is applied whether or not the screen is still open, and its outcome, good or

@@ -43,7 +43,8 @@ class ViewRef;
 // confirmed import's outcome, good or bad, is then toasted in the window all the same.
 //
 // The actions run through runReconAction with the screen as their port; the import is an
-// ImportFlow.
+// ImportFlow. Every line the screen shows is a stop of the Tab order in reading order, read by a
+// screen reader as it shows.
 class ReconScreen final : public QWidget, private ReconPort {
     Q_OBJECT
 
@@ -75,6 +76,8 @@ public:
     // The toast after a sync: "Synced with 3 problem(s)." (an error), else "Synced - at par with
     // the server." or "Synced - see the recon below.".
     static QString syncToast(const SyncOutcome& outcome);
+    // What a reader is told when an export was handed over: "Exchange file exported: <name>.".
+    static QString exportedNotice(const QString& fileName);
 
     // What the buttons do.
     void startCheck();

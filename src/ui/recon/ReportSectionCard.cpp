@@ -1,8 +1,12 @@
 #include "ui/recon/ReportSectionCard.h"
 
+#include "ui/kit/FocusKey.h"
 #include "ui/kit/IconView.h"
 #include "ui/kit/ListRow.h"
+#include "ui/kit/ReadingStop.h"
+#include "ui/kit/TabChain.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/recon/ReconLabels.h"
 #include "ui/theme/AppColors.h"
 #include "ui/theme/Icon.h"
 #include "ui/theme/TypeScale.h"
@@ -20,7 +24,32 @@ struct Group {
     const QStringList* lines;
 };
 
+QList<Group> groupsOf(const ReconSection& section) {
+    return {
+        {QStringLiteral("Only on this device"), &section.onlyHere},
+        {QStringLiteral("Further along on this device"), &section.furtherHere},
+        {QStringLiteral("Only on the other side"), &section.onlyThere},
+        {QStringLiteral("Further along on the other side"), &section.furtherThere},
+        {QStringLiteral("Different"), &section.different},
+    };
+}
+
 } // namespace
+
+QString ReportSectionCard::contents(const ReconSection& section) {
+    QStringList parts;
+    for (const Group& group : groupsOf(section)) {
+        if (!group.lines->isEmpty())
+            parts << QString::number(group.lines->size()) + QLatin1Char(' ') + group.heading.toLower();
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString ReportSectionCard::headerDescription(const ReconSection& section, bool expanded) {
+    return (expanded ? QStringLiteral("Expanded: the records not at par follow, ")
+                     : QStringLiteral("Collapsed: opens the records not at par, ")) +
+           contents(section);
+}
 
 QString ReportSectionCard::subtitle(const ReconSection& section) {
     return QStringLiteral("here %1").arg(section.hereCount) + kSectionDot +
@@ -43,13 +72,25 @@ ReportSectionCard::ReportSectionCard(ReconSection section, QWidget* parent)
                                       QColor::fromRgba(atPar ? AppColors::green : AppColors::orange), 24,
                                       24));
     m_header->setInteractive(!atPar);
-    m_header->setAccessibleName(m_section.title);
+    // Read with its counts; a row that opens says what it opens.
+    const QString reading = m_section.title + QStringLiteral(", ") + subtitle(m_section);
+    m_header->setAccessibleName(reading);
+    FocusKey::set(m_header, QStringLiteral("section:") + m_section.title);
     if (!atPar) {
         m_chevron = new IconView(Icon::named("expand_more"), &ColorScheme::onSurfaceVariant, 24, 24);
         m_header->setTrailing(m_chevron);
+        m_header->setAccessibleDescription(headerDescription(m_section, false));
         connect(m_header, &ListRow::clicked, this, [this] { setExpanded(!m_expanded); });
+        m_column->addWidget(m_header);
+    } else {
+        // Nothing to open: the row is only read, a reading stop round it.
+        auto* stop = new ReadingStop(m_header, body);
+        // The row keeps its own padding: the ring runs along its edge, inside the card's.
+        stop->setRingAlongContent(16);
+        stop->setReading(reading);
+        FocusKey::set(stop, QStringLiteral("section:") + m_section.title + QStringLiteral(":read"));
+        m_column->addWidget(stop);
     }
-    m_column->addWidget(m_header);
 
     auto* card = new AppCard(body, QMargins(4, 4, 4, 4), {}, std::nullopt, this);
     auto* fill = new QVBoxLayout(this);
@@ -66,50 +107,55 @@ void ReportSectionCard::setExpanded(bool expanded) {
     if (m_details)
         m_details->setVisible(expanded);
     m_chevron->setIcon(Icon::named(expanded ? "expand_less" : "expand_more"));
-    m_header->setAccessibleDescription(expanded ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"));
+    m_header->setAccessibleDescription(headerDescription(m_section, expanded));
 }
 
 void ReportSectionCard::buildDetails() {
     m_details = new QWidget;
     auto* list = new QVBoxLayout(m_details);
-    list->setContentsMargins(16, 0, 16, 14);
-    list->setSpacing(4);
-    const Group groups[] = {
-        {QStringLiteral("Only on this device"), &m_section.onlyHere},
-        {QStringLiteral("Further along on this device"), &m_section.furtherHere},
-        {QStringLiteral("Only on the other side"), &m_section.onlyThere},
-        {QStringLiteral("Further along on the other side"), &m_section.furtherThere},
-        {QStringLiteral("Different"), &m_section.different},
-    };
-    bool first = true;
-    for (const Group& group : groups) {
+    // Each group a stop keeping the ring's room round its text: the margins that room less.
+    const int room = ReconLabels::kRoom;
+    list->setContentsMargins(16 - room, 0, 16 - room, 14 - room);
+    list->setSpacing(0);
+    int index = 0;
+    for (const Group& group : groupsOf(m_section)) {
         if (group.lines->isEmpty())
             continue;
-        if (!first)
-            list->addSpacing(8);
-        first = false;
-        auto* heading = new TextLabel(group.heading.toUpper(), TextStyle::LabelSmall, m_details);
+        // Each group one reading stop: its name, then its lines.
+        auto* block = new QWidget;
+        auto* column = new QVBoxLayout(block);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(4);
+        auto* heading = new TextLabel(group.heading.toUpper(), TextStyle::LabelSmall, block);
         heading->setFontOverride(TypeScale::font(11, 800, 1.0));
         heading->setColorOf(TextLabel::onSurfaceVariant());
         heading->setObjectName(QStringLiteral("groupHeading"));
-        list->addWidget(heading);
+        column->addWidget(heading);
         // One label per group: a section may list thousands of records.
         const QStringList shown = group.lines->mid(0, kLinesShown);
-        auto* lines = new TextLabel(shown.join(QLatin1Char('\n')), TextStyle::BodySmall, m_details);
+        auto* lines = new TextLabel(shown.join(QLatin1Char('\n')), TextStyle::BodySmall, block);
         lines->setWordWrap(true);
         lines->setObjectName(QStringLiteral("groupLines"));
         lines->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        list->addWidget(lines);
+        column->addWidget(lines);
+        QString reading = group.heading + QStringLiteral(": ") + shown.join(QStringLiteral("; "));
         if (group.lines->size() > kLinesShown) {
             auto* more =
                 new TextLabel(QStringLiteral("\u2026 and %1 more").arg(group.lines->size() - kLinesShown),
-                              TextStyle::BodySmall, m_details);
+                              TextStyle::BodySmall, block);
             more->setColorOf(TextLabel::onSurfaceVariant());
             more->setObjectName(QStringLiteral("groupMore"));
-            list->addWidget(more);
+            column->addWidget(more);
+            reading += QStringLiteral("; ") + more->text();
         }
+        auto* stop = new ReadingStop(block, m_details);
+        stop->setReading(reading);
+        FocusKey::set(stop, QStringLiteral("section:%1:group:%2").arg(m_section.title).arg(index++));
+        list->addWidget(stop);
     }
     m_column->addWidget(m_details);
+    // Built after the rest of the screen: the lists follow their row in the Tab order.
+    TabChain::moveAfter(m_header, m_details);
 }
 
 } // namespace vorimo

@@ -1,6 +1,8 @@
 #include "ui/recon/ReportView.h"
 
 #include "ui/blocks/FigureTile.h"
+#include "ui/kit/FocusKey.h"
+#include "ui/kit/ReadingStop.h"
 #include "ui/recon/ReconLabels.h"
 #include "ui/recon/ReportSectionCard.h"
 #include "ui/theme/AppColors.h"
@@ -55,7 +57,11 @@ ReportView::ReportView(const ReconReport& report, QWidget* parent)
         // Equal thirds of whatever width the row has.
         tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         tile->setAccessibleName(f.label + QLatin1Char(' ') + value);
-        tiles->addWidget(tile, 1);
+        // Each figure a reading stop, the ring along the tile's card.
+        auto* stop = new ReadingStop(tile);
+        stop->setRingAlongContent(tile->card()->radius());
+        FocusKey::set(stop, QStringLiteral("report:tile:") + f.label);
+        tiles->addWidget(stop, 1);
         m_tiles.append(tile);
     }
     column->addLayout(tiles);
@@ -65,10 +71,13 @@ ReportView::ReportView(const ReconReport& report, QWidget* parent)
         auto* body = new QWidget;
         auto* row = new QHBoxLayout(body);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
+        const int room = ReconLabels::kRoom;
+        row->setSpacing(12 - room);
         row->addWidget(new VerifiedIcon(body), 0, Qt::AlignVCenter);
-        row->addWidget(ReconLabels::bold(kAtPar, body), 1);
-        auto* card = new AppCard(body, QMargins(16, 14, 16, 14));
+        ReadingStop* line = ReconLabels::bold(kAtPar, body);
+        FocusKey::set(line, QStringLiteral("report:atPar"));
+        row->addWidget(line, 1);
+        auto* card = new AppCard(body, QMargins(16, 14 - room, 16 - room, 14 - room));
         card->setAccessibleName(kAtPar);
         m_atPar = card;
         column->addWidget(card);

@@ -3,6 +3,8 @@
 #include "data/util/Fmt.h"
 #include "ui/kit/BusyBar.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/FocusKey.h"
+#include "ui/kit/ReadingStop.h"
 #include "ui/kit/Switch.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/recon/ReconLabels.h"
@@ -48,25 +50,35 @@ ServerCard::ServerCard(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    // The stops keep the ring's room round their texts; the rest stands that room in.
+    const int room = ReconLabels::kRoom;
+    const auto inset = [room](QLayout* layout, int bottom = 0) {
+        layout->setContentsMargins(room, 0, room, bottom);
+        return layout;
+    };
     auto* head = new QHBoxLayout();
-    head->setSpacing(12);
+    head->setSpacing(12 - room);
+    auto* badge = new QVBoxLayout();
+    badge->setContentsMargins(room, room, 0, 0);
     m_badge = new IconBadge(Icon::named("cloud"), QColor::fromRgba(AppColors::muted), 40, body);
-    head->addWidget(m_badge, 0, Qt::AlignTop);
-    auto* titles = new QVBoxLayout();
-    titles->setSpacing(2);
-    titles->addWidget(ReconLabels::bold(QStringLiteral("Vorimo server"), body));
-    m_line = ReconLabels::muted(kPaused, body);
-    titles->addWidget(m_line);
-    head->addLayout(titles, 1);
+    badge->addWidget(m_badge);
+    badge->addStretch(1);
+    head->addLayout(badge);
+    m_heading = ReconLabels::heading(QStringLiteral("Vorimo server"), kPaused, body);
+    FocusKey::set(m_heading.stop, QStringLiteral("server:title"));
+    m_line = m_heading.line;
+    head->addWidget(m_heading.stop, 1);
     column->addLayout(head);
-    column->addSpacing(14);
+    column->addSpacing(14 - room);
 
     m_resume =
         new Button(Button::Kind::Filled, QStringLiteral("Resume syncing"), Icon::named("lock_open"), body);
-    column->addWidget(m_resume);
+    auto* resume = new QHBoxLayout();
+    resume->addWidget(m_resume);
+    column->addLayout(inset(resume));
     m_pair = new QWidget(body);
     auto* pair = new QHBoxLayout(m_pair);
-    pair->setContentsMargins(0, 0, 0, 0);
+    pair->setContentsMargins(room, 0, room, 0);
     pair->setSpacing(10);
     m_check = new Button(Button::Kind::Outlined, QStringLiteral("Check"), Icon::named("checklist"), m_pair);
     m_sync = new Button(Button::Kind::Filled, QStringLiteral("Sync now"), Icon::named("sync"), m_pair);
@@ -76,20 +88,28 @@ ServerCard::ServerCard(QWidget* parent)
 
     column->addSpacing(12);
     m_bar = new BusyBar(body);
-    column->addWidget(m_bar);
-    m_progress = ReconLabels::muted({}, body);
-    m_progress->setContentsMargins(0, 6, 0, 0);
-    column->addWidget(m_progress);
+    auto* bar = new QHBoxLayout();
+    bar->addWidget(m_bar);
+    column->addLayout(inset(bar));
+    m_progressLine = ReconLabels::muted({}, body);
+    FocusKey::set(m_progressLine, QStringLiteral("server:progress"));
+    m_progress = ReconLabels::labelOf(m_progressLine);
+    column->addWidget(m_progressLine);
 
     column->addSpacing(8);
     auto* toggle = new QHBoxLayout();
+    inset(toggle, room);
     toggle->setSpacing(12);
     auto* toggleText = new QVBoxLayout();
     toggleText->setSpacing(2);
     auto* switchLabel = new TextLabel(kSwitchLabel, TextStyle::BodyLarge, body);
     switchLabel->setWordWrap(true);
     toggleText->addWidget(switchLabel);
-    toggleText->addWidget(ReconLabels::muted(kSwitchText, body));
+    // Read as the switch's description: no stop of its own.
+    auto* switchText = new TextLabel(kSwitchText, TextStyle::BodySmall, body);
+    switchText->setColorOf(TextLabel::onSurfaceVariant());
+    switchText->setWordWrap(true);
+    toggleText->addWidget(switchText);
     toggle->addLayout(toggleText, 1);
     m_switch = new Switch(body);
     m_switch->setAccessibleName(kSwitchLabel);
@@ -97,11 +117,13 @@ ServerCard::ServerCard(QWidget* parent)
     toggle->addWidget(m_switch, 0, Qt::AlignVCenter);
     column->addLayout(toggle);
 
-    m_background = ReconLabels::small({}, body);
-    m_background->setContentsMargins(0, 10, 0, 0);
-    column->addWidget(m_background);
+    m_backgroundLine = ReconLabels::small({}, body);
+    FocusKey::set(m_backgroundLine, QStringLiteral("server:background"));
+    m_background = ReconLabels::labelOf(m_backgroundLine);
+    column->addWidget(m_backgroundLine);
 
-    auto* card = new AppCard(body, QMargins(18, 18, 18, 14), {}, std::nullopt, this);
+    auto* card =
+        new AppCard(body, QMargins(18 - room, 18 - room, 18 - room, 14 - room), {}, std::nullopt, this);
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(card);
@@ -119,7 +141,7 @@ void ServerCard::setState(const ServerCardState& state) {
     m_state = state;
     const bool connected = state.connection.has_value();
     m_badge->setColor(QColor::fromRgba(connected ? AppColors::green : AppColors::muted));
-    m_line->setText(connectionLine(state.connection));
+    ReconLabels::setHeadingLine(m_heading, connectionLine(state.connection));
     m_resume->setVisible(!connected);
     m_pair->setVisible(connected);
     // The button pressed shows its work busy and keeps the focus; the others wait disabled.
@@ -129,11 +151,11 @@ void ServerCard::setState(const ServerCardState& state) {
     m_sync->setOffered(canRun);
     m_bar->setVisible(state.busy);
     m_progress->setText(state.progress.value_or(QString()));
-    m_progress->setVisible(state.busy && state.progress.has_value());
+    m_progressLine->setVisible(state.busy && state.progress.has_value());
     m_switch->setChecked(state.autoSync);
     const std::optional<QString> line = backgroundLine(state.background);
     m_background->setText(line.value_or(QString()));
-    m_background->setVisible(line.has_value());
+    m_backgroundLine->setVisible(line.has_value());
     m_background->setColorOf(!state.background.running && state.background.lastError
                                  ? TextLabel::error()
                                  : TextLabel::onSurfaceVariant());

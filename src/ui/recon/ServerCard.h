@@ -2,6 +2,7 @@
 
 #include "session/auth/CoreConnection.h"
 #include "session/sync/AutoSyncState.h"
+#include "ui/recon/ReconLabels.h"
 
 #include <QString>
 #include <QWidget>
@@ -13,6 +14,7 @@ namespace vorimo {
 class Button;
 class IconBadge;
 class BusyBar;
+class ReadingStop;
 class Switch;
 class TextLabel;
 
@@ -30,7 +32,7 @@ struct ServerCardState {
 // switch and how the background sync is doing. It only shows: the screen acts on its signals.
 // While busy every button is held back (the one holding the focus shows busy and keeps it, the
 // others are disabled), and while a background sync runs Check and Sync now are too; the switch
-// always answers.
+// always answers. Its title and every line it shows are reading stops of the Tab order.
 class ServerCard final : public QWidget {
     Q_OBJECT
 
@@ -70,14 +72,17 @@ signals:
 private:
     ServerCardState m_state;
     IconBadge* m_badge = nullptr;
+    ReconLabels::Heading m_heading;
     TextLabel* m_line = nullptr;
     Button* m_resume = nullptr;
     QWidget* m_pair = nullptr;
     Button* m_check = nullptr;
     Button* m_sync = nullptr;
     BusyBar* m_bar = nullptr;
+    ReadingStop* m_progressLine = nullptr;
     TextLabel* m_progress = nullptr;
     Switch* m_switch = nullptr;
+    ReadingStop* m_backgroundLine = nullptr;
     TextLabel* m_background = nullptr;
 };
 

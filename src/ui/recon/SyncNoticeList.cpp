@@ -12,11 +12,11 @@ SyncNoticeList::SyncNoticeList(const QStringList& notices, QWidget* parent)
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    // Each line is a stop with its ring's room round it: the room keeps them apart.
+    column->setSpacing(0);
     for (qsizetype i = 0; i < notices.size(); ++i) {
-        auto* line = ReconLabels::small(notices[i]);
-        line->setObjectName(QStringLiteral("notice"));
-        auto* stop = new ReadingStop(line, this);
+        ReadingStop* stop = ReconLabels::small(notices[i], this);
+        ReconLabels::labelOf(stop)->setObjectName(QStringLiteral("notice"));
         stop->setReading(notices[i]);
         // Found again by its place when the outcome is drawn anew.
         FocusKey::set(stop, QStringLiteral("recon:notice:") + QString::number(i));

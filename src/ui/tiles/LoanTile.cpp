@@ -7,6 +7,7 @@
 #include "ui/state/MoneyRef.h"
 #include "ui/state/ViewRef.h"
 #include "ui/theme/AppColors.h"
+#include "ui/tiles/SpokenKeys.h"
 #include "ui/tiles/SubtitleList.h"
 #include "ui/views/AppCard.h"
 #include "ui/views/InitialsAvatar.h"
@@ -78,11 +79,12 @@ LoanTile::LoanTile(const ViewRef& ref, const Loan& loan, std::function<void()> o
     // The figure says what it is, and the status ("Overdue") is part of the name.
     const QString figureName =
         (loan.isOpen ? QStringLiteral("balance ") : QStringLiteral("amount ")) + figure;
-    QStringList named{title.simplified(), figureName};
+    // A loan made on this device is heard as where it is, not by its key spelt out.
+    QStringList named{SpokenKeys::spoken(title.simplified()), figureName};
     if (loan.statusName && !loan.statusName->trimmed().isEmpty())
         named << loan.statusName->trimmed();
     m_card->setAccessibleName(named.join(QStringLiteral(", ")));
-    m_card->setAccessibleDescription(subtitleOf(loan, showMember));
+    m_card->setAccessibleDescription(SpokenKeys::spoken(subtitleOf(loan, showMember)));
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(m_card);

@@ -3,6 +3,7 @@
 #include "ui/kit/ListRow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/theme/TypeScale.h"
+#include "ui/tiles/SpokenKeys.h"
 
 #include <QHBoxLayout>
 
@@ -45,8 +46,13 @@ void RecordRow::build(QWidget* leading, const QString& title, int titleWeight, c
             const std::function<void()> tap = m_onTap;
             tap();
         });
-    m_row->setAccessibleName(figure.isEmpty() || figure == title ? title
-                                                                 : title + QStringLiteral(", ") + figure);
+    // A key made on this device is heard as where the record is, not spelt out.
+    const QString heard = SpokenKeys::spoken(title);
+    m_row->setAccessibleName(figure.isEmpty() || figure == title ? heard
+                                                                 : heard + QStringLiteral(", ") + figure);
+    const QString heardSubtitle = SpokenKeys::spoken(subtitle);
+    if (heardSubtitle != subtitle)
+        m_row->setAccessibleDescription(heardSubtitle);
 }
 
 } // namespace vorimo

@@ -12,7 +12,8 @@ class ListRow;
 // The frame the record rows share: a list row in the theme's list-tile style, 4 units in from
 // the left and right, with a leading view, a bold title, a muted subtitle and a trailing view.
 // Given a tap action the row takes a Tab stop and acts on a click, Enter or Space; without one
-// it shows no hover or press and takes no focus. A screen reader hears the title and the figure.
+// it shows no hover or press and takes no focus. A screen reader hears the title and the figure,
+// then the subtitle, a key made on this device in either heard as "on this device only".
 class RecordRow : public QWidget {
     Q_OBJECT
 

@@ -4,6 +4,7 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/state/MoneyRef.h"
 #include "ui/theme/AppColors.h"
+#include "ui/tiles/SpokenKeys.h"
 #include "ui/tiles/SubtitleList.h"
 #include "ui/views/IconBadge.h"
 
@@ -16,6 +17,7 @@ RepaymentTile::RepaymentTile(const ViewRef& ref, const Repayment& repayment, QWi
     if (repayment.code) {
         code = new TextLabel(*repayment.code, TextStyle::LabelSmall);
         code->setColorOf(TextLabel::onSurfaceVariant());
+        code->setAccessibleName(SpokenKeys::spoken(*repayment.code));
     }
     build(leading, money(ref, repayment.amount), 800, subtitleOf(repayment), code,
           repayment.code.value_or(QString()));

@@ -111,7 +111,9 @@ private slots:
             QVERIFY(label.bottom() < value.top());
             QVERIFY(label.left() > 30);
         }
-        QCOMPARE(view.tiles()[1]->x() - view.tiles()[0]->geometry().right() - 1, 10);
+        // Each tile stands in its reading stop: measured in the view.
+        const QRect first(view.tiles()[0]->mapTo(&view, QPoint(0, 0)), view.tiles()[0]->size());
+        QCOMPARE(view.tiles()[1]->mapTo(&view, QPoint(0, 0)).x() - first.right() - 1, 10);
     }
 
     void linesShownOfAGroup_data() {

@@ -11,6 +11,7 @@
 #include "ui/tiles/LoanTile.h"
 #include "ui/tiles/PayoutTile.h"
 #include "ui/tiles/RepaymentTile.h"
+#include "ui/tiles/SpokenKeys.h"
 #include "ui/tiles/SubtitleList.h"
 #include "ui/views/AppCard.h"
 #include "ui/views/IconBadge.h"
@@ -206,6 +207,69 @@ private slots:
         RepaymentTile plain(ref, bare);
         QCOMPARE(plain.subtitle(), QString());
         QVERIFY(!plain.trailing());
+    }
+
+    // A key made on this device is heard as where the record is; any other text as it is.
+    void aDeviceKeyIsHeardAsWhereTheRecordIs_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("heard");
+        const QString here = SpokenKeys::kDeviceOnly;
+        QTest::newRow("subtitle") << QString::fromUtf8("paid 18 Dec 2026 \u00b7 APP-C-MXSIQA97512BA05C")
+                                  << QString::fromUtf8("paid 18 Dec 2026 \u00b7 ") + here;
+        QTest::newRow("alone") << "APP-L-MXSIQA97512BA05C" << here;
+        QTest::newRow("lower case") << "app-r-1x2y" << here;
+        QTest::newRow("two") << QString::fromUtf8("APP-L-1 \u00b7 APP-R-2")
+                             << here + QString::fromUtf8(" \u00b7 ") + here;
+        QTest::newRow("server key") << "C-0042"
+                                    << "C-0042";
+        QTest::newRow("inside a word") << "SNAPP-C-1"
+                                       << "SNAPP-C-1";
+        QTest::newRow("no key") << "paid 5 Mar 2024"
+                                << "paid 5 Mar 2024";
+    }
+    void aDeviceKeyIsHeardAsWhereTheRecordIs() {
+        QFETCH(QString, text);
+        QFETCH(QString, heard);
+        QCOMPARE(SpokenKeys::spoken(text), heard);
+    }
+
+    // Rows of records made on this device show their key and are heard without it.
+    void aRowMadeOnTheDeviceIsHeardWithoutItsKey() {
+        auto container = containerWith();
+        QWidget host;
+        ViewRef ref(*container, &host);
+        const QString key = QStringLiteral("APP-C-MXSIQA97512BA05C");
+        Contribution c = tileContribution(false, true);
+        c.code = key;
+        ContributionTile saving(ref, c, false, true);
+        QVERIFY(saving.subtitle().endsWith(key));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(saving.row());
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Description),
+                 QString(saving.subtitle()).replace(key, SpokenKeys::kDeviceOnly));
+        // A key the server gave is heard as shown.
+        ContributionTile sent(ref, tileContribution(false, true), false, true);
+        QCOMPARE(QAccessible::queryAccessibleInterface(sent.row())->text(QAccessible::Description),
+                 sent.subtitle());
+
+        Repayment r;
+        r.amount = 1500;
+        r.paidOn = kMarch5;
+        r.loanCode = QStringLiteral("APP-L-MXSIQB01");
+        r.code = QStringLiteral("APP-R-MXSIQB02");
+        RepaymentTile repayment(ref, r);
+        QCOMPARE(textOf(repayment.trailing()), r.code.value());
+        const QString said =
+            QAccessible::queryAccessibleInterface(repayment.row())->text(QAccessible::Description) +
+            QAccessible::queryAccessibleInterface(repayment.trailing())->text(QAccessible::Name);
+        QVERIFY2(!said.contains(QStringLiteral("APP-")), qPrintable(said));
+        QVERIFY(said.contains(SpokenKeys::kDeviceOnly));
+
+        Loan loan = openLoan();
+        loan.code = QStringLiteral("APP-L-MXSIQB01");
+        LoanTile mine(ref, loan);
+        const QString named = QAccessible::queryAccessibleInterface(mine.card())->text(QAccessible::Name);
+        QVERIFY2(named.startsWith(SpokenKeys::kDeviceOnly + QStringLiteral(", balance")), qPrintable(named));
     }
 
     void payoutTile_data() {
