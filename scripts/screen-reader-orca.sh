@@ -474,14 +474,14 @@ task_q() {
   stop
 }
 
-# The stand-in server of PROGRAM's build, in the background; its address and sign-in read from
-# what it prints.
+# The stand-in server of PROGRAM's build (VORIMO_STAND_IN_BUILD: another test build's), in the
+# background; its address and sign-in read from what it prints.
 stand_in=""
 stand_in_login=""
 stand_in_password=""
 start_stand_in() {
   local build
-  build=$(cd "$(dirname "$program")/../.." && pwd)
+  build=${VORIMO_STAND_IN_BUILD:-$(cd "$(dirname "$program")/../.." && pwd)}
   VORIMO_BUILD_JOBS=2 bash "$(dirname "$0")/stand-in-server.sh" "$build" >"$out/stand-in.log" 2>"$out/stand-in-build.log" &
   stand_in=$!
   for _ in $(seq 600); do
