@@ -9,12 +9,15 @@
 # outcomes must be heard; (f) the sign-in password field, a refused sign-in's banner and the
 # password to correct; (g) a repayment's prefilled amount; (h) a claim rejected without a reason;
 # (p) the date picker's month turned by Page Up, and the picker closed; (q) five days picked by
-# Return, each heard in its field, and Page Down past the last month told; (r) a member marked by
-# the attendance register's status menu and the register saved, the focus kept on it; (x) the
-# recon screen: an export told by its file's name, the same file imported, and the report and the
-# device card read stop by stop.
+# Return, each heard in its field, and Page Down past the last month told; (r) on the stand-in
+# server (stand-in-server.sh, started by the task from PROGRAM's build), signed in as its
+# treasurer: a member's status menu opens on the member's mark, heard, and Return at once marks
+# it, heard with its fine; another member marked by the arrows, the register saved, the focus kept
+# on it; (x) the recon screen: an export told by its file's name, the same file imported, and the
+# report and the device card read stop by stop.
 # Run by screen-reader-walk.sh where orca is installed, inside its private session (Xvfb, D-Bus,
-# accessibility bus); each task starts the program afresh with a fresh home and the demo group.
+# accessibility bus); each task starts the program afresh with a fresh home and the demo group
+# (task r with the stand-in's group).
 # The keys find their way by what orca says (Tab until it names the control), not by counting
 # stops, so a change of Tab order moves nobody to the wrong control unheard.
 # Prints what orca said after each step; exits 1 when a task did not hear what it must.
@@ -472,40 +475,105 @@ task_q() {
   stop
 }
 
-# The attendance register by keys: each choice of the status menu heard as it is reached, the
-# mark heard once made, and after Save the focus still on the register, never thrown to Back.
+# The stand-in server of PROGRAM's build (VORIMO_STAND_IN_BUILD: another test build's), in the
+# background; its address and sign-in read from what it prints.
+stand_in=""
+stand_in_login=""
+stand_in_password=""
+start_stand_in() {
+  local build
+  build=${VORIMO_STAND_IN_BUILD:-$(cd "$(dirname "$program")/../.." && pwd)}
+  VORIMO_BUILD_JOBS=2 bash "$(dirname "$0")/stand-in-server.sh" "$build" >"$out/stand-in.log" 2>"$out/stand-in-build.log" &
+  stand_in=$!
+  for _ in $(seq 600); do
+    grep -q "^Sign in as" "$out/stand-in.log" 2>/dev/null && break
+    kill -0 "$stand_in" 2>/dev/null || break
+    sleep 0.2
+  done
+  stand_in_login=$(sed -n 's/^Sign in as \(\S*\) with the password .*/\1/p' "$out/stand-in.log")
+  stand_in_password=$(sed -n 's/^Sign in as \S* with the password \(\S*\)$/\1/p' "$out/stand-in.log")
+  if [ -z "$stand_in_login" ]; then
+    echo "  FAILED: the stand-in server did not start (see $out/stand-in-build.log)"
+    tail -n 3 "$out/stand-in-build.log" | sed 's/^/    /'
+    status=1
+    return 1
+  fi
+  head -n 2 "$out/stand-in.log" | sed 's/^/  /'
+}
+
+stop_stand_in() {
+  [ -n "$stand_in" ] && kill "$stand_in" 2>/dev/null || true
+  wait "$stand_in" 2>/dev/null || true
+  stand_in=""
+}
+
+# The attendance register by keys on the stand-in server: a member's status menu opens on the
+# member's mark, heard, and Return at once marks it, heard with its fine; an unmarked member's
+# opens on "Present", and each choice is heard as the arrows reach it; after Save the focus is
+# still on the register, never thrown to Back.
 task_r() {
-  echo "(r) mark a member by the status menu, hear each choice, save and stay on the register"
-  start r
+  echo "(r) on the stand-in server: Return right after opening a member's status menu marks it, heard with its fine; save and stay on the register"
+  start_stand_in || return 0
+  # A session kept by an earlier task would open a group at once: from the sign-in screen.
+  secret-tool clear server Vorimo 2>/dev/null || true
+  start_program r
+  grep -qF "Email text" <<<"$last" || try_seek Tab "Email text" 6
+  xdotool type --delay 60 -- "$stand_in_login"
+  key Tab
+  xdotool type --delay 60 -- "$stand_in_password"
+  said >/dev/null
+  heard=""
+  key Return
+  sleep 3
+  for _ in $(seq 10); do
+    said >/dev/null
+    grep -qF "App tour dialog" <<<"$heard" && break
+  done
+  if grep -qF "App tour dialog" <<<"$heard"; then key Escape; said >/dev/null; fi
+  if ! grep -qF "Home page tab" <<<"$last"; then try_seek Tab "Home page tab" 40 >/dev/null; fi
   try_seek Tab "Group page tab" 6
   key Return
   sleep 3
   said
-  seek Tab "meeting, " 16 || { stop; return; }
+  seek Tab "meeting, " 16 || { stop; stop_stand_in; return; }
   key Return
   sleep 4
   said
-  seek Tab "Attendance of" 24 || { stop; return; }
+  # Peter Otieno came late: his menu opens on his mark, and Return at once keeps it.
+  seek Tab "Attendance of Peter Otieno" 24 || { stop; stop_stand_in; return; }
   heard=""
   key Return
   sleep 2
   said
-  expect "Mark attendance"
-  # Down through the choices until the fined one, each heard.
-  heard=""
-  seek Down "Absent" 5 || { stop; return; }
-  expect "fined"
+  expect "Late, fined KES 100"
   heard=""
   key Return
   sleep 2
   said
-  expect "Absent"
-  seek Tab "Save attendance" 40 || { stop; return; }
+  expect "Attendance of Peter Otieno: Late, fined KES 100"
+  # Mary Akinyi Odhiambo is not marked: her menu opens on "Present"; Down through the choices
+  # until the fined one, each heard.
+  seek Tab "Attendance of Mary Akinyi Odhiambo" 4 || { stop; stop_stand_in; return; }
+  heard=""
+  key Return
+  sleep 2
+  said
+  expect "Present"
+  heard=""
+  seek Down "Absent" 4 || { stop; stop_stand_in; return; }
+  expect "fined KES 200"
+  heard=""
+  key Return
+  sleep 2
+  said
+  expect "Attendance of Mary Akinyi Odhiambo: Absent, fined KES 200"
+  seek Tab "Save attendance" 40 || { stop; stop_stand_in; return; }
   heard=""
   key Return
   sleep 4
   said
   said
+  expect "Attendance saved."
   # The next Tab goes on along the register: neither Back nor the bar's menu.
   heard=""
   key Tab
@@ -518,6 +586,7 @@ task_r() {
     echo "  kept: the focus stayed on the register"
   fi
   stop
+  stop_stand_in
 }
 
 # Xvfb has no window manager to give the window back its keyboard when a file dialog closes.

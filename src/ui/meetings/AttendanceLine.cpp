@@ -13,8 +13,8 @@
 
 namespace vorimo {
 
-AttendanceLine::AttendanceLine(const AttendanceRow& row, const std::optional<QString>& fine, bool interactive,
-                               bool enabled)
+AttendanceLine::AttendanceLine(const AttendanceRow& row, const std::optional<QString>& fine,
+                               const std::optional<QString>& markFine, bool interactive, bool enabled)
     : m_memberId(row.memberId)
     , m_memberName(row.memberName) {
     auto* line = new QHBoxLayout(this);
@@ -29,15 +29,15 @@ AttendanceLine::AttendanceLine(const AttendanceRow& row, const std::optional<QSt
     m_detail->setColorOf(TextLabel::onSurfaceVariant());
     texts->addWidget(m_detail);
     line->addLayout(texts, 1);
-    m_control = new AttendanceStatusControl(row.status, row.memberName, interactive, enabled);
+    m_control = new AttendanceStatusControl(row.status, markFine, row.memberName, interactive, enabled);
     FocusKey::set(m_control, QStringLiteral("mark:") + QString::number(row.memberId));
     line->addWidget(m_control, 0, Qt::AlignVCenter);
     setDetail(row, fine);
 }
 
-void AttendanceLine::present(const AttendanceRow& row, const std::optional<QString>& fine, bool interactive,
-                             bool enabled) {
-    m_control->setStatus(row.status, row.memberName);
+void AttendanceLine::present(const AttendanceRow& row, const std::optional<QString>& fine,
+                             const std::optional<QString>& markFine, bool interactive, bool enabled) {
+    m_control->setStatus(row.status, markFine, row.memberName);
     m_control->setMarkable(interactive, enabled);
     setDetail(row, fine);
 }

@@ -19,6 +19,7 @@
 #include "ui/views/AppCard.h"
 #include "ui/views/SectionHeader.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPointer>
@@ -103,8 +104,24 @@ void AttendanceRegister::openMenu(int index) {
         return;
     // By member, not by place: a reload while the menu is open may move or drop the row.
     const qint64 memberId = m_copy.rows()[index].memberId;
-    m_menu = popUpAttendanceMenu(this, m_controls[index], m_statusFines,
+    m_menu = popUpAttendanceMenu(this, m_controls[index], m_statusFines, m_copy.rows()[index].status,
                                  [this, memberId](const QString& word) { markMember(memberId, word); });
+    // The menu holds the keyboard: a reload that rebuilt the rows meanwhile took away the control
+    // the focus would go back to, and it stays on the closed menu's item until that goes; it comes
+    // back to the member's new control.
+    connect(m_menu, &QMenu::aboutToHide, this, [this, memberId, menu = m_menu] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, memberId, menu] {
+                QWidget* focus = QApplication::focusWidget();
+                const bool lost = !focus || !focus->isVisible() || (menu && menu->isAncestorOf(focus));
+                const int now = m_copy.indexOf(memberId);
+                if (lost && isVisible() && now >= 0 && now < m_controls.size() &&
+                    FocusPlace::canTakeFocus(m_controls[now]))
+                    m_controls[now]->setFocus(Qt::PopupFocusReason);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void AttendanceRegister::dropMarks() {
@@ -201,6 +218,21 @@ void AttendanceRegister::takeRules(const AsyncValue<Lookups>& lookups) {
         if (amount > 0)
             m_statusFines.insert(QLatin1String(word), QStringLiteral("fined ") + money(*m_ref, amount));
     }
+    // The marks' names tell the fines now known.
+    if (!m_lines.isEmpty())
+        showRows();
+}
+
+std::optional<QString> AttendanceRegister::markFineOf(const AttendanceRow& row) const {
+    if (row.fine)
+        return fineOf(row);
+    // Until the fines are levied a mark costs what the group's rules say.
+    if (m_copy.meeting().finesApplied || !row.status)
+        return std::nullopt;
+    for (const Status& status : statuses())
+        if (status.word.compare(*row.status, Qt::CaseInsensitive) == 0 && m_statusFines.contains(status.word))
+            return m_statusFines.value(status.word);
+    return std::nullopt;
 }
 
 std::optional<QString> AttendanceRegister::fineOf(const AttendanceRow& row) const {
@@ -225,7 +257,8 @@ void AttendanceRegister::showRows() {
     // While saving the menus are shut: a change then would be lost when the save lands.
     const bool editable = m_copy.isEditable();
     for (int i = 0; i < rows.size(); ++i)
-        m_lines[i]->present(rows[i], fineOf(rows[i]), m_copy.canMark(), !editable || !m_copy.isSaving());
+        m_lines[i]->present(rows[i], fineOf(rows[i]), markFineOf(rows[i]), m_copy.canMark(),
+                            !editable || !m_copy.isSaving());
 }
 
 void AttendanceRegister::buildRows() {
@@ -245,8 +278,8 @@ void AttendanceRegister::buildRows() {
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(14);
         for (const AttendanceRow& row : rows) {
-            auto* line =
-                new AttendanceLine(row, fineOf(row), m_copy.canMark(), !editable || !m_copy.isSaving());
+            auto* line = new AttendanceLine(row, fineOf(row), markFineOf(row), m_copy.canMark(),
+                                            !editable || !m_copy.isSaving());
             // By member, as the menu marks: the row's place may change with a reload.
             const qint64 memberId = row.memberId;
             connect(line->control(), &TapSurface::clicked, this, [this, memberId] {

@@ -95,6 +95,9 @@ private:
     void offerSaveButtons(bool offered);
     void openMenu(int index);
     std::optional<QString> fineOf(const AttendanceRow& row) const;
+    // The fine a row's mark is told with: the row's own, else the group's for that status while
+    // the fines are not levied.
+    std::optional<QString> markFineOf(const AttendanceRow& row) const;
     void takeRules(const AsyncValue<Lookups>& lookups);
 
     ProviderContainer& m_container;

@@ -7,16 +7,18 @@
 namespace vorimo {
 
 AttendanceStatusControl::AttendanceStatusControl(const std::optional<QString>& status,
+                                                 const std::optional<QString>& fine,
                                                  const QString& memberName, bool interactive, bool enabled) {
     setRadius(-1);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    setStatus(status, memberName);
+    setStatus(status, fine, memberName);
     setMarkable(interactive, enabled);
 }
 
-void AttendanceStatusControl::setStatus(const std::optional<QString>& status, const QString& memberName) {
+void AttendanceStatusControl::setStatus(const std::optional<QString>& status,
+                                        const std::optional<QString>& fine, const QString& memberName) {
     StatusPill* pill = StatusPill::status(status, this);
     pill->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (m_pill) {
@@ -28,8 +30,12 @@ void AttendanceStatusControl::setStatus(const std::optional<QString>& status, co
     m_pill = pill;
     // The pill's dash says nothing to a screen reader.
     const bool marked = status && !status->isEmpty();
-    setAccessibleName(QStringLiteral("Attendance of ") + memberName + QStringLiteral(": ") +
-                      (marked ? m_pill->label() : QStringLiteral("not marked")));
+    QString mark = marked ? m_pill->label() : QStringLiteral("not marked");
+    if (marked && fine && !fine->isEmpty())
+        mark += QStringLiteral(", ") + *fine;
+    const QString name = QStringLiteral("Attendance of ") + memberName + QStringLiteral(": ") + mark;
+    if (name != accessibleName())
+        setAccessibleName(name);
 }
 
 void AttendanceStatusControl::setMarkable(bool interactive, bool enabled) {

@@ -59,13 +59,17 @@ private:
 } // namespace
 
 QMenu* popUpAttendanceMenu(QWidget* owner, const QWidget* control, const QHash<QString, QString>& fines,
+                           const std::optional<QString>& current,
                            std::function<void(const QString&)> chosen) {
     auto* menu = new QMenu(owner);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setAccessibleName(QStringLiteral("Mark attendance"));
     KitAccessibility::markWidgetMenu(menu);
+    QWidgetAction* opening = nullptr;
     for (const AttendanceStatus& status : AttendanceStatus::all()) {
         auto* action = new QWidgetAction(menu);
+        if (!opening || (current && status.word.compare(*current, Qt::CaseInsensitive) == 0))
+            opening = action;
         action->setText(status.word);
         auto* item = new AttendanceMenuItem(status.word, fines.value(status.word), status.color);
         action->setDefaultWidget(item);
@@ -77,6 +81,11 @@ QMenu* popUpAttendanceMenu(QWidget* owner, const QWidget* control, const QHash<Q
         });
     }
     menu->popup(control->mapToGlobal(QPoint(0, control->height())));
+    // Qt's menu focuses an item widget only once the arrows reach it; until then the keys went to
+    // the menu itself, where Return chose nothing. The item opened on takes the focus at once:
+    // the reader says it, and Return marks it.
+    menu->setActiveAction(opening);
+    opening->defaultWidget()->setFocus(Qt::PopupFocusReason);
     return menu;
 }
 

@@ -270,8 +270,11 @@ struct FakeApiServer::Pending {
 };
 
 FakeApiServer::FakeApiServer(QObject* parent)
+    : FakeApiServer(0, parent) {}
+
+FakeApiServer::FakeApiServer(quint16 port, QObject* parent)
     : QAbstractHttpServer(parent) {
-    m_port = listen(QHostAddress::LocalHost, 0);
+    m_port = listen(QHostAddress::LocalHost, port);
 }
 
 FakeApiServer::~FakeApiServer() = default;

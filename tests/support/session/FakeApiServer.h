@@ -87,7 +87,8 @@ enum class CsrfMode {
     NeverAnswer, // the request is held forever
 };
 
-// The group server for tests: Qt HTTP Server on 127.0.0.1, a free port, everything under "/api".
+// The group server for tests: Qt HTTP Server on 127.0.0.1, a free port (or the one named), everything
+// under "/api".
 // Handlers are registered per method ("*" for any) and path ("/v1/members/*": "*" matches one
 // segment, as sent: an encoded "/" inside it does not end it); the newest registration wins. Unregistered
 // paths answer 404 with an envelope. Every request is logged before it is answered.
@@ -97,6 +98,8 @@ public:
     using Handler = std::function<FakeReply(const RecordedRequest&)>;
 
     explicit FakeApiServer(QObject* parent = nullptr);
+    // On `port` of 127.0.0.1 (0: a free one); port() is 0 when it cannot listen there.
+    explicit FakeApiServer(quint16 port, QObject* parent = nullptr);
     ~FakeApiServer() override;
 
     quint16 port() const { return m_port; }

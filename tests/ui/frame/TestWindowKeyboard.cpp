@@ -282,13 +282,14 @@ private slots:
         line(1)->setFocus(Qt::TabFocusReason);
         walkPress(Qt::Key_Space);
         VORIMO_TRY_VERIFY(reg()->statusMenu() && reg()->statusMenu()->isVisible());
-        // Present, then Late; the open menu has the keyboard.
+        // It opens on Present, the unmarked member's first choice, which has the keyboard; then
+        // Late.
         QMenu* menu = reg()->statusMenu();
         const auto inMenu = [menu] {
             QWidget* focus = QApplication::focusWidget();
             return focus && menu->isAncestorOf(focus) ? focus : static_cast<QWidget*>(menu);
         };
-        QTest::keyClick(inMenu(), Qt::Key_Down);
+        VORIMO_TRY_VERIFY(inMenu() != menu && inMenu()->accessibleName() == QStringLiteral("Present"));
         QTest::keyClick(inMenu(), Qt::Key_Down);
         QTest::keyClick(inMenu(), Qt::Key_Return);
         VORIMO_TRY_VERIFY(reg()->hasUnsavedChanges() &&

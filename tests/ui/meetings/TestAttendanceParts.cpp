@@ -49,12 +49,12 @@ private slots:
     void init() { AppTheme::apply(*qApp, AppTheme::light()); }
 
     // A line takes its member's new row in place: the same status control, which keeps the
-    // keyboard focus, tells the new status; the detail line shows the number and the fine, and
-    // goes when there is neither.
+    // keyboard focus, tells the new status with its fine; the detail line shows the number and
+    // the fine, and goes when there is neither.
     void aLineTakesItsMembersRowInPlace() {
         QWidget window;
-        auto* line =
-            new AttendanceLine(partsRow(QStringLiteral("M002"), std::nullopt), std::nullopt, true, true);
+        auto* line = new AttendanceLine(partsRow(QStringLiteral("M002"), std::nullopt), std::nullopt,
+                                        std::nullopt, true, true);
         line->setParent(&window);
         window.show();
         window.activateWindow();
@@ -69,17 +69,21 @@ private slots:
         VORIMO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(control));
 
         line->present(partsRow(QStringLiteral("M002"), QStringLiteral("Late")),
-                      QStringLiteral("fined KES 100"), true, true);
+                      QStringLiteral("fined KES 100"), QStringLiteral("fined KES 100"), true, true);
         QCOMPARE(line->control(), control);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(control));
-        QCOMPARE(control->accessibleName(), QStringLiteral("Attendance of Baraka Kilonzo: Late"));
+        QCOMPARE(control->accessibleName(),
+                 QStringLiteral("Attendance of Baraka Kilonzo: Late, fined KES 100"));
         QVERIFY(partsShownTexts(*line).contains(QStringLiteral("M002 · fined KES 100")));
 
         // Shut while a save runs, shown alone once read only.
-        line->present(partsRow(std::nullopt, QStringLiteral("Late")), std::nullopt, false, false);
+        line->present(partsRow(std::nullopt, QStringLiteral("Late")), std::nullopt, std::nullopt, false,
+                      false);
+        QCOMPARE(control->accessibleName(), QStringLiteral("Attendance of Baraka Kilonzo: Late"));
         QVERIFY(!control->isInteractive());
         QVERIFY(!control->isEnabled());
-        line->present(partsRow(std::nullopt, QStringLiteral("Late")), std::nullopt, false, true);
+        line->present(partsRow(std::nullopt, QStringLiteral("Late")), std::nullopt, std::nullopt, false,
+                      true);
         QVERIFY(!control->isInteractive());
         QVERIFY(control->isEnabled());
         QCOMPARE(control->focusPolicy(), Qt::NoFocus);
@@ -102,14 +106,14 @@ private slots:
         QFETCH(int, index);
         QFETCH(bool, byKeys);
         QWidget window;
-        auto* control =
-            new AttendanceStatusControl(std::nullopt, QStringLiteral("Baraka Kilonzo"), true, true);
+        auto* control = new AttendanceStatusControl(std::nullopt, std::nullopt,
+                                                    QStringLiteral("Baraka Kilonzo"), true, true);
         control->setParent(&window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window, test::waitLimitMs()));
         QStringList chosen;
-        QPointer<QMenu> menu =
-            popUpAttendanceMenu(&window, control, {}, [&chosen](const QString& word) { chosen << word; });
+        QPointer<QMenu> menu = popUpAttendanceMenu(&window, control, {}, std::nullopt,
+                                                   [&chosen](const QString& word) { chosen << word; });
         QVERIFY(menu);
         QCOMPARE(menu->parent(), &window);
         QCOMPARE(menu->accessibleName(), QStringLiteral("Mark attendance"));
@@ -124,7 +128,8 @@ private slots:
                 QWidget* focus = QApplication::focusWidget();
                 return focus && menu->isAncestorOf(focus) ? focus : static_cast<QWidget*>(menu.data());
             };
-            for (int i = 0; i <= index; ++i)
+            // It opens on the first word: an unmarked row's "Present".
+            for (int i = 0; i < index; ++i)
                 QTest::keyClick(inMenu(), Qt::Key_Down);
             QTest::keyClick(inMenu(), Qt::Key_Return);
         } else {

@@ -188,10 +188,11 @@ private slots:
     // The status menu: the four words, each in bold and in its colour; choosing one marks the
     // row and closes the menu.
     // A screen reader meets the status menu as a menu of its four items standing in the window:
-    // each item the arrows reach is told focused, named by its word and, where the group fines it,
-    // its fine, and every node from it up to the application is its parent's child (a reader drops
-    // the focus of a node that is not). After the choice the member's control is told focused with
-    // the mark made. An unmarked member is told as not marked.
+    // it opens on the first item, told focused, and each item the arrows reach is told focused,
+    // named by its word and, where the group fines it, its fine, and every node from it up to the
+    // application is its parent's child (a reader drops the focus of a node that is not). After
+    // the choice the member's control is told focused with the mark made and its fine. An
+    // unmarked member is told as not marked.
     void theStatusMenuIsHeardItemByItem() {
         RegisterWorld r;
         r.w.server().on("GET", QStringLiteral("/v1/settings/lookups"),
@@ -207,7 +208,7 @@ private slots:
         TapSurface* baraka = r.reg()->statusControls().at(1);
         QCOMPARE(baraka->accessibleName(), QStringLiteral("Attendance of Baraka Kilonzo: not marked"));
         QCOMPARE(r.reg()->statusControls().at(2)->accessibleName(),
-                 QStringLiteral("Attendance of Esther Wanjiru: absent"));
+                 QStringLiteral("Attendance of Esther Wanjiru: absent, fined KES 200"));
         baraka->setFocus(Qt::TabFocusReason);
         test::AccessibleEventLog log;
         QMenu* menu = r.spaceOnStatus(baraka);
@@ -216,10 +217,9 @@ private slots:
         QCOMPARE(menuNode->role(), QAccessible::PopupMenu);
         QCOMPARE(menuNode->text(QAccessible::Name), QStringLiteral("Mark attendance"));
         QCOMPARE(menuNode->childCount(), 4);
-        // Its opening is told: the menu is focused until an item takes the focus.
-        VORIMO_TRY_VERIFY(
-            log.has(QAccessible::Focus, QAccessible::PopupMenu, QStringLiteral("Mark attendance")));
-        QVERIFY(menuNode->state().focused);
+        // Its opening is told by its first item's focus: the menu itself is not what has it.
+        VORIMO_TRY_VERIFY(log.has(QAccessible::Focus, QAccessible::MenuItem, QStringLiteral("Present")));
+        QVERIFY(!menuNode->state().focused);
         const auto inMenu = [menu] {
             QWidget* focus = QApplication::focusWidget();
             return focus && menu->isAncestorOf(focus) ? focus : static_cast<QWidget*>(menu);
@@ -227,7 +227,8 @@ private slots:
         const QStringList said{QStringLiteral("Present"), QStringLiteral("Late, fined KES 100"),
                                QStringLiteral("Absent, fined KES 200"), QStringLiteral("Apology")};
         for (int i = 0; i < said.size(); ++i) {
-            QTest::keyClick(inMenu(), Qt::Key_Down);
+            if (i > 0)
+                QTest::keyClick(inMenu(), Qt::Key_Down);
             QWidget* focus = QApplication::focusWidget();
             QVERIFY(focus && menu->isAncestorOf(focus));
             QAccessibleInterface* item = QAccessible::queryAccessibleInterface(focus);
@@ -261,15 +262,15 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), r.reg()->statusControls().at(1));
         const QList<test::AccessibleEventRecord> focused = log.ofType(QAccessible::Focus);
         QVERIFY(!focused.isEmpty());
-        QCOMPARE(focused.last().name, QStringLiteral("Attendance of Baraka Kilonzo: Absent"));
+        QCOMPARE(focused.last().name, QStringLiteral("Attendance of Baraka Kilonzo: Absent, fined KES 200"));
         // The menu is gone from the window's children.
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(r.w.harness->frame().window());
         for (int i = 0; i < window->childCount(); ++i)
             QVERIFY(window->child(i)->role() != QAccessible::PopupMenu);
     }
 
-    // A status menu closed by Escape before any item took the focus gives the reader back to the
-    // member's control: Qt tells nothing, its keyboard focus never moved.
+    // A status menu closed by Escape as soon as it opened gives the reader back to the member's
+    // control, told as it was.
     void aStatusMenuLeftAtOnceGivesTheReaderBackItsControl() {
         RegisterWorld r;
         QVERIFY(r.open(detailReply(threeRows())));
@@ -280,10 +281,9 @@ private slots:
         test::AccessibleEventLog log;
         QMenu* menu = r.spaceOnStatus(baraka);
         QVERIFY(menu);
-        VORIMO_TRY_VERIFY(
-            log.has(QAccessible::Focus, QAccessible::PopupMenu, QStringLiteral("Mark attendance")));
+        VORIMO_TRY_VERIFY(log.has(QAccessible::Focus, QAccessible::MenuItem, QStringLiteral("Present")));
         log.clear();
-        QTest::keyClick(menu, Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(GroupWorld::waitFor(
             [&] { return !r.reg()->statusMenu() || !r.reg()->statusMenu()->isVisible(); }));
         QCOMPARE(QApplication::focusWidget(), baraka);
@@ -291,6 +291,71 @@ private slots:
         QVERIFY(!focused.isEmpty());
         QCOMPARE(focused.last().name, QStringLiteral("Attendance of Baraka Kilonzo: not marked"));
         QVERIFY(!r.reg()->hasUnsavedChanges());
+    }
+
+    // Return at once, right after Space or Enter opened a member's menu, marks what the menu opened
+    // on: the member's mark, in any case, or Present when unmarked. The opening is heard as that
+    // item, and the mark made with its fine, as the focus comes back to the member's control.
+    void returnRightAfterOpeningMarksTheItemOpenedOn_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("openKey");
+        QTest::addColumn<QString>("openedOn");
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("unmarked, by Space") << 1 << int(Qt::Key_Space) << "Present"
+                                            << "Present"
+                                            << "Attendance of Baraka Kilonzo: Present";
+        QTest::newRow("unmarked, by Enter") << 1 << int(Qt::Key_Return) << "Present"
+                                            << "Present"
+                                            << "Attendance of Baraka Kilonzo: Present";
+        QTest::newRow("late, by Space") << 3 << int(Qt::Key_Space) << "Late, fined KES 100"
+                                        << "Late"
+                                        << "Attendance of Peter Otieno: Late, fined KES 100";
+        QTest::newRow("absent in lower case, by Enter")
+            << 2 << int(Qt::Key_Enter) << "Absent, fined KES 200"
+            << "Absent"
+            << "Attendance of Esther Wanjiru: Absent, fined KES 200";
+    }
+    void returnRightAfterOpeningMarksTheItemOpenedOn() {
+        QFETCH(int, row);
+        QFETCH(int, openKey);
+        QFETCH(QString, openedOn);
+        QFETCH(QString, marked);
+        QFETCH(QString, heard);
+        RegisterWorld r;
+        r.w.server().on("GET", QStringLiteral("/v1/settings/lookups"),
+                        FakeReply::success(Json::object(
+                            {{"rules", Json::object({{"absentFine", 200}, {"lateArrivalFine", 100}})}})));
+        Json rows = threeRows();
+        rows.push_back(rowJson(4, QStringLiteral("Peter Otieno"), QStringLiteral("Late")));
+        QVERIFY(r.open(detailReply(rows)));
+        QVERIFY(GroupWorld::waitFor([&] {
+            const AsyncValue<Lookups> lookups = r.w.container().read(lookupsProvider);
+            return lookups.valueOrNull() && lookups.valueOrNull()->rules;
+        }));
+        QVERIFY(test::setScreenReaderListening(true));
+        const auto quiet = qScopeGuard([] { test::setScreenReaderListening(false); });
+        TapSurface* control = r.reg()->statusControls().at(row);
+        control->setFocus(Qt::TabFocusReason);
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(control));
+        test::AccessibleEventLog log;
+        QTest::keyClick(control, Qt::Key(openKey));
+        QMenu* menu = r.statusMenuShown();
+        QVERIFY(menu);
+        QWidget* item = QApplication::focusWidget();
+        QVERIFY2(item && menu->isAncestorOf(item), "the menu opened with no item focused");
+        QCOMPARE(item->accessibleName(), openedOn);
+        VORIMO_TRY_VERIFY(log.has(QAccessible::Focus, QAccessible::MenuItem, openedOn));
+        log.clear();
+        QTest::keyClick(item, Qt::Key_Return);
+        QVERIFY(GroupWorld::waitFor(
+            [&] { return !r.reg()->statusMenu() || !r.reg()->statusMenu()->isVisible(); }));
+        QCOMPARE(r.statuses().at(row), marked);
+        QVERIFY(r.reg()->hasUnsavedChanges());
+        QCOMPARE(QApplication::focusWidget(), r.reg()->statusControls().at(row));
+        const QList<test::AccessibleEventRecord> focused = log.ofType(QAccessible::Focus);
+        QVERIFY(!focused.isEmpty());
+        QCOMPARE(focused.last().name, heard);
     }
 
     void theStatusMenu() {
@@ -549,6 +614,31 @@ private slots:
         QCOMPARE(r.reg()->hasUnsavedChanges(), unsaved);
     }
 
+    // A menu opened by keys holds the keyboard: a reload that rebuilds the rows under it takes the
+    // member's control away, and Return then still leaves the focus on that member's new control.
+    void aReloadUnderAnOpenMenuKeepsTheFocusForItsMember() {
+        RegisterWorld r;
+        QVERIFY(r.open(detailReply(threeRows())));
+        TapSurface* amina = r.reg()->statusControls().at(0);
+        amina->setFocus(Qt::TabFocusReason);
+        QMenu* menu = r.spaceOnStatus(amina);
+        QVERIFY(menu);
+        const QPointer<QWidget> item = QApplication::focusWidget();
+        QVERIFY(item && menu->isAncestorOf(item));
+        Json rows = Json::array({threeRows()[1], threeRows()[0], threeRows()[2]});
+        r.w.server().on("GET", QStringLiteral("/v1/meetings/5"), detailReply(rows));
+        refreshChama(r.w.container());
+        QVERIFY(GroupWorld::waitFor(
+            [&] { return r.reg()->rows().at(1).memberName == QStringLiteral("Amina Oduya"); }));
+        QVERIFY(item && menu->isVisible());
+        QTest::keyClick(item, Qt::Key_Return);
+        QVERIFY(GroupWorld::waitFor(
+            [&] { return !r.reg()->statusMenu() || !r.reg()->statusMenu()->isVisible(); }));
+        QCOMPARE(r.statuses().at(1), QStringLiteral("Present"));
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(),
+                           static_cast<QWidget*>(r.reg()->statusControls().at(1)));
+    }
+
     // Once fines are levied the register reads only, even for the records keeper.
     void readOnlyOnceFinesAreLevied() {
         RegisterWorld r;
@@ -567,7 +657,9 @@ private slots:
     void aKeyboardMarkKeepsTheFocusOnTheMember() {
         RegisterWorld r;
         QVERIFY(r.open(detailReply(threeRows())));
-        const auto markByKeys = [&](int row, int downs) -> bool {
+        // The menu opens on the row's mark, or on Present; `moves` arrows from there (Up when
+        // below zero), then Return.
+        const auto markByKeys = [&](int row, int moves) -> bool {
             TapSurface* control = r.reg()->statusControls().value(row);
             if (!control || QApplication::focusWidget() != control)
                 return false;
@@ -579,20 +671,20 @@ private slots:
                 QWidget* focus = QApplication::focusWidget();
                 return focus && menu->isAncestorOf(focus) ? focus : static_cast<QWidget*>(menu);
             };
-            for (int i = 0; i < downs; ++i)
-                QTest::keyClick(inMenu(), Qt::Key_Down);
+            for (int i = 0; i < std::abs(moves); ++i)
+                QTest::keyClick(inMenu(), moves > 0 ? Qt::Key_Down : Qt::Key_Up);
             QTest::keyClick(inMenu(), Qt::Key_Return);
             return GroupWorld::waitFor(
                 [&] { return !r.reg()->statusMenu() || !r.reg()->statusMenu()->isVisible(); });
         };
         TapSurface* baraka = r.reg()->statusControls().at(1);
         baraka->setFocus(Qt::TabFocusReason);
-        QVERIFY(markByKeys(1, 2));
+        QVERIFY(markByKeys(1, 1));
         QVERIFY(r.reg()->hasUnsavedChanges());
         QCOMPARE(r.statuses().at(1), QStringLiteral("Late"));
         QCOMPARE(QApplication::focusWidget(), r.reg()->statusControls().at(1));
         QVERIFY(QApplication::focusWidget()->isVisible());
-        QVERIFY(markByKeys(1, 1));
+        QVERIFY(markByKeys(1, -1));
         QCOMPARE(r.statuses().at(1), QStringLiteral("Present"));
         QCOMPARE(QApplication::focusWidget(), r.reg()->statusControls().at(1));
         QVERIFY(QApplication::focusWidget()->isVisible());
