@@ -10,7 +10,8 @@
 # password to correct; (g) a repayment's prefilled amount; (h) a claim rejected without a reason;
 # (p) the date picker's month turned by Page Up, and the picker closed; (q) five days picked by
 # Return, each heard in its field, and Page Down past the last month told; (r) a member marked by
-# the attendance register's status menu and the register saved, the focus kept on it.
+# the attendance register's status menu and the register saved, the focus kept on it; (s) the
+# Member list of "Record savings" opened by Down and walked row by row, a member chosen in it.
 # Run by screen-reader-walk.sh where orca is installed, inside its private session (Xvfb, D-Bus,
 # accessibility bus); each task starts the program afresh with a fresh home and the demo group.
 # The keys find their way by what orca says (Tab until it names the control), not by counting
@@ -161,11 +162,14 @@ task_a() {
   echo "(a) record a contribution for a named member and hear the outcome"
   start a
   open_record_savings
-  # The sheet's heading, then "Member": Down chooses the first member, and orca names it.
+  # The sheet's heading, then "Member": Down opens its list on the first member, orca names it,
+  # and Return chooses it.
   try_seek Tab "Member combo box" 3
   key Down
   said
   expect " · M001"
+  key Return
+  said >/dev/null
   try_seek Tab "Amount text" 3
   key ctrl+a BackSpace
   said >/dev/null
@@ -193,7 +197,7 @@ task_b() {
   start b
   open_record_savings
   try_seek Tab "Member combo box" 3
-  key Down
+  key Down Return
   try_seek Tab "Amount text" 3
   key ctrl+a BackSpace
   said >/dev/null
@@ -518,8 +522,51 @@ task_r() {
   stop
 }
 
+# A member chosen from the Member list by keys: Down on the closed field opens the list on its
+# first row and changes nothing, each row is heard as it is reached, Escape leaves the field
+# empty, and only Return in the list chooses; the window is never named on the way.
+task_s() {
+  echo "(s) open the Member list by Down, hear its rows, leave it, then choose the second member"
+  start s
+  open_record_savings
+  seek Tab "Member combo box" 3 || { stop; return; }
+  heard=""
+  key Down
+  said
+  expect " · M001"
+  heard=""
+  key Down
+  said
+  expect " · M002"
+  heard=""
+  key Escape
+  said
+  heard=""
+  key Tab
+  said >/dev/null
+  key shift+Tab
+  said
+  expect "Member combo box"
+  heard=""
+  key Return
+  said
+  expect " · M001"
+  key Down
+  said
+  heard=""
+  key Return
+  said
+  key Tab
+  said >/dev/null
+  heard=""
+  key shift+Tab
+  said
+  expect " · M002"
+  stop
+}
+
 # The sign-in check first: a sign-in by another task leaves a session in the keychain.
-for task in f a b c d e g h p q r; do
+for task in f a b c d e g h p q r s; do
   if [[ $tasks == *$task* ]]; then "task_$task"; fi
 done
 exit "$status"

@@ -1,5 +1,6 @@
 #include "support/WaitLimit.h"
 #include "support/ui/AccessibleEventLog.h"
+#include "support/ui/ChooseByKeys.h"
 #include "support/ui/RoutedWorld.h"
 #include "support/ui/ScreenReaderListening.h"
 #include "support/ui/TypeInto.h"
@@ -518,7 +519,7 @@ private slots:
         QVERIFY(sheet);
         QComboBox* member = sheet->memberField()->comboBox();
         member->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(member, Qt::Key_Down);
+        QVERIFY(test::chooseRowByKeys(member, 0));
         QVERIFY(sheet->memberId());
         QLineEdit* amount = sheet->amountField()->field()->editor();
         amount->setFocus(Qt::TabFocusReason);
