@@ -13,8 +13,9 @@
 # server (stand-in-server.sh, started by the task from PROGRAM's build), signed in as its
 # treasurer: a member's status menu opens on the member's mark, heard, and Return at once marks
 # it, heard with its fine; another member marked by the arrows, the register saved, the focus kept
-# on it; (x) the recon screen: an export told by its file's name, the same file imported, and the
-# report and the device card read stop by stop.
+# on it; (s) the Member list of "Record savings" opened by Down and walked row by row, a member
+# chosen in it; (x) the recon screen: an export told by its file's name, the same file imported,
+# and the report and the device card read stop by stop.
 # Run by screen-reader-walk.sh where orca is installed, inside its private session (Xvfb, D-Bus,
 # accessibility bus); each task starts the program afresh with a fresh home and the demo group
 # (task r with the stand-in's group).
@@ -166,11 +167,14 @@ task_a() {
   echo "(a) record a contribution for a named member and hear the outcome"
   start a
   open_record_savings
-  # The sheet's heading, then "Member": Down chooses the first member, and orca names it.
+  # The sheet's heading, then "Member": Down opens its list on the first member, orca names it,
+  # and Return chooses it.
   try_seek Tab "Member combo box" 3
   key Down
   said
   expect " · M001"
+  key Return
+  said >/dev/null
   try_seek Tab "Amount text" 3
   key ctrl+a BackSpace
   said >/dev/null
@@ -198,7 +202,7 @@ task_b() {
   start b
   open_record_savings
   try_seek Tab "Member combo box" 3
-  key Down
+  key Down Return
   try_seek Tab "Amount text" 3
   key ctrl+a BackSpace
   said >/dev/null
@@ -657,8 +661,51 @@ task_x() {
   stop
 }
 
+# A member chosen from the Member list by keys: Down on the closed field opens the list on its
+# first row and changes nothing, each row is heard as it is reached, Escape leaves the field
+# empty, and only Return in the list chooses; the window is never named on the way.
+task_s() {
+  echo "(s) open the Member list by Down, hear its rows, leave it, then choose the second member"
+  start s
+  open_record_savings
+  seek Tab "Member combo box" 3 || { stop; return; }
+  heard=""
+  key Down
+  said
+  expect " · M001"
+  heard=""
+  key Down
+  said
+  expect " · M002"
+  heard=""
+  key Escape
+  said
+  heard=""
+  key Tab
+  said >/dev/null
+  key shift+Tab
+  said
+  expect "Member combo box"
+  heard=""
+  key Return
+  said
+  expect " · M001"
+  key Down
+  said
+  heard=""
+  key Return
+  said
+  key Tab
+  said >/dev/null
+  heard=""
+  key shift+Tab
+  said
+  expect " · M002"
+  stop
+}
+
 # The sign-in check first: a sign-in by another task leaves a session in the keychain.
-for task in f a b c d e g h p q r x; do
+for task in f a b c d e g h p q r s x; do
   if [[ $tasks == *$task* ]]; then "task_$task"; fi
 done
 exit "$status"

@@ -35,6 +35,12 @@ QRect AccessibleChoice::rect() const {
     if (!m_field)
         return {};
     const QComboBox* combo = m_field->comboBox();
+    // Where the open list draws the row; the box itself while the list is closed.
+    if (const QAbstractItemView* list = combo->view(); list && m_field->isListOpen() && isValid()) {
+        const QRect row = list->visualRect(list->model()->index(m_index, combo->modelColumn()));
+        if (row.isValid())
+            return QRect(list->viewport()->mapToGlobal(row.topLeft()), row.size());
+    }
     return QRect(combo->mapToGlobal(QPoint(0, 0)), combo->size());
 }
 
@@ -52,10 +58,11 @@ QAccessible::State AccessibleChoice::state() const {
     s.selectable = true;
     s.selected = combo->currentIndex() == m_index;
     s.focusable = true;
-    s.focused = s.selected && m_field->choiceHasFocus() && combo->hasFocus();
+    // The open list's current row holds the keyboard's focus.
+    s.focused = m_field->listRow() == m_index;
     s.disabled = !m_field->isEnabled();
     // A closed list's choices are not on screen.
-    const bool open = combo->view() && combo->view()->isVisible();
+    const bool open = m_field->isListOpen();
     s.invisible = !m_field->isVisible() || !open;
     s.offscreen = !open;
     return s;

@@ -10,9 +10,9 @@ namespace vorimo {
 class SelectField;
 
 // One choice of a SelectField, as a child of its combo box: a list item named by the choice's
-// text, selected while chosen, showing only while the list is open, focused while it holds the
-// reader's focus after a keyboard choice; its press chooses it. It holds no object of its own and is valid
-// while its field holds the index.
+// text, selected while chosen, showing only while the list is open, where it stands for the list's
+// row (focused while the row is current, placed where the row is drawn); its press chooses it. It
+// holds no object of its own and is valid while its field holds the index.
 class AccessibleChoice final : public AccessibleLeaf, public QAccessibleActionInterface {
 public:
     AccessibleChoice(SelectField* field, int index);

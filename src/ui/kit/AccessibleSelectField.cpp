@@ -7,7 +7,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 
-#include <algorithm>
 #include <utility>
 
 namespace vorimo {
@@ -62,19 +61,19 @@ QAccessible::State AccessibleSelectField::state() const {
     QAccessible::State s = QAccessibleWidget::state();
     s.focusable = true;
     s.expandable = true;
-    const bool open = combo()->view() && combo()->view()->isVisible();
+    const SelectField* f = field();
+    const bool open = f && f->isListOpen();
     s.expanded = open;
     s.collapsed = !open;
-    // One focused node: the chosen item while it holds the reader's focus, else the box.
-    if (const SelectField* f = field(); f && f->choiceHasFocus())
+    // One focused node: the open list's current row, else the box.
+    if (f && f->listRow() >= 0)
         s.focused = false;
     return s;
 }
 
 QAccessibleInterface* AccessibleSelectField::focusChild() const {
-    const SelectField* f = field();
-    if (f && f->choiceHasFocus() && combo()->hasFocus())
-        return child(combo()->currentIndex());
+    if (const SelectField* f = field(); f && f->listRow() >= 0)
+        return child(f->listRow());
     return QAccessibleWidget::focusChild();
 }
 
@@ -109,7 +108,7 @@ QAccessibleInterface* AccessibleSelectField::childAt(int, int) const {
 QStringList AccessibleSelectField::actionNames() const {
     QStringList names = QAccessibleWidget::actionNames();
     if (canAct())
-        names << showMenuAction() << increaseAction() << decreaseAction();
+        names << showMenuAction();
     return names;
 }
 
@@ -118,25 +117,15 @@ void AccessibleSelectField::doAction(const QString& actionName) {
         QAccessibleWidget::doAction(actionName);
         return;
     }
-    SelectField* f = field();
-    const int current = combo()->currentIndex();
     if (actionName == showMenuAction() || actionName == pressAction())
         combo()->showPopup();
-    else if (actionName == increaseAction())
-        f->choose(current < 0 ? 0 : std::min(current + 1, combo()->count() - 1));
-    else if (actionName == decreaseAction())
-        f->choose(current < 0 ? 0 : std::max(current - 1, 0));
     else
         QAccessibleWidget::doAction(actionName);
 }
 
 QStringList AccessibleSelectField::keyBindingsForAction(const QString& actionName) const {
     if (actionName == showMenuAction())
-        return {QStringLiteral("Alt+Down")};
-    if (actionName == increaseAction())
         return {QStringLiteral("Down")};
-    if (actionName == decreaseAction())
-        return {QStringLiteral("Up")};
     return QAccessibleWidget::keyBindingsForAction(actionName);
 }
 

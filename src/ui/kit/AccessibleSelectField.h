@@ -13,8 +13,8 @@ class SelectField;
 // The drop-down inside a SelectField: a combo box named by the field's label (never by its
 // choice), valued by the chosen item's text (its value and its read-only text, which is what an
 // AT-SPI reader says after the role), described by the field's message. Its children are the
-// choices, one item each; pressing one chooses it as the user does. Its own actions open the
-// list, and step to the next or the previous choice.
+// choices, one item each, the open list's rows while it is open; pressing one chooses it as the
+// user does. Its own action opens the list: it steps to no other choice, as no key does.
 class AccessibleSelectField final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit AccessibleSelectField(SelectField* field);

@@ -278,6 +278,10 @@ bool widgetMenuEcho(const QAccessibleEvent* event) {
 void screenEvent(QAccessibleEvent* event) {
     if (staleFocus(event) || widgetMenuEcho(event))
         return;
+    // A drop-down's open list is a pop-up window that no window of the tree holds: a reader drops
+    // its nodes as defunct. The field tells of the list's rows as its own items instead.
+    if (SelectField::listOwnerOf(event->object()))
+        return;
     // Libatspi rejects Qt 6.4's children-changed signal for a reorder (its child as a bare
     // path, "siis(so)"), and it came once per child: it reaches no reader, so none is sent.
     if (event->type() == QAccessible::ObjectReorder)

@@ -10,49 +10,96 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include <functional>
 
 namespace vorimo {
 namespace {
 
-// The field's drop-down. Enter opens it, as Space and Alt+Down do (a closed drop-down has nothing
-// to submit). An open list always has a drawn current row: with nothing chosen Qt's view has
-// none it draws, yet its first Down goes from an unseen current row on the first item to the
-// second, so the first item is made current and drawn.
+// The field's drop-down. A closed one changes its value by no key: the keys that would step it
+// (the arrows, Page Up and Down, Home, End) open the list, as Enter, Space and Alt+Down do, and a
+// letter opens it and goes on to the list's search; the wheel scrolls what lies around it. An
+// open list always has a drawn current row: with nothing chosen Qt's view has none it draws, yet
+// its first Down goes from an unseen current row on the first item to the second, so the first
+// item is made current and drawn.
 class SelectFieldCombo final : public QComboBox {
 public:
+    // Called once the list shows with its current row.
+    std::function<void()> opened;
+
     void showPopup() override {
         QComboBox::showPopup();
         QAbstractItemView* list = view();
-        if (currentIndex() >= 0 || !list || !list->model() || list->model()->rowCount() == 0)
+        if (!list || !list->isVisible())
             return;
-        QModelIndex first;
-        for (int row = 0; row < list->model()->rowCount() && !first.isValid(); ++row) {
-            const QModelIndex at = list->model()->index(row, modelColumn());
-            if (at.flags() & Qt::ItemIsEnabled)
-                first = at;
+        if (currentIndex() < 0 && list->model() && list->model()->rowCount() > 0) {
+            QModelIndex first;
+            for (int row = 0; row < list->model()->rowCount() && !first.isValid(); ++row) {
+                const QModelIndex at = list->model()->index(row, modelColumn());
+                if (at.flags() & Qt::ItemIsEnabled)
+                    first = at;
+            }
+            if (first.isValid())
+                list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect |
+                                                                   QItemSelectionModel::Rows);
         }
-        if (first.isValid())
-            list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect |
-                                                               QItemSelectionModel::Rows);
+        if (opened)
+            opened();
     }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (mods != Qt::NoModifier)
+                break;
+            [[fallthrough]];
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (mods & (Qt::ControlModifier | Qt::MetaModifier))
+                break;
             showPopup();
             event->accept();
             return;
+        default:
+            break;
+        }
+        const QString text = event->text();
+        if (mods == Qt::NoModifier || mods == Qt::ShiftModifier) {
+            if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace()) {
+                showPopup();
+                if (view()->isVisible())
+                    view()->keyboardSearch(text);
+                event->accept();
+                return;
+            }
         }
         QComboBox::keyPressEvent(event);
     }
+
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
 };
 
 } // namespace
 
 SelectField::SelectField(const QString& label, QWidget* parent)
     : FieldFrame(label, new SelectFieldCombo, parent) {
-    m_combo = static_cast<QComboBox*>(editor());
+    auto* combo = static_cast<SelectFieldCombo*>(editor());
+    m_combo = combo;
+    combo->opened = [this] {
+        // Each row reached is told as it becomes current (the list's view keeps its selection
+        // model while the items change: they live in the combo's one model).
+        connect(m_combo->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                &SelectField::tellListRow, Qt::UniqueConnection);
+        tellListRow();
+    };
     // The box is painted by the frame; the combo shows only its text.
     m_combo->setStyleSheet(
         QStringLiteral("QComboBox, QComboBox:focus { background: transparent; border: none;"
@@ -67,7 +114,6 @@ SelectField::SelectField(const QString& label, QWidget* parent)
         emit chosen(m_value);
         valueChanged();
     });
-    connect(m_combo, &QComboBox::currentIndexChanged, this, &SelectField::speakChoice);
     // The combo's interface was made before this field was whole (its name was set then).
     KitAccessibility::refresh(m_combo);
 }
@@ -131,26 +177,39 @@ void SelectField::showValue() {
     m_combo->setCurrentIndex(found);
 }
 
-void SelectField::speakChoice(int index) {
-    // Only a choice the user made from the keyboard, with the list closed: in an open list the
-    // list's own items are focused, and the program's choices are not the user's to hear.
-    const QAbstractItemView* list = m_combo->view();
-    if (index < 0 || !m_combo->hasFocus() || (list && list->isVisible()) || !QAccessible::isActive())
-        return;
-    QAccessibleInterface* combo = QAccessible::queryAccessibleInterface(m_combo);
-    QAccessibleInterface* choice = combo ? combo->child(index) : nullptr;
-    if (!choice)
-        return;
-    m_choiceFocused = true;
-    QAccessibleEvent focus(choice, QAccessible::Focus);
-    QAccessible::updateAccessibility(&focus);
+bool SelectField::isListOpen() const {
+    return m_combo->view() && m_combo->view()->isVisible();
 }
 
-bool SelectField::eventFilter(QObject* watched, QEvent* event) {
-    // The keyboard focus arriving or leaving gives the reader's back to the combo box.
-    if (watched == m_combo && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        m_choiceFocused = false;
-    return FieldFrame::eventFilter(watched, event);
+int SelectField::listRow() const {
+    if (!isListOpen())
+        return -1;
+    const QModelIndex current = m_combo->view()->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+SelectField* SelectField::listOwnerOf(const QObject* object) {
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    const QWidget* popup = widget ? widget->window() : nullptr;
+    if (!popup || popup->windowType() != Qt::Popup)
+        return nullptr;
+    auto* combo = qobject_cast<QComboBox*>(popup->parentWidget());
+    auto* field = combo ? qobject_cast<SelectField*>(combo->parentWidget()) : nullptr;
+    return field && field->comboBox() == combo && combo->view() && combo->view()->window() == popup ? field
+                                                                                                    : nullptr;
+}
+
+void SelectField::tellListRow() {
+    // The row as the field's own item: the list's pop-up is no node a reader can place.
+    const int row = listRow();
+    if (row < 0 || !QAccessible::isActive())
+        return;
+    QAccessibleInterface* combo = QAccessible::queryAccessibleInterface(m_combo);
+    QAccessibleInterface* item = combo ? combo->child(row) : nullptr;
+    if (!item)
+        return;
+    QAccessibleEvent focus(item, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void SelectField::paintEvent(QPaintEvent* event) {

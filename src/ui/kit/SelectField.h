@@ -10,11 +10,15 @@ namespace vorimo {
 
 // A drop-down in the kit's field box: a label, the chosen item's text and an arrow. The value
 // may be one that no item holds; the field then shows nothing chosen and keeps that value.
-// Up and Down choose from the keyboard, Enter, Space or Alt+Down opens the list, whose current row
-// is drawn from the start (the first item while nothing is chosen). Screen readers meet the
-// drop-down as a combo box named by the label and valued by the choice, with one item per choice
-// to press. A choice made by the keyboard while the list is closed takes the reader's focus (the
-// field keeps the keyboard's), so that it is spoken: no bridge tells of a combo box's new value.
+// The value changes only by a choice made in the open list: every key that would step a closed
+// drop-down (the arrows, Page Up and Down, Home, End, a letter) opens the list instead, as Enter,
+// Space and Alt+Down do, and the wheel over it scrolls the page; a closed drop-down's new value
+// goes unseen and unheard (no bridge tells of it). The open list's current row is drawn from the
+// start (the chosen item, else the first). Screen readers meet the drop-down as a combo box named
+// by the label and valued by the choice, with one item per choice to press; while the list is
+// open those items are its rows, the current one focused and told as the list opens and as each
+// row is reached. The list itself, a pop-up window, stays out of the reader's tree: a reader drops
+// the focus of a node no window holds.
 class SelectField final : public FieldFrame {
     Q_OBJECT
 
@@ -37,9 +41,12 @@ public:
     void choose(int index);
 
     QComboBox* comboBox() const { return m_combo; }
-    // Whether the chosen item holds the reader's focus (after a keyboard choice, until the
-    // keyboard focus leaves or comes back).
-    bool choiceHasFocus() const { return m_choiceFocused; }
+    // Whether the list is open, and its current row (-1 while closed).
+    bool isListOpen() const;
+    int listRow() const;
+    // The field whose open or closed list holds `object` (a widget of its pop-up); nullptr for any
+    // other object.
+    static SelectField* listOwnerOf(const QObject* object);
 
 signals:
     // The user chose an item.
@@ -47,15 +54,14 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showValue();
-    void speakChoice(int index);
+    // Tells readers of the open list's current row, focused.
+    void tellListRow();
 
     QComboBox* m_combo = nullptr;
     QVariant m_value;
-    bool m_choiceFocused = false;
 };
 
 } // namespace vorimo

@@ -8,6 +8,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/PaintedShadow.h"
+#include "ui/kit/TabChain.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TopBar.h"
 #include "ui/layout/CenteredColumn.h"
@@ -61,6 +62,7 @@ OfficerMoney::OfficerMoney(ProviderContainer& container, Router* router, const s
     layout->setSpacing(0);
     // Title and tabs line up with the column of the tabs' content.
     auto* head = new CenteredColumn(720);
+    m_head = head;
     m_topBar = new TopBar(QStringLiteral("Money"));
     head->addWidget(m_topBar);
     m_tabBar = new PillTabs(MoneyTabKeys::labels(keys), m_tabs);
@@ -120,6 +122,8 @@ void OfficerMoney::showTab(int index) {
     if (!current) {
         current = makePage(index);
         m_slots[i]->layout()->addWidget(current);
+        // A page made after the others joined the focus chain at the window's end.
+        TabChain::moveAfter(m_slots[i], current);
     }
     m_stack->setCurrentIndex(index);
     updateFab();
@@ -161,6 +165,17 @@ void OfficerMoney::updateFab() {
     m_fab->show();
     m_fab->raise();
     placeFab();
+    chainFab();
+}
+
+void OfficerMoney::chainFab() {
+    // Right after the tab bar, whenever the button or the page was made: the tab's task is one Tab
+    // from the tabs, however long the page's lists are.
+    QWidget* last = m_head;
+    for (QWidget* w = m_head->nextInFocusChain(); w && w != m_head && m_head->isAncestorOf(w);
+         w = w->nextInFocusChain())
+        last = w;
+    TabChain::moveAfter(last, m_fab);
 }
 
 void OfficerMoney::placeFab() {

@@ -25,7 +25,8 @@ class ViewRef;
 // tabs, with a floating button that belongs to the tab on screen ("Record savings" on Savings
 // with "canRecordContributions", "Apply for a loan" on Applications for an officer who is also a
 // member). The Savings and Loans pages are made anew each time they are shown, so their filters
-// start again; the other two are kept.
+// start again; the other two are kept. In the Tab order the button comes right after the tabs,
+// before the page, however and whenever the page was built.
 class OfficerMoney final : public QWidget {
     Q_OBJECT
 
@@ -55,6 +56,7 @@ private:
     QWidget* makePage(int index);
     void updateFab();
     void placeFab();
+    void chainFab();
     void pressFab();
     QCoro::Task<void> openSheet(Fab kind);
 
@@ -62,6 +64,7 @@ private:
     QPointer<Router> m_router;
     ViewRef* m_ref = nullptr;
     TabController* m_tabs = nullptr;
+    QWidget* m_head = nullptr;
     TopBar* m_topBar = nullptr;
     PillTabs* m_tabBar = nullptr;
     QStackedWidget* m_stack = nullptr;

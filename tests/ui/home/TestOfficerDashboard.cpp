@@ -1,6 +1,7 @@
 #include "HomeWorld.h"
 #include "support/WaitLimit.h"
 #include "support/session/NetworkQuiet.h"
+#include "support/ui/ChooseByKeys.h"
 #include "support/ui/TypeInto.h"
 
 #include "data/util/Fmt.h"
@@ -218,7 +219,7 @@ private slots:
         QVERIFY(sheet);
         QComboBox* member = sheet->memberField()->comboBox();
         member->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(member, Qt::Key_Down);
+        QVERIFY(test::chooseRowByKeys(member, 0));
         QVERIFY(sheet->memberId());
         QLineEdit* amount = sheet->amountField()->field()->editor();
         amount->setFocus(Qt::TabFocusReason);

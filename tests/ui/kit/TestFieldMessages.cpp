@@ -1,4 +1,5 @@
 #include "support/WaitLimit.h"
+#include "support/ui/ChooseByKeys.h"
 #include "support/ui/ViewTestSupport.h"
 
 #include "ui/kit/SelectField.h"
@@ -101,7 +102,7 @@ private slots:
         QVERIFY(!field->validate());
         QCOMPARE(field->errorText(), QStringLiteral("Choose the member"));
         QCOMPARE(fieldMessagesDescription(combo), QStringLiteral("Choose the member"));
-        QTest::keyClick(combo, Qt::Key_Down);
+        QVERIFY(test::chooseRowByKeys(combo, 0));
         QCOMPARE(field->value(), QVariant(1));
         QCOMPARE(field->errorText(), QString());
         QCOMPARE(fieldMessagesDescription(combo), QString());

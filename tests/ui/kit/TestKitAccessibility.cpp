@@ -1,5 +1,7 @@
 #include "support/WaitLimit.h"
 #include "support/ui/AccessibleEventLog.h"
+#include "support/ui/ChooseByKeys.h"
+#include "support/ui/ScreenReaderListening.h"
 #include "support/ui/ViewTestSupport.h"
 
 #include "ui/blocks/PillTab.h"
@@ -411,10 +413,13 @@ private slots:
         QCOMPARE(field.value().toInt(), 7);
         QVERIFY(peter->state().selected);
         QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("Peter Otieno"));
-        // The field's own step actions choose too.
-        iface->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
-        QCOMPARE(field.value().toInt(), 5);
-        QCOMPARE(chosen.count(), 2);
+        // The field's own action opens the list; none steps the choice unseen.
+        QVERIFY(
+            iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+        QVERIFY(
+            !iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::increaseAction()));
+        QVERIFY(
+            !iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::decreaseAction()));
 
         field.setErrorText(QStringLiteral("Choose the member"));
         QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("Choose the member"));
@@ -422,47 +427,114 @@ private slots:
     }
 
     // An AT-SPI reader says a combo box's value from its text: the choice, after a choice too.
-    // A keyboard choice with the list closed moves the reader's focus to the chosen item (the one
-    // focused node), which is what makes a reader say it; the keyboard focus stays on the box.
-    void aPickersChoiceIsItsTextAndAKeyboardChoiceIsFocusedForTheReader() {
+    // Down on the closed box opens the list and changes nothing; the open list's rows are the
+    // box's own items in the window's tree (its pop-up is in no window's), the current one
+    // focused and told as the list opens and as each row is reached, from an empty field the
+    // first row first. Only Return on a row chooses it; the box then holds the focus again.
+    void aPickersOpenListIsInTheTreeAndEachRowReachedIsTold_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("nothing chosen")
+            << QVariant() << QStringLiteral("Esther Wanjiru · M005") << QStringLiteral("Kevin Omondi · M011");
+        QTest::newRow("the first chosen") << QVariant(5) << QStringLiteral("Esther Wanjiru · M005")
+                                          << QStringLiteral("Kevin Omondi · M011");
+        QTest::newRow("the second chosen") << QVariant(11) << QStringLiteral("Kevin Omondi · M011")
+                                           << QStringLiteral("Grace Achieng · M014");
+    }
+    void aPickersOpenListIsInTheTreeAndEachRowReachedIsTold() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
         QWidget window;
+        window.resize(360, 200);
         auto* field = new SelectField(QStringLiteral("Member"), &window);
-        field->setItems(
-            {{QStringLiteral("Esther Wanjiru  ·  M005"), 5}, {QStringLiteral("Kevin Omondi · M011"), 11}});
-        field->setValue(5);
+        field->setGeometry(10, 10, 320, 90);
+        field->setItems({{QStringLiteral("Esther Wanjiru  ·  M005"), 5},
+                         {QStringLiteral("Kevin Omondi · M011"), 11},
+                         {QStringLiteral("Grace Achieng · M014"), 14}});
+        field->setValue(value);
+        const QString shown = field->currentText().simplified();
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window, test::waitLimitMs()));
-        field->comboBox()->setFocus();
-        QAccessibleInterface* iface = face(field->comboBox());
+        QComboBox* combo = field->comboBox();
+        combo->setFocus(Qt::TabFocusReason);
+        QAccessibleInterface* iface = face(combo);
         QVERIFY(iface->textInterface());
-        QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()),
-                 QStringLiteral("Esther Wanjiru · M005"));
+        QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()), shown);
         QVERIFY(iface->state().focused);
-        QAccessibleInterface* kevin = iface->child(1);
+        QVERIFY(iface->state().collapsed);
         // A closed list's choices are not on screen.
-        QVERIFY(kevin->state().invisible);
+        QVERIFY(iface->child(1)->state().invisible);
 
+        QVERIFY(test::setScreenReaderListening(true));
         test::AccessibleEventLog log;
-        QTest::keyClick(field->comboBox(), Qt::Key_Down);
-        QCOMPARE(field->value().toInt(), 11);
-        QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("Kevin Omondi · M011"));
-        QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()),
-                 QStringLiteral("Kevin Omondi · M011"));
-        QVERIFY(log.has(QAccessible::Focus, QAccessible::ListItem, QStringLiteral("Kevin Omondi · M011")));
-        QCOMPARE(QApplication::focusWidget(), field->comboBox());
-        QVERIFY(kevin->state().focused);
-        QVERIFY(!iface->state().focused);
-        QCOMPARE(iface->focusChild(), kevin);
-        // A choice the program makes is none of the reader's business.
-        log.clear();
-        field->setValue(5);
-        QVERIFY(!log.has(QAccessible::Focus, QAccessible::ListItem, QStringLiteral("Esther Wanjiru · M005")));
-        // Leaving and coming back gives the reader's focus to the box again.
-        field->comboBox()->clearFocus();
-        field->comboBox()->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        QAbstractItemView* list = combo->view();
+        VORIMO_TRY_VERIFY(list->isVisible());
+        QCOMPARE(field->value(), value);
+        QCOMPARE(iface->text(QAccessible::Value), shown);
+        QVERIFY(iface->state().expanded);
+        // The current row, told focused: reached from the window's node down, each node the child
+        // its parent counts, and found by the focus from the window down as well.
+        const auto rowInTree = [&window, iface](const QString& name) -> QString {
+            QAccessibleInterface* row = nullptr;
+            for (int i = 0; i < iface->childCount(); ++i) {
+                if (iface->child(i)->state().focused)
+                    row = iface->child(i);
+            }
+            if (!row || row->text(QAccessible::Name) != name)
+                return QStringLiteral("no focused row named ") + name;
+            if (row->state().invisible || row->state().offscreen)
+                return QStringLiteral("the row is not on screen");
+            if (iface->focusChild() != row || iface->state().focused)
+                return QStringLiteral("the box does not hand its focus to the row");
+            QAccessibleInterface* top = face(&window);
+            for (QAccessibleInterface* at = row; at != top; at = at->parent()) {
+                if (!at || !at->parent())
+                    return QStringLiteral("the row's parents end before the window");
+                if (at->parent()->indexOfChild(at) < 0)
+                    return QStringLiteral("a parent does not count its child: ") +
+                           at->text(QAccessible::Name);
+            }
+            QAccessibleInterface* down = top;
+            for (int depth = 0; depth < 20 && down && down != row && down->focusChild() != down; ++depth)
+                down = down->focusChild();
+            return down == row ? QString() : QStringLiteral("the window's focus does not lead to the row");
+        };
+        const auto toldLast = [&log]() -> QString {
+            const QList<test::AccessibleEventRecord> focused = log.ofType(QAccessible::Focus);
+            return focused.isEmpty() || focused.last().role != QAccessible::ListItem ? QString()
+                                                                                     : focused.last().name;
+        };
+        const auto fromThePopUp = [&log, list] {
+            for (const test::AccessibleEventRecord& e : log.events()) {
+                const auto* w = qobject_cast<const QWidget*>(e.object.data());
+                if (w && w->window() == list->window())
+                    return true;
+            }
+            return false;
+        };
+        QCOMPARE(rowInTree(first), QString());
+        QCOMPARE(toldLast(), first);
+        QVERIFY(!fromThePopUp());
+
+        QTest::keyClick(test::keysOfOpenList(combo), Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), combo->findText(second));
+        QCOMPARE(rowInTree(second), QString());
+        QCOMPARE(toldLast(), second);
+        QVERIFY(!fromThePopUp());
+        QCOMPARE(field->value(), value);
+
+        QTest::keyClick(test::keysOfOpenList(combo), Qt::Key_Return);
+        VORIMO_TRY_VERIFY(!list->isVisible());
+        test::setScreenReaderListening(false);
+        QCOMPARE(field->value(), QVariant(combo->itemData(combo->findText(second))));
+        QCOMPARE(iface->text(QAccessible::Value), second);
+        QCOMPARE(QApplication::focusWidget(), combo);
         QVERIFY(iface->state().focused);
-        QVERIFY(!iface->child(0)->state().focused);
+        QVERIFY(iface->child(1)->state().invisible);
     }
 
     // A picker's choices are on screen only while its list is open: a reader walking the window

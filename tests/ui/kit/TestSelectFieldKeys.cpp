@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace vorimo;
@@ -117,6 +118,82 @@ private slots:
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(field->value(), field->itemValue(afterDown));
         QCOMPARE(field->currentText(), field->itemText(afterDown));
+    }
+
+    // A closed field changes its value by no key: each key that stepped it (the arrows, Page Up
+    // and Down, Home, End, a letter) opens the list instead, on the chosen row or else the first
+    // (a letter goes on to the list's search), and the value stays until a row is chosen in it.
+    void aKeyOnAClosedFieldOpensTheListAndKeepsTheValue_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("current");
+        QTest::newRow("Down, nothing chosen") << int(Qt::Key_Down) << QVariant() << 0;
+        QTest::newRow("Down, the second chosen") << int(Qt::Key_Down) << QVariant(7) << 1;
+        QTest::newRow("Up, nothing chosen") << int(Qt::Key_Up) << QVariant() << 0;
+        QTest::newRow("Up, the second chosen") << int(Qt::Key_Up) << QVariant(7) << 1;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << QVariant(7) << 1;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << QVariant(7) << 1;
+        QTest::newRow("Home") << int(Qt::Key_Home) << QVariant(7) << 1;
+        QTest::newRow("End") << int(Qt::Key_End) << QVariant(7) << 1;
+        QTest::newRow("a letter") << int(Qt::Key_K) << QVariant(5) << 2;
+    }
+    void aKeyOnAClosedFieldOpensTheListAndKeepsTheValue() {
+        QFETCH(int, key);
+        QFETCH(QVariant, value);
+        QFETCH(int, current);
+        QWidget window;
+        window.resize(360, 200);
+        auto* field = new SelectField(QStringLiteral("Member"), &window);
+        field->setGeometry(10, 10, 320, 90);
+        field->setItems({{QStringLiteral("Esther Wanjiru"), 5},
+                         {QStringLiteral("Peter Otieno"), 7},
+                         {QStringLiteral("Kevin Omondi"), 11}});
+        field->setValue(value);
+        const QString shown = field->currentText();
+        QSignalSpy chosen(field, &SelectField::chosen);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window, test::waitLimitMs()));
+        QComboBox* combo = field->comboBox();
+        combo->setFocus(Qt::TabFocusReason);
+
+        QTest::keyClick(combo, Qt::Key(key));
+        QAbstractItemView* list = combo->view();
+        VORIMO_TRY_VERIFY(list->isVisible());
+        QCOMPARE(list->currentIndex().row(), current);
+        QCOMPARE(field->value(), value);
+        QCOMPARE(field->currentText(), shown);
+        QCOMPARE(chosen.count(), 0);
+        // Left without a choice: the value is the one it was.
+        QTest::keyClick(keysOfTheList(combo), Qt::Key_Escape);
+        VORIMO_TRY_VERIFY(!list->isVisible());
+        QCOMPARE(field->value(), value);
+        QCOMPARE(field->currentText(), shown);
+        QCOMPARE(chosen.count(), 0);
+    }
+
+    // The wheel over a closed field scrolls what is around it and never changes the choice.
+    void theWheelOverAClosedFieldKeepsTheValue() {
+        QWidget window;
+        window.resize(360, 200);
+        auto* field = new SelectField(QStringLiteral("Member"), &window);
+        field->setGeometry(10, 10, 320, 90);
+        field->setItems({{QStringLiteral("Esther Wanjiru"), 5}, {QStringLiteral("Peter Otieno"), 7}});
+        field->setValue(5);
+        QSignalSpy chosen(field, &SelectField::chosen);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window, test::waitLimitMs()));
+        QComboBox* combo = field->comboBox();
+        for (const int delta : {-120, 120, -120}) {
+            const QPointF at = combo->rect().center();
+            QWheelEvent turn(at, combo->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(combo, &turn);
+            QVERIFY(!turn.isAccepted());
+        }
+        QCOMPARE(field->value(), QVariant(5));
+        QCOMPARE(combo->currentIndex(), 0);
+        QCOMPARE(chosen.count(), 0);
     }
 
     // Pictures of a list opened by Enter with nothing chosen, its first row drawn current, for a look.

@@ -1,5 +1,6 @@
 #include "support/WaitLimit.h"
 #include "support/ui/AccessibleEventLog.h"
+#include "support/ui/ChooseByKeys.h"
 #include "support/ui/RoutedWorld.h"
 #include "support/ui/ScreenReaderListening.h"
 #include "support/ui/TypeInto.h"
@@ -7,7 +8,10 @@
 #include "data/util/Fmt.h"
 #include "session/providers/DataProviders.h"
 #include "ui/blocks/AsyncView.h"
+#include "ui/blocks/PillTab.h"
+#include "ui/blocks/PillTabs.h"
 #include "ui/blocks/TabController.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/SelectField.h"
@@ -433,6 +437,82 @@ private slots:
                  w.id(QStringLiteral("loans"), QStringLiteral("code"), QStringLiteral("L1")));
     }
 
+    // "Record savings" has one place in the Tab order however the tab was reached: right after
+    // the tabs, before the page's chip and its months' lists, so the daily task is one count of
+    // keys from the tabs. A page built after the button joined the chain at the window's end.
+    void theRecordButtonStandsRightAfterTheTabs_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("first visit") << "first visit";
+        QTest::newRow("back from the loans tab by keys") << "back from loans";
+        QTest::newRow("back from another page") << "back from home";
+        QTest::newRow("after signing out and in again") << "signed in again";
+        QTest::newRow("after a reload") << "reload";
+    }
+    void theRecordButtonStandsRightAfterTheTabs() {
+        QFETCH(QString, way);
+        RoutedWorld w(onBasicGroup([](GroupFixture& g) {
+            for (int month = 1; month <= 4; ++month)
+                for (int i = 0; i < 2; ++i)
+                    g.contribution(QStringLiteral("M00%1").arg(i + 1), month, 1000 + 10 * month + i,
+                                   QDate(2025, month, 2 + i));
+        }));
+        QVERIFY(w.signIn(QStringLiteral("treasurer")));
+        w.h().frame().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.h().frame(), waitLimitMs()));
+        w.go(QStringLiteral("/money?tab=savings"));
+        const auto pills = [&w] { return officerOf(w)->tabBar()->tabs(); };
+        if (way == QLatin1String("back from loans")) {
+            pills().first()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            ScreenHarness::settle(10);
+            QCOMPARE(officerOf(w)->tabs()->currentIndex(), 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+            ScreenHarness::settle(10);
+        } else if (way == QLatin1String("back from home")) {
+            w.go(QStringLiteral("/home"));
+            w.go(QStringLiteral("/money?tab=savings"));
+        } else if (way == QLatin1String("signed in again")) {
+            QVERIFY(w.h().signOut());
+            VORIMO_TRY_VERIFY(w.router->location() == QLatin1String("/login"));
+            QVERIFY(w.h().signInLocal(w.group->tenant(), QStringLiteral("treasurer"), kGroupPassword));
+            VORIMO_TRY_VERIFY(w.router->location() != QLatin1String("/login"));
+            w.go(QStringLiteral("/money?tab=savings"));
+        } else if (way == QLatin1String("reload")) {
+            auto* before = qobject_cast<SavingsTab*>(officerOf(w)->page(0));
+            VORIMO_TRY_VERIFY(before && shownColumn(before));
+            const QPointer<LazyColumn> column = shownColumn(before);
+            w.group->contribution(QStringLiteral("M003"), 4, 4321, QDate(2025, 4, 20));
+            refreshChama(w.container());
+            VORIMO_TRY_VERIFY(!column || !column->isVisible());
+        }
+        OfficerMoney* officer = officerOf(w);
+        QVERIFY(officer);
+        QCOMPARE(officer->tabs()->currentIndex(), 0);
+        auto* tab = qobject_cast<SavingsTab*>(officer->page(0));
+        QVERIFY(tab);
+        VORIMO_TRY_VERIFY(tab->body()->showing() == AsyncViewBase::Showing::Data);
+        VORIMO_TRY_VERIFY(shownColumn(tab) && shownColumn(tab)->builtCount() > 0);
+        ScreenHarness::settle();
+
+        // Tab from the Savings pill: the other tabs, the button, then the page's chip.
+        QStringList expected;
+        for (qsizetype i = 1; i < pills().size(); ++i)
+            expected << pills()[i]->accessibleName();
+        expected << QStringLiteral("Record savings") << QStringLiteral("Pending only");
+        pills().first()->setFocus(Qt::TabFocusReason);
+        QStringList stops;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            stops << (focus ? focus->accessibleName() : QStringLiteral("nothing"));
+        }
+        QCOMPARE(stops, expected);
+        QCOMPARE(QApplication::focusWidget(), tab->pendingChip());
+        // And back: Shift+Tab from the chip is the button again.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), officer->fab());
+    }
+
     // Each month's list is a list named by its month header: Tab into it is told as the list,
     // then as the row it lands on, in that order; the Tab order runs chip, then the months'
     // lists, and a reload that builds them anew keeps it.
@@ -450,12 +530,12 @@ private slots:
         VORIMO_TRY_VERIFY(tab->body()->showing() == AsyncViewBase::Showing::Data);
         VORIMO_TRY_VERIFY(shownColumn(tab) && shownColumn(tab)->builtCount() > 0);
         ScreenHarness::settle();
-        // The whole page as first built: chip, the months' lists, then the page's own button.
+        // The whole page as first built: chip, the months' lists, then out of the page (its own
+        // button stands before the chip, after the tabs).
         const QStringList page = savingsTabWalk(tab, officerOf(w));
-        QCOMPARE(page,
-                 (QStringList{QStringLiteral("chip"), QStringLiteral("list May"),
-                              QStringLiteral("list April"), QStringLiteral("list March"),
-                              QStringLiteral("page: Record savings"), QStringLiteral("outside: Home")}));
+        QCOMPARE(page, (QStringList{QStringLiteral("chip"), QStringLiteral("list May"),
+                                    QStringLiteral("list April"), QStringLiteral("list March"),
+                                    QStringLiteral("outside: Home")}));
 
         // What each Tab from the chip lands on: a month's list by its name, else the control's.
         const auto walk = [tab] {
@@ -511,14 +591,14 @@ private slots:
         QCOMPARE(savingsTabWalk(tab, officerOf(w)), page);
 
         // Saved through "Record savings": the reload after it keeps the whole page's order, the
-        // new month first, on from the months' lists to the page's end before the rail.
+        // new month first, on from the months' lists past the page's end to the rail.
         QVERIFY(w.h().tap(QStringLiteral("Record savings")));
         VORIMO_TRY_VERIFY(w.h().topOverlay());
         auto* sheet = w.h().topOverlay()->findChild<ContributionSheet*>();
         QVERIFY(sheet);
         QComboBox* member = sheet->memberField()->comboBox();
         member->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(member, Qt::Key_Down);
+        QVERIFY(test::chooseRowByKeys(member, 0));
         QVERIFY(sheet->memberId());
         QLineEdit* amount = sheet->amountField()->field()->editor();
         amount->setFocus(Qt::TabFocusReason);

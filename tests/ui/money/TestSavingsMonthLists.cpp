@@ -153,8 +153,8 @@ private slots:
         Chip* chip = focusOnSavingsChip(*w);
         QVERIFY(chip);
         QWidget* page = w->router->currentPage();
-        // Down the months, each entered on its first row, to the button; then back up, each
-        // entered again on the row it was left from.
+        // Down the months, each entered on its first row, and out past the last (the button
+        // stands before the chip); then back up, each entered again on the row it was left from.
         QStringList walked{QStringLiteral("chip")};
         const auto step = [&walked, page](Qt::Key key) -> QString {
             QTest::keyClick(QApplication::focusWidget(), key);
@@ -165,10 +165,12 @@ private slots:
             const QString fault = focusFault(false);
             return fault.isEmpty() ? QString() : walked.last() + QStringLiteral(": ") + fault;
         };
-        while (walked.size() < 40 && !walked.last().endsWith(QStringLiteral("Record savings"))) {
+        auto* savings = page->findChild<SavingsTab*>();
+        QVERIFY(savings);
+        while (walked.size() < 40 && savings->isAncestorOf(QApplication::focusWidget())) {
             QCOMPARE(step(Qt::Key_Tab), QString());
             QVERIFY2(walked.last().endsWith(QStringLiteral(" row 0")) ||
-                         walked.last().endsWith(QStringLiteral("Record savings")),
+                         !savings->isAncestorOf(QApplication::focusWidget()),
                      qPrintable(walked.join(QStringLiteral(", "))));
         }
         QVERIFY2(walked.size() > 5, qPrintable(walked.join(QStringLiteral(", "))));

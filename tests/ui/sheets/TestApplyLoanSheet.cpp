@@ -1,5 +1,6 @@
 #include "SheetWorld.h"
 #include "support/WaitLimit.h"
+#include "support/ui/ChooseByKeys.h"
 
 #include "ui/kit/SelectField.h"
 #include "ui/kit/TextArea.h"
@@ -181,7 +182,7 @@ private slots:
         QVERIFY(sheet);
         QComboBox* rate = sheet->rateField()->comboBox();
         rate->setFocus();
-        QTest::keyClick(rate, Qt::Key_End);
+        QVERIFY(test::chooseRowByKeys(rate, rate->count() - 1));
         QCOMPARE(sheet->interestRateId(), std::optional<qint64>(2));
         // The treasurer deactivates the rate meanwhile; the reloaded lists no longer hold it.
         w.group.rates({{1, 0.07, true}, {2, 0.1, false, false}});
@@ -298,7 +299,11 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), sheet->rateField()->comboBox());
+        // Down opens the rates on the first, Return chooses it.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        VORIMO_TRY_VERIFY(sheet->rateField()->isListOpen());
+        QTest::keyClick(test::keysOfOpenList(sheet->rateField()->comboBox()), Qt::Key_Return);
+        VORIMO_TRY_VERIFY(!sheet->rateField()->isListOpen());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), sheet->purposeField()->textEdit());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a water tank"));

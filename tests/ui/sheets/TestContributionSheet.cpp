@@ -16,6 +16,7 @@
 
 #include "support/WaitLimit.h"
 #include "support/ui/AccessibleEventLog.h"
+#include "support/ui/ChooseByKeys.h"
 #include "support/ui/Gate.h"
 #include "support/ui/RoutedWorld.h"
 #include "support/ui/TypeInto.h"
@@ -105,12 +106,12 @@ private slots:
         // Everything from the keyboard: the member by arrow, the month one back, a note.
         auto* member = sheet->memberField()->comboBox();
         member->setFocus();
-        QTest::keyClick(member, Qt::Key_Down);
+        QVERIFY(test::chooseRowByKeys(member, 0));
         QCOMPARE(sheet->memberId(), std::optional<qint64>(w.memberId(QStringLiteral("M001"))));
         typeInto(sheet->amountField()->field()->editor(), QStringLiteral("800"), Typing::AfterClearing);
         auto* month = sheet->monthField()->comboBox();
         month->setFocus();
-        QTest::keyClick(month, Qt::Key_Up);
+        QVERIFY(test::chooseRowByKeys(month, month->currentIndex() - 1));
         QCOMPARE(sheet->month(), 2);
         typeInto(sheet->notesField()->editor(), QStringLiteral("late"), Typing::AfterClearing);
         const QVariantMap before = w.group.contents();
@@ -206,7 +207,7 @@ private slots:
         QCOMPARE(sheet->amountField()->errorText(), digits);
 
         member->setFocus();
-        QTest::keyClick(member, Qt::Key_Down);
+        QVERIFY(test::chooseRowByKeys(member, 0));
         QVERIFY(sheet->memberId().has_value());
         QCOMPARE(sheet->memberField()->errorText(), QString());
         QCOMPARE(QAccessible::queryAccessibleInterface(member)->text(QAccessible::Description), QString());
@@ -451,8 +452,15 @@ private slots:
         QVERIFY(focus);
         QTest::keyClick(focus, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), sheet->memberField()->comboBox());
+        // Down opens the member list on its first row, Down goes on to the second, Return
+        // chooses it.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        VORIMO_TRY_VERIFY(sheet->memberField()->isListOpen());
+        QVERIFY(!sheet->memberId());
+        QTest::keyClick(test::keysOfOpenList(sheet->memberField()->comboBox()), Qt::Key_Down);
+        QTest::keyClick(test::keysOfOpenList(sheet->memberField()->comboBox()), Qt::Key_Return);
+        VORIMO_TRY_VERIFY(!sheet->memberField()->isListOpen());
+        QCOMPARE(QApplication::focusWidget(), sheet->memberField()->comboBox());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), sheet->amountField()->field()->editor());
         // Tab selects the pre-filled amount: typing replaces it.

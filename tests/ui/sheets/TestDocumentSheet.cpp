@@ -5,6 +5,7 @@
 #include "session/providers/RepositoryProvider.h"
 #include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
+#include "support/ui/ChooseByKeys.h"
 #include "support/ui/Gate.h"
 #include "support/ui/ScriptedFilePicker.h"
 #include "support/ui/TypeInto.h"
@@ -105,8 +106,8 @@ std::vector<Override> failingLists(std::shared_ptr<bool> failing) {
 void chooseDocumentCategory(DocumentSheet* sheet, int downs) {
     QComboBox* combo = sheet->categoryField()->comboBox();
     combo->setFocus();
-    for (int i = 0; i < downs; ++i)
-        QTest::keyClick(combo, Qt::Key_Down);
+    if (downs > 0)
+        QVERIFY(test::chooseRowByKeys(combo, downs - 1));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "session/reporting/ErrorReporter.h"
 #include "support/WaitLimit.h"
 #include "support/session/SessionFixture.h"
+#include "support/ui/ChooseByKeys.h"
 #include "ui/kit/SelectField.h"
 #include "ui/kit/TextField.h"
 #include "ui/sheets/AmountField.h"
@@ -69,7 +70,7 @@ ConfirmDialog* dialogOn(SheetWorld& w) {
 void payJane(SheetWorld& w, PayoutSheet* sheet) {
     auto* combo = sheet->memberField()->comboBox();
     combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Down);
+    QVERIFY(test::chooseRowByKeys(combo, 0));
     typeInto(sheet->amountField()->field()->editor(), QStringLiteral("4,000"), Typing::AfterClearing);
     QVERIFY(w.h().tap(QStringLiteral("Record payout")));
 }
@@ -152,9 +153,7 @@ private slots:
         } else {
             QCOMPARE(sheet->memberField()->currentText(), QString());
             sheet->memberField()->comboBox()->setFocus();
-            QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
-            QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
-            QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
+            QVERIFY(test::chooseRowByKeys(sheet->memberField()->comboBox(), 2));
             typeInto(sheet->amountField()->field()->editor(), QStringLiteral("6000"), Typing::AfterClearing);
         }
         w.pickers->nextDate = QDate(2026, 3, 9);
@@ -237,8 +236,7 @@ private slots:
         if (!typed.isNull())
             typeInto(sheet->feeField()->editor(), typed, Typing::AfterClearing);
         sheet->memberField()->comboBox()->setFocus();
-        QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
-        QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
+        QVERIFY(test::chooseRowByKeys(sheet->memberField()->comboBox(), 1));
         typeInto(sheet->amountField()->field()->editor(), QStringLiteral("2000"), Typing::AfterClearing);
         const qsizetype toasts = w.h().toastLog().size();
         QTest::keyClick(sheet->feeField()->editor(), Qt::Key_Return);
@@ -325,7 +323,7 @@ private slots:
         QVERIFY(sheet);
         QCOMPARE(sheet->memberField()->itemText(0), QStringLiteral("Jane  ·  M7"));
         sheet->memberField()->comboBox()->setFocus();
-        QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
+        QVERIFY(test::chooseRowByKeys(sheet->memberField()->comboBox(), 0));
         typeInto(sheet->amountField()->field()->editor(), QStringLiteral("4000"), Typing::AfterClearing);
         typeInto(sheet->notesField()->editor(), QStringLiteral("  turn swap "), Typing::AfterClearing);
         QVERIFY(w.h().tap(QStringLiteral("Record payout")));
@@ -371,7 +369,7 @@ private slots:
         auto* open = w.open<PayoutSheet>(showPayoutSheet(w.page, w.container()));
         QVERIFY(open);
         open->memberField()->comboBox()->setFocus();
-        QTest::keyClick(open->memberField()->comboBox(), Qt::Key_Down);
+        QVERIFY(test::chooseRowByKeys(open->memberField()->comboBox(), 0));
         QCOMPARE(open->memberField()->currentText(), QStringLiteral("Jane  ·  M7"));
 
         server.on("GET", QStringLiteral("/v1/settings/lookups"),
@@ -433,7 +431,7 @@ private slots:
         auto* sheet = w.open<PayoutSheet>(showPayoutSheet(w.page, w.container()));
         QVERIFY(sheet);
         sheet->memberField()->comboBox()->setFocus();
-        QTest::keyClick(sheet->memberField()->comboBox(), Qt::Key_Down);
+        QVERIFY(test::chooseRowByKeys(sheet->memberField()->comboBox(), 0));
         typeInto(sheet->amountField()->field()->editor(), QStringLiteral("4000"), Typing::AfterClearing);
         QTest::keyClick(sheet->amountField()->field()->editor(), Qt::Key_Return);
         VORIMO_TRY_COMPARE(server.pendingCount(), 1);
