@@ -7,7 +7,7 @@
 #   stand-in-server.sh [BUILD]   (BUILD: the test build, build/test by default; configured as
 #                                 scripts/test.sh does when it is not yet)
 # Extra arguments after BUILD go to the server ("--port N" serves another port, which the program
-# does not use unless its build names it).
+# does not use unless its build names it; "--password P" gives the treasurer another password).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-${VORIMO_BUILD_DIR:-$root/build/test}}"

@@ -2,6 +2,8 @@
 
 #include "support/session/FakeApiServer.h"
 
+#include <utility>
+
 namespace vorimo::test {
 
 namespace {
@@ -28,8 +30,9 @@ QString statusWord(const QString& word) {
 
 } // namespace
 
-StandInGroup::StandInGroup()
-    : m_members{
+StandInGroup::StandInGroup(QString password)
+    : m_password(std::move(password))
+    , m_members{
           {1, QStringLiteral("Grace Wanjiku Kamau"), QStringLiteral("M001"), QStringLiteral("0722000001"),
            QStringLiteral("Present")},
           {2, QStringLiteral("Peter Otieno"), QStringLiteral("M002"), QStringLiteral("0722000002"),
@@ -166,7 +169,7 @@ void StandInGroup::serve(FakeApiServer& server) {
     server.on("POST", QStringLiteral("/v1/auth/login"), [this](const RecordedRequest& request) {
         const QString login = textOf(request.json, "email").trimmed();
         if (login.compare(QLatin1String(kLogin), Qt::CaseInsensitive) != 0 ||
-            textOf(request.json, "password") != QLatin1String(kPassword))
+            textOf(request.json, "password") != m_password)
             return FakeReply::failure(QStringLiteral("Incorrect user name or password."), 401);
         return FakeReply::success(Json::object({{"token", kToken}, {"me", me()}}));
     });

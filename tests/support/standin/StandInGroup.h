@@ -16,15 +16,20 @@ class StandInGroup final {
 public:
     static constexpr const char* kTenant = "tumaini.chama";
     static constexpr const char* kLogin = "treasurer@tumaini.chama";
+    // The treasurer's password unless the server is started with another.
     static constexpr const char* kPassword = "Tumaini-2026";
     static constexpr const char* kToken = "stand-in-session";
 
-    StandInGroup();
+    explicit StandInGroup(QString password = QLatin1String(kPassword));
+
+    const QString& password() const { return m_password; }
 
     // Registers the group's answers on `server`.
     void serve(FakeApiServer& server);
 
 private:
+    QString m_password;
+
     struct Member {
         qint64 id;
         QString name;

@@ -1,7 +1,8 @@
 // The stand-in group server: the fake server of the tests serving one group (StandInGroup) on
 // the loopback address the test build's program talks to, so that the real program can sign in,
 // open the meeting's register, mark it and save. Never part of the program.
-//   vorimo_stand_in_server [--port N]   (N: another port of 127.0.0.1; 0 takes a free one)
+//   vorimo_stand_in_server [--port N] [--password P]
+//   (N: another port of 127.0.0.1, 0 takes a free one; P: the treasurer's password)
 
 #include "support/session/FakeApiServer.h"
 #include "support/standin/StandInGroup.h"
@@ -48,13 +49,23 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    const qsizetype givenPassword = arguments.indexOf(QStringLiteral("--password"));
+    QString password = QLatin1String(StandInGroup::kPassword);
+    if (givenPassword > 0) {
+        password = arguments.value(givenPassword + 1);
+        if (password.isEmpty()) {
+            err << "stand-in server: --password takes a password\n";
+            return 2;
+        }
+    }
+
     FakeApiServer server{quint16(port)};
     if (server.port() == 0) {
         err << "stand-in server: cannot listen on 127.0.0.1:" << port
             << (port < 1024 ? " (a port below 1024 needs root)" : "") << "\n";
         return 1;
     }
-    StandInGroup group;
+    StandInGroup group{password};
     group.serve(server);
     // Each request on one line; the log is not kept.
     QObject::connect(&server, &FakeApiServer::requestReceived, &server, [&server, &out] {
@@ -63,7 +74,6 @@ int main(int argc, char** argv) {
         server.clearLog();
     });
     out << "Stand-in server at " << server.baseUrl() << Qt::endl;
-    out << "Sign in as " << StandInGroup::kLogin << " with the password " << StandInGroup::kPassword
-        << Qt::endl;
+    out << "Sign in as " << StandInGroup::kLogin << " with the password " << group.password() << Qt::endl;
     return app.exec();
 }
