@@ -23,8 +23,9 @@ double roundToUnits(double amount);
 double roundToCents(double amount);
 // Half away from zero at `places` decimals (negative: at tens, hundreds ...) of the value's
 // decimal form as above, rather than of its binary product with a power of ten: 1.005 at 2 gives
-// 101 where 1.005 * 100 is 100.4999..., 0.07125 at 4 gives 713, 217.49999999999997 at 0 gives 218. Answers
-// the whole number of 10^-places (never -0): the cents of an amount, the hundredths of a percent of a rate.
+// 101 where 1.005 * 100 is 100.4999..., 0.07125 at 4 gives 713, 217.49999999999997 at 0 gives
+// 218. Answers the whole number of 10^-places (never -0): the cents of an amount, the hundredths
+// of a percent of a rate.
 double decimalUnits(double value, int places);
 // Up to the next multiple of step (step > 0); an exact multiple stays.
 double roundUpToMultiple(double amount, double step);
