@@ -14,8 +14,9 @@
 # treasurer: a member's status menu opens on the member's mark, heard, and Return at once marks
 # it, heard with its fine; another member marked by the arrows, the register saved, the focus kept
 # on it; (s) the Member list of "Record savings" opened by Down and walked row by row, a member
-# chosen in it; (x) the recon screen: an export told by its file's name, the same file imported,
-# and the report and the device card read stop by stop.
+# chosen in it; (n) a sheet's title and a picked day said once, Return on a tab pill heard, a
+# list's end told; (x) the recon screen: an export told by its file's name, the same file
+# imported, and the report and the device card read stop by stop.
 # Run by screen-reader-walk.sh where orca is installed, inside its private session (Xvfb, D-Bus,
 # accessibility bus); each task starts the program afresh with a fresh home and the demo group
 # (task r with the stand-in's group).
@@ -704,8 +705,95 @@ task_s() {
   stop
 }
 
+# Said once, and nothing left unsaid: the sheet's title heard once as it opens, a picked day heard
+# once in its field and, after Escape from the picker, the field read as it stands and no more; on
+# the money screen Return on a tab pill not yet selected selects it and is heard so, and Down past
+# a month's last saving tells the list's end.
+task_n() {
+  echo "(n) a sheet's title and a picked day said once; Return on a tab pill; Down past a list's end"
+  start n
+  seek Tab "Record savings push button" 10 || { stop; return; }
+  heard=""
+  key Return
+  sleep 2
+  said
+  said
+  local times
+  times=$(grep -oF "Record savings" <<<"$heard" | wc -l)
+  if [ "$times" -gt 1 ]; then
+    echo "  FAILED: the sheet's title was said $times times"
+    status=1
+  else
+    echo "  once: the sheet's title"
+  fi
+  seek Tab "Paid on" 6 || { stop; return; }
+  key space
+  sleep 2
+  said >/dev/null
+  key Left
+  sleep 1
+  said >/dev/null
+  local day
+  day=$(date -d "-1 day" "+%-d %b %Y")
+  heard=""
+  key Return
+  sleep 2
+  said
+  said
+  times=$(grep -oF "$day" <<<"$heard" | wc -l)
+  if [ "$times" -ne 1 ]; then
+    echo "  FAILED: the day picked was said $times times"
+    status=1
+  else
+    echo "  once: $day"
+  fi
+  key space
+  sleep 2
+  said >/dev/null
+  heard=""
+  key Escape
+  sleep 2
+  said
+  said
+  # Back on the field, which is read as it stands: nothing is told besides.
+  if grep -qF "notification" <<<"$heard"; then
+    echo "  FAILED: Escape from the picker told the day again"
+    status=1
+  else
+    echo "  kept: Escape told nothing new"
+  fi
+  key Escape
+  sleep 2
+  said >/dev/null
+  try_seek shift+Tab "Money page tab" 12
+  key Return
+  sleep 3
+  said
+  seek Tab "Loans page tab" 6 || { stop; return; }
+  heard=""
+  key Return
+  sleep 3
+  said
+  said
+  expect "selected"
+  seek shift+Tab "Savings page tab" 4 || { stop; return; }
+  key Return
+  sleep 3
+  said >/dev/null
+  seek Tab "list." 12 || { stop; return; }
+  key End
+  sleep 2
+  said
+  heard=""
+  key Down
+  sleep 2
+  said
+  expect "End of the list"
+  stop
+}
+
 # The sign-in check first: a sign-in by another task leaves a session in the keychain.
-for task in f a b c d e g h p q r s x; do
+for task in f a b c d e g h p q r s n x; do
   if [[ $tasks == *$task* ]]; then "task_$task"; fi
 done
 exit "$status"

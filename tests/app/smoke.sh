@@ -64,7 +64,8 @@ run() {
     width=${size% *}
     height=${size#* }
     top=$(pixel 12 12)
-    bottom=$(pixel $((width / 2)) $((height - 12)))
+    # The panel is a card on the window's width: 24 of gradient under it, and its padding above.
+    bottom=$(pixel $((width / 2)) $((height - 36)))
     # shellcheck disable=SC2086
     gradient $top && panel $bottom && break
     kill -0 "$pid" 2>/dev/null || fail "the program ended on the sign-in screen"

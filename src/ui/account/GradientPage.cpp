@@ -59,11 +59,24 @@ SheetPanel::SheetPanel(qreal radius, QWidget* parent)
     : QWidget(parent)
     , m_radius(radius) {}
 
+void SheetPanel::setCard(bool card) {
+    if (card == m_card)
+        return;
+    m_card = card;
+    update();
+}
+
 void SheetPanel::paintEvent(QPaintEvent*) {
     const Theme& theme = AppTheme::active();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
+    if (m_card) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme.color(theme.scheme.surface));
+        p.drawRoundedRect(r, m_radius, m_radius);
+        return;
+    }
     QPainterPath path;
     path.moveTo(r.left(), r.bottom() + 1);
     path.lineTo(r.left(), r.top() + m_radius);

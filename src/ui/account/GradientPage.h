@@ -35,18 +35,24 @@ private:
     QVBoxLayout* m_column = nullptr;
 };
 
-// A panel in the surface colour with rounded top corners and square bottom corners.
+// A panel in the surface colour with rounded top corners and square bottom corners, or, as a
+// card, all four corners rounded.
 class SheetPanel final : public QWidget {
     Q_OBJECT
 
 public:
     explicit SheetPanel(qreal radius, QWidget* parent = nullptr);
 
+    qreal radius() const { return m_radius; }
+    bool isCard() const { return m_card; }
+    void setCard(bool card);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     qreal m_radius;
+    bool m_card = false;
 };
 
 } // namespace vorimo

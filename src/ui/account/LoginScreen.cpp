@@ -66,6 +66,10 @@ private:
     QString m_caption;
 };
 
+constexpr int kPanelWidth = 480;
+// Below the panel where it is a card: as much gradient as beside it on a narrow window.
+constexpr int kCardMargin = 24;
+
 QString textOf(const Json& data, const char* key) {
     const auto it = data.find(key);
     if (it == data.end() || it->is_null())
@@ -190,8 +194,11 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     demos->addWidget(m_demoTreasurer, 1);
     demos->addWidget(m_demoMember, 1);
     panel->addLayout(demos);
-    m_panelBox = new CenteredBox(m_panel, 480, content());
+    m_panelBox = new CenteredBox(m_panel, kPanelWidth, content());
     col->addWidget(m_panelBox);
+    // Under a card, the gradient it floats on.
+    m_bottomGap = new QWidget(content());
+    col->addWidget(m_bottomGap);
     connect(scrollArea()->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { revealDemos(); });
 
     connect(m_email, &TextField::submitted, m_password->editor(),
@@ -433,6 +440,11 @@ void LoginScreen::updateGaps() {
             item->changeSize(0, tight ? full * 3 / 5 : full, QSizePolicy::Minimum, QSizePolicy::Fixed);
         m_panelColumn->invalidate();
     };
+    // On a window wider than the panel it is a card on the gradient, all its corners rounded and
+    // the gradient under it too; on a narrow one a sheet resting on the window's lower edge.
+    const bool card = width() > kPanelWidth;
+    m_panel->setCard(card);
+    m_bottomGap->setFixedHeight(card ? kCardMargin : 0);
     // The banner takes room: with it shown the gaps close up, so the demo buttons stay in view.
     // A window too low for the whole page closes them up too, and then the panel's spaces.
     apply(false, false);
@@ -447,7 +459,7 @@ void LoginScreen::updateGaps() {
 int LoginScreen::pageHeight() const {
     const int width = scrollArea()->viewport()->width();
     return m_topGap->minimumHeight() + m_brandBox->heightForWidth(width) + m_middleGap->minimumHeight() +
-           m_panelBox->heightForWidth(width);
+           m_panelBox->heightForWidth(width) + m_bottomGap->minimumHeight();
 }
 
 void LoginScreen::resizeEvent(QResizeEvent* event) {

@@ -58,7 +58,7 @@ public:
     DemoButton* treasurerButton() const { return m_demoTreasurer; }
     DemoButton* memberButton() const { return m_demoMember; }
     ErrorBanner* banner() const { return m_banner; }
-    QWidget* panel() const { return m_panel; }
+    SheetPanel* panel() const { return m_panel; }
 
     // The actions; each starts nothing while a sign-in runs.
     void startSignIn();
@@ -103,11 +103,12 @@ private:
     DemoButton* m_demoTreasurer = nullptr;
     DemoButton* m_demoMember = nullptr;
     QWidget* m_brand = nullptr;
-    QWidget* m_panel = nullptr;
+    SheetPanel* m_panel = nullptr;
     QWidget* m_topGap = nullptr;
     QWidget* m_middleGap = nullptr;
     CenteredBox* m_brandBox = nullptr;
     CenteredBox* m_panelBox = nullptr;
+    QWidget* m_bottomGap = nullptr;
     QVBoxLayout* m_panelColumn = nullptr;
     // The panel's spaces and their full heights; a window too low for them takes less.
     QList<std::pair<QSpacerItem*, int>> m_panelSpaces;

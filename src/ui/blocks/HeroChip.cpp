@@ -2,6 +2,7 @@
 
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FitLabel.h"
+#include "ui/theme/AppColors.h"
 #include "ui/theme/ColorMath.h"
 
 #include <QHBoxLayout>
@@ -13,6 +14,17 @@ namespace {
 
 constexpr int kPad = 12;
 constexpr qreal kHeroIconSize = 20;
+constexpr qreal kCaptionOpacity = 0.88;
+
+// The chip's fill: navy, as strong as its caption (the faintest thing on it) needs to stand out
+// by 4.5:1 where the brand gradient is lightest, under the focus's white layer too; its figure
+// and icon then stand out by more.
+QColor heroChipFill() {
+    const QColor navy = QColor::fromRgba(AppColors::navy);
+    return withOpacity(navy,
+                       leastBacking(navy, AppColors::brandLightest(), withOpacity(Qt::white, kCaptionOpacity),
+                                    4.6, withOpacity(Qt::white, TapSurface::kFocusLayer)));
+}
 
 } // namespace
 
@@ -31,8 +43,8 @@ HeroChip::HeroChip(const Icon& icon, const QString& label, const QString& value,
     row->setContentsMargins(kPad + static_cast<int>(kHeroIconSize) + 10, kPad, kPad, kPad);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    m_label = new ElidedLabel(label, TypeScale::font(11.5, 400),
-                              TextLabel::fixed(withOpacity(Qt::white, 0.75)), this);
+    m_label = new ElidedLabel(label, TypeScale::font(11.5, 600),
+                              TextLabel::fixed(withOpacity(Qt::white, kCaptionOpacity)), this);
     m_value = new FitLabel(value, TypeScale::font(15, 800), TextLabel::fixed(Qt::white), this);
     texts->addWidget(m_label);
     texts->addWidget(m_value);
@@ -47,7 +59,8 @@ HeroChip::HeroChip(const Icon& icon, const QString& label, const QString& value,
 void HeroChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(shape(), withOpacity(Qt::white, 0.13));
+    static const QColor fill = heroChipFill();
+    painter.fillPath(shape(), fill);
     paintStates(painter);
     const QRectF box(kPad, (height() - kHeroIconSize) / 2, kHeroIconSize, kHeroIconSize);
     // White: gold on the brand gradient cannot be told from it.

@@ -10,7 +10,7 @@ namespace vorimo {
 class ElidedLabel;
 class FitLabel;
 
-// A translucent chip on a gradient header: a white icon, a small caption and a figure. With
+// A chip on a gradient header, on translucent navy: a white icon, a small caption and a figure. With
 // `onTap` the whole chip is a tap surface (radius 18) that takes focus and calls it; it is named
 // by its caption and figure.
 class HeroChip final : public TapSurface {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 namespace vorimo {
@@ -8,8 +9,9 @@ class ElidedLabel;
 class FitLabel;
 
 // The large figure of a gradient header: a caption, the figure (shrunk to fit, never grown) and
-// a note line under it, which keeps its place even when empty. The note is white, which reads on
-// the brand gradient; a header on a darker ground gives it its accent.
+// a note line under it, which keeps its place even when empty. The note is white on a pill of
+// navy as strong as the brand gradient's lightest point needs for it to read; a header on
+// another ground gives it its own ink and backing.
 class HeroFigure final : public QWidget {
     Q_OBJECT
 
@@ -19,12 +21,17 @@ public:
     ElidedLabel* labelLabel() const { return m_label; }
     FitLabel* valueLabel() const { return m_value; }
     ElidedLabel* noteLabel() const { return m_note; }
+    // The pill under the note, as wide as the note's text.
+    QWidget* noteBacking() const { return m_backing; }
+    // The note's ink, and the pill it lies on (transparent for none).
     void setNoteColor(const QColor& color);
+    void setNoteBacking(const QColor& backing);
 
 private:
     ElidedLabel* m_label = nullptr;
     FitLabel* m_value = nullptr;
     ElidedLabel* m_note = nullptr;
+    QWidget* m_backing = nullptr;
 };
 
 } // namespace vorimo

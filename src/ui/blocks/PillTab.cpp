@@ -1,11 +1,13 @@
 #include "ui/blocks/PillTab.h"
 
+#include "ui/kit/ReaderNotice.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/TypeScale.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +74,17 @@ void PillTab::keyPressEvent(QKeyEvent* event) {
         emit stepRequested(event->key() == Qt::Key_Left ? -1 : 1);
         return;
     }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool wasSelected = isSelected();
+    QPointer<PillTab> self(this);
     TabSurface::keyPressEvent(event);
+    // A reader speaks a focused tab's new selection only after Space: after Enter it is told.
+    if (self && enter && !wasSelected && isSelected())
+        ReaderNotice::tell(this, selectedNotice(m_label));
+}
+
+QString PillTab::selectedNotice(const QString& label) {
+    return label + QStringLiteral(" selected");
 }
 
 void PillTab::paintEvent(QPaintEvent*) {

@@ -5,7 +5,7 @@
 namespace vorimo {
 
 // One tab of PillTabs: its label, bold and in on-primary while selected. Left and Right ask for the tab
-// beside it.
+// beside it; Enter selects it as Space does, and a screen reader is told so.
 class PillTab final : public TabSurface {
     Q_OBJECT
 
@@ -22,6 +22,8 @@ public:
     int labelWidth() const;
 
     static constexpr int kPadding = 16;
+    // What a reader is told when Enter selects the tab labelled `label`.
+    static QString selectedNotice(const QString& label);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -10,7 +10,9 @@
 namespace vorimo {
 namespace {
 
-// The title a screen reader names the panel by.
+// The title a screen reader names the panel by: the content's name, else its heading's text. None
+// while that heading holds the focus (where a sheet opens): the reader says the focused heading,
+// and the panel named by it too would say its title twice.
 QString panelTitleOf(const QWidget* content) {
     if (!content)
         return {};
@@ -18,7 +20,7 @@ QString panelTitleOf(const QWidget* content) {
         return content->accessibleName();
     for (const TextLabel* label : content->findChildren<TextLabel*>()) {
         if (label->isHeading() && label->isVisibleTo(content) && !label->text().trimmed().isEmpty())
-            return label->text();
+            return label->hasFocus() ? QString() : label->text();
     }
     return {};
 }

@@ -19,7 +19,7 @@ namespace {
 
 // Material's state layer opacities.
 constexpr qreal kHover = 0.08;
-constexpr qreal kFocus = 0.10;
+constexpr qreal kFocus = TapSurface::kFocusLayer;
 constexpr qreal kPressed = 0.10;
 constexpr qreal kRipple = 0.12;
 

@@ -18,6 +18,9 @@ class TapSurface : public QWidget {
     Q_OBJECT
 
 public:
+    // The state layer's opacity while the surface shows the focus, the strongest state it keeps.
+    static constexpr qreal kFocusLayer = 0.10;
+
     explicit TapSurface(QWidget* parent = nullptr);
 
     bool isInteractive() const { return m_interactive; }

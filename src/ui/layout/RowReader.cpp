@@ -1,5 +1,6 @@
 #include "ui/layout/RowReader.h"
 
+#include "ui/kit/ReaderNotice.h"
 #include "ui/kit/TabStop.h"
 #include "ui/layout/LazyColumn.h"
 
@@ -9,6 +10,10 @@
 #include <algorithm>
 
 namespace vorimo {
+
+QString RowReader::endOfTheList() {
+    return QStringLiteral("End of the list");
+}
 
 RowReader::RowReader(LazyColumn& column)
     : m_column(column) {}
@@ -110,6 +115,9 @@ bool RowReader::keyPressed(QKeyEvent* event) {
     // A keyboard move: the row shows the focus layer as a Tab to it would.
     if (to >= 0)
         m_column.focusRow(to, m_column.m_readingOf, Qt::TabFocusReason);
+    else if (key == Qt::Key_Down || key == Qt::Key_PageDown)
+        // The focus stays where it is, and so a reader says nothing: tell it there is no more.
+        ReaderNotice::tell(&m_column, endOfTheList());
     return true;
 }
 

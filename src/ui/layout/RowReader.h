@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 #include <Qt>
 
 class QKeyEvent;
@@ -15,9 +16,13 @@ class LazyColumn;
 // down to the last, Home and End to the list's first and last rows; in a list read by row (rows
 // without actions of their own: the list is one Tab stop that hands focus to a row) also Up and
 // Down, and so in a list whose rows are read besides their controls (to their readings). The row
-// the focus lands on is scrolled wholly into view.
+// the focus lands on is scrolled wholly into view. Down or Page Down past the last row tells a
+// screen reader the list ends there.
 class RowReader final {
 public:
+    // What a reader is told when Down finds no row below.
+    static QString endOfTheList();
+
     explicit RowReader(LazyColumn& column);
 
     // The row the list hands focus to when it takes it. Tab back from the side the list was left

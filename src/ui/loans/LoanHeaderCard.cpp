@@ -118,9 +118,15 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
         loan.isOpen
             ? new HeroFigure(QStringLiteral("Balance"), money(loan.balance), LoanFigures::heroNote(loan))
             : new HeroFigure(QStringLiteral("Principal"), money(loan.amount), LoanFigures::heroNote(loan));
-    // On the navy penalty gradient the note keeps the gold accent, which reads there.
-    if (loan.onPenaltyRate)
-        m_hero->setNoteColor(withOpacity(QColor::fromRgba(AppColors::gold), 0.95));
+    // On the navy penalty gradient the note keeps the gold accent, on as much navy as its light
+    // end needs for the gold to read.
+    if (loan.onPenaltyRate) {
+        const QColor gold = withOpacity(QColor::fromRgba(AppColors::gold), 0.95);
+        const QColor navy = QColor::fromRgba(AppColors::navy);
+        m_hero->setNoteColor(gold);
+        m_hero->setNoteBacking(
+            withOpacity(navy, leastBacking(navy, QColor::fromRgba(m_gradient.first()), gold, 4.6)));
+    }
     // The figure is a Tab stop: a screen reader follows the focus, and says it with its label.
     m_heroStop = new ReadingStop(m_hero);
     m_heroStop->setFocusTint(Qt::white);

@@ -25,7 +25,8 @@
 namespace vorimo {
 
 DatePickerDialog::DatePickerDialog(const DatePickRequest& request, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+    , m_onChosen(request.onChosen) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 14);
     layout->setSpacing(8);
@@ -201,8 +202,12 @@ void DatePickerDialog::tellNoMonthBeyond(bool later) {
 void DatePickerDialog::pick(const QDate& day) {
     if (!day.isValid() || day < m_calendar->minimumDate() || day > m_calendar->maximumDate())
         return;
-    if (Overlay* overlay = Overlay::of(this))
-        overlay->close(day);
+    Overlay* overlay = Overlay::of(this);
+    if (!overlay || !overlay->isOpen())
+        return;
+    if (m_onChosen)
+        m_onChosen(day);
+    overlay->close(day);
 }
 
 } // namespace vorimo

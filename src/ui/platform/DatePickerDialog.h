@@ -44,6 +44,7 @@ private:
     Button* m_ok = nullptr;
     Button* m_cancel = nullptr;
     QDate m_told;
+    std::function<void(const QDate&)> m_onChosen;
 };
 
 } // namespace vorimo

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTime>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -12,11 +13,13 @@ class QWidget;
 namespace vorimo {
 
 // What a date picker is asked for: where it starts and the days it offers (first to last, both
-// included).
+// included). `onChosen`, when given, is told the day as the picker closes with it, before the
+// focus goes back to where it was opened from; the awaited answer follows.
 struct DatePickRequest {
     QDate initial{};
     QDate first{};
     QDate last{};
+    std::function<void(const QDate&)> onChosen{};
 };
 
 // The date and time pickers of the platform. Each is awaited and answers the picked value, or

@@ -15,7 +15,9 @@ DateField::DateField(const QString& label, bool allowFuture, std::shared_ptr<Pic
                      std::shared_ptr<const Clock> clock, QWidget* parent)
     : PickerField(label, Icon::named("calendar_today"), std::move(pickers), parent)
     , m_allowFuture(allowFuture)
-    , m_clock(std::move(clock)) {}
+    , m_clock(std::move(clock)) {
+    setForetold(true);
+}
 
 void DateField::setValue(const QDateTime& value) {
     m_value = value;
@@ -32,6 +34,11 @@ void DateField::pick() {
     request.first = range.first;
     request.last = range.last;
     request.initial = range.clamp(m_value.date());
+    // Shown before the focus comes back, so the field is read once, with the day picked.
+    request.onChosen = [self = QPointer<DateField>(this)](const QDate& day) {
+        if (self)
+            self->foretellValue(Fmt::date(day));
+    };
     auto run = [](QPointer<DateField> self, std::shared_ptr<Pickers> pickers,
                   DatePickRequest request) -> QCoro::Task<void> {
         BusyGuard idle(self, [field = self.data()] { field->endPicking(); });
@@ -39,6 +46,8 @@ void DateField::pick() {
         const std::optional<QDate> day = co_await std::move(asked);
         if (!self)
             co_return;
+        if (day)
+            self->answered();
         idle.release();
         if (day && self->m_onPicked)
             self->m_onPicked(*day);

@@ -40,8 +40,16 @@ void PickerField::open() {
         return;
     m_picking = true;
     m_valueUntold = true;
-    setAccessibleDescription(QString());
+    m_answered = false;
+    m_foretold.reset();
+    if (!m_foretells)
+        describe(QString());
     pick();
+}
+
+void PickerField::foretellValue(const QString& text) {
+    m_foretold = text;
+    describe(text);
 }
 
 void PickerField::endPicking() {
@@ -55,14 +63,22 @@ void PickerField::tellValue() {
         return;
     m_valueUntold = false;
     const QString value = valueText();
-    setAccessibleDescription(value);
-    if (hasFocus() && !value.isEmpty())
+    const bool heard = m_foretold == value;
+    m_foretold.reset();
+    describe(value);
+    if (m_answered && !heard && hasFocus() && !value.isEmpty())
         ReaderNotice::tell(this, value);
+}
+
+void PickerField::describe(const QString& text) {
+    // Each change is an event a reader may speak for the focused field.
+    if (accessibleDescription() != text)
+        setAccessibleDescription(text);
 }
 
 void PickerField::showValue() {
     if (!m_valueUntold)
-        setAccessibleDescription(valueText());
+        describe(valueText());
     update();
 }
 

@@ -31,6 +31,8 @@ void TimeField::pick() {
         const std::optional<QTime> time = co_await std::move(asked);
         if (!self)
             co_return;
+        if (time)
+            self->answered();
         idle.release();
         if (time && self->m_onPicked)
             self->m_onPicked(*time);

@@ -1,5 +1,7 @@
 #include "ui/theme/AppColors.h"
 
+#include "ui/theme/ColorMath.h"
+
 #include <QColor>
 
 namespace vorimo {
@@ -10,6 +12,11 @@ QLinearGradient AppColors::brandGradient(const QRectF& box) {
     gradient.setColorAt(0.55, QColor::fromRgba(brand));
     gradient.setColorAt(1.0, QColor::fromRgba(brown));
     return gradient;
+}
+
+QColor AppColors::brandLightest() {
+    // The ornaments' circles are white at 6 %.
+    return blend(QColor::fromRgba(amber), Qt::white, 0.06);
 }
 
 QRgb AppColors::forLabel(QStringView label) {

@@ -39,6 +39,10 @@ public:
 
     // The brand gradient over `box`, from its top-left to its bottom-right corner.
     static QLinearGradient brandGradient(const QRectF& box);
+    // The lightest ground anything meets on the brand gradient: its amber end under the white of
+    // the header ornaments. White stands out from it by only 2.4:1, so text and icons there lie
+    // on a backing of navy.
+    static QColor brandLightest();
 
     // A colour that depends only on the label's UTF-16 code units (no trimming, no case folding),
     // identical on every device and in every run; brand for the empty label.

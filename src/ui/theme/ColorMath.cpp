@@ -32,4 +32,26 @@ qreal relativeLuminance(const QColor& color) {
            0.0722 * linearised(color.blueF());
 }
 
+qreal contrastRatio(const QColor& a, const QColor& b) {
+    const qreal la = relativeLuminance(a);
+    const qreal lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor composite(const QColor& top, const QColor& bottom) {
+    QColor laid = blend(bottom, top, top.alphaF());
+    laid.setAlpha(255);
+    return laid;
+}
+
+qreal leastBacking(const QColor& backing, const QColor& ground, const QColor& ink, qreal ratio,
+                   const QColor& veil) {
+    for (int hundredths = 0; hundredths <= 100; ++hundredths) {
+        const QColor backed = composite(veil, composite(withOpacity(backing, hundredths / 100.0), ground));
+        if (contrastRatio(composite(ink, backed), backed) >= ratio)
+            return hundredths / 100.0;
+    }
+    return 1;
+}
+
 } // namespace vorimo

@@ -19,12 +19,8 @@
 
 namespace vorimo::test {
 
-// WCAG's contrast ratio of two colours, 1 to 21.
-inline qreal contrastRatio(const QColor& a, const QColor& b) {
-    const qreal la = relativeLuminance(a);
-    const qreal lb = relativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+// WCAG's contrast ratio of two colours, 1 to 21: the theme's own.
+using vorimo::contrastRatio;
 
 // Where a focus ring does not run round a widget's box, empty when it does: along each side
 // (its corners apart), some pixel within the ring's depth differs from the unfocused picture by

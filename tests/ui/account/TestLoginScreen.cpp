@@ -15,6 +15,7 @@
 #include "ui/kit/IconButton.h"
 #include "ui/kit/TextField.h"
 #include "ui/routing/NotFoundPage.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -203,31 +204,67 @@ private slots:
     }
 
     // At the program's own window size the whole sign-in panel is on screen, to its foot, with
-    // every option the server offers: nothing runs past the window's lower edge.
+    // every option the server offers: nothing runs past the window's lower edge. On a window too
+    // low for it the page scrolls to show it whole. Either way it is a card on the gradient, whose
+    // rounded lower corners and the gradient under it show in the window's pixels.
     void thePanelFitsTheDefaultWindow_data() {
+        QTest::addColumn<int>("rows");
         QTest::addColumn<QByteArray>("options");
-        QTest::newRow("no options") << QByteArray("{}");
-        QTest::newRow("every option")
-            << QByteArray(R"({"allowSignup":true,"requireEmailVerification":true,"googleClientId":"g"})");
+        const QByteArray every(
+            R"({"allowSignup":true,"requireEmailVerification":true,"googleClientId":"g"})");
+        for (const int rows : {760, 600}) {
+            QTest::addRow("%d rows, no options", rows) << rows << QByteArray("{}");
+            QTest::addRow("%d rows, every option", rows) << rows << every;
+        }
     }
     void thePanelFitsTheDefaultWindow() {
+        QFETCH(int, rows);
         QFETCH(QByteArray, options);
         RouterWorld w;
-        w.window.resize(1100, 760);
+        w.window.resize(1100, rows);
         serveAuthOptions(w, options);
         QVERIFY(w.start());
         LoginScreen* s = loginOf(w);
         VORIMO_TRY_VERIFY(w.container().read(authOptionsProvider).hasValue());
         QCoreApplication::processEvents();
+        QScrollBar* bar = s->scrollArea()->verticalScrollBar();
+        if (rows < 700)
+            bar->setValue(bar->maximum());
         const QWidget* port = s->scrollArea()->viewport();
-        VORIMO_TRY_VERIFY2(whollyInView(*s->scrollArea(), *s->panel()),
+        SheetPanel* panel = s->panel();
+        VORIMO_TRY_VERIFY2(whollyInView(*s->scrollArea(), *panel),
                            qPrintable(QStringLiteral("panel %1 to %2 of %3, scrolled %4 of %5")
-                                          .arg(s->panel()->mapTo(port, QPoint(0, 0)).y())
-                                          .arg(s->panel()->mapTo(port, QPoint(0, s->panel()->height())).y())
+                                          .arg(panel->mapTo(port, QPoint(0, 0)).y())
+                                          .arg(panel->mapTo(port, QPoint(0, panel->height())).y())
                                           .arg(port->height())
-                                          .arg(s->scrollArea()->verticalScrollBar()->value())
-                                          .arg(s->scrollArea()->verticalScrollBar()->maximum())));
-        QCOMPARE(s->scrollArea()->verticalScrollBar()->value(), 0);
+                                          .arg(bar->value())
+                                          .arg(bar->maximum())));
+        if (rows >= 700)
+            QCOMPARE(bar->value(), 0);
+        else
+            QVERIFY(bar->maximum() > 0);
+
+        // The window's pixels: the card's surface, its lower corners rounded off, and under it the
+        // gradient, not the window's edge.
+        const QImage look = w.window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRect card(panel->mapTo(&w.window, QPoint(0, 0)), panel->size());
+        const QColor surface = AppTheme::active().color(AppTheme::active().scheme.surface);
+        const auto isSurface = [&look, &surface](int x, int y) {
+            const QColor c = look.pixelColor(x, y);
+            return qAbs(c.red() - surface.red()) + qAbs(c.green() - surface.green()) +
+                       qAbs(c.blue() - surface.blue()) <
+                   12;
+        };
+        const int inset = static_cast<int>(panel->radius());
+        QVERIFY(isSurface(card.center().x(), card.bottom() - 2));
+        QVERIFY(isSurface(card.left() + inset, card.bottom() - 2));
+        QVERIFY2(!isSurface(card.left() + 1, card.bottom() - 1), "the lower left corner is square");
+        QVERIFY2(!isSurface(card.right() - 1, card.bottom() - 1), "the lower right corner is square");
+        const int below = card.bottom() + 12;
+        QVERIFY2(
+            below < look.height(),
+            qPrintable(QStringLiteral("the card ends at %1 of %2").arg(card.bottom()).arg(look.height())));
+        QVERIFY2(!isSurface(card.center().x(), below), "the card runs on under its foot");
     }
 
     // A local login without "@" signs in and the router moves on; the screen shows nothing.

@@ -1,6 +1,7 @@
 // What is drawn on the brand headers can be read: measured from the grabbed pixels of the real
 // headers, in light and dark, not from colour values. A text or icon is compared with the same
-// header drawn without it, so the gradient under each pixel is the one it is measured against.
+// header drawn without its ink (its backing kept), so what lies under each pixel is what it is
+// measured against.
 
 #include "support/main/TestMain.h"
 
@@ -26,24 +27,27 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 using namespace vorimo;
 
 namespace {
 
-// White is the lightest ink there is: on the brand gradient's amber end it stands out by about
-// 2.2:1 and on its brown end by far more; the gold it replaced stood out by 1.03 to 1.26:1. On the
-// navy penalty gradient the gold note stands out by 3:1 or more.
-constexpr qreal kOnBrand = 2.0;
-constexpr qreal kOnNavy = 3.0;
+// Text stands out from what lies under it by 4.5:1 and icons by 3:1, wherever along the gradient
+// they stand: the brand gradient's amber end gives white only about 2.4:1, so both lie on navy.
+constexpr qreal kText = 4.5;
+constexpr qreal kIcon = 3.0;
+// The width of the slices a text is measured in: about a character, so each part of the line is
+// measured against the gradient under it.
+constexpr int kSlice = 24;
 
-// The most a drawn thing stands out: the highest contrast of a pixel that differs between the
-// picture with it and the picture without it, within `box`.
+// The most a drawn thing stands out within `box`: the highest contrast of a pixel that differs
+// between the picture with it and the picture without it; 0 where nothing differs.
 qreal inkContrast(const QImage& with, const QImage& without, const QRect& box) {
     const QImage a = with.convertToFormat(QImage::Format_ARGB32);
     const QImage b = without.convertToFormat(QImage::Format_ARGB32);
-    qreal best = 1;
+    qreal best = 0;
     const QRect inside = box.intersected(a.rect());
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x) {
@@ -52,6 +56,39 @@ qreal inkContrast(const QImage& with, const QImage& without, const QRect& box) {
         }
     }
     return best;
+}
+
+// The text in `box` measured slice by slice: the weakest slice that holds ink (0 when none does),
+// and where it starts.
+struct WeakestSlice {
+    qreal contrast = 0;
+    int x = 0;
+};
+WeakestSlice weakestSlice(const QImage& with, const QImage& without, const QRect& box) {
+    WeakestSlice weakest{std::numeric_limits<qreal>::max(), box.left()};
+    bool inked = false;
+    for (int x = box.left(); x <= box.right(); x += kSlice) {
+        const qreal c = inkContrast(with, without, QRect(x, box.top(), kSlice, box.height()) & box);
+        if (c == 0)
+            continue;
+        inked = true;
+        if (c < weakest.contrast)
+            weakest = {c, x};
+    }
+    return inked ? weakest : WeakestSlice{};
+}
+
+// Empty when the text in `box` reads at every slice, else what falls short.
+QString textFault(const QImage& with, const QImage& without, const QRect& box, const QString& what) {
+    const WeakestSlice weakest = weakestSlice(with, without, box);
+    if (weakest.contrast >= kText)
+        return {};
+    return QStringLiteral("%1: %2:1 at x %3").arg(what).arg(weakest.contrast, 0, 'f', 2).arg(weakest.x);
+}
+
+// Keeps the text of a label and its place (the backing under it stays) but draws it in no ink.
+template <typename Label> void inkless(Label* label) {
+    label->setColorOf(TextLabel::fixed(Qt::transparent));
 }
 
 QRect boxIn(const QWidget* widget, const QWidget* top) {
@@ -96,13 +133,40 @@ struct LoanHeaderPage {
     }
 };
 
-HomeHeader* dashboardHeader(bool withMarks) {
+// The chip's texts and icon, each measured on its own: the icon in the room left of the texts.
+QStringList chipFaults(const QImage& with, const QImage& without, const HeroChip* chip, const QWidget* top) {
+    QStringList faults;
+    const QString name = chip->accessibleName();
+    for (const LineLabel* text : QList<const LineLabel*>{chip->labelLabel(), chip->valueLabel()}) {
+        const QString fault =
+            textFault(with, without, boxIn(text, top), name + QStringLiteral(", ") + text->text());
+        if (!fault.isEmpty())
+            faults << fault;
+    }
+    const QRect box = boxIn(chip, top);
+    const QRect iconRoom(box.topLeft(),
+                         QSize(chip->labelLabel()->mapTo(chip, QPoint(0, 0)).x(), box.height()));
+    const qreal icon = inkContrast(with, without, iconRoom);
+    if (icon < kIcon)
+        faults << QStringLiteral("%1 icon: %2:1").arg(name).arg(icon, 0, 'f', 2);
+    return faults;
+}
+
+// The chips' texts in no ink, their icons left out; their fills stay.
+void inklessChips(const QList<HeroChip*>& chips) {
+    for (HeroChip* chip : chips) {
+        inkless(chip->labelLabel());
+        inkless(chip->valueLabel());
+    }
+}
+
+HomeHeader* dashboardHeader(bool withIcons) {
     const HomeHeader::Figure figure{QStringLiteral("Total savings"), QStringLiteral("KES 1,284,500"),
-                                    withMarks ? QStringLiteral("Group net worth KES 1,510,200") : QString()};
+                                    QStringLiteral("Group net worth KES 1,510,200")};
     const QList<HomeHeader::Chip> chips{
-        {withMarks ? Icon::named("savings") : Icon(), QStringLiteral("Loans out"), QStringLiteral("KES 412K"),
+        {withIcons ? Icon::named("savings") : Icon(), QStringLiteral("Loans out"), QStringLiteral("KES 412K"),
          [] {}},
-        {withMarks ? Icon::named("groups") : Icon(), QStringLiteral("Members"), QStringLiteral("24"), [] {}}};
+        {withIcons ? Icon::named("groups") : Icon(), QStringLiteral("Members"), QStringLiteral("24"), [] {}}};
     return new HomeHeader(1100, QStringLiteral("Umoja Savings Group"), QStringLiteral("Good morning, Grace"),
                           false, figure, chips);
 }
@@ -167,56 +231,60 @@ private slots:
         LoanHeaderPage withNote(penalty, width);
         LoanHeaderPage withoutNote(penalty, width);
         QVERIFY(!withNote.card->hero()->noteLabel()->text().isEmpty());
-        withoutNote.card->hero()->noteLabel()->setText(QString());
+        withoutNote.card->hero()->setNoteColor(Qt::transparent);
         QCoreApplication::processEvents();
         QCOMPARE(withoutNote.card->size(), withNote.card->size());
         QVERIFY(!FocusRing::isShownOn(withNote.card->heroStop()));
         QVERIFY(!FocusRing::isShownOn(withoutNote.card->heroStop()));
         const QImage with = withNote.card->grab().toImage();
         const QImage without = withoutNote.card->grab().toImage();
-        const qreal contrast =
-            inkContrast(with, without, boxIn(withNote.card->hero()->noteLabel(), withNote.card));
-        QVERIFY2(contrast >= (penalty ? kOnNavy : kOnBrand), qPrintable(QString::number(contrast)));
+        QCOMPARE(textFault(with, without, boxIn(withNote.card->hero()->noteLabel(), withNote.card),
+                           QStringLiteral("note")),
+                 QString());
     }
 
-    // The dashboard's "Group net worth …" note and the chips' icons read on the brand gradient.
-    void theDashboardNoteAndChipIconsRead_data() { addThemeRows(); }
-    void theDashboardNoteAndChipIconsRead() {
+    // The dashboard's "Group net worth …" note, the chips' texts and their icons read on the brand
+    // gradient, each part of them against the gradient under it.
+    void theDashboardNoteAndChipsRead_data() { addThemeRows(); }
+    void theDashboardNoteAndChipsRead() {
         QFETCH(bool, dark);
         QFETCH(int, width);
         test::prepareViews(dark ? Brightness::Dark : Brightness::Light);
         std::unique_ptr<HomeHeader> marked(dashboardHeader(true));
         std::unique_ptr<HomeHeader> bare(dashboardHeader(false));
+        bare->figure()->setNoteColor(Qt::transparent);
+        inklessChips(bare->chips());
         const QSize size(width, marked->sizeHint().height());
         const QImage with = grabAt(marked.get(), size);
         const QImage without = grabAt(bare.get(), size);
-        const qreal note = inkContrast(with, without, boxIn(marked->figure()->noteLabel(), marked.get()));
-        QVERIFY2(note >= kOnBrand, qPrintable(QStringLiteral("note %1").arg(note)));
-        for (HeroChip* chip : marked->chips()) {
-            const qreal icon = inkContrast(with, without, boxIn(chip, marked.get()));
-            QVERIFY2(icon >= kOnBrand,
-                     qPrintable(QStringLiteral("%1 icon %2").arg(chip->accessibleName()).arg(icon)));
-        }
+        QStringList faults;
+        const QString note = textFault(with, without, boxIn(marked->figure()->noteLabel(), marked.get()),
+                                       QStringLiteral("note"));
+        if (!note.isEmpty())
+            faults << note;
+        for (HeroChip* chip : marked->chips())
+            faults << chipFaults(with, without, chip, marked.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
-    // The member record's chips show their icons on the brand gradient.
-    void theMemberChipIconsRead_data() { addThemeRows(); }
-    void theMemberChipIconsRead() {
+    // The member record's chips show their texts and icons on the brand gradient.
+    void theMemberChipsRead_data() { addThemeRows(); }
+    void theMemberChipsRead() {
         QFETCH(bool, dark);
         QFETCH(int, width);
         test::prepareViews(dark ? Brightness::Dark : Brightness::Light);
         std::unique_ptr<GradientHeader> marked(memberChips(true));
         std::unique_ptr<GradientHeader> bare(memberChips(false));
+        inklessChips(bare->findChildren<HeroChip*>());
         const QSize size(width, marked->sizeHint().height());
         const QImage with = grabAt(marked.get(), size);
         const QImage without = grabAt(bare.get(), size);
         const QList<HeroChip*> chips = marked->findChildren<HeroChip*>();
         QCOMPARE(chips.size(), 3);
-        for (HeroChip* chip : chips) {
-            const qreal icon = inkContrast(with, without, boxIn(chip, marked.get()));
-            QVERIFY2(icon >= kOnBrand,
-                     qPrintable(QStringLiteral("%1 icon %2").arg(chip->accessibleName()).arg(icon)));
-        }
+        QStringList faults;
+        for (HeroChip* chip : chips)
+            faults << chipFaults(with, without, chip, marked.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
     // The focus ring on the loan's figure runs round it and stands out by 3:1 from the gradient

@@ -9,9 +9,11 @@
 #include "ui/blocks/PillTabs.h"
 #include "ui/blocks/QuickAction.h"
 #include "ui/blocks/TabController.h"
+#include "ui/kit/AnnouncementQueue.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FitLabel.h"
+#include "ui/kit/ReaderNotice.h"
 #include "ui/theme/AppColors.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/MotionEffect.h"
@@ -19,6 +21,8 @@
 #include "ui/views/IconBadge.h"
 #include "ui/views/OrnamentPainter.h"
 
+#include "support/WaitLimit.h"
+#include "support/ui/AccessibleEventLog.h"
 #include "support/ui/AnimationStepper.h"
 #include "support/ui/ScreenshotLooks.h"
 #include "support/ui/ViewTestSupport.h"
@@ -319,6 +323,57 @@ private slots:
         AppTheme::apply(*qApp, AppTheme::dark());
         QCOMPARE(all[2]->labelColor().rgba(), AppTheme::active().scheme.onPrimary);
         QCOMPARE(all[0]->labelColor().rgba(), AppTheme::active().scheme.onSurfaceVariant);
+    }
+
+    // Return or Enter on a tab not yet selected selects it, as Space does, and a screen reader is
+    // told (it speaks a focused tab's new selection only after Space); Space, and Return on the
+    // tab already selected, tell nothing of their own.
+    void enterSelectsAPillTabAndIsHeard_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("Return") << int(Qt::Key_Return) << true;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << false;
+    }
+    void enterSelectsAPillTabAndIsHeard() {
+        QFETCH(int, key);
+        QFETCH(bool, told);
+        QWidget page;
+        auto* controller = new TabController(3, &page);
+        auto* layout = new QVBoxLayout(&page);
+        auto* tabs =
+            new PillTabs({QStringLiteral("Savings"), QStringLiteral("Loans"), QStringLiteral("Turns")});
+        layout->addWidget(tabs);
+        page.resize(600, 200);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page, test::waitLimitMs()));
+        PillTab* loans = tabs->tabs().at(1);
+        loans->setFocus(Qt::TabFocusReason);
+        test::AccessibleEventLog log;
+        QTest::keyClick(loans, Qt::Key(key));
+        QCOMPARE(controller->currentIndex(), 1);
+        QVERIFY(loans->isSelected());
+        QCOMPARE(QApplication::focusWidget(), loans);
+        // The notice is asked for with the key (and spoken once the events are quiet).
+        const QString notice = PillTab::selectedNotice(QStringLiteral("Loans"));
+        QCOMPARE(notice, QStringLiteral("Loans selected"));
+        const auto waiting = [&page](const QString& text) {
+            for (ReaderNotice* n : page.window()->findChildren<ReaderNotice*>()) {
+                if (n->accessibleName() == text && AnnouncementQueue::instance().isWaiting(n))
+                    return true;
+            }
+            return false;
+        };
+        QCOMPARE(waiting(notice), told);
+        if (told)
+            VORIMO_TRY_VERIFY2(log.has(QAccessible::ObjectShow, QAccessible::Notification, notice),
+                               qPrintable(log.everything().join(u',')));
+        // Again on the tab now selected: nothing changes, nothing is told.
+        VORIMO_TRY_VERIFY(!waiting(notice));
+        QTest::keyClick(loans, Qt::Key(key));
+        QCOMPARE(controller->currentIndex(), 1);
+        QVERIFY(!waiting(notice));
     }
 
     void pillTabsScrollFromFour() {

@@ -445,7 +445,9 @@ private slots:
     }
 
     // A sheet or a dialog is a modal dialog named by its title; while it is open the page below
-    // is out of a screen reader's reach, and a "Close" action dismisses it besides Escape.
+    // is out of a screen reader's reach, and a "Close" action dismisses it besides Escape. While
+    // its heading holds the focus (as it opens) the title is the heading's alone, so a reader,
+    // which says the dialog's name and then the focused heading, says it once.
     void anOverlayIsAModalDialogAndThePageBelowIsOutOfReach_data() {
         QTest::addColumn<bool>("dialog");
         QTest::newRow("sheet") << false;
@@ -461,7 +463,6 @@ private slots:
             dialog ? showDialog<QString>(page->first, box) : showSheet<QString>(page->first, box);
         QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(h->topOverlay()->panel());
         QCOMPARE(panel->role(), QAccessible::Dialog);
-        QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Record savings"));
         QVERIFY(panel->state().modal);
         const QStringList reachable = reachableNames(window);
         QVERIFY2(reachable.contains(QStringLiteral("Save")), qPrintable(reachable.join(u',')));
@@ -471,6 +472,11 @@ private slots:
         QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
         QCOMPARE(focused->role(), QAccessible::Heading);
         QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("Record savings"));
+        QCOMPARE(panel->text(QAccessible::Name), QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name),
+                 QStringLiteral("Save"));
+        QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Record savings"));
 
         QAccessibleActionInterface* actions = panel->actionInterface();
         QVERIFY(actions);

@@ -1,10 +1,12 @@
 #include "support/WaitLimit.h"
+#include "support/ui/AccessibleEventLog.h"
 #include "support/ui/ViewTestSupport.h"
 #include "support/ui/WhollyInView.h"
 
 #include "ui/blocks/AsyncView.h"
 #include "ui/layout/FocusInView.h"
 #include "ui/layout/LazyColumn.h"
+#include "ui/layout/RowReader.h"
 #include "ui/layout/ScrollColumn.h"
 
 #include <QAccessible>
@@ -279,6 +281,53 @@ private slots:
         QCOMPARE(list->rowOf(QApplication::focusWidget()), read);
         pressOn(Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), before);
+    }
+
+    // Down (or Page Down) past a read list's last row keeps the focus there and tells a screen
+    // reader the list ends, as a focus that stays says nothing; Down within the list tells no end.
+    void downPastTheLastRowTellsTheEnd_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Down") << int(Qt::Key_Down);
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown);
+    }
+    void downPastTheLastRowTellsTheEnd() {
+        QFETCH(int, key);
+        ScrollColumn scroll(QMargins(0, 0, 0, 0), ScrollColumn::kFullWidth);
+        scroll.resize(300, 300);
+        auto* before = new QPushButton(QStringLiteral("Before"));
+        scroll.addWidget(before);
+        auto* list = new LazyColumn(
+            30,
+            [](int i) {
+                auto* row = new QLabel(QStringLiteral("Row %1").arg(i));
+                row->setAccessibleName(QStringLiteral("Saving %1").arg(i));
+                row->setFixedHeight(36);
+                return row;
+            },
+            36);
+        list->setReadByRow(true);
+        scroll.addWidget(list);
+        scroll.addStretch();
+        scroll.show();
+        scroll.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&scroll, vorimo::test::waitLimitMs()));
+        VORIMO_TRY_VERIFY(list->builtCount() > 0);
+        before->setFocus(Qt::TabFocusReason);
+        pressOn(Qt::Key_Tab);
+        QCOMPARE(list->rowOf(QApplication::focusWidget()), 0);
+        test::AccessibleEventLog log;
+        pressOn(Qt::Key_Down);
+        QCOMPARE(list->rowOf(QApplication::focusWidget()), 1);
+        pressOn(Qt::Key_End);
+        QWidget* last = QApplication::focusWidget();
+        QCOMPARE(list->rowOf(last), 29);
+        VORIMO_TRY_VERIFY(!list->isBuildingAhead());
+        QVERIFY(!log.everything().contains(RowReader::endOfTheList()));
+        pressOn(Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), last);
+        VORIMO_TRY_VERIFY2(
+            log.has(QAccessible::ObjectShow, QAccessible::Notification, RowReader::endOfTheList()),
+            qPrintable(log.everything().join(u',')));
     }
 
     // Tab and Shift+Tab pass any number of rows without controls, told by the records or not;

@@ -224,11 +224,12 @@ private slots:
             QVERIFY2(e.role != QAccessible::Notification, qPrintable(e.name));
     }
 
-    // A day picked by Return from a sheet's date field: the focus comes back to the field a turn
-    // before the field shows the day, so the field's reading then says no date (not the one about
-    // to change), and the day is told once shown. The picker's nodes outlive the close, standing in
-    // the sheet as the picker did: a reader still building what it says for the field asks of the
-    // day it left, and a node destroyed meanwhile cost the whole utterance.
+    // A day picked by Return from a sheet's date field: the field holds the day in its reading
+    // when the focus comes back to it, a turn before the field shows it, and nothing tells the
+    // day again (a reader said it with the field, then a notification said it once more). The
+    // picker's nodes outlive the close, standing in the sheet as the picker did: a reader still
+    // building what it says for the field asks of the day it left, and a node destroyed meanwhile
+    // cost the whole utterance.
     void aPickedDaysNodesOutliveTheCloseAndTheFieldSaysTheDay() {
         ScreenHarness h;
         showEmptyPage(h);
@@ -254,25 +255,30 @@ private slots:
         QVERIFY(day);
         QCOMPARE(day->text(QAccessible::Name), QStringLiteral("Wednesday, 4 March 2026"));
         const QAccessible::Id dayId = QAccessible::uniqueId(day);
-        QString describedOnArrival = QStringLiteral("(never)");
-        const QMetaObject::Connection arrival =
-            connect(qApp, &QApplication::focusChanged, this, [&](QWidget*, QWidget* now) {
-                if (now == field)
-                    describedOnArrival = field->accessibleDescription();
-            });
         QVERIFY(setScreenReaderListening(true));
         const auto quiet = qScopeGuard([] { setScreenReaderListening(false); });
         AccessibleEventLog log;
+        QString describedOnArrival = QStringLiteral("(never)");
+        qsizetype changesOnArrival = -1;
+        const QMetaObject::Connection arrival =
+            connect(qApp, &QApplication::focusChanged, this, [&](QWidget*, QWidget* now) {
+                if (now == field) {
+                    describedOnArrival = field->accessibleDescription();
+                    changesOnArrival = log.ofType(QAccessible::DescriptionChanged).size();
+                }
+            });
         QTest::keyClick(grid, Qt::Key_Return);
         VORIMO_TRY_COMPARE(h.overlays().size(), 1);
         disconnect(arrival);
         QCOMPARE(QApplication::focusWidget(), field);
-        QCOMPARE(describedOnArrival, QString());
-        VORIMO_TRY_VERIFY2(
-            log.has(QAccessible::ObjectShow, QAccessible::Notification, QStringLiteral("4 Mar 2026")),
-            qPrintable(log.everything().join(u',')));
+        QCOMPARE(describedOnArrival, QStringLiteral("4 Mar 2026"));
+        VORIMO_TRY_COMPARE(field->valueText(), QStringLiteral("4 Mar 2026"));
         QCOMPARE(field->accessibleDescription(), QStringLiteral("4 Mar 2026"));
         ScreenHarness::settle();
+        QVERIFY2(!log.has(QAccessible::ObjectShow, QAccessible::Notification, QStringLiteral("4 Mar 2026")),
+                 qPrintable(log.everything().join(u',')));
+        // Nor does the field's reading change under the focus.
+        QCOMPARE(log.ofType(QAccessible::DescriptionChanged).size(), changesOnArrival);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ScreenHarness::settle();
         QCOMPARE(QAccessible::accessibleInterface(dayId), day);
@@ -288,6 +294,50 @@ private slots:
         // Nothing of it takes the keyboard meanwhile.
         QTest::keyClick(field, Qt::Key_Tab);
         QVERIFY(!dialog->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // Escape from a date field's picker leaves the day as it was: the field comes back with it in
+    // its reading, and nothing is told (the unchanged day was told as if picked).
+    void escapeFromThePickerTellsNothing() {
+        ScreenHarness h;
+        showEmptyPage(h);
+        auto* sheet = new QWidget;
+        auto* column = new QVBoxLayout(sheet);
+        auto* field = new DateField(QStringLiteral("Paid on"), false, std::make_shared<OverlayPickers>(),
+                                    h.container().read(clockProvider));
+        field->setValue(QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
+        field->setOnPicked([field](const QDate& day) { field->setValue(QDateTime(day, QTime(0, 0))); });
+        column->addWidget(field);
+        h.modals().open(OverlayKind::Sheet, sheet);
+        VORIMO_TRY_VERIFY(h.topOverlay());
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Space);
+        VORIMO_TRY_VERIFY(h.overlays().size() == 2);
+        auto* dialog = qobject_cast<DatePickerDialog*>(h.topOverlay()->content());
+        QVERIFY(dialog);
+        QWidget* grid = dialog->focusTarget();
+        VORIMO_TRY_COMPARE(QApplication::focusWidget(), grid);
+        QTest::keyClick(grid, Qt::Key_Left);
+        QString describedOnArrival = QStringLiteral("(never)");
+        const QMetaObject::Connection arrival =
+            connect(qApp, &QApplication::focusChanged, this, [&](QWidget*, QWidget* now) {
+                if (now == field)
+                    describedOnArrival = field->accessibleDescription();
+            });
+        QVERIFY(setScreenReaderListening(true));
+        const auto quiet = qScopeGuard([] { setScreenReaderListening(false); });
+        AccessibleEventLog log;
+        QTest::keyClick(grid, Qt::Key_Escape);
+        VORIMO_TRY_COMPARE(h.overlays().size(), 1);
+        disconnect(arrival);
+        QCOMPARE(QApplication::focusWidget(), field);
+        VORIMO_TRY_VERIFY(!field->isPicking());
+        ScreenHarness::settle();
+        QCOMPARE(describedOnArrival, QStringLiteral("5 Mar 2026"));
+        QCOMPARE(field->accessibleDescription(), QStringLiteral("5 Mar 2026"));
+        QVERIFY2(!log.has(QAccessible::ObjectShow, QAccessible::Notification, QStringLiteral("5 Mar 2026")),
+                 qPrintable(log.everything().join(u',')));
+        QVERIFY(log.ofType(QAccessible::DescriptionChanged).isEmpty());
     }
 
     // Page Down from the last month the picker offers turns no page: a reader is told there is no

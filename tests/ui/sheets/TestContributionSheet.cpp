@@ -572,11 +572,11 @@ private slots:
         QVERIFY(sheet);
         QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(w.h().topOverlay()->panel());
         QCOMPARE(dialog->role(), QAccessible::Dialog);
-        QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Record savings"));
         QVERIFY(dialog->state().modal);
         sheet->amountField()->setText(QStringLiteral("0"));
         QVERIFY(w.h().tap(QStringLiteral("Save savings")));
         QCOMPARE(QApplication::focusWidget(), sheet->memberField()->comboBox());
+        QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Record savings"));
         QAccessibleInterface* member = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
         QCOMPARE(member->text(QAccessible::Name), QStringLiteral("Member"));
         QCOMPARE(member->text(QAccessible::Description), QStringLiteral("Choose the member"));
