@@ -25,6 +25,10 @@ QString OutcomeCard::headline(const SyncOutcome& outcome) {
     return text;
 }
 
+QList<ReadingStop*> OutcomeCard::noticeStops() const {
+    return m_notices ? m_notices->stops() : QList<ReadingStop*>{};
+}
+
 OutcomeCard::OutcomeCard(const SyncOutcome& outcome, QWidget* parent)
     : QWidget(parent)
     , m_headline(headline(outcome)) {
@@ -43,9 +47,9 @@ OutcomeCard::OutcomeCard(const SyncOutcome& outcome, QWidget* parent)
         column->addWidget(notSent);
     }
     if (!outcome.notices.isEmpty()) {
-        auto* notices = new SyncNoticeList(outcome.notices, body);
-        FocusKey::set(notices, QStringLiteral("outcome:notices"));
-        column->addWidget(notices);
+        m_notices = new SyncNoticeList(outcome.notices, body);
+        FocusKey::set(m_notices, QStringLiteral("outcome:notices"));
+        column->addWidget(m_notices);
     }
     for (const QString& problem : outcome.problems.mid(0, kProblemsShown)) {
         m_bullets.append(QStringLiteral("\u2022 ") + problem);

@@ -302,7 +302,7 @@ private slots:
         reconScreenClick(world.screen->serverCard()->syncButton());
         VORIMO_TRY_VERIFY(world.screen->outcomeCard());
         QVERIFY(world.idle());
-        const QList<ReadingStop*> stops = world.screen->outcomeCard()->findChildren<ReadingStop*>();
+        const QList<ReadingStop*> stops = world.screen->outcomeCard()->noticeStops();
         QCOMPARE(stops.size(), 1);
         const QString notice = stops.front()->reading();
         QVERIFY2(notice.startsWith("Taken as the copy of what this device sent before the connection broke: "
@@ -321,7 +321,7 @@ private slots:
         VORIMO_TRY_VERIFY(world.screen->outcomeCard());
         QVERIFY(world.idle());
         QVERIFY(!world.h().find(notice));
-        QVERIFY(world.screen->outcomeCard()->findChildren<ReadingStop*>().isEmpty());
+        QVERIFY(world.screen->outcomeCard()->noticeStops().isEmpty());
     }
 
     // Records that went up with an upload whose answer was lost are told apart from those not sent

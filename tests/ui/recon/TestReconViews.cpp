@@ -278,9 +278,14 @@ private slots:
         column->addWidget(card);
         window.show();
         QApplication::setActiveWindow(&window);
-        const QList<ReadingStop*> stops = card->findChildren<ReadingStop*>();
+        const QList<ReadingStop*> stops = card->noticeStops();
         QCOMPARE(stops.size(), 2);
         first->setFocus(Qt::TabFocusReason);
+        // The headline is read first, then each notice in turn.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QAccessibleInterface* headline = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        QVERIFY(headline);
+        QCOMPARE(headline->text(QAccessible::Name), card->headline());
         for (qsizetype i = 0; i < stops.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), stops[i]);
