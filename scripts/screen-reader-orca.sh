@@ -601,6 +601,23 @@ refocus_window() {
   [ -n "$w" ] && xdotool windowfocus "$w" 2>/dev/null || true
 }
 
+# Presses the focused Export or Import button and answers its file dialog with the name `$1`. The
+# dialog's name field holds the offered name: a name of our own in its place.
+exchange_file_dialog() {
+  key Return
+  sleep 3
+  said
+  key ctrl+a
+  xdotool type --delay 30 -- "$1"
+  heard=""
+  key Return
+  sleep 2
+  refocus_window
+  sleep 3
+  said
+  said
+}
+
 # The reconciliation by ear: the export's end, then the comparison with the exported file, each
 # figure of the report and of the device card a stop of its own.
 task_x() {
@@ -617,33 +634,10 @@ task_x() {
   sleep 4
   said
   seek Tab "Export push button" 30 || { stop; return; }
-  key Return
-  sleep 3
-  said
-  # The save dialog's name field holds the offered name: a name of our own in its place.
-  key ctrl+a
-  xdotool type --delay 30 -- "$file"
-  heard=""
-  key Return
-  sleep 2
-  refocus_window
-  sleep 3
-  said
-  said
+  exchange_file_dialog "$file"
   expect "Exchange file exported: lumeko-"
   seek Tab "Import push button" 8 || { stop; return; }
-  key Return
-  sleep 3
-  said
-  key ctrl+a
-  xdotool type --delay 30 -- "$file"
-  heard=""
-  key Return
-  sleep 2
-  refocus_window
-  sleep 3
-  said
-  said
+  exchange_file_dialog "$file"
   expect "The file has nothing this device is missing."
   # On from Import: the report's heading, its three figures, the at-par line and each kind.
   heard=""

@@ -38,6 +38,17 @@ template <class T> Outcome<T> await(QCoro::Task<T> task) {
     return out;
 }
 
+// Runs the task to its end without waiting for it; its outcome lands in `out`.
+template <class T> QCoro::Task<> keepOutcome(QCoro::Task<T> task, std::optional<Outcome<T>>& out) {
+    Outcome<T> o;
+    try {
+        o.value.emplace(co_await std::move(task));
+    } catch (...) {
+        o.error = std::current_exception();
+    }
+    out = std::move(o);
+}
+
 // The exception of an outcome as E, or nullptr when it failed otherwise or did not fail.
 template <class E, class T> const E* errorAs(const Outcome<T>& outcome) {
     if (!outcome.error)

@@ -83,6 +83,18 @@ Reached killedRun(const QStringList& arguments, const QString& point, int delayM
     return reached;
 }
 
+// Opens the demo group as a start does, seeding it from the file at `seedPath`.
+auto openDemoSeededFrom(const QString& seedPath) {
+    const QString seed = QString::fromUtf8([&] {
+        QFile file(seedPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }());
+    LocalChamas::setSeedLoader([seed](QString) -> QCoro::Task<QString> { co_return seed; });
+    auto opened = test::await(LocalChamas::open(kDemo));
+    LocalChamas::setSeedLoader({});
+    return opened;
+}
+
 void addPoints(const QStringList& points, const QList<int>& delays) {
     QTest::addColumn<QString>("point");
     QTest::addColumn<int>("delayMs");
@@ -229,13 +241,7 @@ private slots:
             QCOMPARE(store->meta("setup_version"), std::optional<QString>("2"));
             QCOMPARE(recordsOf(*store), m_seededRecords);
         }
-        const QString seed = QString::fromUtf8([&] {
-            QFile file(m_seed);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        }());
-        LocalChamas::setSeedLoader([seed](QString) -> QCoro::Task<QString> { co_return seed; });
-        const auto opened = test::await(LocalChamas::open(kDemo));
-        LocalChamas::setSeedLoader({});
+        const auto opened = openDemoSeededFrom(m_seed);
         QVERIFY(opened.ok());
         QCOMPARE(recordsOf(**opened.value), m_seededRecords);
         QCOMPARE(int((*opened.value)->rows("users").size()), m_seededUsers);
@@ -263,13 +269,7 @@ private slots:
                     .size() == 1,
             qPrintable(left.join(' ')));
 
-        const QString seed = QString::fromUtf8([&] {
-            QFile file(m_seed);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        }());
-        LocalChamas::setSeedLoader([seed](QString) -> QCoro::Task<QString> { co_return seed; });
-        const auto opened = test::await(LocalChamas::open(kDemo));
-        LocalChamas::setSeedLoader({});
+        const auto opened = openDemoSeededFrom(m_seed);
         QVERIFY(opened.ok());
         QCOMPARE(recordsOf(**opened.value), m_seededRecords);
         QCOMPARE(int((*opened.value)->rows("users").size()), m_seededUsers);

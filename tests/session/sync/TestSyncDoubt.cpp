@@ -7,6 +7,7 @@
 #include "support/AwaitTask.h"
 #include "support/GroupFixture.h"
 #include "support/WaitLimit.h"
+#include "support/session/DeviceAheadRig.h"
 #include "support/session/FakeApiServer.h"
 #include "support/session/FakeExchangeServer.h"
 
@@ -25,16 +26,8 @@ const QString kDoubtToken = "core-token";
 // A device-kept group with six records the server lacks (a new member among them, and two
 // contributions alike in every field), its server (which stores a repeated record again under a
 // new key), and the sync between them.
-struct DoubtRig {
-    test::GroupFixture fx;
-    test::FakeApiServer server;
-    test::FakeExchangeServer exchange{server, fx.tenant()};
-
+struct DoubtRig : test::DeviceAheadRig {
     DoubtRig() {
-        fx.member("M001", "Jane Doe");
-        exchange.put("members", Exchange::record(entity("members"), fx.rows("members").front()));
-        fx.member("APP-M-NEW1", "Ann Njeri");
-        fx.contribution("M001", 5, 1000, QDate(2025, 6, 1), {{"code", "APP-C-ONE1"}});
         fx.contribution("M001", 6, 1000, QDate(2025, 6, 1), {{"code", "APP-C-TWIN1"}});
         fx.contribution("M001", 6, 1000, QDate(2025, 6, 1), {{"code", "APP-C-TWIN2"}});
         fx.contribution("APP-M-NEW1", 6, 250, QDate(2025, 6, 2), {{"code", "APP-C-ANN1"}});
@@ -45,14 +38,6 @@ struct DoubtRig {
     SyncService service(bool canImport = true) {
         const CoreConnection connection{server.baseUrl(), "treasurer@fixture.chama", kDoubtToken, canImport};
         return syncServiceFor(fx.storePtr(), connection, fx.clockPtr());
-    }
-    int imports() const { return int(server.requestsTo("/v1/exchange/import").size()); }
-    int appKeysOnDevice() {
-        int n = 0;
-        for (const EntityDef& e : entities())
-            for (const Row& row : fx.rows(e.table))
-                n += Exchange::isAppKey(row.value(e.keyField()).toString());
-        return n;
     }
     double deviceSum(const QString& table) {
         double sum = 0;
@@ -89,17 +74,6 @@ struct DoubtRig {
         QCOMPARE(deviceSum("fines"), serverSum("fines"));
     }
 };
-
-// Runs the sync to its end without waiting for it; its outcome lands in `out`.
-QCoro::Task<> keepSyncOutcome(QCoro::Task<SyncOutcome> task, std::optional<test::Outcome<SyncOutcome>>& out) {
-    test::Outcome<SyncOutcome> o;
-    try {
-        o.value.emplace(co_await std::move(task));
-    } catch (...) {
-        o.error = std::current_exception();
-    }
-    out = std::move(o);
-}
 
 QString failureMessage(const test::Outcome<SyncOutcome>& outcome) {
     const ApiException* e = test::errorAs<ApiException>(outcome);
@@ -564,7 +538,7 @@ private slots:
         const CoreConnection connection{rig.server.baseUrl(), "treasurer@fixture.chama", kDoubtToken, true};
 
         std::optional<test::Outcome<SyncOutcome>> ended;
-        QCoro::Task<> running = keepSyncOutcome(
+        QCoro::Task<> running = test::keepOutcome(
             syncServiceFor(rig.fx.storePtr(), connection, rig.fx.clockPtr(), limits).sync(), ended);
         VORIMO_TRY_VERIFY(ended.has_value());
         QVERIFY(!ended->ok());
@@ -576,7 +550,7 @@ private slots:
         DoubtRig rig;
         rig.server.neverAnswer("GET", "/v1/exchange/export");
         std::optional<test::Outcome<SyncOutcome>> running;
-        QCoro::Task<> started = keepSyncOutcome(rig.service().sync(), running);
+        QCoro::Task<> started = test::keepOutcome(rig.service().sync(), running);
         VORIMO_TRY_COMPARE(rig.server.requestsTo("/v1/exchange/export").size(), 1);
         QVERIFY(SyncGate::running(rig.fx.tenant()));
 

@@ -5,6 +5,7 @@
 #include "support/AwaitTask.h"
 #include "support/GroupFixture.h"
 #include "support/WaitLimit.h"
+#include "support/session/DeviceAheadRig.h"
 #include "support/session/FakeApiServer.h"
 #include "support/session/FakeExchangeServer.h"
 
@@ -19,17 +20,10 @@ namespace {
 
 // A device-kept group with three records the server lacks (a new member and her contribution
 // among them), its server, a server at another origin, and the sync between them.
-struct RedirectRig {
-    test::GroupFixture fx;
-    test::FakeApiServer server;
+struct RedirectRig : test::DeviceAheadRig {
     test::FakeApiServer elsewhere;
-    test::FakeExchangeServer exchange{server, fx.tenant()};
 
     RedirectRig() {
-        fx.member("M001", "Jane Doe");
-        exchange.put("members", Exchange::record(entity("members"), fx.rows("members").front()));
-        fx.member("APP-M-NEW1", "Ann Njeri");
-        fx.contribution("M001", 5, 1000, QDate(2025, 6, 1), {{"code", "APP-C-ONE1"}});
         fx.contribution("APP-M-NEW1", 6, 250, QDate(2025, 6, 2), {{"code", "APP-C-ANN1"}});
         elsewhere.on("*", "/v1/exchange/import",
                      test::FakeReply::success(Json{{"created", 3}, {"updated", 0}}));
@@ -40,14 +34,6 @@ struct RedirectRig {
     SyncService service(SyncLimits limits = {}) {
         const CoreConnection connection{server.baseUrl(), "treasurer@fixture.chama", "core-token", true};
         return syncServiceFor(fx.storePtr(), connection, fx.clockPtr(), limits);
-    }
-    int imports() const { return int(server.requestsTo("/v1/exchange/import").size()); }
-    int appKeysOnDevice() {
-        int n = 0;
-        for (const EntityDef& e : entities())
-            for (const Row& row : fx.rows(e.table))
-                n += Exchange::isAppKey(row.value(e.keyField()).toString());
-        return n;
     }
     // A place of this rig's: "here:<path>" on the group's server, "elsewhere:<path>" on the other.
     QByteArray place(const QString& where) const {
@@ -61,18 +47,6 @@ struct RedirectRig {
 QString redirectFailure(const test::Outcome<SyncOutcome>& outcome) {
     const ApiException* e = test::errorAs<ApiException>(outcome);
     return e ? e->message() : QStringLiteral("(no ApiException)");
-}
-
-// Runs the sync to its end without waiting for it; its outcome lands in `out`.
-QCoro::Task<> keepRedirectedSync(QCoro::Task<SyncOutcome> task,
-                                 std::optional<test::Outcome<SyncOutcome>>& out) {
-    test::Outcome<SyncOutcome> o;
-    try {
-        o.value.emplace(co_await std::move(task));
-    } catch (...) {
-        o.error = std::current_exception();
-    }
-    out = std::move(o);
 }
 
 } // namespace
@@ -208,7 +182,7 @@ private slots:
         rig.server.on("POST", "/v1/exchange/slow", slow);
 
         std::optional<test::Outcome<SyncOutcome>> ended;
-        QCoro::Task<> running = keepRedirectedSync(rig.service(limits).sync(), ended);
+        QCoro::Task<> running = test::keepOutcome(rig.service(limits).sync(), ended);
         VORIMO_TRY_VERIFY(ended.has_value());
         QVERIFY(!ended->ok());
         // Given up within the limit: while the second place answered, whose answer may be lost

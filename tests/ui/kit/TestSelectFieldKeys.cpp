@@ -39,6 +39,18 @@ int colourDistance(const QColor& a, const QColor& b) {
     return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
 }
 
+// A field in `window` choosing among three members (values 5, 7 and 11), holding `value`.
+SelectField* threeMembersField(QWidget& window, const QVariant& value) {
+    window.resize(360, 200);
+    auto* field = new SelectField(QStringLiteral("Member"), &window);
+    field->setGeometry(10, 10, 320, 90);
+    field->setItems({{QStringLiteral("Esther Wanjiru"), 5},
+                     {QStringLiteral("Peter Otieno"), 7},
+                     {QStringLiteral("Kevin Omondi"), 11}});
+    field->setValue(value);
+    return field;
+}
+
 // Where the keys of an open list go: the focused widget inside its popup, else the list.
 QWidget* keysOfTheList(QComboBox* combo) {
     QWidget* focus = QApplication::focusWidget();
@@ -74,13 +86,7 @@ private slots:
         QFETCH(int, current);
         QFETCH(int, afterDown);
         QWidget window;
-        window.resize(360, 200);
-        auto* field = new SelectField(QStringLiteral("Member"), &window);
-        field->setGeometry(10, 10, 320, 90);
-        field->setItems({{QStringLiteral("Esther Wanjiru"), 5},
-                         {QStringLiteral("Peter Otieno"), 7},
-                         {QStringLiteral("Kevin Omondi"), 11}});
-        field->setValue(value);
+        SelectField* field = threeMembersField(window, value);
         QSignalSpy chosen(field, &SelectField::chosen);
         window.show();
         QApplication::setActiveWindow(&window);
@@ -142,13 +148,7 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(int, current);
         QWidget window;
-        window.resize(360, 200);
-        auto* field = new SelectField(QStringLiteral("Member"), &window);
-        field->setGeometry(10, 10, 320, 90);
-        field->setItems({{QStringLiteral("Esther Wanjiru"), 5},
-                         {QStringLiteral("Peter Otieno"), 7},
-                         {QStringLiteral("Kevin Omondi"), 11}});
-        field->setValue(value);
+        SelectField* field = threeMembersField(window, value);
         const QString shown = field->currentText();
         QSignalSpy chosen(field, &SelectField::chosen);
         window.show();

@@ -33,6 +33,21 @@ QWidget* keyboardRow(int i, int height) {
     return row;
 }
 
+// A list read by row of `count` labels 36 high, row i read as "Saving <i>".
+LazyColumn* savingsReadByRow(int count) {
+    auto* list = new LazyColumn(
+        count,
+        [](int i) {
+            auto* row = new QLabel(QStringLiteral("Row %1").arg(i));
+            row->setAccessibleName(QStringLiteral("Saving %1").arg(i));
+            row->setFixedHeight(36);
+            return row;
+        },
+        36);
+    list->setReadByRow(true);
+    return list;
+}
+
 QString keyboardFocusText() {
     auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
     return button ? button->text() : QStringLiteral("(not a button)");
@@ -230,16 +245,7 @@ private slots:
         scroll.resize(300, 300);
         auto* before = new QPushButton(QStringLiteral("Before"));
         scroll.addWidget(before);
-        auto* list = new LazyColumn(
-            200,
-            [](int i) {
-                auto* row = new QLabel(QStringLiteral("Row %1").arg(i));
-                row->setAccessibleName(QStringLiteral("Saving %1").arg(i));
-                row->setFixedHeight(36);
-                return row;
-            },
-            36);
-        list->setReadByRow(true);
+        auto* list = savingsReadByRow(200);
         scroll.addWidget(list);
         auto* after = new QPushButton(QStringLiteral("After"));
         scroll.addWidget(after);
@@ -296,16 +302,7 @@ private slots:
         scroll.resize(300, 300);
         auto* before = new QPushButton(QStringLiteral("Before"));
         scroll.addWidget(before);
-        auto* list = new LazyColumn(
-            30,
-            [](int i) {
-                auto* row = new QLabel(QStringLiteral("Row %1").arg(i));
-                row->setAccessibleName(QStringLiteral("Saving %1").arg(i));
-                row->setFixedHeight(36);
-                return row;
-            },
-            36);
-        list->setReadByRow(true);
+        auto* list = savingsReadByRow(30);
         scroll.addWidget(list);
         scroll.addStretch();
         scroll.show();

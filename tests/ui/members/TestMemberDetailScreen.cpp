@@ -59,6 +59,12 @@ Json profileJson(qint64 id, const Json& phone) {
     return Json::object({{"member", member}});
 }
 
+// A year of savings for M001: enough to scroll the screen at 420x700 and pin the strip.
+void memberDetailYearOfSavings(GroupFixture& g) {
+    for (int month = 1; month <= 12; ++month)
+        g.contribution(QStringLiteral("M001"), month, 1000, QDate(2025, month, 3));
+}
+
 struct DetailWorld {
     explicit DetailWorld(std::function<void(GroupFixture&)> setUp = {}, QSize size = QSize(420, 860),
                          Brightness brightness = Brightness::Light) {
@@ -466,8 +472,7 @@ private slots:
     void aTabBuiltWhenSelectedKeepsTheTabOrder() {
         DetailWorld w(
             [](GroupFixture& g) {
-                for (int month = 1; month <= 12; ++month)
-                    g.contribution(QStringLiteral("M001"), month, 1000, QDate(2025, month, 3));
+                memberDetailYearOfSavings(g);
                 for (int i = 1; i <= 8; ++i)
                     g.loan(QStringLiteral("L00%1").arg(i), QStringLiteral("M001"), 1000.0 * i, 100);
             },
@@ -771,12 +776,7 @@ private slots:
     // One collapsing header: the gradient 300 high under a see-through bar at the top, the navy
     // bar 56 high with the name once scrolled; the name is on screen once, never twice.
     void theHeaderCollapsesIntoTheBar() {
-        DetailWorld w(
-            [](GroupFixture& g) {
-                for (int month = 1; month <= 12; ++month)
-                    g.contribution(QStringLiteral("M001"), month, 1000, QDate(2025, month, 3));
-            },
-            QSize(420, 700));
+        DetailWorld w(memberDetailYearOfSavings, QSize(420, 700));
         QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
         QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
         ScreenHarness::settle();
@@ -850,8 +850,7 @@ private slots:
     void aWheelScrollTakesTheFocusedTabToThePinnedCopy() {
         DetailWorld w(
             [](GroupFixture& g) {
-                for (int month = 1; month <= 12; ++month)
-                    g.contribution(QStringLiteral("M001"), month, 1000, QDate(2025, month, 3));
+                memberDetailYearOfSavings(g);
                 for (int i = 1; i <= 8; ++i)
                     g.loan(QStringLiteral("L00%1").arg(i), QStringLiteral("M001"), 1000.0 * i, 100);
             },
@@ -904,12 +903,7 @@ private slots:
     // A tab chosen on the pinned copy whose page is too short to keep it pinned: the focus
     // comes back to the strip, on that tab, shown.
     void aShortTabChosenOnThePinnedCopyKeepsTheFocus() {
-        DetailWorld w(
-            [](GroupFixture& g) {
-                for (int month = 1; month <= 12; ++month)
-                    g.contribution(QStringLiteral("M001"), month, 1000, QDate(2025, month, 3));
-            },
-            QSize(420, 700));
+        DetailWorld w(memberDetailYearOfSavings, QSize(420, 700));
         QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
         QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
         ScreenHarness::settle();
@@ -934,12 +928,7 @@ private slots:
     }
 
     void theStripPinsWhenTheHeaderHasGone() {
-        DetailWorld w(
-            [](GroupFixture& g) {
-                for (int month = 1; month <= 12; ++month)
-                    g.contribution(QStringLiteral("M001"), month, 1000, QDate(2025, month, 3));
-            },
-            QSize(420, 700));
+        DetailWorld w(memberDetailYearOfSavings, QSize(420, 700));
         QVERIFY(w.signInLocal(QStringLiteral("treasurer")));
         QVERIFY(w.open(w.idOf(QStringLiteral("M001"))));
         ScreenHarness::settle();

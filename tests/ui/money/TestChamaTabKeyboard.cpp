@@ -78,6 +78,15 @@ bool chamaFocusWhollyInView(ChamaTab* tab) {
     return focus && area && area->isAncestorOf(focus) && focusWhollyInView(*area);
 }
 
+// The chama tab of `w` with the treasurer signed in; nullptr when the sign-in fails or the tab
+// does not show.
+ChamaTab* treasurersChamaTab(RoutedWorld& w) {
+    if (!w.signIn(QStringLiteral("treasurer")))
+        return nullptr;
+    w.go(QStringLiteral("/money?tab=chama"));
+    return chamaTabOf(w);
+}
+
 // Whether both lists of the tab have built what the view needs.
 bool chamaListsSettled(ChamaTab* tab) {
     for (LazyColumn* list : tab->findChildren<LazyColumn*>()) {
@@ -106,9 +115,7 @@ private slots:
     // out"), and Tab goes back; both in view.
     void shiftTabFromTheFirstPayoutReachesTheNextWinners() {
         RoutedWorld w(onBasicGroup(plannedAndMany));
-        QVERIFY(w.signIn(QStringLiteral("treasurer")));
-        w.go(QStringLiteral("/money?tab=chama"));
-        ChamaTab* tab = chamaTabOf(w);
+        ChamaTab* tab = treasurersChamaTab(w);
         QVERIFY(tab);
         LazyColumn* payouts = chamaList(tab, 1);
         QVERIFY(payouts);
@@ -129,9 +136,7 @@ private slots:
     // Shift+Tab goes back; also after the view went to the end of the payouts and back.
     void tabFromTheButtonsReachesTheNextWinners() {
         RoutedWorld w(onBasicGroup(plannedAndMany));
-        QVERIFY(w.signIn(QStringLiteral("treasurer")));
-        w.go(QStringLiteral("/money?tab=chama"));
-        ChamaTab* tab = chamaTabOf(w);
+        ChamaTab* tab = treasurersChamaTab(w);
         QVERIFY(tab);
         VORIMO_TRY_VERIFY(chamaListsSettled(tab));
         QScrollBar* bar = tab->body()->pullArea()->verticalScrollBar();
@@ -158,9 +163,7 @@ private slots:
     // announced with who comes next, and the queue is heard afresh from its new first.
     void aPayoutByKeysTellsWhoIsNext() {
         RoutedWorld w(onBasicGroup(plannedAndMany));
-        QVERIFY(w.signIn(QStringLiteral("treasurer")));
-        w.go(QStringLiteral("/money?tab=chama"));
-        ChamaTab* tab = chamaTabOf(w);
+        ChamaTab* tab = treasurersChamaTab(w);
         QVERIFY(tab);
         VORIMO_TRY_VERIFY(chamaListsSettled(tab));
         QWidget* pay = w.h().find(QStringLiteral("Pay out"));
@@ -203,9 +206,7 @@ private slots:
     // among the payouts made); "Removed.": on the planned turn that took its place.
     void afterAnActionFocusIsOnTheSamePlace() {
         RoutedWorld w(onBasicGroup(plannedAndMany));
-        QVERIFY(w.signIn(QStringLiteral("treasurer")));
-        w.go(QStringLiteral("/money?tab=chama"));
-        ChamaTab* tab = chamaTabOf(w);
+        ChamaTab* tab = treasurersChamaTab(w);
         QVERIFY(tab);
         LazyColumn* scheduled = chamaList(tab, 0);
         QVERIFY(scheduled);

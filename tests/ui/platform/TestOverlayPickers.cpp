@@ -53,6 +53,21 @@ QWidget* showEmptyPage(ScreenHarness& h) {
     return page;
 }
 
+// An empty page in `h`, and over it a sheet opening with a date field on 5 March 2026 that takes
+// the day picked.
+DateField* openSheetWithADateField(ScreenHarness& h) {
+    showEmptyPage(h);
+    auto* sheet = new QWidget;
+    auto* column = new QVBoxLayout(sheet);
+    auto* field = new DateField(QStringLiteral("Paid on"), false, std::make_shared<OverlayPickers>(),
+                                h.container().read(clockProvider));
+    field->setValue(QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
+    field->setOnPicked([field](const QDate& day) { field->setValue(QDateTime(day, QTime(0, 0))); });
+    column->addWidget(field);
+    h.modals().open(OverlayKind::Sheet, sheet);
+    return field;
+}
+
 // An empty page, and a day being picked over it.
 struct DayPicking {
     ScreenHarness h;
@@ -232,15 +247,7 @@ private slots:
     // cost the whole utterance.
     void aPickedDaysNodesOutliveTheCloseAndTheFieldSaysTheDay() {
         ScreenHarness h;
-        showEmptyPage(h);
-        auto* sheet = new QWidget;
-        auto* column = new QVBoxLayout(sheet);
-        auto* field = new DateField(QStringLiteral("Paid on"), false, std::make_shared<OverlayPickers>(),
-                                    h.container().read(clockProvider));
-        field->setValue(QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
-        field->setOnPicked([field](const QDate& day) { field->setValue(QDateTime(day, QTime(0, 0))); });
-        column->addWidget(field);
-        h.modals().open(OverlayKind::Sheet, sheet);
+        DateField* field = openSheetWithADateField(h);
         VORIMO_TRY_VERIFY(h.topOverlay());
         Overlay* sheetOverlay = h.topOverlay();
         field->setFocus(Qt::TabFocusReason);
@@ -300,15 +307,7 @@ private slots:
     // its reading, and nothing is told (the unchanged day was told as if picked).
     void escapeFromThePickerTellsNothing() {
         ScreenHarness h;
-        showEmptyPage(h);
-        auto* sheet = new QWidget;
-        auto* column = new QVBoxLayout(sheet);
-        auto* field = new DateField(QStringLiteral("Paid on"), false, std::make_shared<OverlayPickers>(),
-                                    h.container().read(clockProvider));
-        field->setValue(QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
-        field->setOnPicked([field](const QDate& day) { field->setValue(QDateTime(day, QTime(0, 0))); });
-        column->addWidget(field);
-        h.modals().open(OverlayKind::Sheet, sheet);
+        DateField* field = openSheetWithADateField(h);
         VORIMO_TRY_VERIFY(h.topOverlay());
         field->setFocus(Qt::TabFocusReason);
         QTest::keyClick(field, Qt::Key_Space);

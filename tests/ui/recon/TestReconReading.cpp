@@ -86,6 +86,25 @@ QByteArray reconOwnFile(ReconWorld& world) {
     return Exchange::toText(Exchange::exportDocument(world.group.store(), *world.clock));
 }
 
+// A device not linked to a server, with one saving of its own.
+ReconWorldOptions reconUnlinkedWithOwnSaving() {
+    ReconWorldOptions options;
+    options.linked = false;
+    options.setUp = [](GroupFixture& g) {
+        g.contribution("M002", 5, 1000, QDate(2026, 5, 1), {{"code", "APP-C-3"}});
+    };
+    return options;
+}
+
+// Imports the device's own exchange file by Space on the focused Import button, and returns it.
+Button* reconImportOwnFileByKey(ReconWorld& world) {
+    world.pick(QStringLiteral("group.json"), reconOwnFile(world));
+    Button* import = world.screen->exchangeCard()->importButton();
+    import->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(import, Qt::Key_Space);
+    return import;
+}
+
 bool reconNoticeHeard(const AccessibleEventLog& log, const QString& message) {
     for (const AccessibleEventRecord& e : log.events())
         if (e.role == QAccessible::Notification && e.type == QAccessible::ObjectShow && e.name == message)
@@ -104,17 +123,9 @@ private slots:
     // After an import that brings nothing, Tab goes on from Import through the report, every line
     // a stop read as it shows, then round through the device card and the server card.
     void everyLineIsReadByTabInItsOrder() {
-        ReconWorldOptions options;
-        options.linked = false;
-        options.setUp = [](GroupFixture& g) {
-            g.contribution("M002", 5, 1000, QDate(2026, 5, 1), {{"code", "APP-C-3"}});
-        };
-        ReconWorld world(options);
+        ReconWorld world(reconUnlinkedWithOwnSaving());
         QVERIFY(world.open());
-        world.pick(QStringLiteral("group.json"), reconOwnFile(world));
-        Button* import = world.screen->exchangeCard()->importButton();
-        import->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(import, Qt::Key_Space);
+        Button* import = reconImportOwnFileByKey(world);
         QVERIFY(world.idle());
         ScreenHarness::settle();
         QCOMPARE(world.lastToast(), ReconScreen::kNothingMissing);
@@ -275,17 +286,9 @@ private slots:
 
     // The stops' rings, looked at: a figure of the report, the device card's pill.
     void screenshotsOfTheStops() {
-        ReconWorldOptions options;
-        options.linked = false;
-        options.setUp = [](GroupFixture& g) {
-            g.contribution("M002", 5, 1000, QDate(2026, 5, 1), {{"code", "APP-C-3"}});
-        };
-        ReconWorld world(options);
+        ReconWorld world(reconUnlinkedWithOwnSaving());
         QVERIFY(world.open());
-        world.pick(QStringLiteral("group.json"), reconOwnFile(world));
-        Button* import = world.screen->exchangeCard()->importButton();
-        import->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(import, Qt::Key_Space);
+        reconImportOwnFileByKey(world);
         QVERIFY(world.idle());
         ScreenHarness::settle();
         // Each look with the focus scrolled into its view again.

@@ -40,6 +40,18 @@ void reconScreenClick(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
+// The members shared with the exchange, and one saving of this device's own to send.
+void reconScreenOneSavingToSend(ReconWorld& world) {
+    shareMembers(world.group, *world.exchange);
+    world.group.contribution("M002", 4, 1000, QDate(2026, 4, 1), {{"code", "APP-C-2"}});
+}
+
+// A sync from the server card whose upload's answer is lost to `fault`.
+void reconScreenSyncLosingTheAnswer(ReconWorld& world, FakeExchangeServer::Fault fault) {
+    world.exchange->loseImportAnswer(fault);
+    reconScreenClick(world.screen->serverCard()->syncButton());
+}
+
 // Every action button of the screen, and whether each is enabled.
 QList<bool> actionsEnabled(const ReconScreen& screen) {
     return {screen.serverCard()->checkButton()->isEnabled(), screen.serverCard()->syncButton()->isEnabled(),
@@ -263,12 +275,10 @@ private slots:
     // records once, beside the server's copy of it, not as only here and only there.
     void lostUploadIsToldAndCheckedOnce() {
         ReconWorld world;
-        shareMembers(world.group, *world.exchange);
-        world.group.contribution("M002", 4, 1000, QDate(2026, 4, 1), {{"code", "APP-C-2"}});
+        reconScreenOneSavingToSend(world);
         QVERIFY(world.open());
         QVERIFY(world.connected());
-        world.exchange->loseImportAnswer(FakeExchangeServer::Fault::BadGateway);
-        reconScreenClick(world.screen->serverCard()->syncButton());
+        reconScreenSyncLosingTheAnswer(world, FakeExchangeServer::Fault::BadGateway);
         QVERIFY(world.toasted(0));
         QVERIFY(world.idle());
         QCOMPARE(world.lastToast(), SyncService::kUploadUnsettled);
@@ -290,12 +300,10 @@ private slots:
     // stays on the screen until a later sync, through a check that clears the outcome.
     void whatASyncSettledOnContentStaysUntilALaterSync() {
         ReconWorld world;
-        shareMembers(world.group, *world.exchange);
-        world.group.contribution("M002", 4, 1000, QDate(2026, 4, 1), {{"code", "APP-C-2"}});
+        reconScreenOneSavingToSend(world);
         QVERIFY(world.open());
         QVERIFY(world.connected());
-        world.exchange->loseImportAnswer(FakeExchangeServer::Fault::Drop);
-        reconScreenClick(world.screen->serverCard()->syncButton());
+        reconScreenSyncLosingTheAnswer(world, FakeExchangeServer::Fault::Drop);
         QVERIFY(world.toasted(0));
         QVERIFY(world.idle());
 
@@ -328,13 +336,11 @@ private slots:
     // yet, from the moment the sync has failed.
     void theDeviceCardTellsRecordsInDoubtApart() {
         ReconWorld world;
-        shareMembers(world.group, *world.exchange);
-        world.group.contribution("M002", 4, 1000, QDate(2026, 4, 1), {{"code", "APP-C-2"}});
+        reconScreenOneSavingToSend(world);
         world.group.contribution("M002", 5, 1000, QDate(2026, 5, 1), {{"code", "APP-C-3"}});
         QVERIFY(world.open());
         QVERIFY(world.connected());
-        world.exchange->loseImportAnswer(FakeExchangeServer::Fault::Drop);
-        reconScreenClick(world.screen->serverCard()->syncButton());
+        reconScreenSyncLosingTheAnswer(world, FakeExchangeServer::Fault::Drop);
         QVERIFY(world.toasted(0));
         QVERIFY(world.idle());
         QCOMPARE(world.lastToast(), SyncService::kUploadUnsettled);
@@ -394,8 +400,7 @@ private slots:
 
     void backgroundSyncHoldsTheActions() {
         ReconWorld world;
-        shareMembers(world.group, *world.exchange);
-        world.group.contribution("M002", 4, 1000, QDate(2026, 4, 1), {{"code", "APP-C-2"}});
+        reconScreenOneSavingToSend(world);
         QVERIFY(world.open());
         QVERIFY(world.connected());
         world.server().defer("GET", "/v1/exchange/export");
