@@ -1,5 +1,6 @@
 #include "ui/loans/LoanHeaderCard.h"
 
+#include "ui/blocks/BrandBacking.h"
 #include "ui/blocks/HeroFigure.h"
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/FocusRing.h"
@@ -19,6 +20,11 @@ namespace vorimo {
 namespace {
 
 constexpr qreal kRadius = 24;
+constexpr int kPanelInset = 8;
+// The repaid line's ink, as faint as the figure's caption.
+constexpr qreal kFaintInk = 0.88;
+
+constexpr qreal kStatusLayer = 0.18;
 
 // The status in a fully rounded pill of white at 18 %.
 class StatusCapsule final : public QWidget {
@@ -38,7 +44,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(Qt::white, 0.18));
+        painter.setBrush(withOpacity(Qt::white, kStatusLayer));
         painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     }
 };
@@ -90,9 +96,23 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
     // The stops keep the focus ring's room round what they hold: the card's edge is that much
     // nearer for them, and the repaid bar keeps it as its own inset, so all stay aligned.
     constexpr int ring = FocusRing::kRoom;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20 - ring, 20 - ring, 20 - ring, 20 - ring);
+    constexpr int pad = 20 - ring - kPanelInset;
+    auto* content = new QWidget();
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(pad, pad, pad, pad);
     column->setSpacing(0);
+    // On the brand gradient everything lies on one panel of navy, inset in the card: white on its
+    // amber end would not read. The fainter lines and the status, on its own white layer, set how
+    // strong the navy is.
+    m_panel = new BrandBacking(content, QMargins(), kRadius - kPanelInset);
+    if (!loan.onPenaltyRate) {
+        const QColor status = BrandBacking::navyFor(Qt::white, withOpacity(Qt::white, kStatusLayer), 5);
+        const QColor faint = BrandBacking::navyFor(withOpacity(Qt::white, kFaintInk));
+        m_panel->setColor(status.alpha() > faint.alpha() ? status : faint);
+    }
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(kPanelInset, kPanelInset, kPanelInset, kPanelInset);
+    frame->addWidget(m_panel);
 
     // What a keyboard or screen reader user reaches by Tab, in the order the eye reads it: who or
     // what the loan is with its status, the figure, then how much is repaid.
@@ -144,7 +164,7 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
         new TextLabel(money(loan.totalRepaid) + QStringLiteral(" repaid of ") + money(loan.totalPayable),
                       TextStyle::LabelMedium);
     m_repaid->setFontOverride(TypeScale::font(12.5, 600));
-    m_repaid->setColorOf(TextLabel::fixed(withOpacity(Qt::white, 0.85)));
+    m_repaid->setColorOf(TextLabel::fixed(withOpacity(Qt::white, kFaintInk)));
     m_repaidStop = new ReadingStop(m_repaid);
     m_repaidStop->setReading(m_repaid->text());
     m_repaidStop->setFocusTint(Qt::white);
