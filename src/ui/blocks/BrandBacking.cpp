@@ -20,9 +20,9 @@ BrandBacking::BrandBacking(QWidget* child, const QMargins& padding, qreal radius
     layout->addWidget(child);
 }
 
-QColor BrandBacking::navyFor(const QColor& ink, const QColor& veil, qreal ratio) {
+QColor BrandBacking::navyFor(const QColor& ink, const QColor& veil) {
     const QColor navy = QColor::fromRgba(AppColors::navy);
-    return withOpacity(navy, leastBacking(navy, AppColors::brandLightest(), ink, ratio, veil));
+    return withOpacity(navy, leastBacking(navy, AppColors::brandLightest(), ink, 4.6, veil));
 }
 
 void BrandBacking::setColor(const QColor& color) {

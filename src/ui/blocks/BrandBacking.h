@@ -15,9 +15,9 @@ public:
     BrandBacking(QWidget* child, const QMargins& padding, qreal radius, QWidget* parent = nullptr);
 
     // Navy as strong as `ink` (at its own alpha) needs to stand out by 4.5:1 where the brand
-    // gradient is lightest, with `veil` (a pill's own layer, at its alpha) under the ink; a small
-    // text, whose strokes are never drawn fully, asks a little more than its `ratio`.
-    static QColor navyFor(const QColor& ink, const QColor& veil = Qt::transparent, qreal ratio = 4.6);
+    // gradient is lightest (by a little more: the grabbed pixels round), with `veil` (a focus
+    // layer, at its alpha) laid under the ink.
+    static QColor navyFor(const QColor& ink, const QColor& veil = Qt::transparent);
 
     QWidget* child() const { return m_child; }
     QColor color() const { return m_color; }

@@ -210,11 +210,12 @@ GradientHeader* memberHeader() {
     return new GradientHeader(content, &AppColors::brandGradient);
 }
 
-// The loan detail's header on the brand gradient, alone on a page.
+// The loan detail's header on a page, with a button under it to take the focus from it.
 QWidget* loanHeader(bool penalty) {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->addWidget(new LoanHeaderCard(headerLoan(penalty), QStringLiteral("Amina Oduya"), &shillings));
+    column->addWidget(new QPushButton(QStringLiteral("Elsewhere")));
     return page;
 }
 
@@ -222,6 +223,8 @@ QWidget* loanHeader(bool penalty) {
 struct HeaderText {
     std::function<QWidget*()> make;
     std::function<QWidget*(QWidget* header)> find;
+    // What holds the focus in both pictures; none: nothing of the header.
+    std::function<QWidget*(QWidget* header)> focus = {};
 };
 
 HomeHeader* asHome(QWidget* header) {
@@ -252,6 +255,17 @@ const QMap<QString, HeaderText>& headerTexts() {
          {[] { return memberHeader(); }, [](QWidget* h) { return identityIn(h)->subLineLabel(); }}},
         {QStringLiteral("loan, title"),
          {[] { return loanHeader(false); }, [](QWidget* h) { return loanIn(h)->titleLabel(); }}},
+        {QStringLiteral("loan, title, focused"),
+         {[] { return loanHeader(false); }, [](QWidget* h) { return loanIn(h)->titleLabel(); },
+          [](QWidget* h) -> QWidget* {
+              for (auto* stop : loanIn(h)->findChildren<ReadingStop*>())
+                  if (stop->isAncestorOf(loanIn(h)->titleLabel()))
+                      return stop;
+              return nullptr;
+          }}},
+        {QStringLiteral("loan, repaid, focused"),
+         {[] { return loanHeader(false); }, [](QWidget* h) { return loanIn(h)->repaidLabel(); },
+          [](QWidget* h) -> QWidget* { return loanIn(h)->repaidStop(); }}},
         {QStringLiteral("loan, status"),
          {[] { return loanHeader(false); },
           [](QWidget* h) -> QWidget* {
@@ -379,9 +393,29 @@ private slots:
         QVERIFY(shown);
         QVERIFY(what.find(bare.get()));
         inklessText(what.find(bare.get()));
+        // The same focus in both pictures compared, the row's or none of the header's, each grabbed
+        // while its window is active.
         const QSize size(width, marked->sizeHint().height());
-        const QImage with = grabAt(marked.get(), size);
-        const QImage without = grabAt(bare.get(), size);
+        const auto picture = [&](QWidget* header) {
+            header->resize(size);
+            header->show();
+            header->activateWindow();
+            if (!QTest::qWaitForWindowActive(header, test::waitLimitMs()))
+                return QImage();
+            QWidget* focus = what.focus ? what.focus(header) : header->findChild<QPushButton*>();
+            if (focus)
+                focus->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            // A row's focus shows its ring and layer.
+            if (focus &&
+                (QApplication::focusWidget() != focus || (what.focus && !FocusRing::isShownOn(focus))))
+                return QImage();
+            return header->grab().toImage();
+        };
+        const QImage with = picture(marked.get());
+        const QImage without = picture(bare.get());
+        QVERIFY(!with.isNull());
+        QVERIFY(!without.isNull());
         QCOMPARE(textFault(with, without, boxIn(shown, marked.get()), text), QString());
     }
 
