@@ -78,7 +78,7 @@ HeroFigure::HeroFigure(const QString& label, const QString& value, const QString
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_label = new ElidedLabel(label, TypeScale::font(13, 600), TextLabel::fixed(withOpacity(Qt::white, 0.78)),
+    m_label = new ElidedLabel(label, TypeScale::font(13, 600), TextLabel::fixed(withOpacity(Qt::white, 0.88)),
                               this);
     column->addWidget(m_label);
     column->addSpacing(4);

@@ -1,5 +1,6 @@
 #include "ui/home/HomeHeader.h"
 
+#include "ui/blocks/BrandBacking.h"
 #include "ui/blocks/GradientHeader.h"
 #include "ui/blocks/HeroChip.h"
 #include "ui/blocks/HeroFigure.h"
@@ -22,15 +23,21 @@ HomeHeader::HomeHeader(int maxWidth, const QString& title, const QString& subtit
     auto* content = new CenteredColumn(maxWidth);
     QVBoxLayout* column = content->column();
 
+    // The logo, the two lines, the demo pill and the figure on one panel of navy: white on the
+    // gradient's amber end, where they stand, would not read.
+    auto* lead = new QWidget();
+    auto* leadColumn = new QVBoxLayout(lead);
+    leadColumn->setContentsMargins(0, 0, 0, 0);
+    leadColumn->setSpacing(0);
     auto* row = new QHBoxLayout();
-    row->setContentsMargins(0, 4, 0, 0);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     row->addWidget(new AppLogo(38, true), 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout();
     lines->setSpacing(1);
+    const QColor subtitleInk = withOpacity(Qt::white, 0.88);
     m_title = new ElidedLabel(title, TypeScale::font(17, 800), TextLabel::fixed(Qt::white));
-    m_subtitle =
-        new ElidedLabel(subtitle, TypeScale::font(13, 500), TextLabel::fixed(withOpacity(Qt::white, 0.8)));
+    m_subtitle = new ElidedLabel(subtitle, TypeScale::font(13, 500), TextLabel::fixed(subtitleInk));
     lines->addWidget(m_title);
     lines->addWidget(m_subtitle);
     row->addLayout(lines, 1);
@@ -38,12 +45,16 @@ HomeHeader::HomeHeader(int maxWidth, const QString& title, const QString& subtit
         m_demo = new DemoPill();
         row->addWidget(m_demo, 0, Qt::AlignVCenter);
     }
-    column->addLayout(row);
-    column->addSpacing(22);
-
+    leadColumn->addLayout(row);
+    leadColumn->addSpacing(18);
     m_figure = new HeroFigure(figure.label, figure.value, figure.note);
-    column->addWidget(m_figure);
-    column->addSpacing(16);
+    leadColumn->addWidget(m_figure);
+    m_panel = new BrandBacking(lead, QMargins(14, 12, 14, 14), 18);
+    // The subtitle and the figure's caption, the fainter lines, set how strong the navy is.
+    m_panel->setColor(BrandBacking::navyFor(subtitleInk));
+    column->addSpacing(4);
+    column->addWidget(m_panel);
+    column->addSpacing(10);
 
     auto* chipRow = new QHBoxLayout();
     chipRow->setSpacing(10);

@@ -10,14 +10,16 @@
 
 namespace vorimo {
 
+class BrandBacking;
 class DemoPill;
 class ElidedLabel;
 class HeroChip;
 class HeroFigure;
 
-// The full-width header of both home screens, on the brand gradient: a row of the logo, a bold
-// line and a lighter line under it (each cut to one line) and, in the demo group, the "DEMO"
-// pill; under it the large figure and two chips of equal width. The content is centred, at most
+// The full-width header of both home screens, on the brand gradient: on a panel of navy, a row
+// of the logo, a bold line and a lighter line under it (each cut to one line) and, in the demo
+// group, the "DEMO" pill, and under it the large figure; under the panel two chips of equal
+// width. The content is centred, at most
 // `maxWidth` wide.
 class HomeHeader final : public QWidget {
     Q_OBJECT
@@ -42,6 +44,8 @@ public:
     ElidedLabel* subtitleLabel() const { return m_subtitle; }
     // Null outside the demo group.
     DemoPill* demoPill() const { return m_demo; }
+    // The navy panel under the logo, the two lines, the demo pill and the figure.
+    BrandBacking* panel() const { return m_panel; }
     HeroFigure* figure() const { return m_figure; }
     QList<HeroChip*> chips() const { return m_chips; }
 
@@ -49,6 +53,7 @@ private:
     ElidedLabel* m_title = nullptr;
     ElidedLabel* m_subtitle = nullptr;
     DemoPill* m_demo = nullptr;
+    BrandBacking* m_panel = nullptr;
     HeroFigure* m_figure = nullptr;
     QList<HeroChip*> m_chips;
 };

@@ -14,7 +14,6 @@
 namespace vorimo {
 namespace {
 
-constexpr qreal kReadingFocusLayer = 0.12;
 constexpr qreal kReadingRadius = 12;
 
 } // namespace
@@ -70,7 +69,7 @@ void ReadingStop::paintEvent(QPaintEvent*) {
     const QColor tint = m_tint.isValid() ? m_tint : QColor::fromRgba(AppTheme::active().scheme.onSurface);
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-    painter.fillPath(box, withOpacity(tint, kReadingFocusLayer));
+    painter.fillPath(box, withOpacity(tint, kFocusLayer));
 }
 
 void ReadingStop::focusInEvent(QFocusEvent* event) {

@@ -14,6 +14,9 @@ class ReadingStop final : public QWidget {
     Q_OBJECT
 
 public:
+    // How strong the focus layer is, of its tint.
+    static constexpr qreal kFocusLayer = 0.12;
+
     explicit ReadingStop(QWidget* content, QWidget* parent = nullptr);
 
     QWidget* content() const { return m_content; }

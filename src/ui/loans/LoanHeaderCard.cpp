@@ -1,5 +1,6 @@
 #include "ui/loans/LoanHeaderCard.h"
 
+#include "ui/blocks/BrandBacking.h"
 #include "ui/blocks/HeroFigure.h"
 #include "ui/kit/FocusKey.h"
 #include "ui/kit/FocusRing.h"
@@ -19,11 +20,17 @@ namespace vorimo {
 namespace {
 
 constexpr qreal kRadius = 24;
+constexpr int kPanelInset = 8;
+// The repaid line's ink, as faint as the figure's caption.
+constexpr qreal kFaintInk = 0.88;
 
-// The status in a fully rounded pill of white at 18 %.
+// The status in a fully rounded pill: on the navy of the penalty gradient filled with white at
+// 18 %, on the brand's navy panel outlined in white, for a white layer there would ask the panel
+// to be darker still.
 class StatusCapsule final : public QWidget {
 public:
-    explicit StatusCapsule(const QString& text) {
+    StatusCapsule(const QString& text, bool filled)
+        : m_filled(filled) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(10, 4, 10, 4);
         auto* label = new TextLabel(text, TextStyle::LabelMedium);
@@ -37,10 +44,19 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(Qt::white, 0.18));
-        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (m_filled) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(withOpacity(Qt::white, 0.18));
+        } else {
+            painter.setPen(QPen(withOpacity(Qt::white, 0.55), 1));
+            painter.setBrush(Qt::NoBrush);
+        }
+        painter.drawRoundedRect(box, box.height() / 2.0, box.height() / 2.0);
     }
+
+private:
+    bool m_filled;
 };
 
 // The repaid share: gold on white at 18 %, 8 high and fully rounded.
@@ -90,9 +106,21 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
     // The stops keep the focus ring's room round what they hold: the card's edge is that much
     // nearer for them, and the repaid bar keeps it as its own inset, so all stay aligned.
     constexpr int ring = FocusRing::kRoom;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20 - ring, 20 - ring, 20 - ring, 20 - ring);
+    constexpr int pad = 20 - ring - kPanelInset;
+    auto* content = new QWidget();
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(pad, pad, pad, pad);
     column->setSpacing(0);
+    // On the brand gradient everything lies on one panel of navy, inset in the card: white on its
+    // amber end would not read. The fainter lines, under a stop's white focus layer, set how
+    // strong the navy is.
+    m_panel = new BrandBacking(content, QMargins(), kRadius - kPanelInset);
+    if (!loan.onPenaltyRate)
+        m_panel->setColor(BrandBacking::navyFor(withOpacity(Qt::white, kFaintInk),
+                                                withOpacity(Qt::white, ReadingStop::kFocusLayer)));
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(kPanelInset, kPanelInset, kPanelInset, kPanelInset);
+    frame->addWidget(m_panel);
 
     // What a keyboard or screen reader user reaches by Tab, in the order the eye reads it: who or
     // what the loan is with its status, the figure, then how much is repaid.
@@ -105,7 +133,8 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
     m_title->setColorOf(TextLabel::fixed(Qt::white));
     m_title->setWordWrap(true);
     top->addWidget(m_title, 1);
-    top->addWidget(new StatusCapsule(loan.statusName.value_or(QString())), 0, Qt::AlignVCenter);
+    top->addWidget(new StatusCapsule(loan.statusName.value_or(QString()), loan.onPenaltyRate), 0,
+                   Qt::AlignVCenter);
     m_titleStop = new ReadingStop(titleRow);
     m_titleStop->setFocusTint(Qt::white);
     FocusKey::set(m_titleStop, QStringLiteral("loan:title"));
@@ -144,7 +173,7 @@ LoanHeaderCard::LoanHeaderCard(const Loan& loan, const QString& title, const Mon
         new TextLabel(money(loan.totalRepaid) + QStringLiteral(" repaid of ") + money(loan.totalPayable),
                       TextStyle::LabelMedium);
     m_repaid->setFontOverride(TypeScale::font(12.5, 600));
-    m_repaid->setColorOf(TextLabel::fixed(withOpacity(Qt::white, 0.85)));
+    m_repaid->setColorOf(TextLabel::fixed(withOpacity(Qt::white, kFaintInk)));
     m_repaidStop = new ReadingStop(m_repaid);
     m_repaidStop->setReading(m_repaid->text());
     m_repaidStop->setFocusTint(Qt::white);

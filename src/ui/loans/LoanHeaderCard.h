@@ -9,13 +9,14 @@
 
 namespace vorimo {
 
+class BrandBacking;
 class HeroFigure;
 class ReadingStop;
 class TextLabel;
 
 // The top of a loan's detail on a diagonal gradient, navy while the loan is on the penalty rate
-// and in the brand's colours otherwise: who or what the loan is with its status, the balance
-// (the principal once closed) with its rate and due day, and how much of the total payable is
+// and in the brand's colours otherwise, there under a panel of navy: who or what the loan is with its status,
+// the balance (the principal once closed) with its rate and due day, and how much of the total payable is
 // repaid.
 class LoanHeaderCard final : public QWidget {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
     // The figure's Tab stop, read as its label, amount and note.
     ReadingStop* heroStop() const { return m_heroStop; }
     TextLabel* titleLabel() const { return m_title; }
+    // The navy panel under everything the card shows (transparent on the penalty gradient).
+    BrandBacking* panel() const { return m_panel; }
     void setTitle(const QString& title);
     TextLabel* repaidLabel() const { return m_repaid; }
     // The repaid line's Tab stop, read as the line.
@@ -48,6 +51,7 @@ private:
     HeroFigure* m_hero = nullptr;
     ReadingStop* m_heroStop = nullptr;
     TextLabel* m_title = nullptr;
+    BrandBacking* m_panel = nullptr;
     // The title and the status ("Overdue") as one Tab stop, read "<title>, <status>".
     ReadingStop* m_titleStop = nullptr;
     TextLabel* m_repaid = nullptr;

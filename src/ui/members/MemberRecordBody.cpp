@@ -21,6 +21,7 @@
 #include "ui/layout/ScrollColumn.h"
 #include "ui/members/MemberDetailScreen.h"
 #include "ui/members/MemberFigures.h"
+#include "ui/members/MemberHeaderIdentity.h"
 #include "ui/members/MemberQuickActions.h"
 #include "ui/members/MemberTabPages.h"
 #include "ui/platform/LinkOpener.h"
@@ -151,26 +152,7 @@ QWidget* MemberRecordBody::headerContent(const QString& currency) {
     auto* headColumn = new QVBoxLayout(head);
     headColumn->setContentsMargins(0, MemberDetailScreen::kHeaderContentTop, 0, 0);
     headColumn->setSpacing(0);
-    auto* who = new QHBoxLayout;
-    who->setSpacing(14);
-    who->addWidget(new InitialsAvatar(member.fullName, 56, head), 0, Qt::AlignVCenter);
-    auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    auto* name = new TextLabel(member.fullName, TextStyle::TitleLarge, head);
-    name->setObjectName(QStringLiteral("memberName"));
-    name->setHeading(true);
-    name->setFontOverride(TypeScale::font(22, 800));
-    name->setColorOf(TextLabel::fixed(Qt::white));
-    name->setWordWrap(true);
-    auto* sub = new TextLabel(MemberFigures::subLine(member), TextStyle::BodyMedium, head);
-    sub->setObjectName(QStringLiteral("memberSubLine"));
-    sub->setFontOverride(TypeScale::font(13, 400));
-    sub->setColorOf(TextLabel::fixed(withOpacity(Qt::white, 0.8)));
-    sub->setWordWrap(true);
-    names->addWidget(name);
-    names->addWidget(sub);
-    who->addLayout(names, 1);
-    headColumn->addLayout(who);
+    headColumn->addWidget(new MemberHeaderIdentity(member.fullName, MemberFigures::subLine(member), head));
     headColumn->addSpacing(18);
     auto* chips = new QHBoxLayout;
     chips->setSpacing(8);

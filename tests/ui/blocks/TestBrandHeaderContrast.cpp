@@ -9,6 +9,7 @@
 #include "support/ui/FocusChecks.h"
 #include "support/ui/ViewTestSupport.h"
 
+#include "ui/blocks/BrandBacking.h"
 #include "ui/blocks/GradientHeader.h"
 #include "ui/blocks/HeroChip.h"
 #include "ui/blocks/HeroFigure.h"
@@ -19,6 +20,7 @@
 #include "ui/kit/ReadingStop.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/loans/LoanHeaderCard.h"
+#include "ui/members/MemberHeaderIdentity.h"
 #include "ui/theme/AppColors.h"
 
 #include <QApplication>
@@ -26,6 +28,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <functional>
 
 #include <limits>
 #include <memory>
@@ -98,6 +102,7 @@ QRect boxIn(const QWidget* widget, const QWidget* top) {
 Loan headerLoan(bool penalty) {
     Loan loan;
     loan.code = QStringLiteral("L004");
+    loan.statusName = QStringLiteral("Active");
     loan.isOpen = true;
     loan.onPenaltyRate = penalty;
     loan.interestRate = penalty ? 0.10 : 0.07;
@@ -185,6 +190,100 @@ GradientHeader* memberChips(bool withIcons) {
     return new GradientHeader(content, &AppColors::brandGradient);
 }
 
+// Draws a text in no ink, whichever kind of label it is.
+void inklessText(QWidget* text) {
+    if (auto* line = qobject_cast<LineLabel*>(text))
+        line->setColorOf(TextLabel::fixed(Qt::transparent));
+    else if (auto* label = qobject_cast<TextLabel*>(text))
+        label->setColorOf(TextLabel::fixed(Qt::transparent));
+}
+
+// The member record's header: who the member is over the three chips.
+GradientHeader* memberHeader() {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+    column->addWidget(new MemberHeaderIdentity(QStringLiteral("Peter Otieno"),
+                                               QStringLiteral("M002 · Member · Joined Mar 2023")));
+    column->addWidget(memberChips(true));
+    return new GradientHeader(content, &AppColors::brandGradient);
+}
+
+// The loan detail's header on a page, with a button under it to take the focus from it.
+QWidget* loanHeader(bool penalty) {
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->addWidget(new LoanHeaderCard(headerLoan(penalty), QStringLiteral("Amina Oduya"), &shillings));
+    column->addWidget(new QPushButton(QStringLiteral("Elsewhere")));
+    return page;
+}
+
+// A text drawn on a brand header: how to make the header and where the text is in it.
+struct HeaderText {
+    std::function<QWidget*()> make;
+    std::function<QWidget*(QWidget* header)> find;
+    // What holds the focus in both pictures; none: nothing of the header.
+    std::function<QWidget*(QWidget* header)> focus = {};
+};
+
+HomeHeader* asHome(QWidget* header) {
+    return static_cast<HomeHeader*>(header);
+}
+MemberHeaderIdentity* identityIn(QWidget* header) {
+    return header->findChild<MemberHeaderIdentity*>();
+}
+LoanHeaderCard* loanIn(QWidget* header) {
+    return header->findChild<LoanHeaderCard*>();
+}
+
+const QMap<QString, HeaderText>& headerTexts() {
+    static const QMap<QString, HeaderText> texts{
+        {QStringLiteral("home, group name"),
+         {[] { return dashboardHeader(true); }, [](QWidget* h) { return asHome(h)->titleLabel(); }}},
+        {QStringLiteral("home, greeting"),
+         {[] { return dashboardHeader(true); }, [](QWidget* h) { return asHome(h)->subtitleLabel(); }}},
+        {QStringLiteral("home, figure caption"),
+         {[] { return dashboardHeader(true); },
+          [](QWidget* h) { return asHome(h)->figure()->labelLabel(); }}},
+        {QStringLiteral("home, figure"),
+         {[] { return dashboardHeader(true); },
+          [](QWidget* h) { return asHome(h)->figure()->valueLabel(); }}},
+        {QStringLiteral("member, name"),
+         {[] { return memberHeader(); }, [](QWidget* h) { return identityIn(h)->nameLabel(); }}},
+        {QStringLiteral("member, sub-line"),
+         {[] { return memberHeader(); }, [](QWidget* h) { return identityIn(h)->subLineLabel(); }}},
+        {QStringLiteral("loan, title"),
+         {[] { return loanHeader(false); }, [](QWidget* h) { return loanIn(h)->titleLabel(); }}},
+        {QStringLiteral("loan, title, focused"),
+         {[] { return loanHeader(false); }, [](QWidget* h) { return loanIn(h)->titleLabel(); },
+          [](QWidget* h) -> QWidget* {
+              for (auto* stop : loanIn(h)->findChildren<ReadingStop*>())
+                  if (stop->isAncestorOf(loanIn(h)->titleLabel()))
+                      return stop;
+              return nullptr;
+          }}},
+        {QStringLiteral("loan, repaid, focused"),
+         {[] { return loanHeader(false); }, [](QWidget* h) { return loanIn(h)->repaidLabel(); },
+          [](QWidget* h) -> QWidget* { return loanIn(h)->repaidStop(); }}},
+        {QStringLiteral("loan, status"),
+         {[] { return loanHeader(false); },
+          [](QWidget* h) -> QWidget* {
+              for (auto* label : loanIn(h)->findChildren<TextLabel*>())
+                  if (label->text() == QStringLiteral("Active"))
+                      return label;
+              return nullptr;
+          }}},
+        {QStringLiteral("loan, figure caption"),
+         {[] { return loanHeader(false); }, [](QWidget* h) { return loanIn(h)->hero()->labelLabel(); }}},
+        {QStringLiteral("loan, figure"),
+         {[] { return loanHeader(false); }, [](QWidget* h) { return loanIn(h)->hero()->valueLabel(); }}},
+        {QStringLiteral("loan, repaid"),
+         {[] { return loanHeader(false); }, [](QWidget* h) { return loanIn(h)->repaidLabel(); }}},
+    };
+    return texts;
+}
+
 void addThemeRows() {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<int>("width");
@@ -265,6 +364,59 @@ private slots:
         for (HeroChip* chip : marked->chips())
             faults << chipFaults(with, without, chip, marked.get());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    // Every other text on the brand headers reads, each part of it against the gradient under it:
+    // the group's name and the greeting, who the member is, the loan's title and status, the
+    // figures and the repaid line.
+    void theHeaderTextsRead_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (auto it = headerTexts().cbegin(); it != headerTexts().cend(); ++it) {
+            for (const int width : {420, 1280}) {
+                for (const bool dark : {false, true})
+                    QTest::addRow("%s, %s, %d", qPrintable(it.key()), dark ? "dark" : "light", width)
+                        << it.key() << dark << width;
+            }
+        }
+    }
+    void theHeaderTextsRead() {
+        QFETCH(QString, text);
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        test::prepareViews(dark ? Brightness::Dark : Brightness::Light);
+        const HeaderText& what = headerTexts()[text];
+        std::unique_ptr<QWidget> marked(what.make());
+        std::unique_ptr<QWidget> bare(what.make());
+        QWidget* shown = what.find(marked.get());
+        QVERIFY(shown);
+        QVERIFY(what.find(bare.get()));
+        inklessText(what.find(bare.get()));
+        // The same focus in both pictures compared, the row's or none of the header's, each grabbed
+        // while its window is active.
+        const QSize size(width, marked->sizeHint().height());
+        const auto picture = [&](QWidget* header) {
+            header->resize(size);
+            header->show();
+            header->activateWindow();
+            if (!QTest::qWaitForWindowActive(header, test::waitLimitMs()))
+                return QImage();
+            QWidget* focus = what.focus ? what.focus(header) : header->findChild<QPushButton*>();
+            if (focus)
+                focus->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            // A row's focus shows its ring and layer.
+            if (focus &&
+                (QApplication::focusWidget() != focus || (what.focus && !FocusRing::isShownOn(focus))))
+                return QImage();
+            return header->grab().toImage();
+        };
+        const QImage with = picture(marked.get());
+        const QImage without = picture(bare.get());
+        QVERIFY(!with.isNull());
+        QVERIFY(!without.isNull());
+        QCOMPARE(textFault(with, without, boxIn(shown, marked.get()), text), QString());
     }
 
     // The member record's chips show their texts and icons on the brand gradient.
