@@ -29,6 +29,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace vorimo;
 
@@ -543,33 +544,40 @@ private slots:
     // really left and come back to is still told.
     void openingAndClosingAPickersListTellsNoWindowActivation_data() {
         QTest::addColumn<int>("closeKey");
-        QTest::newRow("closed by Escape") << int(Qt::Key_Escape);
-        QTest::newRow("closed by a choice") << int(Qt::Key_Return);
+        QTest::addColumn<bool>("listeningLate");
+        QTest::newRow("closed by Escape") << int(Qt::Key_Escape) << false;
+        QTest::newRow("closed by a choice") << int(Qt::Key_Return) << false;
+        QTest::newRow("a reader come after the window showed") << int(Qt::Key_Escape) << true;
     }
     void openingAndClosingAPickersListTellsNoWindowActivation() {
         QFETCH(int, closeKey);
+        QFETCH(bool, listeningLate);
         QWidget window;
         window.resize(360, 200);
         auto* field = new SelectField(QStringLiteral("Member"), &window);
         field->setGeometry(10, 10, 320, 90);
         field->setItems(
             {{QStringLiteral("Esther Wanjiru · M005"), 5}, {QStringLiteral("Kevin Omondi · M011"), 11}});
-        test::AccessibleEventLog log;
+        std::optional<test::AccessibleEventLog> log;
+        if (!listeningLate)
+            log.emplace();
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window, test::waitLimitMs()));
         QComboBox* combo = field->comboBox();
         combo->setFocus(Qt::TabFocusReason);
+        if (listeningLate)
+            log.emplace();
         const auto windowActivations = [&log] {
             int told = 0;
-            for (const test::AccessibleEventRecord& e : log.ofType(QAccessible::StateChanged)) {
+            for (const test::AccessibleEventRecord& e : log->ofType(QAccessible::StateChanged)) {
                 const auto* w = qobject_cast<const QWidget*>(e.object.data());
                 if (e.changed.active && w && w->isWindow())
                     ++told;
             }
             return told;
         };
-        log.clear();
+        log->clear();
 
         QTest::keyClick(combo, Qt::Key_Down);
         QAbstractItemView* list = combo->view();
@@ -583,7 +591,7 @@ private slots:
             QApplication::setActiveWindow(&window);
             VORIMO_TRY_VERIFY(QApplication::activeWindow() == &window);
         }
-        QVERIFY(log.has(QAccessible::Focus, QAccessible::ComboBox, QStringLiteral("Member")));
+        QVERIFY(log->has(QAccessible::Focus, QAccessible::ComboBox, QStringLiteral("Member")));
         QCOMPARE(windowActivations(), 0);
 
         QWidget other;
