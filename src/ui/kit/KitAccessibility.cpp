@@ -275,8 +275,40 @@ bool widgetMenuEcho(const QAccessibleEvent* event) {
     return menu && menu->property("vorimoWidgetMenu").toBool();
 }
 
+// Qt tells a window's activation as its window gains or loses the keyboard, with the window's
+// state as it is then: a pop-up (a drop-down's list, a menu) taking the keyboard and giving it
+// back left the window active, yet it was told activated again at each, and a reader said the
+// window's name each time. Only a change from what was last told goes out, and nothing while a
+// pop-up of the window shows. A reader come after the window's activation reads the window's
+// state as it finds it: the first event of a window's widgets marks that as told.
+constexpr const char* kToldActive = "vorimoToldActive";
+
+bool unchangedActivation(const QAccessibleEvent* event) {
+    if (event->type() != QAccessible::StateChanged ||
+        !static_cast<const QAccessibleStateChangeEvent*>(event)->changedStates().active) {
+        auto* widget = qobject_cast<QWidget*>(event->object());
+        QWidget* window = widget ? widget->window() : nullptr;
+        if (window && !window->property(kToldActive).isValid()) {
+            if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window))
+                window->setProperty(kToldActive, bool(face->state().active));
+        }
+        return false;
+    }
+    auto* window = qobject_cast<QWidget*>(event->object());
+    QAccessibleInterface* face = window && window->isWindow() ? event->accessibleInterface() : nullptr;
+    if (!face)
+        return false;
+    const bool active = face->state().active;
+    const QVariant told = window->property(kToldActive);
+    window->setProperty(kToldActive, active);
+    const QWidget* popup = QApplication::activePopupWidget();
+    const bool itsPopup =
+        popup && popup != window && popup->parentWidget() && popup->parentWidget()->window() == window;
+    return (told.isValid() && told.toBool() == active) || (active && itsPopup);
+}
+
 void screenEvent(QAccessibleEvent* event) {
-    if (staleFocus(event) || widgetMenuEcho(event))
+    if (staleFocus(event) || widgetMenuEcho(event) || unchangedActivation(event))
         return;
     // A drop-down's open list is a pop-up window that no window of the tree holds: a reader drops
     // its nodes as defunct. The field tells of the list's rows as its own items instead.

@@ -29,6 +29,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace vorimo;
 
@@ -535,6 +536,71 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), combo);
         QVERIFY(iface->state().focused);
         QVERIFY(iface->child(1)->state().invisible);
+    }
+
+    // A drop-down's list is a pop-up that takes the window's keyboard while it shows: Qt then tells
+    // the window active again as the list opens and as it closes, and a reader said the window's
+    // name each time. Opening and closing the list tells of no window's activation; a window
+    // really left and come back to is still told.
+    void openingAndClosingAPickersListTellsNoWindowActivation_data() {
+        QTest::addColumn<int>("closeKey");
+        QTest::addColumn<bool>("listeningLate");
+        QTest::newRow("closed by Escape") << int(Qt::Key_Escape) << false;
+        QTest::newRow("closed by a choice") << int(Qt::Key_Return) << false;
+        QTest::newRow("a reader come after the window showed") << int(Qt::Key_Escape) << true;
+    }
+    void openingAndClosingAPickersListTellsNoWindowActivation() {
+        QFETCH(int, closeKey);
+        QFETCH(bool, listeningLate);
+        QWidget window;
+        window.resize(360, 200);
+        auto* field = new SelectField(QStringLiteral("Member"), &window);
+        field->setGeometry(10, 10, 320, 90);
+        field->setItems(
+            {{QStringLiteral("Esther Wanjiru · M005"), 5}, {QStringLiteral("Kevin Omondi · M011"), 11}});
+        std::optional<test::AccessibleEventLog> log;
+        if (!listeningLate)
+            log.emplace();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window, test::waitLimitMs()));
+        QComboBox* combo = field->comboBox();
+        combo->setFocus(Qt::TabFocusReason);
+        if (listeningLate)
+            log.emplace();
+        const auto windowActivations = [&log] {
+            int told = 0;
+            for (const test::AccessibleEventRecord& e : log->ofType(QAccessible::StateChanged)) {
+                const auto* w = qobject_cast<const QWidget*>(e.object.data());
+                if (e.changed.active && w && w->isWindow())
+                    ++told;
+            }
+            return told;
+        };
+        log->clear();
+
+        QTest::keyClick(combo, Qt::Key_Down);
+        QAbstractItemView* list = combo->view();
+        VORIMO_TRY_VERIFY(list->isVisible());
+        QTest::keyClick(test::keysOfOpenList(combo), Qt::Key(closeKey));
+        VORIMO_TRY_VERIFY(!list->isVisible());
+        QCoreApplication::processEvents();
+        // The offscreen platform gives the window no activation back; a real one does.
+        if (QApplication::activeWindow() != &window) {
+            window.activateWindow();
+            QApplication::setActiveWindow(&window);
+            VORIMO_TRY_VERIFY(QApplication::activeWindow() == &window);
+        }
+        QVERIFY(log->has(QAccessible::Focus, QAccessible::ComboBox, QStringLiteral("Member")));
+        QCOMPARE(windowActivations(), 0);
+
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        QApplication::setActiveWindow(&other);
+        VORIMO_TRY_VERIFY(QApplication::activeWindow() == &other);
+        VORIMO_TRY_VERIFY(windowActivations() > 0);
     }
 
     // A picker's choices are on screen only while its list is open: a reader walking the window
