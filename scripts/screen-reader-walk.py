@@ -175,8 +175,20 @@ def main():
     del heard[:]
     press(record)
 
-    dialog = wait_for(lambda: find(frame, "dialog", "Record savings"), '"Record savings" dialog')
-    say('sheet: a %s named "%s", modal: %s'
+    # The sheet's dialog goes unnamed while the heading that names it holds the focus (the title is
+    # said once): it is found by that heading.
+    def record_sheet():
+        for node in walk(frame):
+            try:
+                if node.getRoleName() == "dialog" and showing(node) and \
+                        find(node, "heading", "Record savings") is not None:
+                    return node
+            except Exception:
+                continue
+        return None
+
+    dialog = wait_for(record_sheet, '"Record savings" dialog')
+    say('sheet: a %s titled "Record savings" (named "%s" now), modal: %s'
         % (dialog.getRoleName(), dialog.name, dialog.getState().contains(pyatspi.STATE_MODAL)))
     pump(0.5)
     focused = [e for e in heard if e[0].startswith("focus") or e[0] == "object:state-changed:focused"]
