@@ -25,6 +25,10 @@ public:
     // window went away. A file that could not be written fails with ApiException, and nothing
     // half-written is left behind.
     virtual QCoro::Task<bool> share(QWidget* context, SharedFile file, QString title) = 0;
+
+    // The name the last file handed over was saved under (the user may have renamed it in the
+    // dialog); empty where the sharer cannot tell.
+    virtual QString lastSavedName() const { return {}; }
 };
 
 } // namespace vorimo

@@ -39,8 +39,10 @@ QCoro::Task<bool> SaveDialogFileSharer::share(QWidget* context, SharedFile file,
         paths = std::move(chosen);
     }
     const bool chosen = paths && !paths->isEmpty();
-    if (chosen)
+    if (chosen) {
         write(paths->first(), file.bytes);
+        m_lastSavedName = QFileInfo(paths->first()).fileName();
+    }
     co_return chosen;
 }
 

@@ -11,9 +11,13 @@ namespace vorimo {
 class SaveDialogFileSharer final : public FileSharer {
 public:
     QCoro::Task<bool> share(QWidget* context, SharedFile file, QString title) override;
+    QString lastSavedName() const override { return m_lastSavedName; }
 
     // Writes the bytes to the path in full, or throws ApiException and changes nothing.
     static void write(const QString& path, const QByteArray& bytes);
+
+private:
+    QString m_lastSavedName;
 };
 
 } // namespace vorimo

@@ -356,8 +356,11 @@ QCoro::Task<> ReconScreen::exportFile() {
     // since the focus back on Export says nothing of it.
     QCoro::Task<bool> sharing = sharer->share(this, file, ExchangeFile::kShareTitle);
     const bool shared = co_await std::move(sharing);
-    if (shared && self)
-        ReaderNotice::tell(this, exportedNotice(file.name));
+    if (shared && self) {
+        // Told by the name it was saved under: the user may have renamed it in the dialog.
+        const QString saved = sharer->lastSavedName();
+        ReaderNotice::tell(this, exportedNotice(saved.isEmpty() ? file.name : saved));
+    }
 }
 
 // A confirmed import is applied whether or not the screen is still open, and its outcome, good or

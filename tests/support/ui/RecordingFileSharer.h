@@ -37,7 +37,11 @@ public:
         co_return !cancel;
     }
 
+    QString lastSavedName() const override { return savedAs; }
+
     bool cancel = false;
+    // The name the user "saved" the file under; empty: the sharer cannot tell.
+    QString savedAs;
     std::optional<QString> failure;
     std::shared_ptr<Gate> hold;
     const QList<Share>& shares() const { return m_shares; }

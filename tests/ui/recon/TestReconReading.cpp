@@ -223,22 +223,29 @@ private slots:
     // The export's end is told by its file's name; a cancelled one tells nothing.
     void anExportIsToldByItsFilesName_data() {
         QTest::addColumn<bool>("cancel");
-        QTest::newRow("saved") << false;
-        QTest::newRow("cancelled") << true;
+        QTest::addColumn<QString>("savedAs");
+        QTest::addColumn<QString>("told");
+        const QString offered = QStringLiteral("lumeko-fixture-chama-20261214-1322.json");
+        QTest::newRow("saved") << false << QString() << offered;
+        QTest::newRow("renamed in the dialog")
+            << false << QStringLiteral("december.json") << QStringLiteral("december.json");
+        QTest::newRow("cancelled") << true << QString() << offered;
     }
     void anExportIsToldByItsFilesName() {
         QFETCH(bool, cancel);
+        QFETCH(QString, savedAs);
+        QFETCH(QString, told);
         ReconWorld world;
         QVERIFY(world.open());
         world.sharer->cancel = cancel;
+        world.sharer->savedAs = savedAs;
         AccessibleEventLog log;
         Button* exporting = world.screen->exchangeCard()->exportButton();
         exporting->setFocus(Qt::TabFocusReason);
         QTest::keyClick(exporting, Qt::Key_Space);
         QVERIFY(world.idle());
-        const QString notice =
-            ReconScreen::exportedNotice(QStringLiteral("lumeko-fixture-chama-20261214-1322.json"));
-        QCOMPARE(notice, QStringLiteral("Exchange file exported: lumeko-fixture-chama-20261214-1322.json."));
+        const QString notice = ReconScreen::exportedNotice(told);
+        QCOMPARE(notice, QStringLiteral("Exchange file exported: ") + told + QLatin1Char('.'));
         if (cancel) {
             ScreenHarness::settle();
             QVERIFY(!reconNoticeHeard(log, notice));
